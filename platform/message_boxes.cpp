@@ -4,7 +4,7 @@ namespace vardo::platform {
 
 MessageBoxAnswer HeadlessMessageBoxes::Show(MessageBoxKind kind, bool /*system_modal*/,
                                             std::string_view caption, std::string_view text) {
-    // Written piece by piece rather than assembled, so a box about exhausted
+    // Written straight out rather than assembled first, so a box about exhausted
     // memory needs none.
     std::fwrite(caption.data(), 1, caption.size(), out_);
     std::fputs(": ", out_);
