@@ -37,7 +37,7 @@ Clock* Clock::Instance() { return the_clock; }
 
 // Engine time runs in whole milliseconds of the platform's monotonic clock.
 Time Clock::PlatformTime() {
-    return Time(static_cast<double>(platform::SystemClock().NowMilliseconds()) * 0.001);
+    return Time(static_cast<double>(platform::SystemClock().NowMilliseconds()) / 1000.0);
 }
 
 Time Clock::Now() const { return (paused_flag_ != 0 ? pause_time_ : PlatformTime()) - base_time_; }

@@ -11,7 +11,7 @@ ListenerRegistry* the_registry = nullptr;
 }
 
 Listener::~Listener() {
-    if (the_registry != nullptr) the_registry->Remove(this);
+    if (the_registry != nullptr) the_registry->RemoveAll(this);
 }
 
 void Listener::HandleEvent(const Event&) {}
@@ -41,6 +41,8 @@ void ListenerRegistry::Remove(Listener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it != listeners_.end()) listeners_.erase(it);
 }
+
+void ListenerRegistry::RemoveAll(const Listener* listener) { std::erase(listeners_, listener); }
 
 bool ListenerRegistry::Dispatch(const Event& event) {
     for (Listener* listener : listeners_) {

@@ -245,6 +245,8 @@ public:
     void Add(Listener* listener);
     // Removes the first registration of the listener; nothing when absent.
     void Remove(Listener* listener);
+    // Removes every registration of the listener.
+    void RemoveAll(const Listener* listener);
 
     // Hands the event to the first listener that accepts its type and answers
     // true; answers false, dropping the event, when none accepts it.
