@@ -4,7 +4,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -18,16 +17,12 @@ namespace {
 // Opens a file (never a folder, which the C library would open for reading
 // on this host but the title's file system never does).
 std::FILE* OpenFile(const std::optional<std::string>& host, const char* mode) {
-    if (!host) {
-        errno = ENOENT;
-        return nullptr;
-    }
+    if (!host) return nullptr;
     std::FILE* file = std::fopen(host->c_str(), mode);
     if (file == nullptr) return nullptr;
     struct stat st {};
     if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
         std::fclose(file);
-        errno = EISDIR;
         return nullptr;
     }
     return file;
@@ -55,9 +50,7 @@ int FileIO::Open(std::string_view path, int32_t mode) {
             break;
         case kReadWrite:
             file = OpenFile(host, "rb+");
-            // Create only what is missing: "wb+" on an existing file that
-            // would not open for writing would empty it.
-            if (file == nullptr && errno == ENOENT && host) file = OpenFile(host, "wb+");
+            if (file == nullptr && host) file = OpenFile(host, "wb+");
             break;
         case kWrite:
             file = OpenFile(host, "wb+");

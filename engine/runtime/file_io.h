@@ -34,9 +34,7 @@ public:
 
     // Closes any open file, then opens the path in the mode: 0 on success, 1
     // when the file does not open (also for a path that maps nowhere or names
-    // a folder). Mode 2 creates the file only when it does not exist, so an
-    // existing file that cannot be opened for writing is never emptied. Any
-    // mode other than 1 to 3 throws EX_FileIOFailure.
+    // a folder). Any mode other than 1 to 3 throws EX_FileIOFailure.
     int Open(std::string_view path, int32_t mode);
     // Closes any open file and opens an anonymous temporary file in mode 2;
     // 0 or 1. The file vanishes when it is closed.

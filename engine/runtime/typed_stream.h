@@ -109,6 +109,10 @@ public:
     // length, is refused: the error flag is set and the buffer is left as it
     // was (a text that fits in the data but not the buffer is skipped).
     TypedStream& ReadCString(char* buffer, size_t capacity);
+    template <size_t N>
+    TypedStream& ReadCString(char (&buffer)[N]) {
+        return ReadCString(buffer, N);
+    }
     // The signed 16-bit value widened to a Coordinate.
     TypedStream& ReadCoordinate(Coordinate& value);
     TypedStream& ReadPoint(Point& value);

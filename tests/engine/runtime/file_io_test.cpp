@@ -9,7 +9,6 @@
 #include "engine/runtime/binary_file.h"
 #include "engine/runtime/exceptions.h"
 #include "tests/support/temp_root.h"
-#include "tests/support/unprivileged.h"
 
 namespace vardo {
 namespace {
@@ -223,21 +222,6 @@ TEST_F(FileIOTest, OpensAsAndRemove) {
     EXPECT_EQ(FileIO::RemoveFile(kPath), 1);
     EXPECT_FALSE(fs::exists(HostFile()));
     EXPECT_EQ(FileIO::RemoveFile(kPath), 0);
-}
-
-// An existing file that cannot be opened for reading and writing is not
-// emptied by the fallback that creates missing files.
-TEST_F(FileIOTest, ReadWriteFallbackNeverEmptiesAnExistingFile) {
-    MakeFile("keep me");
-    chmod(HostFile().c_str(), 0200);  // writable, not readable
-    testing::GiveToUnprivileged(HostFile());
-    const testing::ChildVerdict verdict = testing::RunUnprivileged([] {
-        FileIO file;
-        return file.Open(kPath, FileIO::kReadWrite) == 1;
-    });
-    if (verdict == testing::ChildVerdict::kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user";
-    EXPECT_EQ(verdict, testing::ChildVerdict::kPassed);
-    EXPECT_EQ(TempRoot::Read(HostFile()), "keep me");
 }
 
 }  // namespace

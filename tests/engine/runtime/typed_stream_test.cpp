@@ -55,7 +55,7 @@ const std::vector<FieldCase>& FieldCases() {
          [](TypedStream& s) { double v = 0; s.ReadDouble(v); return Text(v); }, Text(3.141592653589793)},
         {"text into a buffer", {0x0A, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0x00, 'h', 'i'},
          {0x00, 0x0A, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 'h', 'i'},
-         [](TypedStream& s) { char b[8] = "xxxxxxx"; s.ReadCString(b, sizeof b); return std::string(b); }, "hi"},
+         [](TypedStream& s) { char b[8] = "xxxxxxx"; s.ReadCString(b); return std::string(b); }, "hi"},
         {"rect, width -10 at x 50",
          {0x0D, 0x00, 0x0E, 0x00, 0x10, 0x00, 0x32, 0x00, 0x10, 0x00, 0x07, 0x00,
           0x0F, 0x00, 0x10, 0x00, 0xF6, 0xFF, 0x10, 0x00, 0x03, 0x00},
@@ -81,7 +81,10 @@ const std::vector<FieldCase>& FieldCases() {
          [](TypedStream& s) {
              String v("old");
              s.ReadString(v);
-             return v.HasText() ? "[" + v.ToStdString() + "]" : std::string("missing");
+             if (!v.HasText()) return std::string("missing");
+             std::string shown(1, '[');
+             shown.append(v.View()).push_back(']');
+             return shown;
          },
          "[]"},
         {"version 3.7.0",
