@@ -19,7 +19,7 @@
 
 #include "platform/paths.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 class TempRoot {
 public:
@@ -62,4 +62,4 @@ private:
     std::unique_ptr<platform::PathMapper> mapper_;
 };
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

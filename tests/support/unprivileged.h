@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 inline constexpr uid_t kUnprivilegedId = 65534;
 
@@ -56,4 +56,4 @@ inline void GiveToUnprivileged(const std::filesystem::path& path) {
     }
 }
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

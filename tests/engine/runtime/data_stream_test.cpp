@@ -15,7 +15,7 @@ namespace vardo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempRoot;
+using test_support::TempRoot;
 
 TEST(RangeStreamTest, ReadsStayWithinTheBlockAndErrorsStick) {
     const uint8_t block[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -164,7 +164,7 @@ TEST_F(FileStreamTest, UnopenablePathLeavesAStreamThatFails) {
 TEST_F(FileStreamTest, ReadOnlyFile) {
     const fs::path file = root_.Write("drive_c/readonly.dat", "abcdef");
     chmod(file.c_str(), 0444);
-    const testing::ChildVerdict verdict = testing::RunUnprivileged([] {
+    const test_support::ChildVerdict verdict = test_support::RunUnprivileged([] {
         FileStream stream(String("C:\\readonly.dat"), kOrderLittleEndian);
         char buffer[3] = {};
         const bool reads = !stream.HasError() && !stream.IsWritable() && stream.Size() == 6 &&
@@ -172,8 +172,8 @@ TEST_F(FileStreamTest, ReadOnlyFile) {
         const bool write_refused = !stream.Write("XYZ", 3) && stream.HasError();
         return reads && write_refused;
     });
-    if (verdict == testing::ChildVerdict::kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user";
-    EXPECT_EQ(verdict, testing::ChildVerdict::kPassed);
+    if (verdict == test_support::ChildVerdict::kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_EQ(verdict, test_support::ChildVerdict::kPassed);
     EXPECT_EQ(TempRoot::Read(file), "abcdef");
 }
 

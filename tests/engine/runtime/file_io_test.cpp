@@ -14,7 +14,7 @@ namespace vardo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempRoot;
+using test_support::TempRoot;
 
 constexpr const char* kPath = "C:\\WINDOWS\\data.bin";
 

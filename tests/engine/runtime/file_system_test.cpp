@@ -15,7 +15,7 @@ namespace vardo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempRoot;
+using test_support::TempRoot;
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -98,15 +98,15 @@ TEST_F(FileSystemTest, DeleteContentsRefusesRoots) {
 TEST_F(FileSystemTest, DeleteContentsStopsAtFirstFailure) {
     root_.Write("drive_c/slot/locked/kept.car", "1");
     root_.Write("drive_c/slot/locked/also.car", "2");
-    testing::GiveToUnprivileged(root_.DriveC());
+    test_support::GiveToUnprivileged(root_.DriveC());
     if (geteuid() == 0) lchown((root_.DriveC() / "slot/locked").c_str(), 0, 0);
     chmod((root_.DriveC() / "slot/locked").c_str(), 0555);
 
-    const testing::ChildVerdict verdict =
-        testing::RunUnprivileged([] { return !DeleteDirectoryContents("C:\\slot"); });
+    const test_support::ChildVerdict verdict =
+        test_support::RunUnprivileged([] { return !DeleteDirectoryContents("C:\\slot"); });
     chmod((root_.DriveC() / "slot/locked").c_str(), 0755);
-    if (verdict == testing::ChildVerdict::kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user";
-    EXPECT_EQ(verdict, testing::ChildVerdict::kPassed);
+    if (verdict == test_support::ChildVerdict::kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_EQ(verdict, test_support::ChildVerdict::kPassed);
     EXPECT_TRUE(fs::exists(root_.DriveC() / "slot/locked/kept.car"));
     EXPECT_TRUE(fs::exists(root_.DriveC() / "slot/locked/also.car"));
 }

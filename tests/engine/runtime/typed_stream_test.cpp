@@ -17,7 +17,7 @@ namespace vardo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using testing::TempRoot;
+using test_support::TempRoot;
 
 std::string Text(const Point& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 std::string Text(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
