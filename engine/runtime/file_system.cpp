@@ -12,19 +12,16 @@
 
 #include "engine/runtime/binary_file.h"
 #include "engine/runtime/file_io.h"
+#include "engine/runtime/string_resources.h"
 #include "platform/paths.h"
 
 namespace vardo {
 
 namespace {
 
-constexpr const char* kDefaultTitleFolderName = "Pellam\\Vardo Speedline";
+// String 10 names the title's folder under the Windows folder.
+constexpr uint32_t kTitleFolderStringId = 10;
 constexpr const char* kMissingTitleFolderName = "QkwTest";
-
-TitleFolderNameSource& FolderNameSource() {
-    static TitleFolderNameSource source;
-    return source;
-}
 
 std::optional<std::string> HostPath(std::string_view path) { return platform::Paths().ToHost(path); }
 
@@ -158,14 +155,9 @@ bool CopyFileContents(std::string_view source, std::string_view destination, int
 }
 
 String TitleFolder() {
-    String name;
-    if (const TitleFolderNameSource& source = FolderNameSource()) {
-        name = source();
-    } else {
-        name = kDefaultTitleFolderName;
-    }
-    if (name.Length() == 0) name = kMissingTitleFolderName;
-    return String(platform::JoinPath(platform::PathMapper::kWindowsFolder, name.View()) + "\\");
+    const std::optional<std::string_view> text = FixedString(kTitleFolderStringId);
+    const std::string_view name = (text && !text->empty()) ? *text : kMissingTitleFolderName;
+    return String(platform::JoinPath(platform::PathMapper::kWindowsFolder, name) + "\\");
 }
 
 String TitleFolderPath(std::string_view name) {
@@ -212,6 +204,5 @@ int32_t MakeDirectories(std::string_view path) {
     return 1;
 }
 
-void SetTitleFolderNameSource(TitleFolderNameSource source) { FolderNameSource() = std::move(source); }
 
 }  // namespace vardo

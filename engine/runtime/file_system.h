@@ -5,7 +5,6 @@
 // platform::Paths(). A String path is passed as its View().
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -75,11 +74,5 @@ void MakeUserFilePath(String& out, const String& name, bool add_backslash);
 // parents. Always 1.
 int32_t MakeDirectories(std::string_view path);
 
-// Where the title folder's name comes from. It is the string table's
-// string 10; until that is wired, the source answers "Pellam\Vardo Speedline".
-// A source answering a missing or empty text gives "QkwTest". Installing an
-// empty function puts the default back.
-using TitleFolderNameSource = std::function<String()>;
-void SetTitleFolderNameSource(TitleFolderNameSource source);
 
 }  // namespace vardo

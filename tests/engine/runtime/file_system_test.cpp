@@ -1,4 +1,5 @@
 #include "engine/runtime/file_system.h"
+#include "engine/runtime/string_resources.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +20,6 @@ using test_support::TempRoot;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetTitleFolderNameSource(nullptr); }
 
     fs::path Windows() const { return root_.DriveC() / "WINDOWS"; }
 
@@ -188,13 +188,18 @@ TEST_F(FileSystemTest, TitleFolderReusesExistingFoldersInAnyCase) {
     EXPECT_FALSE(fs::exists(Windows()));
 }
 
-TEST_F(FileSystemTest, TitleFolderNameComesFromItsSource) {
-    SetTitleFolderNameSource([] { return String(); });  // the string is missing
-    EXPECT_EQ(TitleFolderPath("NAMES"), String("C:\\WINDOWS\\QkwTest\\NAMES"));
-    EXPECT_TRUE(fs::is_directory(Windows() / "QkwTest"));
-    SetTitleFolderNameSource([] { return String("Maker\\Other"); });
-    EXPECT_EQ(TitleFolder(), String("C:\\WINDOWS\\Maker\\Other\\"));
-    SetTitleFolderNameSource(nullptr);
+TEST_F(FileSystemTest, TitleFolderNameComesFromStringTen) {
+    const platform::StringTable without_ten{{1, "x"}};
+    {
+        ScopedStringResources scope(without_ten);
+        EXPECT_EQ(TitleFolderPath("NAMES"), String("C:\\WINDOWS\\QkwTest\\NAMES"));
+        EXPECT_TRUE(fs::is_directory(Windows() / "QkwTest"));
+    }
+    const platform::StringTable other{{10, "Maker\\Other"}};
+    {
+        ScopedStringResources scope(other);
+        EXPECT_EQ(TitleFolder(), String("C:\\WINDOWS\\Maker\\Other\\"));
+    }
     EXPECT_EQ(TitleFolder(), String("C:\\WINDOWS\\Pellam\\Vardo Speedline\\"));
 }
 
