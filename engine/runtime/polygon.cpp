@@ -2,6 +2,17 @@
 
 namespace vardo {
 
+void Polygon::Read(TypedStream& reader) {
+    int16_t count = 0;
+    reader.ReadInt16(count);
+    for (int16_t i = 0; i < count && !reader.HasError(); ++i) {
+        Point point;
+        reader.ReadPoint(point);
+        if (reader.HasError()) break;
+        Append(point);
+    }
+}
+
 bool Polygon::Contains(Point p) const {
     const int32_t count = Count();
     if (count < 3) return false;

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/array.h"
 #include "engine/runtime/geometry.h"
+#include "engine/runtime/typed_stream.h"
 
 namespace vardo {
 
@@ -11,9 +12,10 @@ class Polygon : public Array<Point> {
 public:
     Polygon() = default;
 
-    // Reading a polygon from title data (a typed 16-bit count, then that many
-    // typed points, each appended) belongs here as Polygon::Read; it arrives
-    // with the typed-field reader.
+    // Reads a typed 16-bit count, then that many typed points, each
+    // appended. A negative count reads no points; reading stops at the
+    // reader's first error, keeping the points read so far.
+    void Read(TypedStream& reader);
 
     // Even-odd rule. Fewer than 3 points contain nothing. Horizontal edges
     // never count; a point on a left edge is inside, on a right edge outside.

@@ -9,6 +9,9 @@
 #include "engine/runtime/array.h"
 #include "engine/runtime/data_block.h"
 #include "engine/runtime/polygon.h"
+#include "engine/runtime/typed_stream.h"
+#include "tests/support/byte_order.h"
+#include "tests/support/field_writer.h"
 
 namespace vardo {
 namespace {
@@ -413,6 +416,45 @@ TEST(PolygonTest, FewerThanThreePointsContainNothing) {
     EXPECT_FALSE(Polygon().Contains({0, 0}));
     EXPECT_FALSE(MakePolygon({{0, 0}}).Contains({0, 0}));
     EXPECT_FALSE(MakePolygon({{0, 0}, {10, 10}}).Contains({0, 5}));
+}
+
+}  // namespace
+}  // namespace vardo
+
+namespace vardo {
+namespace {
+
+TEST(PolygonTest, ReadsCountThenPointsInEitherOrder) {
+    for (ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        FieldWriter fields(order);
+        fields.Int16(3).Point(0, 0).Point(10, 0).Point(5, -7);
+        const std::vector<uint8_t> bytes = fields.Bytes();
+        DataReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(order));
+        Polygon polygon;
+        polygon.Read(reader);
+        EXPECT_FALSE(reader.HasError());
+        ASSERT_EQ(polygon.Count(), 3);
+        EXPECT_EQ(polygon[2], Point(5, -7));
+    }
+}
+
+TEST(PolygonTest, TruncatedOrNegativeCountStopsCleanly) {
+    FieldWriter truncated(ByteOrder::LittleEndian);
+    truncated.Int16(1000).Point(1, 1);
+    std::vector<uint8_t> bytes = truncated.Bytes();
+    DataReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(ByteOrder::LittleEndian));
+    Polygon polygon;
+    polygon.Read(reader);
+    EXPECT_TRUE(reader.HasError());
+    EXPECT_EQ(polygon.Count(), 1);
+
+    FieldWriter negative(ByteOrder::LittleEndian);
+    negative.Int16(-5);
+    bytes = negative.Bytes();
+    DataReader reader2(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(ByteOrder::LittleEndian));
+    Polygon empty;
+    empty.Read(reader2);
+    EXPECT_EQ(empty.Count(), 0);
 }
 
 }  // namespace
