@@ -3,6 +3,10 @@
 // window when asked), the stage letterboxed in it. The 8-bit picture is
 // turned into true colour through the device palette each time it is shown
 // and drawn from a streaming texture.
+//
+// The event pump calls Redraw when the window is uncovered or changes size;
+// pointer coordinates of SDL's mouse events are window coordinates and go
+// through WindowToStage.
 
 #include <array>
 #include <cstdint>
