@@ -1,11 +1,17 @@
 # One library target per subsystem folder. Sources are picked up from the
 # folder itself, so adding a file to a subsystem needs no build edit.
 #
-#   vardo_library(<target> DEPS <targets...>)
+#   vardo_library(<target> DEPS <targets...> [EXCLUDE_FOLDERS <subfolders...>])
+#
+# A subfolder named in EXCLUDE_FOLDERS is left to a library of its own (the
+# SDL backend under platform/, which the headless host layer must not need).
 function(vardo_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_FOLDERS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_EXCLUDE_FOLDERS)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   add_library(${target} STATIC ${sources})
   # Headers are included by their path from the project root,
   # e.g. #include "engine/runtime/geometry.h".
