@@ -124,7 +124,9 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::optio
     if (!value) return;
     if (!found_section) {
         if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-        lines_.push_back("[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header.append(section).append("]");
+        lines_.push_back(std::move(header));
         lines_.push_back(new_line);
         return;
     }
