@@ -71,6 +71,8 @@ int RequirementCheck::FindDataOnCd(String& folder) {
     const std::string cd_folder = Fixed(kCdDataFolderId);
     const std::optional<std::string> found = platform::FindFolderOnLabelledVolume(
         system_.Mounts(), system_.Labels(), label, CdFolderPart(cd_folder), Fixed(kBootFileId));
+    // The engine opens the boot stream through the path mapper: make sure it
+    // finds the file that the disc search saw.
     if (found && BootFileExists(*found) == 0) {
         folder = String(std::string_view(*found));
         return 0;
