@@ -22,11 +22,16 @@ endfunction()
 # One test program per tested subsystem: every *_test.cpp of the folder,
 # linked with the subsystem under test and the named support libraries.
 #
-#   vardo_test(<target> DEPS <targets...>)
+#   vardo_test(<target> DEPS <targets...> [EXCLUDE_FOLDERS <subfolders...>])
+#
+# A subfolder named in EXCLUDE_FOLDERS holds the tests of a library of its own.
 function(vardo_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_FOLDERS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(folder IN LISTS ARG_EXCLUDE_FOLDERS)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
