@@ -73,6 +73,8 @@ constexpr uint32_t kSmallestNodeBytes = 4;
 
 int16_t g_function_nesting = 0;
 int g_runs_in_progress = 0;
+// Nodes being evaluated by all runs in progress together.
+int g_total_expression_nesting = 0;
 
 [[noreturn]] void Malformed() { throw EX_Script_BadScript(); }
 
@@ -97,6 +99,7 @@ ScriptInterpreter::~ScriptInterpreter() = default;
 
 int16_t ScriptInterpreter::FunctionNesting() { return g_function_nesting; }
 int ScriptInterpreter::RunsInProgress() { return g_runs_in_progress; }
+int ScriptInterpreter::TotalExpressionNesting() { return g_total_expression_nesting; }
 
 const ScriptValue& ScriptInterpreter::Execute(uint16_t argument_count, const ScriptValue* values) {
     if (g_function_nesting >= kMaxFunctionNesting) return result_;
@@ -109,6 +112,10 @@ const ScriptValue& ScriptInterpreter::Execute(uint16_t argument_count, const Scr
 }
 
 void ScriptInterpreter::RunBlock() {
+    // Runs nest inside runs (functions, handlers that actors run at once), each
+    // up to its own node limit: a run starts only while its whole limit still
+    // fits into the nesting all runs may use together, which bounds the stack.
+    if (g_total_expression_nesting > kMaxTotalExpressionNesting - kMaxExpressionNesting) return;
     const Counting<int> run(g_runs_in_progress);
     RunStatements();
 }
@@ -153,6 +160,7 @@ void ScriptInterpreter::EvaluateNode(uint16_t kind, ScriptValue& value) {
     // Nodes nest by recursion; the data must not decide how deep the stack goes.
     if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
     const Counting<int> nesting(expression_nesting_);
+    const Counting<int> total_nesting(g_total_expression_nesting);
     switch (kind) {
         case kVariableNode: {
             const VariableReference reference = ReadVariableReference();
@@ -355,6 +363,7 @@ void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
         const uint16_t kind = ReadWord();
         if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
         const Counting<int> nesting(expression_nesting_);
+        const Counting<int> total_nesting(g_total_expression_nesting);
         switch (kind) {
             case kVariableNode: variable = ReadVariableReference(); break;
             case kLiteralNode:

@@ -33,8 +33,13 @@ class ScriptInterpreter {
 public:
     // Script function runs in progress at once; a further run does nothing.
     static constexpr int16_t kMaxFunctionNesting = 30;
-    // Nodes inside nodes within one run.
+    // Nodes inside nodes within one run; deeper bytecode is malformed.
     static constexpr int kMaxExpressionNesting = 256;
+    // Nodes inside nodes of all runs in progress together (runs nest through
+    // function calls and through handlers that actors run at once). A run
+    // that would not have its whole kMaxExpressionNesting within this does
+    // nothing.
+    static constexpr int kMaxTotalExpressionNesting = 2048;
     // The longest while loop: its body runs at most this many times.
     static constexpr int kMaxWhilePasses = 1001;
 
@@ -53,13 +58,15 @@ public:
     const ScriptValue& Execute(uint16_t argument_count, const ScriptValue* values);
 
     // The entry of script handlers: runs the block at the reader's position,
-    // outside the function-nesting count.
+    // outside the function-nesting count (see kMaxTotalExpressionNesting).
     void RunBlock();
 
     // Script function runs in progress, process-wide.
     static int16_t FunctionNesting();
     // Runs of either entry in progress, process-wide.
     static int RunsInProgress();
+    // Nodes being evaluated by all runs in progress.
+    static int TotalExpressionNesting();
 
 private:
     struct VariableReference {

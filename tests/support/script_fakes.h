@@ -22,6 +22,7 @@
 #include "engine/runtime/script_value.h"
 #include "engine/runtime/typed_stream.h"
 #include "tests/support/bytecode_builder.h"
+#include "tests/support/script_value_printer.h"
 
 namespace vardo::testing {
 

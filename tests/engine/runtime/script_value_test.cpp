@@ -9,6 +9,7 @@
 #include "engine/runtime/collection.h"
 #include "engine/runtime/typed_stream.h"
 #include "tests/support/bytecode_builder.h"
+#include "tests/support/script_value_printer.h"
 
 namespace vardo {
 namespace {
