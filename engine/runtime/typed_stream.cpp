@@ -177,6 +177,12 @@ TypedStream& TypedStream::ReadString(String& value) {
     stream_->ExpectTag(Tag(FieldTag::kString));
     int32_t length = 0;
     if (!ReadLength(length)) return *this;
+    if (length == 0) {
+        // The old text is released and no new one is made: an empty field
+        // reads as a string without text, not as a present empty text.
+        value = String();
+        return *this;
+    }
     std::string text(static_cast<size_t>(length), '\0');
     if (!stream_->Read(text.data(), static_cast<uint32_t>(length))) return *this;
     value = String(std::string_view(text));

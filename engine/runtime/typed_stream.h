@@ -121,9 +121,9 @@ public:
     // negative extent moves the origin (x 50, width -10 reads as x 40, width 10).
     TypedStream& ReadRect(Rect& value);
     TypedStream& ReadTime(Time& value);
-    // On success the target holds the n bytes read (an empty, present text
-    // for n = 0); the length is checked against the bytes remaining before
-    // anything is allocated.
+    // On success the target holds the n bytes read; n = 0 leaves it without
+    // text (not a present empty text). The length is checked against the
+    // bytes remaining before anything is allocated.
     TypedStream& ReadString(String& value);
     TypedStream& ReadVersion(Version& value);
     TypedStream& ReadFourCC(FourCC& value);
