@@ -313,9 +313,8 @@ void StreamFileCache::CopyBegin(const uint8_t* header, uint32_t header_size, uin
         bool written = !file_.SeekFailed() && file_.Write(&zero, 1, 1) == 1;
         if (written) {
             file_.Seek(used_size_, FileIO::kFromStart);
-            written = !file_.SeekFailed() &&
-                      file_.Write(header, 1, static_cast<int32_t>(header_size)) == static_cast<int32_t>(header_size) &&
-                      file_.Flush() == 0;
+            const auto size = static_cast<int32_t>(header_size);
+            written = !file_.SeekFailed() && file_.Write(header, 1, size) == size && file_.Flush() == 0;
         }
         if (written) {
             bytes_to_write_ = data_length;
@@ -333,8 +332,8 @@ int StreamFileCache::WriteBlock(const uint8_t* bytes, uint32_t count) {
     bool written = count <= StreamCopier::kBlockSize && file_.Open(file_path_, FileIO::kReadWrite) == 0;
     if (written) {
         file_.Seek(write_offset_, FileIO::kFromStart);
-        written = !file_.SeekFailed() && file_.Write(bytes, 1, static_cast<int32_t>(count)) == static_cast<int32_t>(count) &&
-                  file_.Flush() == 0;
+        const auto size = static_cast<int32_t>(count);
+        written = !file_.SeekFailed() && file_.Write(bytes, 1, size) == size && file_.Flush() == 0;
     }
     if (!written) {
         state_ = kWriteFailed;
