@@ -214,6 +214,9 @@ bool ReplaceFileContents(std::string_view path, const void* data, size_t size) {
     const std::optional<std::string> replacement = HostPath(*target + std::string(kReplacementSuffix));
     if (!replacement) return false;
 
+    // A new file every time: whatever a failed save left there (a link
+    // included) is never written through.
+    unlink(replacement->c_str());
     FileIO file;
     if (file.Open(*replacement, FileIO::kWrite) != 0) return false;
     bool written = WriteWhole(file, data, size);

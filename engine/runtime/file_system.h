@@ -77,7 +77,8 @@ int32_t MakeDirectories(std::string_view path);
 
 // Replaces the file at the path with the bytes, so that the file holds either
 // all of its old contents or all of the new ones, never a part: the bytes go
-// to a new file beside it (the path followed by kReplacementSuffix), every
+// to a new file beside it (the path followed by kReplacementSuffix; anything
+// left under that name by an earlier failure is removed first), every
 // write, the flush to the disk and the close are checked, and only then is
 // the new file renamed over the old one. On any failure the new file is
 // removed, the old one is left as it was and the answer is false.
