@@ -223,7 +223,15 @@ std::vector<int32_t> SearchMazePath(const MazeList& maze, int32_t x1, int32_t y1
     if (!maze.Holds(x1, y1) || !maze.Holds(x2, y2) || (x1 == x2 && y1 == y2)) return {};
     const int32_t columns = maze.Width() + 1;
     const int32_t goal = maze.ListIndex(x2, y2);
-    std::vector<bool> on_path(static_cast<size_t>(columns) * (maze.Height() + 1), false);
+
+    // The codes once, as the search reads them many times.
+    std::vector<uint8_t> codes(static_cast<size_t>(columns) * (maze.Height() + 1));
+    for (int32_t y = 0; y <= maze.Height(); ++y) {
+        for (int32_t x = 0; x <= maze.Width(); ++x) {
+            codes[static_cast<size_t>(maze.ListIndex(x, y))] = static_cast<uint8_t>(maze.Entry(x, y) & 15);
+        }
+    }
+    std::vector<bool> on_path(codes.size(), false);
 
     // Depth first, on an explicit stack: each frame is a cell of the current
     // path and the next side to try from it.
@@ -247,7 +255,7 @@ std::vector<int32_t> SearchMazePath(const MazeList& maze, int32_t x1, int32_t y1
             continue;
         }
         const SideStep& side = kSearchOrder[frame.next_side++];
-        if ((maze.Entry(frame.x, frame.y) & side.bit) == 0) continue;
+        if ((codes[static_cast<size_t>(path.back())] & side.bit) == 0) continue;
         const int32_t nx = frame.x + side.dx;
         const int32_t ny = frame.y + side.dy;
         if (!maze.Holds(nx, ny)) continue;

@@ -68,13 +68,14 @@ std::vector<double> GenerateMaze(int32_t width, int32_t height, RandomSource& ra
 double CompassIndex(int32_t east, int32_t south, int32_t code);
 
 // The work a path search may do: cells entered, all attempts together. A
-// search that needs more gives up.
-inline constexpr int64_t kMaxMazeSearchSteps = 2'000'000;
+// search that needs more gives up. A maze made by 31 is a tree, whose search
+// enters each cell at most once; only lists with loops come near this.
+inline constexpr int64_t kMaxMazeSearchSteps = 1'000'000;
 
 // The shortest of the paths from (x1, y1) to (x2, y2) that follow the codes'
 // openings and never enter a cell twice, as list indices from start to
-// target, both included. Openings that lead out of the list's layout are not
-// followed. Empty when a position lies outside the layout, the two are the
+// target, both included. Only the low four bits of an entry count, and
+// openings that lead out of the list's layout are not followed. Empty when a position lies outside the layout, the two are the
 // same, no path exists or the search gives up (kMaxMazeSearchSteps).
 std::vector<int32_t> SearchMazePath(const MazeList& maze, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
