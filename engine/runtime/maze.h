@@ -75,8 +75,9 @@ inline constexpr int64_t kMaxMazeSearchSteps = 1'000'000;
 // The shortest of the paths from (x1, y1) to (x2, y2) that follow the codes'
 // openings and never enter a cell twice, as list indices from start to
 // target, both included. Only the low four bits of an entry count, and
-// openings that lead out of the list's layout are not followed. Empty when a position lies outside the layout, the two are the
-// same, no path exists or the search gives up (kMaxMazeSearchSteps).
+// openings that lead out of the list's layout are not followed. Empty when a
+// position lies outside the layout, the two are the same, no path exists or
+// the search gives up (kMaxMazeSearchSteps).
 std::vector<int32_t> SearchMazePath(const MazeList& maze, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // The junctions and dead ends of a maze (its nodes) and the corridors

@@ -96,8 +96,8 @@ void BuiltinMazePath(ScriptValue& result, uint16_t argument_count, const ScriptV
         case 4: {
             std::vector<int32_t> path;
             if (Graph() != nullptr && AreFloats(arguments, 4)) {
-                path = Graph()->Path(MazeCoordinate(arguments[0]), MazeCoordinate(arguments[1]), MazeCoordinate(arguments[2]),
-                                     MazeCoordinate(arguments[3]));
+                path = Graph()->Path(MazeCoordinate(arguments[0]), MazeCoordinate(arguments[1]),
+                                     MazeCoordinate(arguments[2]), MazeCoordinate(arguments[3]));
             }
             SetList(result, path);
             return;

@@ -137,7 +137,8 @@ TEST_F(MazeTest, AOneCellMazeIsClosedOnEverySide) {
 // their neighbours' and stay inside, and passages that form a spanning tree
 // (every cell reachable, exactly cells - 1 openings).
 TEST_F(MazeTest, GeneratedMazesArePerfect) {
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 6}, {7, 1}, {2, 2}, {3, 7}, {10, 10}, {15, 14}, {40, 25}, {254, 254}};
+    const std::pair<int, int> sizes[] = {{1, 1},   {1, 6},   {7, 1},   {2, 2},    {3, 7},
+                                         {10, 10}, {15, 14}, {40, 25}, {254, 254}};
     for (uint32_t seed : {1u, 77u, 4242u}) {
         for (const auto& [w, h] : sizes) {
             fakes_.random = testing::SeededRandom(seed);
