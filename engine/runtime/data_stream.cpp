@@ -56,6 +56,34 @@ void DataStream::WriteTag(uint16_t tag) {
     Write(bytes, 2);
 }
 
+// ---- BufferStream ----
+
+BufferStream::BufferStream(uint16_t order_code) : DataStream(0, order_code) {}
+
+bool BufferStream::Read(void* buffer, uint32_t count) {
+    if (!CanRead(count) || (count > 0 && buffer == nullptr)) {
+        SetError();
+        return false;
+    }
+    if (count > 0) std::memcpy(buffer, bytes_.data() + Position(), count);
+    Advance(count);
+    return true;
+}
+
+bool BufferStream::Write(const void* buffer, uint32_t count) {
+    if (HasError() || (count > 0 && buffer == nullptr) ||
+        static_cast<uint64_t>(Position()) + count > std::numeric_limits<uint32_t>::max()) {
+        SetError();
+        return false;
+    }
+    const uint32_t end = Position() + count;
+    if (end > bytes_.size()) bytes_.resize(end);
+    if (count > 0) std::memcpy(bytes_.data() + Position(), buffer, count);
+    Advance(count);
+    if (end > Size()) SetSize(end);
+    return true;
+}
+
 // ---- RangeStream ----
 
 RangeStream::RangeStream(const void* block, uint32_t size, uint16_t order_code)

@@ -8,6 +8,7 @@
 // a chunk's body; FileStream reads and writes a file through FileIO.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/runtime/engine_string.h"
 #include "engine/runtime/file_io.h"
@@ -85,6 +86,23 @@ public:
 private:
     const uint8_t* data_;
     uint8_t* writable_;
+};
+
+// A stream over a buffer of its own, which grows as it is written: a whole
+// file is put together here before it is written out in one piece. The size
+// is the end of what was written; it never passes 4 GiB - 1 (a write that
+// would sets the error flag).
+class BufferStream : public DataStream {
+public:
+    explicit BufferStream(uint16_t order_code);
+
+    bool Read(void* buffer, uint32_t count) override;
+    bool Write(const void* buffer, uint32_t count) override;
+
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
 };
 
 // A stream over a file, opened by a Windows or host path: read-write when it

@@ -134,6 +134,11 @@ bool FileIO::IsAtEnd() const { return file_ == nullptr || std::feof(file_) != 0;
 
 int FileIO::Flush() { return file_ != nullptr && std::fflush(file_) == 0 ? 0 : 1; }
 
+int FileIO::Sync() {
+    if (file_ == nullptr || std::fflush(file_) != 0) return 1;
+    return fsync(fileno(file_)) == 0 ? 0 : 1;
+}
+
 int FileIO::Truncate(int64_t length) {
     if (file_ == nullptr || length < 0 || std::fflush(file_) != 0) return 1;
     return ftruncate(fileno(file_), static_cast<off_t>(length)) == 0 ? 0 : 1;

@@ -65,6 +65,9 @@ public:
     bool IsAtEnd() const;
     // Flushes the buffers: 0 on success, 1 on failure or with no file open.
     int Flush();
+    // Flushes the buffers and has the system put the file's data on the
+    // disk: 0 on success, 1 on failure or with no file open.
+    int Sync();
     // Cuts the file (or extends it with zeros) to `length` bytes; the
     // position is left where it was. 0 on success, 1 on failure.
     int Truncate(int64_t length);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -73,6 +74,29 @@ bool DeleteContentsOf(int folder_fd) {
         } else if (unlinkat(folder_fd, name.c_str(), 0) != 0) {
             return false;
         }
+    }
+    return true;
+}
+
+// Has the system record a folder's entries (a rename in it) on the disk. A
+// folder that cannot be opened or synced changes nothing: the rename itself
+// has already succeeded.
+void SyncFolderOf(const std::string& host_file) {
+    const std::string folder = std::filesystem::path(host_file).parent_path().string();
+    const int folder_fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return;
+    fsync(folder_fd);
+    close(folder_fd);
+}
+
+bool WriteWhole(FileIO& file, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    constexpr size_t kPiece = size_t{1} << 30;
+    while (size > 0) {
+        const auto piece = static_cast<int32_t>(size < kPiece ? size : kPiece);
+        if (file.Write(bytes, 1, piece) != piece) return false;
+        bytes += piece;
+        size -= static_cast<size_t>(piece);
     }
     return true;
 }
@@ -181,6 +205,29 @@ void MakeUserFilePath(String& out, const String& name, bool add_backslash) {
     std::string path = TitleFolderPath(name.View()).ToStdString();
     if (add_backslash) path += '\\';
     out = String(path);
+}
+
+bool ReplaceFileContents(std::string_view path, const void* data, size_t size) {
+    if (size > 0 && data == nullptr) return false;
+    const std::optional<std::string> target = HostPath(path);
+    if (!target) return false;
+    const std::optional<std::string> replacement = HostPath(*target + std::string(kReplacementSuffix));
+    if (!replacement) return false;
+
+    // A new file every time: whatever a failed save left there (a link
+    // included) is never written through.
+    unlink(replacement->c_str());
+    FileIO file;
+    if (file.Open(*replacement, FileIO::kWrite) != 0) return false;
+    bool written = WriteWhole(file, data, size);
+    written = file.Sync() == 0 && written;
+    written = file.Close() == 0 && written;
+    if (written && std::rename(replacement->c_str(), target->c_str()) == 0) {
+        SyncFolderOf(*target);
+        return true;
+    }
+    FileIO::RemoveFile(*replacement);
+    return false;
 }
 
 int32_t MakeDirectories(std::string_view path) {

@@ -4,6 +4,7 @@
 // Windows folder. Paths are Windows or host paths, mapped through
 // platform::Paths(). A String path is passed as its View().
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,17 @@ void MakeUserFilePath(String& out, const String& name, bool add_backslash);
 // missing), ignoring failures; the drive's own folder is created with its
 // parents. Always 1.
 int32_t MakeDirectories(std::string_view path);
+
+// Replaces the file at the path with the bytes, so that the file holds either
+// all of its old contents or all of the new ones, never a part: the bytes go
+// to a new file beside it (the path followed by kReplacementSuffix; anything
+// left under that name by an earlier failure is removed first), every
+// write, the flush to the disk and the close are checked, and only then is
+// the new file renamed over the old one. On any failure the new file is
+// removed, the old one is left as it was and the answer is false.
+bool ReplaceFileContents(std::string_view path, const void* data, size_t size);
+
+inline constexpr std::string_view kReplacementSuffix = ".~new";
 
 
 }  // namespace vardo
