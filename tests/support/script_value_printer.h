@@ -1,0 +1,13 @@
+#pragma once
+// Shows script values in test failures by their debug text
+// ("(float) 1.000000") rather than as raw bytes.
+
+#include <ostream>
+
+#include "engine/runtime/script_value.h"
+
+namespace vardo {
+
+inline void PrintTo(const ScriptValue& value, std::ostream* out) { *out << ScriptValueDebugText(value); }
+
+}  // namespace vardo
