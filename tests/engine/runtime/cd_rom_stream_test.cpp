@@ -48,7 +48,7 @@ protected:
         return out;
     }
 
-    testing::TempRoot root;
+    test_support::TempRoot root;
     FileNameTable files;
     StreamDirectory directory{files};
 };

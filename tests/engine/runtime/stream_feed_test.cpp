@@ -102,7 +102,7 @@ protected:
     ListenerRegistry listeners;
     EventLoop loop;
     Clock clock;
-    testing::TempRoot root;
+    test_support::TempRoot root;
     StreamRegistry registry;
     std::vector<ChunkCall> log;
     RecordingChunkHandler data{"DATA", log};

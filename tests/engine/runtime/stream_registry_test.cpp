@@ -125,7 +125,7 @@ TEST_F(FeedListenerListTest, ListenersAndListsMayGoInEitherOrder) {
 }
 
 TEST(StreamRegistryFeedTest, RegistryEndDeletesEveryFeedFinishedOrNot) {
-    testing::TempRoot root;
+    test_support::TempRoot root;
     Clock clock;
     {
         StreamRegistry registry;
