@@ -289,14 +289,17 @@ void AppendDebugText(std::string& out, const ScriptValue& value) {
 
 // ---- Construction and assignment ----
 
-ScriptValue::ScriptValue() = default;
+// A new value shares one empty text rather than making its own: values are
+// made all the time, an empty text of their own each time would cost an
+// allocation.
+ScriptValue::ScriptValue() : text_(EmptyString()) {}
 
 ScriptValue::ScriptValue(const ScriptValue& other)
     : type_(other.type_), time_(other.time_), number_(other.number_), text_(other.text_) {
     if (other.list_) list_ = CopyList(other.list_.get());
 }
 
-ScriptValue::ScriptValue(ScriptValue&& other) noexcept { Swap(other); }
+ScriptValue::ScriptValue(ScriptValue&& other) noexcept : text_(EmptyString()) { Swap(other); }
 
 ScriptValue::~ScriptValue() = default;
 
