@@ -269,13 +269,15 @@ void BuiltinStopwatch(ScriptValue& result, uint16_t count, const ScriptValue* ar
 double LeftVolume() {
     WaveVolume* volume = CurrentBuiltinServices().volume;
     uint16_t word = 0;
-    return VolumeOfWord(volume != nullptr ? volume->GetVolumeLeft(word) : 1, word);
+    const int failed = volume != nullptr ? volume->GetVolumeLeft(word) : 1;
+    return VolumeOfWord(failed, word);
 }
 
 double RightVolume() {
     WaveVolume* volume = CurrentBuiltinServices().volume;
     uint16_t word = 0;
-    return VolumeOfWord(volume != nullptr ? volume->GetVolumeRight(word) : 1, word);
+    const int failed = volume != nullptr ? volume->GetVolumeRight(word) : 1;
+    return VolumeOfWord(failed, word);
 }
 
 void ResetStopwatch() {
