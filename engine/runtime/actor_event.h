@@ -1,8 +1,9 @@
 #pragma once
-// An event addressed to one actor: its id and serial number (so an event for
-// an actor that has gone and whose id was given to another is recognised),
-// the actor event id as the subtype, and one script value as the argument,
-// none-typed when nothing is passed.
+// Events addressed to one actor (category 64): the actor's id and serial
+// number, the actor event id as the subtype (also the key of the actor's
+// script handlers) and a script value argument. The serial number tells a
+// live actor from a newer one that took the same id after the first was
+// destroyed.
 
 #include <cstdint>
 #include <memory>
@@ -14,10 +15,9 @@ namespace vardo {
 
 class ActorEvent : public Event {
 public:
-    ActorEvent(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id)
-        : Event(kActorEventType, event_id), actor_id_(actor_id), actor_serial_(actor_serial) {}
-    ActorEvent(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id, const ScriptValue& argument)
-        : Event(kActorEventType, event_id), actor_id_(actor_id), actor_serial_(actor_serial), argument_(argument) {}
+    // The argument is none.
+    ActorEvent(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id);
+    ActorEvent(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id, const ScriptValue& argument);
     ActorEvent(const ActorEvent&) = default;
     ActorEvent& operator=(const ActorEvent&) = default;
 
@@ -26,13 +26,46 @@ public:
     uint32_t EventId() const { return Subtype(); }
     const ScriptValue& Argument() const { return argument_; }
 
-    // Copies the argument too, a list deeply.
+    // The argument is copied, a list deeply.
     std::unique_ptr<Event> Clone() const override { return std::make_unique<ActorEvent>(*this); }
 
 private:
     uint16_t actor_id_;
-    uint32_t actor_serial_;
     ScriptValue argument_;
+    uint32_t actor_serial_;
+};
+
+// Event 19, a screen switch request: the actor event with two values.
+class ActorEventWithPair final : public ActorEvent {
+public:
+    ActorEventWithPair(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id, int32_t first, int32_t second)
+        : ActorEvent(actor_id, actor_serial, event_id), first_(first), second_(second) {}
+    ActorEventWithPair(const ActorEventWithPair&) = default;
+    ActorEventWithPair& operator=(const ActorEventWithPair&) = default;
+
+    int32_t First() const { return first_; }
+    int32_t Second() const { return second_; }
+    std::unique_ptr<Event> Clone() const override { return std::make_unique<ActorEventWithPair>(*this); }
+
+private:
+    int32_t first_;
+    int32_t second_;
+};
+
+// Event 24, a sprite segment that ended: the actor event (argument none) with
+// the segment id.
+class ActorEventWithId final : public ActorEvent {
+public:
+    ActorEventWithId(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id, uint16_t value)
+        : ActorEvent(actor_id, actor_serial, event_id), value_(value) {}
+    ActorEventWithId(const ActorEventWithId&) = default;
+    ActorEventWithId& operator=(const ActorEventWithId&) = default;
+
+    uint16_t Value() const { return value_; }
+    std::unique_ptr<Event> Clone() const override { return std::make_unique<ActorEventWithId>(*this); }
+
+private:
+    uint16_t value_;
 };
 
 }  // namespace vardo

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "engine/runtime/array.h"
+#include "engine/runtime/declaration_handler.h"
 #include "engine/runtime/typed_stream.h"
 
 namespace vardo {
@@ -71,7 +72,7 @@ private:
 // first by the tear-down. Beyond the table it counts the claims of each
 // channel and lists the claimants of channels 1 and 2, so that switching a
 // channel back on can make every one of them yield.
-class DeviceChannels final : public ChannelTable {
+class DeviceChannels final : public ChannelTable, public DeclarationHandler {
 public:
     // Declaration tags that switch a channel off when their byte is 1.
     static constexpr uint16_t kSuspendChannel2Tag = 53;
@@ -106,11 +107,12 @@ public:
     // The same for channel 1.
     void SuspendChannel1(int32_t flag);
 
-    // The title dictionary's declaration handler: tag 53 or 54 reads a
-    // typed byte and, when it is 1, switches channel 2 or channel 1 off.
-    // Answers 0 when the tag was taken (its field read, even when the field
-    // was damaged: the reader's error flag says so), 1 for any other tag.
-    int ReadDeclaration(DataReader& reader, uint16_t tag);
+    // The title dictionary's declaration handler (the bring-up adds it): tag
+    // 53 or 54 reads a typed byte and, when it is 1, switches channel 2 or
+    // channel 1 off. Answers 0 when the tag was taken (its field read, even
+    // when the field was damaged: the reader's error flag says so), 1 for
+    // any other tag.
+    int ReadDeclaration(DataReader& reader, uint16_t tag) override;
 
     bool IsSwitchedOn(int channel) const;
     uint16_t ClaimCount(int channel) const;
