@@ -9,8 +9,9 @@
 #include "engine/runtime/builtin_services.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/collection.h"
-#include "engine/runtime/function_table.h"
+#include "engine/runtime/maze_builtins.h"
 #include "engine/runtime/numeric.h"
+#include "engine/runtime/persistent_values.h"
 #include "engine/runtime/random_generator.h"
 #include "engine/runtime/script_value.h"
 #include "platform/clock.h"
@@ -22,9 +23,6 @@ namespace {
 constexpr uint16_t kConstantToken = 1900;
 constexpr double kRedrawBenchmarkSelector = 9999.0;
 constexpr double kVolumeScale = 65535.0;
-
-// The built-ins supplied from elsewhere, by id.
-BuiltinFunction installed_builtins[36] = {};
 
 bool stopwatch_started = false;
 double stopwatch_start = 0.0;
@@ -53,16 +51,6 @@ uint16_t VolumeWord(double value) { return SaturatingCast<uint16_t>(std::floor(v
 
 }  // namespace
 
-bool InstallBuiltin(uint16_t function_id, BuiltinFunction builtin) {
-    if (std::find(kInstallableBuiltinIds.begin(), kInstallableBuiltinIds.end(), function_id) ==
-        kInstallableBuiltinIds.end()) {
-        return false;
-    }
-    installed_builtins[function_id] = builtin;
-    if (FunctionTable* table = FunctionTable::Instance()) table->Register(function_id, builtin);
-    return true;
-}
-
 BuiltinFunction FindBuiltin(uint16_t function_id) {
     switch (function_id) {
         case 10: return &BuiltinRandomValue;
@@ -79,10 +67,15 @@ BuiltinFunction FindBuiltin(uint16_t function_id) {
         case 23: return &BuiltinSetVolume;
         case 24: return &BuiltinVolume;
         case 25: return &BuiltinLanguageName;
+        case kStorePersistentValueFunction: return &BuiltinStorePersistentValue;
+        case kFetchPersistentValueFunction: return &BuiltinFetchPersistentValue;
         case 28: return &BuiltinNothing;
+        case kGenerateMazeFunction: return &BuiltinGenerateMaze;
+        case kMazeCompassIndexFunction: return &BuiltinMazeCompassIndex;
+        case kMazePathFunction: return &BuiltinMazePath;
         case 34: return &BuiltinStartStopwatch;
         case 35: return &BuiltinStopwatch;
-        default: return function_id < std::size(installed_builtins) ? installed_builtins[function_id] : nullptr;
+        default: return nullptr;
     }
 }
 

@@ -13,8 +13,9 @@
 //   24 volume              25 language name       28 nothing
 //   34 start stopwatch     35 stopwatch
 //
-// Built-ins written elsewhere come in through InstallBuiltin: persistent
-// values (26, 27) and the grid and maze functions (31, 32, 33).
+// Persistent values (26, 27) and the grid and maze functions (31, 32, 33)
+// have their own homes (persistent_values.h, maze_builtins.h); the catalogue
+// lists them with the others.
 
 #include <array>
 #include <cstdint>
@@ -30,16 +31,7 @@ class ScriptValue;
 inline constexpr std::array<uint16_t, 22> kBuiltinRegistrationOrder = {
     10, 15, 11, 17, 14, 16, 25, 28, 31, 32, 33, 34, 35, 23, 24, 26, 27, 18, 19, 20, 12, 13};
 
-// The ids whose built-ins other parts of the engine supply.
-inline constexpr std::array<uint16_t, 5> kInstallableBuiltinIds = {26, 27, 31, 32, 33};
-
-// The registration point of the built-ins written elsewhere: the function of
-// one of kInstallableBuiltinIds. Call it at bring-up, before the title
-// header sizes the function table; a table that is sized already takes it at
-// once when that entry is free. False, and nothing installed, for any other id.
-bool InstallBuiltin(uint16_t function_id, BuiltinFunction builtin);
-
-// The built-in of an id (the engine's own or an installed one); null when none.
+// The built-in of an id; null for an id that has none.
 BuiltinFunction FindBuiltin(uint16_t function_id);
 
 // 10: exactly two floats, bools or times (a's type decides; b is read with

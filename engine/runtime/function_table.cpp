@@ -80,8 +80,10 @@ bool FunctionTable::IsFreeSlot(uint16_t function_id) const {
 
 void FunctionTable::Store(uint16_t function_id, std::unique_ptr<ScriptFunction> function) {
     if (!IsFreeSlot(function_id)) return;
+    // A native function stored this way is a built-in all the same: it
+    // belongs to no context.
+    entries_[function_id].builtin = dynamic_cast<const NativeFunction*>(function.get()) != nullptr;
     entries_[function_id].function = std::move(function);
-    entries_[function_id].builtin = false;
 }
 
 }  // namespace vardo

@@ -23,11 +23,13 @@ StreamFileCache::StreamFileCache(StreamRegistry& registry, platform::TemporaryFo
     // The folder is ours alone, so any such file is what a run that died left.
     if (folder_ != nullptr) folder_->DeleteLeftovers(kNamePrefix);
     registry_.SetStreamCache(this);
+    BindStreamCopyService(this);
     the_cache = this;
 }
 
 StreamFileCache::~StreamFileCache() {
     if (registry_.StreamCache() == this) registry_.SetStreamCache(nullptr);
+    if (CurrentStreamCopyService() == this) BindStreamCopyService(nullptr);
     if (state_ != kIdle) {
         if (copier_ != nullptr) copier_->Pause();
         state_ = kStopped;

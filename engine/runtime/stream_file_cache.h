@@ -17,7 +17,8 @@
 // a run that died left there is deleted when the cache is made.
 //
 // One cache exists, made by bring-up right after the stream registry; it
-// installs itself as the registry's stream cache. Main thread only.
+// installs itself as the registry's stream cache and binds itself as the
+// copy service of the title dictionary and the actors. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "engine/runtime/file_io.h"
 #include "engine/runtime/stream_cache_hooks.h"
 #include "engine/runtime/stream_copier.h"
+#include "engine/runtime/stream_copy_service.h"
 
 namespace vardo {
 
@@ -39,7 +41,7 @@ class TemporaryFolder;
 
 class StreamRegistry;
 
-class StreamFileCache final : public StreamCacheHooks, public StreamCopierClient {
+class StreamFileCache final : public StreamCacheHooks, public StreamCopierClient, public StreamCopyService {
 public:
     // States.
     static constexpr uint16_t kIdle = 0;
@@ -56,7 +58,7 @@ public:
 
     // Deletes the leftovers of earlier runs from the temporary folder (null:
     // no folder could be had, and every copy fails) and becomes the
-    // registry's stream cache and the global instance.
+    // registry's stream cache, the bound copy service and the global instance.
     StreamFileCache(StreamRegistry& registry, platform::TemporaryFolder* folder);
     // Leaves the registry first, then stops a copy in progress. The
     // temporary files stay until Shutdown.
@@ -73,7 +75,7 @@ public:
     // Names a new temporary file "qkw<number>.tmp" (numbers 1, 2, 3, ... in
     // hexadecimal) and enters it in the file name table under a new dynamic
     // file id, which it answers. The file is made by the first copy into it.
-    uint16_t NewTempFile();
+    uint16_t NewTempFile() override;
 
     // Asks for a copy of the source stream into the temporary file. Answers
     // 0 with the copy's stream id, known at once even when the request has
@@ -84,7 +86,7 @@ public:
     // here on, posted once each at most.
     int RequestCopy(uint16_t source_stream_id, uint16_t file_id, std::unique_ptr<Event> start_event,
                     std::unique_ptr<Event> completion_event, std::unique_ptr<Event> failure_event,
-                    uint16_t& copy_stream_id);
+                    uint16_t& copy_stream_id) override;
 
     // A feed reading the CD opened or closed: copying pauses until every
     // such feed has closed.
@@ -114,7 +116,7 @@ public:
     uint16_t PauseCount() const { return pause_count_; }
     // The stream id of the copy in progress, 0 when none.
     uint16_t CopyStreamId() const { return copy_stream_id_; }
-    bool IsPending(uint16_t copy_stream_id) const { return pending_list_.Contains(copy_stream_id) != 0; }
+    bool IsPending(uint16_t copy_stream_id) const override { return pending_list_.Contains(copy_stream_id) != 0; }
     int32_t PendingCount() const { return pending_list_.Count(); }
     int32_t CopyCount() const { return copy_list_.Count(); }
     // The host path of a temporary file made by NewTempFile, or nothing.

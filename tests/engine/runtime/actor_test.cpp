@@ -12,13 +12,21 @@
 #include "engine/runtime/event_loop.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/handler_table.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/loaded_context.h"
+#include "engine/runtime/path_prefixes.h"
+#include "engine/runtime/stream_file_cache.h"
+#include "engine/runtime/stream_registry.h"
 #include "engine/runtime/title_dictionary.h"
+#include "platform/clock.h"
+#include "platform/temporary_folder.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/fake_stream_copy_service.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/recording_actor.h"
 #include "tests/support/script_fakes.h"
+#include "tests/support/stream_file_builder.h"
+#include "tests/support/temp_root.h"
 #include "tests/support/title_records.h"
 
 namespace vardo {
@@ -233,6 +241,71 @@ TEST_F(DataRequestTest, StatesOfARequest) {
     EXPECT_EQ(actor.Data().Reset(), 300);
     EXPECT_EQ(actor.Data().GetState(), DataRequest::kNoRequest);
     EXPECT_EQ(actor.Data().CopyStreamId(), 0);
+}
+
+// The actor, the dictionary, the stream file cache and the event loop
+// together: a small stream is copied at once, and the actor hears 37, then 36.
+TEST(DataRequestThroughTheCacheTest, TheCopyGoesIntoTheContextsFileAndTheActorHearsOfIt) {
+    platform::ManualClock manual{1'000'000};
+    platform::ScopedClock scope{manual};
+    test_support::TempRoot root;
+    SetDataPathPrefix((root.Path().string() + "/").c_str());
+    ListenerRegistry listeners;
+    EventLoop loop;
+    Clock clock;
+    clock.Register();
+    StreamRegistry registry;
+    const auto folder = platform::PosixTemporaryFolder::Open((root.Path() / "private").string());
+    ASSERT_NE(folder, nullptr);
+    {
+        StreamFileCache cache(registry, folder.get());
+        EXPECT_EQ(CurrentStreamCopyService(), &cache);
+        std::vector<std::string> log;
+        TitleDictionary dictionary;
+        dictionary.RegisterActorClass(13, RecordingActor::Factory(log));
+        ActorEventListener events;
+
+        FieldWriter header(kMM);
+        BeginTitleHeader(header);
+        WriteTitleRecord(header, "", 3, 7, 0);
+        const std::vector<ContextDeclarationEntry> contexts = {{6, 106, "", {}}, {7, 107, "", {}}};
+        WriteContextDeclarations(header, contexts);
+        WriteActorTableSize(header, 100);
+        EndRecords(header);
+        FieldWriter list(kMM);
+        BeginDeclarationList(list);
+        WriteLoadContext(list, 7);
+        WriteCreateActor(list, 7, 13, 40);
+        WriteEndOfParameters(list);
+        EndRecords(list);
+        for (const FieldWriter* body : {&header, &list}) {
+            std::vector<uint8_t> bytes = body->Bytes();
+            dictionary.ChunkComplete(bytes.data(), static_cast<uint32_t>(bytes.size()), ChunkInfo{OrderCode(kMM), 0, 0});
+        }
+        const uint16_t file_id = dictionary.GetContextDeclaration(7)->file_id;
+        std::string name;
+        EXPECT_EQ(registry.Files().GetFileName(file_id, name, false), 0) << "the cache named the context's file";
+
+        StreamFileBuilder source(kMM);
+        source.Chunk("DATA", {1, 2, 3, 4});
+        source.WriteTo(root.Path() / "movie.stm");
+        registry.Files().AddFile(3, "movie.stm", true);
+        registry.Directory().AddStream(300, 3, 0);
+
+        auto* actor = dynamic_cast<RecordingActor*>(dictionary.GetActor(40));
+        ASSERT_NE(actor, nullptr);
+        EXPECT_FALSE(actor->RequestData(300));
+        loop.DispatchEvents();
+        EXPECT_EQ(actor->events, (std::vector<uint32_t>{37, 36}));
+        EXPECT_TRUE(actor->Data().IsCopyAvailable());
+        uint32_t offset = 0;
+        uint16_t copy_file = 0;
+        EXPECT_EQ(registry.Directory().Lookup(actor->Data().CopyStreamId(), offset, copy_file, name), 0);
+        EXPECT_EQ(copy_file, file_id);
+        cache.Shutdown();
+    }
+    EXPECT_EQ(CurrentStreamCopyService(), nullptr);
+    SetDataPathPrefix(nullptr);
 }
 
 TEST(DataRequestWithoutCacheTest, EveryRequestFails) {

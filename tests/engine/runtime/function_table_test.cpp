@@ -151,10 +151,7 @@ protected:
 TEST_F(BuiltinTest, BuiltinsBelowTheSizeAreRegisteredAndTheOthersLeftOut) {
     FunctionTable small;
     small.SetSize(30);
-    for (const uint16_t id : kBuiltinRegistrationOrder) {
-        const bool installable = std::count(kInstallableBuiltinIds.begin(), kInstallableBuiltinIds.end(), id) > 0;
-        EXPECT_EQ(small.FindFunction(id) != nullptr, id < 30 && !installable) << id;
-    }
+    for (const uint16_t id : kBuiltinRegistrationOrder) EXPECT_EQ(small.FindFunction(id) != nullptr, id < 30) << id;
     for (const uint16_t id : {21, 22, 29}) EXPECT_TRUE(small.IsFreeSlot(id)) << id;
     EXPECT_FALSE(small.IsFreeSlot(0));
     EXPECT_FALSE(small.IsFreeSlot(30));
@@ -169,19 +166,21 @@ TEST_F(BuiltinTest, BuiltinsBelowTheSizeAreRegisteredAndTheOthersLeftOut) {
     EXPECT_EQ(empty.FindFunction(10), nullptr);
 }
 
-TEST_F(BuiltinTest, BuiltinsWrittenElsewhereComeInThroughTheirRegistrationPoint) {
-    const BuiltinFunction maze = [](ScriptValue& result, uint16_t, const ScriptValue*) { result.SetFloat(31); };
-    EXPECT_FALSE(InstallBuiltin(10, maze)) << "only the open ids";
-    EXPECT_FALSE(InstallBuiltin(21, maze));
-    EXPECT_TRUE(InstallBuiltin(31, maze));
-    EXPECT_EQ(Call(31), F(31)) << "a sized table takes it at once";
-    FunctionTable later;
-    later.SetSize(40);
-    ScriptValue result;
-    later.Call(31, nullptr, result, 0, nullptr);
-    EXPECT_EQ(result, F(31)) << "and every table sized later";
-    EXPECT_TRUE(InstallBuiltin(31, nullptr));
-    EXPECT_EQ(FindBuiltin(31), nullptr);
+TEST_F(BuiltinTest, EveryBuiltinIsRegisteredAndOnlyScriptFunctionsLeaveWithTheirContext) {
+    for (const uint16_t id : kBuiltinRegistrationOrder) EXPECT_NE(table.FindFunction(id), nullptr) << id;
+    EXPECT_EQ(Call(32), F(0)) << "the maze compass index without its arguments";
+    EXPECT_EQ(Call(33).GetType(), ScriptValueType::kNone);
+
+    // A native function stored through the declaration side is a built-in
+    // too; a script function of context 0 is not.
+    table.Store(36, std::make_unique<NativeFunction>(36, [](ScriptValue& r, uint16_t, const ScriptValue*) { r = F(36); }));
+    testing::Bytecode body(bc::Code::LengthPrefixed(bc::Block{bc::ReturnValue(bc::Float(37))}), ByteOrder::LittleEndian);
+    DataReader reader = body.Reader();
+    table.Store(37, std::make_unique<BytecodeFunction>(0, 37, reader));
+    table.RemoveContextFunctions(0);
+    EXPECT_EQ(Call(36), F(36));
+    EXPECT_EQ(table.FindFunction(37), nullptr);
+    EXPECT_NE(table.FindFunction(10), nullptr);
 }
 
 TEST_F(BuiltinTest, TheLargestHeaderSizeDoesNotWrapToAnEmptyTable) {
