@@ -211,11 +211,13 @@ private:
     // Clears the entry and deletes its actor, when the dictionary owns it.
     void DestroyActor(uint16_t actor_id);
 
-    // Each answers false when the rest of the chunk cannot be read.
     void ReadTitleHeader(DataReader& reader);
-    bool ReadHeaderRecord(DataReader& reader, uint16_t tag);
     void ReadDeclarationList(DataReader& reader);
+    // One record or declaration: false when the rest of the chunk cannot be
+    // read (a tag nobody takes; an actor that could not be made).
+    bool ReadHeaderRecord(DataReader& reader, uint16_t tag);
     bool ReadDeclaration(DataReader& reader, uint16_t tag);
+    // True when a declaration handler took the tag.
     bool OfferToHandlers(DataReader& reader, uint16_t tag);
     static void ReportUnreadTag(const char* where, uint16_t tag);
 
