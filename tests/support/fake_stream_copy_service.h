@@ -9,7 +9,7 @@
 
 #include "engine/runtime/stream_copy_service.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 class FakeStreamCopyService : public StreamCopyService {
 public:
@@ -48,4 +48,4 @@ private:
     uint16_t next_stream_id_ = 500;
 };
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

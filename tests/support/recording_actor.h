@@ -19,7 +19,7 @@
 #include "engine/runtime/loaded_context.h"
 #include "engine/runtime/typed_stream.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 class RecordingActor : public Actor {
 public:
@@ -71,4 +71,4 @@ private:
     uint16_t class_id_;
 };
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

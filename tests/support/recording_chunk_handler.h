@@ -11,7 +11,7 @@
 
 #include "engine/runtime/chunk_handler.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 struct ChunkCall {
     enum class Kind { kBegin, kComplete, kEnd };
@@ -79,4 +79,4 @@ inline std::vector<std::vector<uint8_t>> CompleteBodies(const std::vector<ChunkC
     return bodies;
 }
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

@@ -9,7 +9,7 @@
 
 #include "engine/runtime/feed_listener.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 struct FeedNotice {
     enum class Kind { kOpened, kBlockStarted, kEnded, kClosed };
@@ -56,4 +56,4 @@ private:
     }
 };
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

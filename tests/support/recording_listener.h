@@ -8,7 +8,7 @@
 
 #include "engine/runtime/events.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 class RecordingListener : public Listener {
 public:
@@ -30,4 +30,4 @@ public:
     std::function<void(const Event&)> on_event;
 };
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

@@ -24,7 +24,7 @@
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/script_value_printer.h"
 
-namespace vardo::testing {
+namespace vardo::test_support {
 
 // Bytecode and its byte order, kept together so a reader can be built over it.
 struct Bytecode {
@@ -191,4 +191,4 @@ inline ScriptValue RunFunction(const bytecode::Block& block, const std::vector<S
     return interpreter.Execute(static_cast<uint16_t>(arguments.size()), arguments.data());
 }
 
-}  // namespace vardo::testing
+}  // namespace vardo::test_support

@@ -32,9 +32,9 @@
 namespace vardo {
 namespace {
 
-using testing::FakeStreamCopyService;
-using testing::RecordingActor;
-using testing::ScriptFakes;
+using test_support::FakeStreamCopyService;
+using test_support::RecordingActor;
+using test_support::ScriptFakes;
 namespace bc = bytecode;
 
 constexpr ByteOrder kII = ByteOrder::LittleEndian;
@@ -329,7 +329,7 @@ protected:
 
     static std::unique_ptr<ScriptHandler> Handler(int event_id, const bc::ValueForm& value, int mark,
                                                   ByteOrder order = kII) {
-        const testing::Bytecode record(
+        const test_support::Bytecode record(
             bc::HandlerRecord(event_id, value, bc::Block{bc::CallFunction(40, {bc::Float(mark)})}), order);
         DataReader reader = record.Reader();
         auto handler = std::make_unique<ScriptHandler>(reader);
@@ -414,7 +414,7 @@ TEST_F(HandlerTableTest, AHandlerThatDeletesItsActorLetsTheOthersOfItsKeyRun) {
     fakes.functions.DefineNative(41, [&actor](LoadedContext*, ScriptValue&, uint16_t, const ScriptValue*) {
         actor.reset();
     });
-    const testing::Bytecode deleting(
+    const test_support::Bytecode deleting(
         bc::HandlerRecord(6, bc::ValueForm::None(), bc::Block{bc::CallFunction(41, {})}), kII);
     DataReader reader = deleting.Reader();
     actor->Handlers().Insert(Handler(6, bc::ValueForm::None(), 1));

@@ -15,8 +15,8 @@
 namespace vardo {
 namespace {
 
-using testing::ChunkCall;
-using testing::RecordingChunkHandler;
+using test_support::ChunkCall;
+using test_support::RecordingChunkHandler;
 using Bytes = std::vector<uint8_t>;
 using Kind = ChunkCall::Kind;
 

@@ -13,7 +13,7 @@
 namespace vardo {
 namespace {
 
-using testing::ScriptFakes;
+using test_support::ScriptFakes;
 
 ScriptValue F(double x) { return ScriptValue::OfFloat(x); }
 ScriptValue B(int32_t x) { return ScriptValue::OfBool(x); }

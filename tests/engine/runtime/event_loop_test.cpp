@@ -13,7 +13,7 @@
 namespace vardo {
 namespace {
 
-using testing::RecordingListener;
+using test_support::RecordingListener;
 
 class ScriptedIdleClient final : public IdleClient {
 public:

@@ -9,7 +9,7 @@
 namespace vardo {
 namespace {
 
-using testing::RecordingListener;
+using test_support::RecordingListener;
 
 // The registry looks only at an event's type.
 class TypedEvent final : public Event {

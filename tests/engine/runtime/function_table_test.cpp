@@ -26,7 +26,7 @@ namespace vardo {
 namespace {
 
 namespace bc = bytecode;
-using testing::RunFunction;
+using test_support::RunFunction;
 
 ScriptValue F(double x) { return ScriptValue::OfFloat(x); }
 ScriptValue B(int32_t x) { return ScriptValue::OfBool(x); }
@@ -132,7 +132,7 @@ protected:
     }
 
     static uint32_t NextOfSeed(uint32_t seed) {
-        testing::SeededRandom copy(seed);
+        test_support::SeededRandom copy(seed);
         return copy.Next();
     }
 
@@ -174,7 +174,7 @@ TEST_F(BuiltinTest, EveryBuiltinIsRegisteredAndOnlyScriptFunctionsLeaveWithTheir
     // A native function stored through the declaration side is a built-in
     // too; a script function of context 0 is not.
     table.Store(36, std::make_unique<NativeFunction>(36, [](ScriptValue& r, uint16_t, const ScriptValue*) { r = F(36); }));
-    testing::Bytecode body(bc::Code::LengthPrefixed(bc::Block{bc::ReturnValue(bc::Float(37))}), ByteOrder::LittleEndian);
+    test_support::Bytecode body(bc::Code::LengthPrefixed(bc::Block{bc::ReturnValue(bc::Float(37))}), ByteOrder::LittleEndian);
     DataReader reader = body.Reader();
     table.Store(37, std::make_unique<BytecodeFunction>(0, 37, reader));
     table.RemoveContextFunctions(0);

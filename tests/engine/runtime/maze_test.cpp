@@ -126,7 +126,7 @@ std::vector<double> NextStepTable(const MazeGraph& graph) {
 class MazeTest : public ::testing::Test {
 protected:
     void TearDown() override { Call(BuiltinMazePath, {}); }
-    testing::ScriptFakes fakes_;
+    test_support::ScriptFakes fakes_;
 };
 
 TEST_F(MazeTest, AOneCellMazeIsClosedOnEverySide) {
@@ -141,7 +141,7 @@ TEST_F(MazeTest, GeneratedMazesArePerfect) {
                                          {10, 10}, {15, 14}, {40, 25}, {254, 254}};
     for (uint32_t seed : {1u, 77u, 4242u}) {
         for (const auto& [w, h] : sizes) {
-            fakes_.random = testing::SeededRandom(seed);
+            fakes_.random = test_support::SeededRandom(seed);
             const std::vector<double> list = Generate(w, h);
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " seed " + std::to_string(seed));
             ASSERT_EQ(list.size(), static_cast<size_t>((w + 1) * (h + 1) + 2));
@@ -195,16 +195,16 @@ TEST_F(MazeTest, GeneratedMazesArePerfect) {
 }
 
 TEST_F(MazeTest, TheSameSeedGivesTheSameMaze) {
-    fakes_.random = testing::SeededRandom(9);
+    fakes_.random = test_support::SeededRandom(9);
     const std::vector<double> first = Generate(12, 9);
-    fakes_.random = testing::SeededRandom(9);
+    fakes_.random = test_support::SeededRandom(9);
     EXPECT_EQ(Generate(12, 9), first);
-    fakes_.random = testing::SeededRandom(10);
+    fakes_.random = test_support::SeededRandom(10);
     EXPECT_NE(Generate(12, 9), first);
     // A third argument is allowed and changes nothing.
-    fakes_.random = testing::SeededRandom(9);
+    fakes_.random = test_support::SeededRandom(9);
     EXPECT_EQ(NumbersOf(Call(BuiltinGenerateMaze, {F(12), F(9), F(123)})), first);
-    fakes_.random = testing::SeededRandom(9);
+    fakes_.random = test_support::SeededRandom(9);
     EXPECT_EQ(NumbersOf(Call(BuiltinGenerateMaze, {F(12.9), F(9.2)})), first) << "sizes are truncated";
 }
 
@@ -242,7 +242,7 @@ TEST_F(MazeTest, CompassIndex) {
 }
 
 TEST_F(MazeTest, SearchFollowsTheOpenings) {
-    fakes_.random = testing::SeededRandom(3);
+    fakes_.random = test_support::SeededRandom(3);
     const std::vector<double> list = Generate(9, 7);
     const Maze maze(list);
     for (const auto& [a, b] : std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{
@@ -284,7 +284,7 @@ TEST_F(MazeTest, SearchGivesUpOnTooManyPaths) {
 }
 
 TEST_F(MazeTest, SearchRefusesArgumentsThatDoNotFit) {
-    fakes_.random = testing::SeededRandom(5);
+    fakes_.random = test_support::SeededRandom(5);
     const std::vector<double> list = Generate(4, 3);
     ScriptValue text;
     text.SetString("1");
@@ -326,7 +326,7 @@ TEST_F(MazeTest, GraphPathsAgreeWithTheSearch) {
     const std::pair<int, int> sizes[] = {{6, 5}, {1, 5}, {5, 1}, {2, 2}, {8, 8}};
     for (uint32_t seed : {2u, 31u}) {
         for (const auto& [w, h] : sizes) {
-            fakes_.random = testing::SeededRandom(seed);
+            fakes_.random = test_support::SeededRandom(seed);
             const std::vector<double> list = Generate(w, h);
             BuildGraph(list);
             const MazeGraph& graph = *CurrentMazeGraph();
@@ -344,7 +344,7 @@ TEST_F(MazeTest, GraphPathsAgreeWithTheSearch) {
 }
 
 TEST_F(MazeTest, PathsAlongOneCorridorHoldOnlyItsCells) {
-    fakes_.random = testing::SeededRandom(8);
+    fakes_.random = test_support::SeededRandom(8);
     const std::vector<double> list = Generate(10, 8);
     BuildGraph(list);
     const MazeGraph& graph = *CurrentMazeGraph();
@@ -365,7 +365,7 @@ TEST_F(MazeTest, PathsAlongOneCorridorHoldOnlyItsCells) {
 
 TEST_F(MazeTest, GraphQuestionsWithoutAnAnswer) {
     EXPECT_TRUE(GraphPath(1, 1, 2, 2).empty()) << "no graph yet";
-    fakes_.random = testing::SeededRandom(4);
+    fakes_.random = test_support::SeededRandom(4);
     const std::vector<double> list = Generate(5, 4);
     BuildGraph(list);
     ASSERT_FALSE(GraphPath(1, 1, 5, 4).empty());
@@ -418,7 +418,7 @@ TEST_F(MazeTest, GraphQuestionsWithoutAnAnswer) {
 // Only a maze whose openings stay inside and match is built; any other list
 // leaves no graph.
 TEST_F(MazeTest, GraphRefusesUnsoundMazeLists) {
-    fakes_.random = testing::SeededRandom(6);
+    fakes_.random = test_support::SeededRandom(6);
     const std::vector<double> list = Generate(4, 4);
     const auto at = [](int x, int y) { return static_cast<size_t>(x + y * 5); };
     std::vector<std::vector<double>> unsound(5, list);
@@ -482,10 +482,10 @@ TEST_F(MazeTest, GraphsOfMazesWithLoopsStayWithinTheMaze) {
 }
 
 TEST(MazeBuiltinsTest, RegisteredByNumberWhereTheTableHasRoom) {
-    testing::FakeFunctionTable table;
+    test_support::FakeFunctionTable table;
     RegisterMazeBuiltins(table);
     for (uint16_t id : {31, 32, 33}) EXPECT_NE(table.FindFunction(id), nullptr) << id;
-    testing::FakeFunctionTable small(32);
+    test_support::FakeFunctionTable small(32);
     RegisterMazeBuiltins(small);
     EXPECT_NE(small.FindFunction(31), nullptr);
     EXPECT_EQ(small.FindFunction(32), nullptr);

@@ -338,17 +338,17 @@ TEST_F(PersistentValuesTest, AReadOnlyFolderFailsTheSave) {
 
 // Scripts reach both built-ins through the function table.
 TEST_F(PersistentValuesTest, ScriptsCallTheBuiltinsByNumber) {
-    testing::ScriptFakes fakes;
+    test_support::ScriptFakes fakes;
     RegisterPersistentValueBuiltins(fakes.functions);
     using namespace bytecode;
-    EXPECT_EQ(testing::RunFunction(Block{ReturnValue(
+    EXPECT_EQ(test_support::RunFunction(Block{ReturnValue(
                   CallFunction(26, {Str("laps"), Str("count"), Float(3.0)}))}),
               B(1));
     Restart();
-    EXPECT_EQ(testing::RunFunction(Block{ReturnValue(CallFunction(27, {Str("laps"), Str("count"), Float(0.0)}))}),
+    EXPECT_EQ(test_support::RunFunction(Block{ReturnValue(CallFunction(27, {Str("laps"), Str("count"), Float(0.0)}))}),
               F(3.0));
 
-    testing::FakeFunctionTable small(27);
+    test_support::FakeFunctionTable small(27);
     RegisterPersistentValueBuiltins(small);
     EXPECT_NE(small.FindFunction(26), nullptr);
     EXPECT_EQ(small.FindFunction(27), nullptr) << "outside the table";

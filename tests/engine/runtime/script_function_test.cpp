@@ -15,9 +15,9 @@ namespace vardo {
 namespace {
 
 using namespace bytecode;
-using testing::Bytecode;
-using testing::RunFunction;
-using testing::ScriptFakes;
+using test_support::Bytecode;
+using test_support::RunFunction;
+using test_support::ScriptFakes;
 
 constexpr ByteOrder kII = ByteOrder::LittleEndian;
 constexpr ByteOrder kMM = ByteOrder::BigEndian;
@@ -206,7 +206,7 @@ TEST(ScriptHandlerTest, HandlerFromABigEndianStream) {
     RunFunction(Block{CallMethod(1, Aid(7), {})}, {}, kII);
 
     ASSERT_EQ(fakes.actors.calls.size(), 2u);
-    const testing::MethodCall& call = fakes.actors.calls[1];
+    const test_support::MethodCall& call = fakes.actors.calls[1];
     EXPECT_EQ(call.actor_id, 5);
     EXPECT_EQ(call.method_id, 300);
     EXPECT_EQ(call.arguments, (std::vector<ScriptValue>{F(-1.5), S("mm"), ScriptValue::OfPtok(0x1234),

@@ -16,9 +16,9 @@ namespace vardo {
 namespace {
 
 using namespace bytecode;
-using testing::Bytecode;
-using testing::RunFunction;
-using testing::ScriptFakes;
+using test_support::Bytecode;
+using test_support::RunFunction;
+using test_support::ScriptFakes;
 
 constexpr ByteOrder kII = ByteOrder::LittleEndian;
 constexpr ByteOrder kMM = ByteOrder::BigEndian;

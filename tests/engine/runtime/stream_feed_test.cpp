@@ -26,10 +26,10 @@
 namespace vardo {
 namespace {
 
-using testing::ChunkCall;
-using testing::FeedNotice;
-using testing::RecordingChunkHandler;
-using testing::RecordingFeedListener;
+using test_support::ChunkCall;
+using test_support::FeedNotice;
+using test_support::RecordingChunkHandler;
+using test_support::RecordingFeedListener;
 using Bytes = std::vector<uint8_t>;
 using Notice = FeedNotice::Kind;
 

@@ -30,8 +30,8 @@ namespace vardo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using testing::ChunkCall;
-using testing::FeedNotice;
+using test_support::ChunkCall;
+using test_support::FeedNotice;
 
 constexpr uint32_t kFailed = 35;
 constexpr uint32_t kCompleted = 36;
@@ -196,7 +196,7 @@ protected:
     ListenerRegistry listeners;
     EventLoop loop;
     Clock clock;
-    testing::RecordingListener outcomes_listener{kActorEventType};
+    test_support::RecordingListener outcomes_listener{kActorEventType};
     test_support::TempRoot root;
     std::unique_ptr<platform::PosixTemporaryFolder> folder;
     StreamRegistry registry;
@@ -429,9 +429,9 @@ TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
     ASSERT_EQ(cache->State(), StreamFileCache::kCopying);
 
     std::vector<ChunkCall> log;
-    testing::RecordingChunkHandler handler("DATA", log);
+    test_support::RecordingChunkHandler handler("DATA", log);
     registry.RegisterChunkHandler(&handler);
-    testing::RecordingFeedListener listener;
+    test_support::RecordingFeedListener listener;
     StreamFeed* feed = registry.OpenFeed(copy, 0, 16384);
     feed->Listeners().Subscribe(&listener);
     feed->Start();
@@ -439,7 +439,7 @@ TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
         Pass(0.25);
         EXPECT_EQ(cache->PauseCount(), 0);
     }
-    EXPECT_EQ(testing::CompleteBodies(log), bodies);
+    EXPECT_EQ(test_support::CompleteBodies(log), bodies);
     EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
     feed->Listeners().Unsubscribe(&listener);
     registry.CloseFeed(feed);

@@ -14,10 +14,10 @@
 namespace vardo {
 namespace {
 
-using testing::ChunkCall;
-using testing::FeedNotice;
-using testing::RecordingChunkHandler;
-using testing::RecordingFeedListener;
+using test_support::ChunkCall;
+using test_support::FeedNotice;
+using test_support::RecordingChunkHandler;
+using test_support::RecordingFeedListener;
 
 TEST(StreamRegistryTest, HandlerNumbersGrowAndAreNeverReused) {
     StreamRegistry registry;

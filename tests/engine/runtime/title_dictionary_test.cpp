@@ -30,9 +30,9 @@
 namespace vardo {
 namespace {
 
-using testing::FakeStreamCopyService;
-using testing::RecordingActor;
-using testing::RunFunction;
+using test_support::FakeStreamCopyService;
+using test_support::RecordingActor;
+using test_support::RunFunction;
 namespace bc = bytecode;
 
 constexpr ByteOrder kII = ByteOrder::LittleEndian;
