@@ -4,6 +4,7 @@
 // in three calls: BeginChunk (the handler supplies the buffer), ChunkComplete
 // (the body is in it) and EndChunk (the chunk is over, complete or not).
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/data_path.h"
+#include "engine/runtime/path_prefixes.h"
 #include "engine/runtime/typed_stream.h"
 #include "platform/paths.h"
 
@@ -86,7 +86,7 @@ int FileNameTable::GetFileName(uint16_t file_id, std::string& name, bool full) c
         return 0;
     }
     if (!StaysInsideFolder(entry->name)) return 1;
-    name = platform::JoinPath(DataPathPrefix(), entry->name);
+    name = platform::JoinPath(DataPathPrefix().View(), entry->name);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/data_path.h"
+#include "engine/runtime/path_prefixes.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/file_name_table.h"
 #include "engine/runtime/stream_directory.h"

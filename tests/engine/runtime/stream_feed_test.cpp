@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/data_path.h"
+#include "engine/runtime/path_prefixes.h"
 #include "engine/runtime/data_rate_meter.h"
 #include "engine/runtime/event_loop.h"
 #include "engine/runtime/exceptions.h"
@@ -362,13 +362,6 @@ TEST_F(StreamFeedTest, TwoStreamsOfOneFileEachReadTheirOwnChunks) {
     EXPECT_EQ(first->EndPosition(), 36u + 12u);
 }
 
-TEST_F(StreamFeedTest, BadHeaderOrMissingStreamIsRefusedAndNothingIsKept) {
-    const uint16_t bad = AddStream(StreamFileBuilder(ByteOrder::LittleEndian).OverrideFormType("XXXX"));
-    EXPECT_THROW(registry.OpenFeed(bad, 0, 4096), EX_StreamHeaderInvalidHeader);
-    EXPECT_THROW(registry.OpenFeed(999, 0, 4096), EX_CdRomStreamFailure);
-    EXPECT_EQ(registry.FeedCount(), 0u);
-}
-
 // A stream file cache as the feeds see it.
 class FakeCache final : public StreamCacheHooks {
 public:
@@ -387,6 +380,18 @@ public:
     uint16_t copying_id = 0;
     uint32_t copied = 0;
 };
+
+TEST_F(StreamFeedTest, BadHeaderOrMissingStreamIsRefusedAndNothingIsKept) {
+    FakeCache cache;
+    registry.SetStreamCache(&cache);
+    const uint16_t bad = AddStream(StreamFileBuilder(ByteOrder::LittleEndian).OverrideFormType("XXXX"));
+    EXPECT_THROW(registry.OpenFeed(bad, 0, 4096), EX_StreamHeaderInvalidHeader);
+    EXPECT_THROW(registry.OpenFeed(999, 0, 4096), EX_CdRomStreamFailure);
+    EXPECT_EQ(registry.FeedCount(), 0u);
+    EXPECT_EQ(cache.pauses, 2);
+    EXPECT_EQ(cache.resumes, 2) << "a feed that failed to open does not keep the copying paused";
+    registry.SetStreamCache(nullptr);
+}
 
 TEST_F(StreamFeedTest, FeedsReadingTheCdPauseTheCacheUntilTheyClose) {
     FakeCache cache;
