@@ -8,8 +8,9 @@
 // one operation here, at its place in their fixed orders, and the host reaches
 // them through the others while the engine runs.
 //
-// Every operation does nothing by default (and answers "nothing done"), so a
-// service not yet bound is simply absent. A binding makes the service in its
+// Every operation does nothing by default, so a service not yet bound is
+// simply absent (the external sound layer, which this system does not have,
+// answers that it failed). A binding makes the service in its
 // Create operation, keeps it, and destroys it in the matching Destroy
 // operation. Each Destroy operation is also called when its Create operation
 // was never reached (a bring-up that failed half-way): it then does nothing.

@@ -11,6 +11,25 @@
 #include "platform/temporary_folder.h"
 
 namespace vardo {
+namespace {
+
+// Drops the focus changes of the player's own windows.
+int KeepAllButFocusChanges(void*, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 1;
+    const uint8_t what = event->window.event;
+    return what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_FOCUS_GAINED ? 0 : 1;
+}
+
+// The About box belongs to the player: the focus it took from the main
+// window and gave back is no reason to pause (or, over the whole desktop, to
+// minimise the window).
+void ShowAboutBoxOverTheStage() {
+    ShowAboutBox();
+    SDL_PumpEvents();
+    SDL_FilterEvents(KeepAllButFocusChanges, nullptr);
+}
+
+}  // namespace
 
 SdlPlayerHost::SdlPlayerHost() { video_started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 
@@ -56,7 +75,7 @@ bool SdlPlayerHost::OpenMainWindow(std::string_view caption, PlatformServices& s
         return false;
     }
     boxes_.SetParentWindow(screen_->Window());
-    input_ = std::make_unique<StageInput>([] { ShowAboutBox(); });
+    input_ = std::make_unique<StageInput>(ShowAboutBoxOverTheStage);
     pointer_ = std::make_unique<StagePointerControl>(*screen_, *input_);
     SdlMessagePump::Options pump_options;
     pump_options.full_screen = !options.windowed;

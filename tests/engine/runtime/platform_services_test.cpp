@@ -149,7 +149,11 @@ public:
         : PlatformServices(services), recorder_(recorder) {}
 
     double CurrentTime() override { return 0.0; }
-    int PrepareWindow() override { return 0; }
+    int PrepareWindow() override {
+        recorder_.Step("PrepareWindow");
+        return window_answer;
+    }
+    void Shutdown() override { recorder_.Step("Shutdown"); }
     void ReadLanguage() override {
         recorder_.Step("ReadLanguage");
         PlatformServices::ReadLanguage();
@@ -157,6 +161,8 @@ public:
     void RegisterStreamFiles(int32_t flag) override { recorder_.Step("RegisterStreamFiles " + std::to_string(flag)); }
     void StartPeriodicWork() override { recorder_.Step("StartPeriodicWork"); }
     void StopPeriodicWork() override { recorder_.Step("StopPeriodicWork"); }
+
+    int window_answer = 0;
 
 private:
     StepRecorder& recorder_;
@@ -287,6 +293,19 @@ TEST_F(PlatformServicesTest, RunEngineStartsTheBootStreamRunsTheLoopAndTearsDown
     EXPECT_LT(start_work, start);
     EXPECT_LT(start, unload);
     EXPECT_GT(pump.PumpCount(), 0) << "the loop ran";
+}
+
+TEST_F(PlatformServicesTest, ExecutePreparesTheWindowRunsTheEngineAndShutsDown) {
+    HeadlessPump pump;
+    services_.on_start = [&pump] { pump.ScriptQuit(); };
+    EXPECT_EQ(host_.Execute(), 0);
+    EXPECT_EQ(recorder_.trace.front(), "PrepareWindow");
+    EXPECT_EQ(recorder_.trace.back(), "Shutdown");
+
+    recorder_.trace.clear();
+    host_.window_answer = 1;
+    EXPECT_EQ(host_.Execute(), 1);
+    EXPECT_EQ(recorder_.trace, (Trace{"PrepareWindow"}));
 }
 
 TEST_F(PlatformServicesTest, AFailureInTheRunTearsTheEngineDownAndIsThrownOn) {
