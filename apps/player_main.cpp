@@ -1,10 +1,49 @@
-// The player program. For now it only explains how it is started.
+// The player program: Vardo_Speedline <path of the title's boot stream> | /INFO
+//
+// The objects the program is made of are built here, in the order the program
+// depends on: the host (SDL, the message boxes), the engine's services, the
+// player application, the title application.
 #include <cstdio>
+#include <exception>
+
+#include "apps/player/player_engine_services.h"
+#include "engine/runtime/failure_report.h"
+#include "engine/runtime/player_app.h"
+#include "engine/runtime/sdl/sdl_player_host.h"
+#include "engine/runtime/title_application.h"
+
+namespace {
+
+int RunPlayer(int argc, const char* const* argv) {
+    vardo::SdlPlayerHost host;
+    vardo::PlayerEngineServices services;
+    vardo::PlayerApp app(host, services, vardo::CommandLineOf(argc, argv));
+    // Until the title's own application is part of the program.
+    vardo::HostDrivenTitle title;
+
+    try {
+        if (!app.InitApplication()) return app.EndCode();
+        if (!app.InitInstance()) return app.EndCode();
+    } catch (...) {
+        // Shown while the host's boxes are still there.
+        vardo::ReportFailure(std::current_exception());
+        return vardo::PlayerApp::kFailureExit;
+    }
+    return app.Run();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argv;
-    if (argc < 2) {
-        std::printf("usage: Vardo_Speedline <path of the title's boot stream> | /INFO\n");
+    try {
+        return RunPlayer(argc, argv);
+    } catch (...) {
+        // A failure before or after the run step: its box, and the failure's end.
+        try {
+            vardo::ReportFailure(std::current_exception());
+        } catch (...) {
+            std::fputs("Vardo_Speedline: failed\n", stderr);
+        }
+        return vardo::PlayerApp::kFailureExit;
     }
-    return 0;
 }

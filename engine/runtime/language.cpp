@@ -50,6 +50,20 @@ constexpr LocaleRow kLocales[] = {
 
 constexpr size_t kMaxLanguageCode = 5;
 
+// The engine's languages by index, with the code of each (none for the two
+// that only a caller setting the index reaches).
+struct EngineLanguage {
+    const char* code;
+    const char* name;
+};
+
+constexpr EngineLanguage kEngineLanguages[kLanguageCount] = {
+    {"ENU", "American"}, {"ENG", "English"},   {"FRA", "French"},  {"DAN", "Danish"},     {"NLD", "Dutch"},
+    {"FIN", "Finnish"},  {"DEU", "German"},    {"ITA", "Italian"}, {"PTG", "Portuguese"}, {"ESP", "Castilian"},
+    {"SVE", "Swedish"},  {nullptr, "Japanese"}, {nullptr, "Chinese"}, {"ESN", "Spanish"},  {"KOR", "Korean"},
+    {"RUS", "Russian"},  {"HEB", "Hebrew"},    {"PLK", "Polish"},  {"GRK", "Greek"},
+};
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) { return platform::NamesEqualIgnoringCase(a, b); }
 
 }  // namespace
@@ -109,6 +123,19 @@ uint16_t ChooseLanguageStringBase() {
         if (name && EqualIgnoringCase(*name, wanted)) return block;
     }
     return kEnglishStringBase;
+}
+
+uint16_t LanguageIndexOfCode(std::string_view code) {
+    const std::string wanted = UpperCase(code);
+    for (uint16_t index = 0; index < kLanguageCount; ++index) {
+        const char* known = kEngineLanguages[index].code;
+        if (known != nullptr && wanted == known) return index;
+    }
+    return 0;
+}
+
+std::string_view LanguageNameOfIndex(uint16_t index) {
+    return index < kLanguageCount ? std::string_view(kEngineLanguages[index].name) : std::string_view();
 }
 
 }  // namespace vardo

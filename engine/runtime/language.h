@@ -55,4 +55,15 @@ std::string SystemLanguageCode();
 // without regard to case, else 256.
 uint16_t ChooseLanguageStringBase();
 
+// The engine's language index, which scripts read by name: 0 "American" up
+// to 18 "Greek". Indexes 11 "Japanese" and 12 "Chinese" have no code.
+inline constexpr uint16_t kLanguageCount = 19;
+
+// The index of a three-letter language code ("ENU", "FRA", ...), compared in
+// upper case; 0 for an empty code or one the table does not know.
+uint16_t LanguageIndexOfCode(std::string_view code);
+
+// The name of a language index; empty for an index past the table.
+std::string_view LanguageNameOfIndex(uint16_t index);
+
 }  // namespace vardo

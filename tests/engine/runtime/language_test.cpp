@@ -53,6 +53,28 @@ void WriteWinIni(const TempRoot& root, const std::string& language) {
     root.Write("drive_c/WINDOWS/WIN.INI", "[intl]\r\nsLanguage=" + language + "\r\n");
 }
 
+TEST(LanguageTest, EngineLanguageIndexOfTheUsersCode) {
+    struct Case {
+        const char* code;
+        uint16_t index;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"ENU", 0, "American"}, {"", 0, "American"},    {"XYZ", 0, "American"}, {"ENG", 1, "English"},
+        {"FRA", 2, "French"},   {"DEU", 6, "German"},   {"ESP", 9, "Castilian"}, {"ESN", 13, "Spanish"},
+        {"grk", 18, "Greek"},   {"PLK", 17, "Polish"},  {"ENUS", 0, "American"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(LanguageIndexOfCode(c.code), c.index);
+        EXPECT_EQ(LanguageNameOfIndex(LanguageIndexOfCode(c.code)), c.name);
+    }
+    // Reached only by setting the index; past the table there is no name.
+    EXPECT_EQ(LanguageNameOfIndex(11), "Japanese");
+    EXPECT_EQ(LanguageNameOfIndex(12), "Chinese");
+    EXPECT_EQ(LanguageNameOfIndex(kLanguageCount), "");
+}
+
 TEST(LanguageTest, CountryCodesChooseLanguageAndBlock) {
     struct Case {
         const char* code;

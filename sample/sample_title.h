@@ -1,0 +1,98 @@
+#pragma once
+// The project's own sample title: the smallest title the player runs. Its
+// folder holds the boot stream ("boot.stm") with a complete title header and
+// the first screen's announcement, the profile stream ("profile.stm") and the
+// context file ("Vardo_Speedline.CXT") holding the first screen's context.
+// Later parts of the project add actors and screens to it.
+//
+// The streams are made with the stream builders of tests/support from the
+// title data formats, so the same title serves the player, its tests and the
+// play script.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/stream_file_builder.h"
+
+namespace vardo::sample {
+
+inline constexpr const char* kTitleName = "Vardo Speedline";
+
+// The title's files, by file id.
+inline constexpr int16_t kBootFileId = 1;
+inline constexpr int16_t kProfileFileId = 2;
+inline constexpr int16_t kContextFileId = 3;
+inline constexpr const char* kBootFileName = "boot.stm";
+inline constexpr const char* kProfileFileName = "profile.stm";
+inline constexpr const char* kContextFileName = "Vardo_Speedline.CXT";
+
+// Its streams, each at the start of its own file.
+inline constexpr int16_t kBootStreamId = 1;
+inline constexpr int16_t kProfileStreamId = 2;
+inline constexpr int16_t kFirstScreenStreamId = 3;
+
+// The first screen: its screen actor and its context.
+inline constexpr int16_t kFirstScreenActorId = 100;
+inline constexpr int16_t kFirstScreenContextId = 10;
+inline constexpr const char* kFirstScreenContextName = "scr_8xb1";
+
+// The sizes the header declares.
+inline constexpr int16_t kDeclaredActorCount = 200;
+inline constexpr int16_t kFunctionCount = 0;
+inline constexpr int16_t kGlobalCount = 0;
+
+// Record kinds of an "igod" chunk, and the tags the sample uses.
+namespace title_data {
+inline constexpr const char* kChunkId = "igod";
+inline constexpr int16_t kTitleHeader = 1;
+inline constexpr int16_t kDeclarations = 13;
+
+inline constexpr int16_t kEnd = 0;
+inline constexpr int16_t kContextDeclarations = 2;
+inline constexpr int16_t kScreenContextPairs = 7;
+inline constexpr int16_t kFileTable = 10;
+inline constexpr int16_t kStreamDirectory = 11;
+inline constexpr int16_t kTitleRecord = 400;
+inline constexpr int16_t kActorTable = 401;
+inline constexpr int16_t kFunctionTable = 402;
+inline constexpr int16_t kGlobals = 403;
+inline constexpr int16_t kContextName = 3000;  // item code of a context declaration
+
+inline constexpr int16_t kLoadContext = 14;
+inline constexpr int16_t kContextComplete = 16;
+inline constexpr int16_t kFirstScreen = 46;
+inline constexpr int16_t kNameLoadedContext = 3001;
+}  // namespace title_data
+
+struct TitleVersion {
+    int16_t major = 3;
+    int16_t minor = 7;
+    int16_t patch = 0;
+};
+
+struct SampleTitleOptions {
+    // The version the title record carries.
+    TitleVersion version;
+    // A boot stream whose header is not a stream header (for tests of the
+    // player's refusal).
+    bool damaged_boot_header = false;
+};
+
+// The three streams.
+StreamFileBuilder BootStream(const SampleTitleOptions& options = {});
+StreamFileBuilder ProfileStream();
+StreamFileBuilder FirstScreenContextStream();
+
+// Writes the title's three files into the folder, making it when missing.
+// Throws std::runtime_error when a file cannot be written.
+void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options = {});
+
+// Writes the install setting as the setup launcher does: the key "INSTALL"
+// of the title's section in the title's settings file in the Windows folder
+// (the names come from the player's string table), holding the path of the
+// installed context file. Answers the settings file's host path. Throws
+// std::runtime_error when it cannot be written.
+std::string WriteInstallSetting(const std::string& installed_file);
+
+}  // namespace vardo::sample

@@ -1,0 +1,210 @@
+// The sample title read back by the engine's own readers: its files feed to
+// their ends, and the title header and the declarations say what the title
+// data formats say.
+#include "sample/sample_title.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/player/player_engine_services.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/event_loop.h"
+#include "engine/runtime/events.h"
+#include "engine/runtime/exceptions.h"
+#include "engine/runtime/path_prefixes.h"
+#include "engine/runtime/stream_feed.h"
+#include "engine/runtime/stream_registry.h"
+#include "engine/runtime/typed_stream.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "tests/support/recording_chunk_handler.h"
+#include "tests/support/temp_root.h"
+
+namespace vardo {
+namespace {
+
+using namespace sample;
+using namespace sample::title_data;
+using testing::ChunkCall;
+
+class SampleTitleTest : public ::testing::Test {
+protected:
+    SampleTitleTest() {
+        clock_.Register();
+        registry_.RegisterChunkHandler(&handler_);
+        SetDataPathPrefix(String(std::string_view((root_.Path() / "title").string() + "/")));
+        // Where the title header puts the title's streams.
+        registry_.Files().AddFile(kBootFileId, kBootFileName, true);
+        registry_.Files().AddFile(kProfileFileId, kProfileFileName, true);
+        registry_.Files().AddFile(kContextFileId, kContextFileName, true);
+        registry_.Directory().AddStream(kBootStreamId, kBootFileId, 0);
+        registry_.Directory().AddStream(kProfileStreamId, kProfileFileId, 0);
+        registry_.Directory().AddStream(kFirstScreenStreamId, kContextFileId, 0);
+    }
+    ~SampleTitleTest() override {
+        registry_.UnregisterChunkHandler(&handler_);
+        SetDataPathPrefix(String());
+    }
+
+    // Feeds the stream to its end (the feed closes itself) and answers the
+    // bodies of its "igod" chunks.
+    std::vector<std::vector<uint8_t>> Feed(uint16_t stream_id) {
+        log_.clear();
+        BootStreamFeed feed(stream_id);
+        for (int pass = 0; pass < 1000 && feed.IsOpen(); ++pass) {
+            manual_.AdvanceSeconds(0.05);
+            clock_.Tick();
+            loop_.DispatchEvents();
+        }
+        EXPECT_FALSE(feed.IsOpen()) << "the stream did not end";
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const ChunkCall& call : log_) {
+            if (call.kind == ChunkCall::Kind::kComplete) bodies.push_back(call.body);
+        }
+        return bodies;
+    }
+
+    static DataReader Reader(const std::vector<uint8_t>& body) {
+        return DataReader(body.data(), static_cast<uint32_t>(body.size()), 0x4949);
+    }
+    static int16_t Int(DataReader& reader) {
+        int16_t value = -1;
+        reader.ReadInt16(value);
+        return value;
+    }
+    static std::string Text(DataReader& reader) {
+        String value;
+        reader.ReadString(value);
+        return value.ToStdString();
+    }
+
+    platform::ManualClock manual_{1'000'000};
+    platform::ScopedClock scope_{manual_};
+    ListenerRegistry listeners_;
+    EventLoop loop_;
+    Clock clock_;
+    test_support::TempRoot root_;
+    StreamRegistry registry_;
+    std::vector<ChunkCall> log_;
+    testing::RecordingChunkHandler handler_{kChunkId, log_};
+};
+
+TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScreen) {
+    WriteSampleTitle(root_.Path() / "title");
+    const auto bodies = Feed(kBootStreamId);
+    ASSERT_EQ(bodies.size(), 2u);
+
+    DataReader header = Reader(bodies[0]);
+    EXPECT_EQ(Int(header), kTitleHeader);
+    EXPECT_EQ(Int(header), kTitleRecord);
+    EXPECT_EQ(Text(header), "Vardo Speedline");
+    Version version;
+    header.ReadVersion(version);
+    EXPECT_EQ(version, (Version{3, 7, 0}));
+    Text(header);
+    Text(header);
+    EXPECT_EQ(Int(header), kActorTable);
+    EXPECT_EQ(Int(header), kDeclaredActorCount);
+    EXPECT_EQ(Int(header), kFunctionTable);
+    EXPECT_EQ(Int(header), kFunctionCount);
+    EXPECT_EQ(Int(header), kGlobals);
+    EXPECT_EQ(Int(header), kGlobalCount);
+
+    // The file table and the stream directory, read as the engine reads them.
+    FileNameTable files;
+    EXPECT_EQ(Int(header), kFileTable);
+    files.ReadFileTable(header);
+    std::string name;
+    for (const auto& [id, expected] : {std::pair{kBootFileId, kBootFileName}, std::pair{kProfileFileId, kProfileFileName},
+                                       std::pair{kContextFileId, kContextFileName}}) {
+        ASSERT_EQ(files.GetFileName(id, name, false), 0);
+        EXPECT_EQ(name, expected);
+    }
+    StreamDirectory directory(files);
+    EXPECT_EQ(Int(header), kStreamDirectory);
+    directory.ReadStreamDirectory(header);
+    uint32_t offset = 1;
+    uint16_t file_id = 0;
+    ASSERT_EQ(directory.Lookup(kFirstScreenStreamId, offset, file_id, name), 0);
+    EXPECT_EQ(file_id, kContextFileId);
+    EXPECT_EQ(offset, 0u);
+
+    // One context declaration, named, needing nothing; the screen's pair.
+    EXPECT_EQ(Int(header), kContextDeclarations);
+    EXPECT_NE(Int(header), 0) << "count marker";
+    Int(header);
+    EXPECT_EQ(Int(header), kFirstScreenContextId);
+    Int(header);
+    EXPECT_EQ(Int(header), kFirstScreenStreamId);
+    EXPECT_EQ(Int(header), kContextName);
+    EXPECT_EQ(Text(header), kFirstScreenContextName);
+    EXPECT_EQ(Int(header), kEnd);
+    EXPECT_EQ(Int(header), kScreenContextPairs);
+    EXPECT_NE(Int(header), 0) << "marker";
+    Int(header);
+    EXPECT_EQ(Int(header), kFirstScreenActorId);
+    Int(header);
+    EXPECT_EQ(Int(header), kFirstScreenContextId);
+    EXPECT_EQ(Int(header), kEnd);
+    EXPECT_EQ(Int(header), kEnd) << "the header ends";
+    EXPECT_FALSE(header.HasError());
+
+    DataReader declarations = Reader(bodies[1]);
+    EXPECT_EQ(Int(declarations), kDeclarations);
+    EXPECT_EQ(Int(declarations), kFirstScreen);
+    Int(declarations);
+    EXPECT_EQ(Int(declarations), kFirstScreenActorId);
+    EXPECT_EQ(Int(declarations), kEnd);
+    EXPECT_FALSE(declarations.HasError());
+}
+
+TEST_F(SampleTitleTest, TheContextStreamLoadsTheFirstScreensContextAndEndsWithItsCompletion) {
+    WriteSampleTitle(root_.Path() / "title");
+    const auto bodies = Feed(kFirstScreenStreamId);
+    ASSERT_EQ(bodies.size(), 2u);
+    DataReader opening = Reader(bodies[0]);
+    EXPECT_EQ(Int(opening), kDeclarations);
+    EXPECT_EQ(Int(opening), kLoadContext);
+    EXPECT_EQ(Int(opening), kFirstScreenContextId);
+    EXPECT_EQ(Int(opening), kNameLoadedContext);
+    EXPECT_EQ(Int(opening), kFirstScreenContextId);
+    EXPECT_EQ(Text(opening), kFirstScreenContextName);
+    EXPECT_EQ(Int(opening), kEnd);
+    DataReader closing = Reader(bodies[1]);
+    EXPECT_EQ(Int(closing), kDeclarations);
+    EXPECT_EQ(Int(closing), kContextComplete);
+    EXPECT_EQ(Int(closing), kFirstScreenContextId);
+    EXPECT_EQ(Int(closing), kEnd);
+    EXPECT_FALSE(opening.HasError() || closing.HasError());
+
+    EXPECT_TRUE(Feed(kProfileStreamId).empty()) << "the profile stream holds no chunks yet";
+}
+
+TEST_F(SampleTitleTest, TheWritersOptionsAndTheInstallSetting) {
+    SampleTitleOptions options;
+    options.version = {3, 7, 1};
+    WriteSampleTitle(root_.Path() / "title", options);
+    const auto bodies = Feed(kBootStreamId);
+    ASSERT_FALSE(bodies.empty());
+    DataReader header = Reader(bodies[0]);
+    Int(header);
+    Int(header);
+    Text(header);
+    Version version;
+    header.ReadVersion(version);
+    EXPECT_EQ(version, (Version{3, 7, 1}));
+
+    options.damaged_boot_header = true;
+    WriteSampleTitle(root_.Path() / "title", options);
+    EXPECT_THROW(Feed(kBootStreamId), EX_StreamHeaderInvalidHeader);
+
+    const std::string installed = (root_.Path() / "title" / kContextFileName).string();
+    const std::string settings = WriteInstallSetting(installed);
+    EXPECT_EQ(settings, (root_.DriveC() / "WINDOWS" / "Vardo_Speedline.INI").string());
+    EXPECT_EQ(platform::ReadProfileString("Vardo_Speedline.INI", "Vardo Speedline", "INSTALL"), installed);
+}
+
+}  // namespace
+}  // namespace vardo
