@@ -27,7 +27,7 @@ namespace {
 
 using namespace sample;
 using namespace sample::title_data;
-using testing::ChunkCall;
+using test_support::ChunkCall;
 
 class SampleTitleTest : public ::testing::Test {
 protected:
@@ -88,7 +88,7 @@ protected:
     test_support::TempRoot root_;
     StreamRegistry registry_;
     std::vector<ChunkCall> log_;
-    testing::RecordingChunkHandler handler_{kChunkId, log_};
+    test_support::RecordingChunkHandler handler_{kChunkId, log_};
 };
 
 TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScreen) {

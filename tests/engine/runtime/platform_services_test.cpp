@@ -127,14 +127,14 @@ public:
     }
     void ResumeRedraw(RedrawToken token) override { Step("ResumeRedraw " + std::to_string(token)); }
 
-    std::unique_ptr<testing::RecordingListener> refresher, router, actor_events;
+    std::unique_ptr<test_support::RecordingListener> refresher, router, actor_events;
     std::function<void()> on_start;
     RedrawToken last_token = 0;
 
 private:
     void Step(const std::string& name) { recorder_.Step(name); }
-    static std::unique_ptr<testing::RecordingListener> MakeListener() {
-        auto listener = std::make_unique<testing::RecordingListener>(0xFE);
+    static std::unique_ptr<test_support::RecordingListener> MakeListener() {
+        auto listener = std::make_unique<test_support::RecordingListener>(0xFE);
         listener->Register();
         return listener;
     }

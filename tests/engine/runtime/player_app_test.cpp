@@ -292,7 +292,7 @@ TEST_F(PlayerAppTest, PauseAndResumeAsAStateTable) {
     ASSERT_NE(app->ClickTimer(), nullptr);
     EXPECT_EQ(app->ClickTimer()->Interval(), Time(50.0));
     platform::SetProgramOutputGain({0.8, 0.4});  // the title's own
-    testing::RecordingListener mouse(kMouseEventType);
+    test_support::RecordingListener mouse(kMouseEventType);
     mouse.Register();
 
     struct Step {

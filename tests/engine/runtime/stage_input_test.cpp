@@ -65,7 +65,7 @@ protected:
 
     EventLoop loop_;
     ListenerRegistry registry_;
-    testing::RecordingListener listener_{kMouseEventType | kKeyEventType};
+    test_support::RecordingListener listener_{kMouseEventType | kKeyEventType};
     int about_boxes_ = 0;
     StageInput input_{[this] { ++about_boxes_; }};
     std::vector<Point> points_;

@@ -99,7 +99,7 @@ protected:
     RecordingHost host_{services_};
     StageInput input_;
     platform::InstanceLock* lock_ = nullptr;
-    testing::RecordingListener listener_{kMouseEventType | kKeyEventType};
+    test_support::RecordingListener listener_{kMouseEventType | kKeyEventType};
     std::unique_ptr<SdlMessagePump> pump_;
 };
 
