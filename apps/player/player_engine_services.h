@@ -4,10 +4,12 @@
 // destroyed for the player. A service that is not bound here yet stays
 // absent: its operations keep the interface's defaults.
 //
-// Bound so far: none of the services themselves. Until the context manager is
-// bound, starting it feeds the boot stream once to its end (BootStreamFeed),
-// so that the boot stream's header and chunks are read and a stream that
-// cannot be read ends the run with its message.
+// Bound so far: the stream file cache, the title dictionary (with the device
+// channels' declarations and the install check on its file table) and the
+// function table. Until the context manager is bound, starting it feeds the
+// boot stream once to its end (BootStreamFeed), so that the boot stream's
+// header and chunks are read and a stream that cannot be read ends the run
+// with its message.
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +19,11 @@
 
 namespace vardo {
 
+class FunctionTable;
+class PreInstalledDataCheck;
 class StreamFeed;
+class StreamFileCache;
+class TitleDictionary;
 
 // Feeds one stream from its start to its end through the stream registry,
 // so its chunks reach their handlers; the feed is closed when the stream
@@ -48,13 +54,30 @@ private:
 
 class PlayerEngineServices final : public EngineServices {
 public:
-    // Whether the title dictionary is bound, for the tests of what it checks.
-    static constexpr bool kTitleDictionaryBound = false;
+    PlayerEngineServices();
+    ~PlayerEngineServices() override;
+
+    void CreateStreamFileCache() override;
+    void CreateTitleDictionary() override;
+    void RegisterChannelDeclarations(DeviceChannels& channels) override;
+    void CreateFunctionTable() override;
+
+    void UnloadAllContexts() override;
+    void StopStreamFileCache() override;
+    void DestroyContextManager() override { boot_feed_.reset(); }
+    void DestroyFunctionTable() override;
+    void DestroyTitleDictionary() override;
+    void DestroyStreamFileCache() override;
 
     void StartContextManager(uint16_t boot_stream_id) override;
-    void DestroyContextManager() override { boot_feed_.reset(); }
 
 private:
+    std::unique_ptr<StreamFileCache> cache_;
+    std::unique_ptr<TitleDictionary> dictionary_;
+    std::unique_ptr<FunctionTable> functions_;
+    // Made when the title header's file table has been read; kept until the
+    // program ends, as the actors ask it whether the data are installed.
+    std::unique_ptr<PreInstalledDataCheck> install_check_;
     std::unique_ptr<BootStreamFeed> boot_feed_;
 };
 

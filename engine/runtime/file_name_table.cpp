@@ -38,6 +38,11 @@ bool StaysInsideFolder(std::string_view name) {
 }
 
 void FileNameTable::ReadFileTable(TypedStream& reader) {
+    ReadEntries(reader);
+    if (table_read_hook_) table_read_hook_();
+}
+
+void FileNameTable::ReadEntries(TypedStream& reader) {
     for (;;) {
         int16_t marker = 0;
         reader.ReadInt16(marker);

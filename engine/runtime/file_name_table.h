@@ -5,6 +5,7 @@
 // repeated id hides a later one.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,13 @@ public:
     //   repeated: int16 marker (0 ends the table), int16 skipped, int16 file id,
     //             int16 skipped, int16 name length L, text field of at most L bytes
     // A record that is damaged or truncated ends the table.
+    // The table-read hook runs after each table, complete or cut short.
     void ReadFileTable(TypedStream& reader);
+
+    // What runs when the title header's file table has been read: the
+    // player's install check, which may point file 3 at the installed copy.
+    // An empty function removes it.
+    void SetTableReadHook(std::function<void()> hook) { table_read_hook_ = std::move(hook); }
 
     // `relative`: the name is relative to the title's data folder.
     void AddFile(uint16_t file_id, std::string_view name, bool relative);
@@ -58,9 +65,11 @@ private:
     };
 
     const Entry* Find(uint16_t file_id) const;
+    void ReadEntries(TypedStream& reader);
 
     std::vector<Entry> entries_;
     uint16_t next_dynamic_id_ = kFirstDynamicFileId;
+    std::function<void()> table_read_hook_;
 };
 
 // True when a relative name stays inside the folder it is joined to.

@@ -28,7 +28,11 @@ StreamFileCache::StreamFileCache(StreamRegistry& registry, platform::TemporaryFo
 }
 
 StreamFileCache::~StreamFileCache() {
-    if (registry_.StreamCache() == this) registry_.SetStreamCache(nullptr);
+    // The tear-down destroys the registry first; only a registry that still
+    // exists is told.
+    if (StreamRegistry::Instance() == &registry_ && registry_.StreamCache() == this) {
+        registry_.SetStreamCache(nullptr);
+    }
     if (CurrentStreamCopyService() == this) BindStreamCopyService(nullptr);
     if (state_ != kIdle) {
         if (copier_ != nullptr) copier_->Pause();

@@ -187,7 +187,6 @@ TEST_F(PlayerBlackBoxTest, ABootStreamThatIsNotThereEnds) {
 // These endings come from the title dictionary's reading of the title
 // header: they wait for it to be bound in the player.
 TEST_F(PlayerBlackBoxTest, TheTitleHeadersCheckEndsWithItsMessage) {
-    if (!PlayerEngineServices::kTitleDictionaryBound) GTEST_SKIP() << "waits for the title dictionary";
     {
         SCOPED_TRACE("version 3.7.1");
         sample::SampleTitleOptions options;
