@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/player/player_engine_services.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/event_loop.h"
 #include "engine/runtime/events.h"
@@ -20,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "tests/support/recording_chunk_handler.h"
+#include "tests/support/stream_feed_to_end.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -52,7 +52,7 @@ protected:
     // bodies of its "igod" chunks.
     std::vector<std::vector<uint8_t>> Feed(uint16_t stream_id) {
         log_.clear();
-        BootStreamFeed feed(stream_id);
+        test_support::StreamFeedToEnd feed(stream_id);
         for (int pass = 0; pass < 1000 && feed.IsOpen(); ++pass) {
             manual_.AdvanceSeconds(0.05);
             clock_.Tick();

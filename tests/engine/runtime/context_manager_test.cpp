@@ -32,7 +32,7 @@ namespace vardo {
 namespace {
 
 using Log = std::vector<std::string>;
-using testing::RecordingActor;
+using test_support::RecordingActor;
 
 constexpr ByteOrder kII = ByteOrder::LittleEndian;
 constexpr uint16_t kBootStream = 1;

@@ -1,0 +1,83 @@
+// The player's engine services over the sample title: the bring-up with the
+// real cache, dictionary, function table and context manager feeds the boot
+// stream, loads the first screen's context and enters it; the tear-down then
+// leaves nothing behind.
+#include "apps/player/player_engine_services.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/clock.h"
+#include "engine/runtime/context_manager.h"
+#include "engine/runtime/event_loop.h"
+#include "engine/runtime/path_prefixes.h"
+#include "engine/runtime/platform_services.h"
+#include "engine/runtime/stream_registry.h"
+#include "engine/runtime/title_dictionary.h"
+#include "platform/clock.h"
+#include "platform/temporary_folder.h"
+#include "sample/sample_title.h"
+#include "tests/support/temp_root.h"
+
+namespace vardo {
+namespace {
+
+using sample::kContextFileName;
+using sample::kFirstScreenContextId;
+
+// The bring-up of the player without its window: the boot streams of a data
+// folder, time from the manual clock.
+class WindowlessPlatform final : public PlatformServices {
+public:
+    WindowlessPlatform(EngineServices& services, std::string data_folder)
+        : PlatformServices(services), data_folder_(std::move(data_folder)) {}
+
+    double CurrentTime() override { return platform::SystemClock().NowSeconds(); }
+    int PrepareWindow() override { return 0; }
+    void RegisterStreamFiles(int32_t) override {
+        SetDataPathPrefix(String(std::string_view(data_folder_)));
+        StreamRegistry* registry = StreamRegistry::Instance();
+        registry->Directory().AddStream(kBootStreamId, kBootStreamId, 0);
+        registry->Files().AddFile(kBootStreamId, "boot.stm", true);
+        registry->Directory().AddStream(kProfileStreamId, kProfileStreamId, 0);
+        registry->Files().AddFile(kProfileStreamId, "profile.stm", true);
+    }
+
+private:
+    std::string data_folder_;
+};
+
+TEST(PlayerEngineServicesTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
+    test_support::TempRoot root;
+    const std::filesystem::path title = root.Path() / "title";
+    sample::WriteSampleTitle(title);
+    sample::WriteInstallSetting((title / kContextFileName).string());
+    std::unique_ptr<platform::PosixTemporaryFolder> temporary =
+        platform::PosixTemporaryFolder::Open((root.Path() / "private").string());
+    ASSERT_NE(temporary, nullptr);
+    platform::ScopedTemporaryFolder temporary_scope(*temporary);
+    platform::ManualClock manual(1'000'000);
+    platform::ScopedClock clock_scope(manual);
+
+    PlayerEngineServices services;
+    WindowlessPlatform host(services, title.string() + "/");
+    ASSERT_EQ(host.BringUpEngine(), 0);
+    ASSERT_NE(ContextManager::Instance(), nullptr);
+    services.StartContextManager(PlatformServices::kBootStreamId);
+
+    for (int pass = 0; pass < 200 && ContextManager::Instance()->CurrentScreen() == 0; ++pass) {
+        manual.AdvanceSeconds(0.05);
+        Clock::Instance()->Tick();
+        EventLoop::Instance()->DispatchEvents();
+    }
+    EXPECT_NE(ContextManager::Instance()->CurrentScreen(), 0);
+    ASSERT_NE(TitleDictionary::Instance(), nullptr);
+    EXPECT_NE(TitleDictionary::Instance()->GetLoadedContext(static_cast<uint16_t>(kFirstScreenContextId)), nullptr);
+
+    host.TearDownEngine();
+    EXPECT_EQ(ContextManager::Instance(), nullptr);
+    EXPECT_EQ(TitleDictionary::Instance(), nullptr);
+    EXPECT_EQ(StreamRegistry::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace vardo
