@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/display_awake.h"
+
 namespace vardo::platform {
 
 namespace {
@@ -54,6 +56,9 @@ std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& o
     }
     std::unique_ptr<SdlStageScreen> screen(new SdlStageScreen(window, renderer, texture));
     screen->SetPalette(DevicePalette{});
+    // The engine's periodic keep-awake (its click timer) keeps the screen
+    // saver off while the stage is shown.
+    InstallKeepDisplayAwake([] { SDL_DisableScreenSaver(); });
     return screen;
 }
 
@@ -64,6 +69,7 @@ SdlStageScreen::SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_T
       colours_(static_cast<size_t>(kStageWidth) * kStageHeight, 0) {}
 
 SdlStageScreen::~SdlStageScreen() {
+    InstallKeepDisplayAwake(nullptr);
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
