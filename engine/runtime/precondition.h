@@ -8,25 +8,28 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 namespace vardo {
 
-inline bool CheckPrecondition(bool holds, const char* condition,
-                              std::source_location where = std::source_location::current()) {
+// The place comes from the macro below rather than std::source_location, which
+// not every compiler the project builds with (clang 14 for the fuzzers) has.
+inline bool CheckPrecondition(bool holds, const char* condition, const char* file, unsigned line,
+                              const char* function) {
 #ifndef NDEBUG
     if (!holds) {
-        std::fprintf(stderr, "%s:%u: caller error in %s: %s\n", where.file_name(),
-                     static_cast<unsigned>(where.line()), where.function_name(), condition);
+        std::fprintf(stderr, "%s:%u: caller error in %s: %s\n", file, line, function, condition);
         std::abort();
     }
 #else
     (void)condition;
-    (void)where;
+    (void)file;
+    (void)line;
+    (void)function;
 #endif
     return holds;
 }
 
 }  // namespace vardo
 
-#define VARDO_PRECONDITION(condition) ::vardo::CheckPrecondition(static_cast<bool>(condition), #condition)
+#define VARDO_PRECONDITION(condition) \
+    ::vardo::CheckPrecondition(static_cast<bool>(condition), #condition, __FILE__, __LINE__, __func__)

@@ -1,0 +1,60 @@
+// Script bytecode over untrusted bytes, run through the interpreter with the
+// test fakes bound: as a function's block, as a length-prefixed function
+// record, or as a handler record. Function 40 runs the same bytes, so calls
+// recurse as far as the interpreter lets them; actor 5 answers methods.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/runtime/exceptions.h"
+#include "engine/runtime/script_function.h"
+#include "engine/runtime/script_handler.h"
+#include "engine/runtime/script_interpreter.h"
+#include "engine/runtime/typed_stream.h"
+#include "fuzz/fuzz_input.h"
+#include "tests/support/script_fakes.h"
+
+using namespace vardo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FuzzInput input(data, size);
+    const uint8_t mode = input.TakeByte();
+    const uint16_t order = (mode & 1) != 0 ? 0x4D4D : 0x4949;
+
+    test_support::ScriptFakes fakes;
+    fakes.actors.Add(5);
+    fakes.globals.Set(1, ScriptValue::OfFloat(1));
+    fakes.contexts.Load(5);
+    try {
+        switch ((mode >> 1) % 3) {
+        case 0: {
+            DataReader reader(input.Rest(), input.RestSize(), order);
+            ScriptInterpreter(reader, nullptr).Execute(0, nullptr);
+            break;
+        }
+        case 1: {
+            DataReader reader(input.Rest(), input.RestSize(), order);
+            auto function = std::make_unique<BytecodeFunction>(5, 40, reader);
+            if (reader.HasError()) break;
+            BytecodeFunction* callable = function.get();
+            fakes.functions.Store(40, std::move(function));
+            const ScriptValue arguments[] = {ScriptValue::OfFloat(2), ScriptValue::OfActorId(5)};
+            ScriptValue result;
+            callable->Call(fakes.contexts.GetLoadedContext(5), result, 2, arguments);
+            break;
+        }
+        default: {
+            DataReader reader(input.Rest(), input.RestSize(), order);
+            ScriptHandler handler(reader);
+            if (reader.HasError()) break;
+            handler.Run(fakes.contexts.GetLoadedContext(5));
+            break;
+        }
+        }
+    } catch (const EX_Script_BadScript&) {
+        // Bad bytecode ends the run by design.
+    } catch (const YL_Exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,170 @@
+// Writes a small seed corpus for each harness, made with the test builders,
+// so that no binary seed files need to be kept:
+//
+//   fuzz_seed_corpora <folder>     makes <folder>/<harness>/seed-N
+//
+// Each seed starts with the control bytes its harness takes first.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/bytecode_builder.h"
+#include "tests/support/field_writer.h"
+#include "tests/support/iso9660_image_builder.h"
+#include "tests/support/stream_file_builder.h"
+#include "tests/support/title_records.h"
+
+using namespace vardo;
+namespace bc = vardo::bytecode;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class Corpus {
+public:
+    Corpus(const fs::path& folder, const char* harness) : folder_(folder / harness) {
+        fs::create_directories(folder_);
+    }
+    void Add(const Bytes& control, const Bytes& data) {
+        Bytes seed = control;
+        seed.insert(seed.end(), data.begin(), data.end());
+        const fs::path file = folder_ / ("seed-" + std::to_string(count_++));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+    }
+    void AddText(const std::string& text) { Add({}, Bytes(text.begin(), text.end())); }
+
+private:
+    fs::path folder_;
+    int count_ = 0;
+};
+
+const bc::Block kScript{
+    bc::Assign(bc::Global(2), bc::Sum(bc::Global(1), bc::Float(2))),
+    bc::If(bc::Less(bc::Global(1), bc::Float(5)), bc::Block{bc::CallFunction(40, {bc::Float(1)})}),
+    bc::While(bc::Bool(0), bc::Block{bc::Nothing()}),
+    bc::CallMethod(1, bc::Aid(5), {bc::Str("ab")}),
+    bc::ReturnValue(bc::Value(bc::ValueForm::List({bc::ValueForm::Float(1), bc::ValueForm::Str("x")}))),
+};
+
+void TypedFields(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        FieldWriter fields(order);
+        fields.Int16(-2).String("abc").Rect(Rect(1, 2, 3, 4));
+        corpus.Add({code, 3, 1, 12, 10}, fields.Bytes());
+        corpus.Add({code, 0}, bc::ValueForm::List({bc::ValueForm::Float(1), bc::ValueForm::Str("ab"),
+                                                    bc::ValueForm::Time(2), bc::ValueForm::ActorId(3)})
+                                  .Encode(order));
+    }
+}
+
+void TitleDictionary(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        FieldWriter header(order);
+        BeginTitleHeader(header);
+        WriteTitleRecord(header, "Vardo Speedline", 3, 7, 0);
+        const std::vector<ContextDeclarationEntry> contexts = {{5, 105, "scr", {}}, {7, 107, "shared", {5}}};
+        WriteContextDeclarations(header, contexts);
+        WriteActorTableSize(header, 50);
+        WriteFunctionTableSize(header, 40);
+        WriteGlobalCount(header, 10);
+        const std::vector<std::pair<int16_t, int16_t>> screens = {{60, 5}};
+        WriteScreenContextPairs(header, screens);
+        WriteNamedNumber(header, "laps", "3");
+        EndRecords(header);
+        corpus.Add({code}, header.Bytes());
+
+        FieldWriter list(order);
+        BeginDeclarationList(list);
+        WriteLoadContext(list, 5);
+        WriteCreateActor(list, 5, 13, 40);
+        WriteNameParameter(list, "button");
+        WriteHandlerParameter(list, 1, bc::ValueForm::None(), kScript);
+        WriteEndOfParameters(list);
+        WriteActivateActor(list, 40);
+        WriteGlobalValue(list, 2, 5, bc::ValueForm::Float(4));
+        WriteFunctionDeclaration(list, 5, 12, kScript);
+        WriteContextName(list, 5, "first");
+        WriteDestroyActor(list, 40);
+        WriteUnloadContext(list, 5);
+        EndRecords(list);
+        corpus.Add({static_cast<uint8_t>(code | 2)}, list.Bytes());
+    }
+}
+
+void Script(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        corpus.Add({code}, bc::Code(kScript).Encode(order));
+        corpus.Add({static_cast<uint8_t>(code | 2)}, bc::Code::LengthPrefixed(kScript).Encode(order));
+        corpus.Add({static_cast<uint8_t>(code | 4)},
+                   bc::HandlerRecord(1, bc::ValueForm::Float(1), kScript).Encode(order));
+    }
+}
+
+void StreamFile(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        FieldWriter list(order);
+        BeginDeclarationList(list);
+        WriteLoadContext(list, 5);
+        EndRecords(list);
+        StreamFileBuilder stream(order);
+        stream.Rate(1 << 20).Chunk("DATA", {1, 2, 3}).Chunk("igod", list).Chunk("SKIP", {}).Chunk("DATA", {4});
+        corpus.Add({}, stream.Build());
+    }
+}
+
+void SettingsText(Corpus corpus) {
+    corpus.AddText("Zot\nWindowed\n[Zot]\nWindowed=1\n\n; note\n[Vardo Speedline]\r\nINSTALL=C:\\VARDO\r\n");
+    corpus.AddText("A\nb\n[A]\nb = two words \n[A]\nb=again\nnot a pair\n[broken\n=empty key\n");
+}
+
+void Volumes(Corpus corpus) {
+    const Iso9660ImageBuilder image_builder = Iso9660ImageBuilder().Label("VARDO_CD");
+    const Bytes image = image_builder.Build();
+    const auto descriptor = image.begin() + static_cast<std::ptrdiff_t>(image_builder.PrimaryDescriptorOffset());
+    corpus.Add({0}, Bytes(descriptor, descriptor + 2048));
+    corpus.Add({1}, Bytes(image.begin() + 16 * 2048, image.end()));
+    corpus.AddText(std::string("\x02") +
+                   "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue\n"
+                   "40 36 11:0 / /media/cdrom ro,relatime shared:2 - iso9660 /dev/sr0 ro\n"
+                   "41 36 7:3 / /mnt/with\\040space ro - udf /dev/loop3 ro\n");
+}
+
+void PersistentValues(Corpus corpus) {
+    FieldWriter file(ByteOrder::LittleEndian);
+    file.String("fuzz").Int32(2);
+    Bytes bytes = file.Bytes();
+    for (const bc::ValueForm& value : {bc::ValueForm::Str("best"), bc::ValueForm::Float(12),
+                                       bc::ValueForm::Float(1),
+                                       bc::ValueForm::List({bc::ValueForm::Str("a"), bc::ValueForm::Bool(1)})}) {
+        const Bytes encoded = value.Encode(ByteOrder::LittleEndian);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    corpus.Add({}, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_seed_corpora <folder>\n";
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    TypedFields(Corpus(folder, "typed_fields_fuzz"));
+    TitleDictionary(Corpus(folder, "title_dictionary_fuzz"));
+    Script(Corpus(folder, "script_fuzz"));
+    StreamFile(Corpus(folder, "stream_file_fuzz"));
+    SettingsText(Corpus(folder, "settings_text_fuzz"));
+    Volumes(Corpus(folder, "volumes_fuzz"));
+    PersistentValues(Corpus(folder, "persistent_values_fuzz"));
+    return 0;
+}
