@@ -1,8 +1,10 @@
 // Script bytecode over untrusted bytes, run through the interpreter with the
 // test fakes bound: as a function's block, as a length-prefixed function
 // record, or as a handler record. Function 40 runs the same bytes, so calls
-// recurse as far as the interpreter lets them; actor 5 answers methods.
+// recurse as far as the interpreter lets them (see WhileWords); actor 5
+// answers methods.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +19,27 @@
 
 using namespace vardo;
 
+namespace {
+
+// The interpreter bounds each while loop, not loops inside loops: a few nested
+// loops (or one inside a function that calls itself) run for hours by design.
+// Inputs with more than one while word are left alone, and with one the
+// function that runs the input again is not defined.
+int WhileWords(const uint8_t* data, size_t size) {
+    static constexpr uint8_t kLittle[] = {0x03, 0x00, 0xE0, 0x00};
+    static constexpr uint8_t kBig[] = {0x00, 0x03, 0x00, 0xE0};
+    int count = 0;
+    for (size_t i = 0; i + 4 <= size; ++i) {
+        if (std::equal(kLittle, kLittle + 4, data + i) || std::equal(kBig, kBig + 4, data + i)) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int while_words = WhileWords(data, size);
+    if (while_words > 1) return -1;
     fuzz::FuzzInput input(data, size);
     const uint8_t mode = input.TakeByte();
     const uint16_t order = (mode & 1) != 0 ? 0x4D4D : 0x4949;
@@ -38,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto function = std::make_unique<BytecodeFunction>(5, 40, reader);
             if (reader.HasError()) break;
             BytecodeFunction* callable = function.get();
-            fakes.functions.Store(40, std::move(function));
+            if (while_words == 0) fakes.functions.Store(40, std::move(function));
             const ScriptValue arguments[] = {ScriptValue::OfFloat(2), ScriptValue::OfActorId(5)};
             ScriptValue result;
             callable->Call(fakes.contexts.GetLoadedContext(5), result, 2, arguments);
