@@ -1,8 +1,7 @@
 // Script bytecode over untrusted bytes, run through the interpreter with the
 // test fakes bound: as a function's block, as a length-prefixed function
-// record, or as a handler record. Function 40 runs the same bytes, so calls
-// recurse as far as the interpreter lets them (see WhileWords); actor 5
-// answers methods.
+// record, or as a handler record. Function 40 answers its first argument;
+// actor 5 answers methods.
 
 #include <algorithm>
 #include <cstddef>
@@ -23,8 +22,7 @@ namespace {
 
 // The interpreter bounds each while loop, not loops inside loops: a few nested
 // loops (or one inside a function that calls itself) run for hours by design.
-// Inputs with more than one while word are left alone, and with one the
-// function that runs the input again is not defined.
+// Inputs with more than one while word are left alone.
 int WhileWords(const uint8_t* data, size_t size) {
     static constexpr uint8_t kLittle[] = {0x03, 0x00, 0xE0, 0x00};
     static constexpr uint8_t kBig[] = {0x00, 0x03, 0x00, 0xE0};
@@ -48,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fakes.actors.Add(5);
     fakes.globals.Set(1, ScriptValue::OfFloat(1));
     fakes.contexts.Load(5);
+    fakes.functions.DefineNative(40, [](LoadedContext*, ScriptValue& result, uint16_t count, const ScriptValue* arguments) {
+        if (count > 0) result = arguments[0];
+    });
     try {
         switch ((mode >> 1) % 3) {
         case 0: {
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto function = std::make_unique<BytecodeFunction>(5, 40, reader);
             if (reader.HasError()) break;
             BytecodeFunction* callable = function.get();
-            if (while_words == 0) fakes.functions.Store(40, std::move(function));
+            // Not stored as function 40: a body calling itself several times
+            // is bounded in depth only, and a few calls a pass run for hours.
             const ScriptValue arguments[] = {ScriptValue::OfFloat(2), ScriptValue::OfActorId(5)};
             ScriptValue result;
             callable->Call(fakes.contexts.GetLoadedContext(5), result, 2, arguments);
