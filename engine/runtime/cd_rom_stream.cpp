@@ -61,6 +61,13 @@ void CdRomStream::OpenFile(const std::string& name) {
     buffered_ = taken_ = 0;
 }
 
+uint64_t CdRomStream::BytesInFile() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    return size > StreamOffset() ? size - StreamOffset() : 0;
+}
+
 void CdRomStream::Seek(int64_t offset, int32_t origin) {
     if (fd_ < 0) throw EX_CdRomStreamFailure();
     int64_t base = 0;

@@ -78,6 +78,9 @@ public:
 
     // The absolute position in the file.
     uint64_t FilePosition() const { return position_; }
+    // The bytes of the open file from the stream's first byte to the file's
+    // end as it is now (0 without an open file).
+    uint64_t BytesInFile() const;
     uint32_t BufferSize() const { return static_cast<uint32_t>(buffer_.size()); }
 
 private:

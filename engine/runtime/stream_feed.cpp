@@ -202,7 +202,14 @@ void StreamFeed::OnOpened(const MachineEvent& event) {
     SetOrderCode(header_.OrderCode());
     SetRate(header_.Rate());
     // The check keeps the data end within 32 bits.
-    const uint64_t end = static_cast<uint64_t>(Position()) + header_.ListSize() - 4;
+    uint64_t end = static_cast<uint64_t>(Position()) + header_.ListSize() - 4;
+    // A header may claim more data than its file holds; the data end is then
+    // the file's end, so no chunk can claim (and have a handler allocate)
+    // more than is there. A copy still being written grows to its claimed
+    // length, so its end stays as claimed.
+    const StreamCacheHooks* cache = registry_.StreamCache();
+    const bool still_written = cache != nullptr && cache->BytesCopiedSoFar(stream_id_).has_value();
+    if (!still_written) end = std::min<uint64_t>(end, Stream().BytesInFile());
     end_position_ = static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX));
 
     const uint32_t position = Position();

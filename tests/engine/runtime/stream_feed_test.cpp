@@ -498,3 +498,30 @@ TEST(DataRateMeterTest, AStreamEndingAtOnceGivesNoMeasurement) {
 
 }  // namespace
 }  // namespace vardo
+
+namespace vardo {
+namespace {
+
+// A few bytes of file whose header claims far more data, and a chunk that
+// claims most of it: the data end is the file's end, so no handler is asked
+// for a buffer of the claimed size and the stream simply ends.
+TEST_F(StreamFeedTest, AHeaderClaimingMoreThanItsFileHoldsEndsAtTheFilesEnd) {
+    registry.RegisterChunkHandler(&data);
+    const Bytes tail = {1, 2, 3};
+    StreamFileBuilder stream(ByteOrder::LittleEndian);
+    stream.Chunk("DATA", Pattern(10, 1))
+        .ChunkDeclaringSize("DATA", 0x7FFFFFF0u, tail)
+        .OverrideListSize(0xFFFFFF00u);
+    StreamFeed* feed = registry.OpenFeed(AddStream(stream), 0, 4096);
+    EXPECT_EQ(feed->EndPosition(), stream.Build().size());
+    feed->Listeners().Subscribe(&listener);
+    feed->Start();
+    RunToEnd(listener, 0.05, 100);
+    EXPECT_EQ(listener.Count(Notice::kEnded), 1);
+    for (const ChunkCall& call : log) EXPECT_LE(call.size, 10u) << "a handler was asked for the claimed size";
+    registry.CloseFeed(feed);
+    registry.UnregisterChunkHandler(&data);
+}
+
+}  // namespace
+}  // namespace vardo
