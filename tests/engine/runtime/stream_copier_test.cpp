@@ -14,6 +14,7 @@
 #include "engine/runtime/stream_registry.h"
 #include "platform/clock.h"
 #include "tests/support/stream_file_builder.h"
+#include "tests/support/manual_clock_engine.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -55,20 +56,9 @@ struct FixedRate final : CopyRateSource {
     uint32_t rate = 0;
 };
 
-class StreamCopierTest : public ::testing::Test {
+class StreamCopierTest : public ::testing::Test, protected test_support::ManualClockEngine {
 protected:
-    StreamCopierTest() {
-        clock.Register();
-        SetDataPathPrefix((root.Path().string() + "/").c_str());
-        copier.SetClient(&client);
-    }
-    ~StreamCopierTest() override { SetDataPathPrefix(nullptr); }
-
-    void Pass(double seconds = 0.0) {
-        manual.AdvanceSeconds(seconds);
-        clock.Tick();
-        loop.DispatchEvents();
-    }
+    StreamCopierTest() : ManualClockEngine(1'000'000) { copier.SetClient(&client); }
 
     uint16_t AddStream(const StreamFileBuilder& stream) {
         stream.WriteTo(root.Path() / "source.stm");
@@ -77,13 +67,6 @@ protected:
         return 5;
     }
 
-    platform::ManualClock manual{1'000'000};
-    platform::ScopedClock scope{manual};
-    ListenerRegistry listeners;
-    EventLoop loop;
-    Clock clock;
-    test_support::TempRoot root;
-    StreamRegistry registry;
     RecordingClient client;
     StreamCopier copier{registry.Directory()};
 };

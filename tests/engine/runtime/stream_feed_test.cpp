@@ -21,6 +21,7 @@
 #include "tests/support/recording_chunk_handler.h"
 #include "tests/support/recording_feed_listener.h"
 #include "tests/support/stream_file_builder.h"
+#include "tests/support/manual_clock_engine.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -41,19 +42,9 @@ Bytes Pattern(size_t size, uint8_t seed) {
 
 // The engine with a manual clock: a pass advances the time, ticks the clock
 // and delivers the timer events, as one pass of the main loop does.
-class StreamFeedTest : public ::testing::Test {
+class StreamFeedTest : public ::testing::Test, protected test_support::ManualClockEngine {
 protected:
-    StreamFeedTest() {
-        clock.Register();
-        SetDataPathPrefix((root.Path().string() + "/").c_str());
-    }
-    ~StreamFeedTest() override { SetDataPathPrefix(nullptr); }
-
-    void Pass(double seconds = 0.0) {
-        manual.AdvanceSeconds(seconds);
-        clock.Tick();
-        loop.DispatchEvents();
-    }
+    StreamFeedTest() : ManualClockEngine(50'000'000) {}
 
     // Writes the stream as a file of its own and enters it in the tables.
     uint16_t AddStream(const StreamFileBuilder& stream) {
@@ -97,13 +88,6 @@ protected:
         for (int i = 0; i < limit && listener.Count(Notice::kEnded) == 0; ++i) Pass(step);
     }
 
-    platform::ManualClock manual{50'000'000};
-    platform::ScopedClock scope{manual};
-    ListenerRegistry listeners;
-    EventLoop loop;
-    Clock clock;
-    test_support::TempRoot root;
-    StreamRegistry registry;
     std::vector<ChunkCall> log;
     RecordingChunkHandler data{"DATA", log};
     RecordingFeedListener listener;

@@ -24,6 +24,7 @@
 #include "tests/support/recording_feed_listener.h"
 #include "tests/support/recording_listener.h"
 #include "tests/support/stream_file_builder.h"
+#include "tests/support/manual_clock_engine.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -109,29 +110,18 @@ private:
 // ticks the clock and delivers the events, as one pass of the main loop does.
 // Source streams are files of the data folder; the cache's files go to a
 // private folder of the test.
-class StreamFileCacheTest : public ::testing::Test {
+class StreamFileCacheTest : public ::testing::Test, protected test_support::ManualClockEngine {
 protected:
-    StreamFileCacheTest() {
-        clock.Register();
+    StreamFileCacheTest() : ManualClockEngine(10'000'000) {
         outcomes_listener.Register();
-        SetDataPathPrefix((root.Path().string() + "/").c_str());
         folder = platform::PosixTemporaryFolder::Open((root.Path() / "private").string());
         MakeCache();
     }
-    ~StreamFileCacheTest() override {
-        cache.reset();
-        SetDataPathPrefix(nullptr);
-    }
+    ~StreamFileCacheTest() override { cache.reset(); }
 
     void MakeCache() {
         cache = std::make_unique<StreamFileCache>(registry, folder.get());
         cache->SetCopyRateSource(&rate);
-    }
-
-    void Pass(double seconds = 0.0) {
-        manual.AdvanceSeconds(seconds);
-        clock.Tick();
-        loop.DispatchEvents();
     }
 
     // Passes of a second until the cache is idle and its events delivered.
@@ -191,15 +181,8 @@ protected:
         return std::make_pair(file_id, offset);
     }
 
-    platform::ManualClock manual{10'000'000};
-    platform::ScopedClock scope{manual};
-    ListenerRegistry listeners;
-    EventLoop loop;
-    Clock clock;
     test_support::RecordingListener outcomes_listener{kActorEventType};
-    test_support::TempRoot root;
     std::unique_ptr<platform::PosixTemporaryFolder> folder;
-    StreamRegistry registry;
     CountingPump pump;
     FixedRate rate;
     std::unique_ptr<StreamFileCache> cache;

@@ -1,0 +1,46 @@
+#pragma once
+// The engine's core on a manual clock, for tests of what streams through it:
+// the listener registry, the event loop, the clock (registered), a stream
+// registry, and a temporary data folder set as the data-folder prefix. A
+// pass advances the time, ticks the clock and delivers the events, as one
+// pass of the main loop does.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/runtime/clock.h"
+#include "engine/runtime/event_loop.h"
+#include "engine/runtime/events.h"
+#include "engine/runtime/path_prefixes.h"
+#include "engine/runtime/stream_registry.h"
+#include "platform/clock.h"
+#include "tests/support/temp_root.h"
+
+namespace vardo::test_support {
+
+class ManualClockEngine {
+public:
+    explicit ManualClockEngine(uint64_t start_microseconds) : manual{start_microseconds} {
+        clock.Register();
+        SetDataPathPrefix(String(std::string_view(root.Path().string() + "/")));
+    }
+    ~ManualClockEngine() { SetDataPathPrefix(String()); }
+    ManualClockEngine(const ManualClockEngine&) = delete;
+    ManualClockEngine& operator=(const ManualClockEngine&) = delete;
+
+    void Pass(double seconds = 0.0) {
+        manual.AdvanceSeconds(seconds);
+        clock.Tick();
+        loop.DispatchEvents();
+    }
+
+    platform::ManualClock manual;
+    platform::ScopedClock scope{manual};
+    ListenerRegistry listeners;
+    EventLoop loop;
+    Clock clock;
+    TempRoot root;
+    StreamRegistry registry;
+};
+
+}  // namespace vardo::test_support
