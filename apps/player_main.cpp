@@ -7,10 +7,10 @@
 #include <exception>
 
 #include "apps/player/player_engine_services.h"
-#include "engine/runtime/failure_report.h"
-#include "engine/runtime/player_app.h"
-#include "engine/runtime/sdl/sdl_player_host.h"
-#include "engine/runtime/title_application.h"
+#include "engine/runtime/core/failure_report.h"
+#include "engine/runtime/shell/player_app.h"
+#include "engine/runtime/shell/sdl/sdl_player_host.h"
+#include "engine/runtime/shell/title_application.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/runtime/collection.h"
-#include "engine/runtime/script_interpreter.h"
-#include "engine/runtime/script_value.h"
-#include "engine/runtime/typed_stream.h"
+#include "engine/runtime/script/collection.h"
+#include "engine/runtime/script/script_interpreter.h"
+#include "engine/runtime/script/script_value.h"
+#include "engine/runtime/io/typed_stream.h"
 #include "tests/support/bytecode_builder.h"
 
 namespace {

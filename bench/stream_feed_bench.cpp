@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/clock.h"
-#include "engine/runtime/event_loop.h"
-#include "engine/runtime/events.h"
-#include "engine/runtime/feed_listener.h"
-#include "engine/runtime/stream_feed.h"
-#include "engine/runtime/stream_registry.h"
+#include "engine/runtime/events/clock.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/events/events.h"
+#include "engine/runtime/streams/feed_listener.h"
+#include "engine/runtime/streams/stream_feed.h"
+#include "engine/runtime/streams/stream_registry.h"
 #include "tests/support/stream_file_builder.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/runtime/file_system.h"
-#include "engine/runtime/persistent_values.h"
+#include "engine/runtime/io/file_system.h"
+#include "engine/runtime/script/persistent_values.h"
 #include "platform/paths.h"
 #include "tests/support/temp_root.h"
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/runtime/exceptions.h"
-#include "engine/runtime/script_function.h"
-#include "engine/runtime/script_handler.h"
-#include "engine/runtime/script_interpreter.h"
-#include "engine/runtime/typed_stream.h"
+#include "engine/runtime/core/exceptions.h"
+#include "engine/runtime/script/script_function.h"
+#include "engine/runtime/script/script_handler.h"
+#include "engine/runtime/script/script_interpreter.h"
+#include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/script_fakes.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/clock.h"
-#include "engine/runtime/event_loop.h"
-#include "engine/runtime/exceptions.h"
-#include "engine/runtime/path_prefixes.h"
-#include "engine/runtime/stream_registry.h"
+#include "engine/runtime/events/clock.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/core/exceptions.h"
+#include "engine/runtime/io/path_prefixes.h"
+#include "engine/runtime/streams/stream_registry.h"
 #include "platform/clock.h"
 #include "tests/support/recording_chunk_handler.h"
 #include "tests/support/stream_feed_to_end.h"

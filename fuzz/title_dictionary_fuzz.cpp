@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/chunk_handler.h"
-#include "engine/runtime/engine_script_services.h"
-#include "engine/runtime/exceptions.h"
-#include "engine/runtime/function_table.h"
-#include "engine/runtime/script_services.h"
-#include "engine/runtime/title_dictionary.h"
+#include "engine/runtime/streams/chunk_handler.h"
+#include "engine/runtime/title/engine_script_services.h"
+#include "engine/runtime/core/exceptions.h"
+#include "engine/runtime/title/function_table.h"
+#include "engine/runtime/script/script_services.h"
+#include "engine/runtime/title/title_dictionary.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/fake_stream_copy_service.h"
 #include "tests/support/field_writer.h"

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/runtime/engine_string.h"
-#include "engine/runtime/four_cc.h"
-#include "engine/runtime/geometry.h"
-#include "engine/runtime/script_value.h"
-#include "engine/runtime/typed_stream.h"
+#include "engine/runtime/core/engine_string.h"
+#include "engine/runtime/core/four_cc.h"
+#include "engine/runtime/core/geometry.h"
+#include "engine/runtime/script/script_value.h"
+#include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 
 using namespace vardo;

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/runtime/install_check.h"
-#include "engine/runtime/string_resources.h"
+#include "engine/runtime/shell/install_check.h"
+#include "engine/runtime/core/string_resources.h"
 #include "platform/profile.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/stream_table_records.h"

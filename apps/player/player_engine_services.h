@@ -1,5 +1,5 @@
 #pragma once
-// The player's binding of the engine's services (engine/runtime/engine_services.h):
+// The player's binding of the engine's services (engine/runtime/shell/engine_services.h):
 // where each service that lives outside the runtime's core is made, kept and
 // destroyed for the player. A service that is not bound here yet stays
 // absent: its operations keep the interface's defaults.
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/runtime/engine_services.h"
+#include "engine/runtime/shell/engine_services.h"
 
 namespace vardo {
 

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/clock.h"
-#include "engine/runtime/context_manager.h"
-#include "engine/runtime/event_loop.h"
-#include "engine/runtime/path_prefixes.h"
-#include "engine/runtime/platform_services.h"
-#include "engine/runtime/stream_registry.h"
-#include "engine/runtime/title_dictionary.h"
+#include "engine/runtime/events/clock.h"
+#include "engine/runtime/title/context_manager.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/io/path_prefixes.h"
+#include "engine/runtime/shell/platform_services.h"
+#include "engine/runtime/streams/stream_registry.h"
+#include "engine/runtime/title/title_dictionary.h"
 #include "platform/clock.h"
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"

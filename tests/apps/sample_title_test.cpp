@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/clock.h"
-#include "engine/runtime/event_loop.h"
-#include "engine/runtime/events.h"
-#include "engine/runtime/exceptions.h"
-#include "engine/runtime/path_prefixes.h"
-#include "engine/runtime/stream_feed.h"
-#include "engine/runtime/stream_registry.h"
-#include "engine/runtime/typed_stream.h"
+#include "engine/runtime/events/clock.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/events/events.h"
+#include "engine/runtime/core/exceptions.h"
+#include "engine/runtime/io/path_prefixes.h"
+#include "engine/runtime/streams/stream_feed.h"
+#include "engine/runtime/streams/stream_registry.h"
+#include "engine/runtime/io/typed_stream.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "tests/support/recording_chunk_handler.h"

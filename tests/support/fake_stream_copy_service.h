@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/stream_copy_service.h"
+#include "engine/runtime/streams/stream_copy_service.h"
 
 namespace vardo::test_support {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/system_info.h"
+#include "engine/runtime/shell/system_info.h"
 #include "tests/support/fake_volumes.h"
 
 namespace vardo::test_support {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/geometry.h"
+#include "engine/runtime/core/geometry.h"
 #include "tests/support/byte_order.h"
 
 namespace vardo {

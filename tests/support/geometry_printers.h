@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "engine/runtime/geometry.h"
+#include "engine/runtime/core/geometry.h"
 
 namespace vardo {
 

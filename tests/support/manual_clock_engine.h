@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/runtime/clock.h"
-#include "engine/runtime/event_loop.h"
-#include "engine/runtime/events.h"
-#include "engine/runtime/path_prefixes.h"
-#include "engine/runtime/stream_registry.h"
+#include "engine/runtime/events/clock.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/events/events.h"
+#include "engine/runtime/io/path_prefixes.h"
+#include "engine/runtime/streams/stream_registry.h"
 #include "platform/clock.h"
 #include "tests/support/temp_root.h"
 

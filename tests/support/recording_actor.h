@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/actor.h"
-#include "engine/runtime/actor_event.h"
-#include "engine/runtime/actor_map.h"
-#include "engine/runtime/loaded_context.h"
-#include "engine/runtime/typed_stream.h"
+#include "engine/runtime/title/actor.h"
+#include "engine/runtime/title/actor_event.h"
+#include "engine/runtime/title/actor_map.h"
+#include "engine/runtime/title/loaded_context.h"
+#include "engine/runtime/io/typed_stream.h"
 
 namespace vardo::test_support {
 

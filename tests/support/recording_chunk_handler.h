@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/chunk_handler.h"
+#include "engine/runtime/streams/chunk_handler.h"
 
 namespace vardo::test_support {
 

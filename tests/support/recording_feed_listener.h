@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/runtime/feed_listener.h"
+#include "engine/runtime/streams/feed_listener.h"
 
 namespace vardo::test_support {
 

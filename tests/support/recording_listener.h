@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/events.h"
+#include "engine/runtime/events/events.h"
 
 namespace vardo::test_support {
 

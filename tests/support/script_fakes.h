@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/loaded_context.h"
-#include "engine/runtime/script_function.h"
-#include "engine/runtime/script_interpreter.h"
-#include "engine/runtime/script_object.h"
-#include "engine/runtime/script_services.h"
-#include "engine/runtime/script_value.h"
-#include "engine/runtime/typed_stream.h"
+#include "engine/runtime/title/loaded_context.h"
+#include "engine/runtime/script/script_function.h"
+#include "engine/runtime/script/script_interpreter.h"
+#include "engine/runtime/script/script_object.h"
+#include "engine/runtime/script/script_services.h"
+#include "engine/runtime/script/script_value.h"
+#include "engine/runtime/io/typed_stream.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/script_value_printer.h"
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "engine/runtime/script_value.h"
+#include "engine/runtime/script/script_value.h"
 
 namespace vardo {
 

@@ -1,7 +1,7 @@
 #include "tests/support/stream_feed_to_end.h"
 
-#include "engine/runtime/stream_feed.h"
-#include "engine/runtime/stream_registry.h"
+#include "engine/runtime/streams/stream_feed.h"
+#include "engine/runtime/streams/stream_registry.h"
 
 namespace vardo::test_support {
 

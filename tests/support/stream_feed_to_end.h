@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/runtime/feed_listener.h"
+#include "engine/runtime/streams/feed_listener.h"
 
 namespace vardo {
 

@@ -1,0 +1,90 @@
+#pragma once
+// File-system helpers of the engine and the title: existence tests, deletion,
+// folders, wildcard listing, copying, and the title's own folder under the
+// Windows folder. Paths are Windows or host paths, mapped through
+// platform::Paths(). A String path is passed as its View().
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/core/engine_string.h"
+
+namespace vardo {
+
+// True when the file opens: access 0 for reading, 1 and 2 for reading and
+// writing (the file must exist). Any other access answers false.
+bool FileExists(std::string_view path, int32_t access);
+
+// Deletes one file (never a folder).
+bool DeleteFileAt(std::string_view path);
+// Creates one folder; false when it exists already or cannot be made.
+bool MakeDirectory(std::string_view path);
+// Removes one empty folder.
+bool RemoveDirectoryAt(std::string_view path);
+
+// Deletes everything inside a folder, sub-folders emptied and removed in
+// turn, in the order the file system gives the entries; the folder itself
+// stays. The walk stops at the first entry that cannot go and answers false;
+// true when every entry went (also for an empty folder). False when the
+// folder cannot be read.
+//
+// A symbolic link is deleted as an entry and never walked into, so nothing
+// outside the folder is touched; the folder itself must not be a link. An
+// empty path and a root ("/", "C:\", "\") are refused with false.
+bool DeleteDirectoryContents(std::string_view folder);
+
+// Counts the files (not folders) whose names match the last component of a
+// Windows wildcard pattern ("C:\WINDOWS\Pellam\*.car"), and, when `names` is
+// given, appends each name to it. The count is 16-bit: the listing stops at
+// 32767 names. 0 when nothing matches or the folder cannot be read.
+//
+// The title's owning name list is a later title-framework class; until then
+// the names come back in a vector.
+int16_t ListFiles(std::string_view pattern, std::vector<String>* names);
+
+// Copies the source file over the destination in blocks of 1024 bytes. The
+// destination is created when missing, written from its start and cut to the
+// copied length, so an older, longer file leaves nothing behind. `error`: 0
+// on success, 1 when either file does not open, 3 when the copy fails part
+// way (a block not written whole, a read error, the cut failing); the
+// destination then holds what was written so far.
+bool CopyFileContents(std::string_view source, std::string_view destination, int32_t& error);
+
+// The title's folder under the Windows folder, with a trailing backslash:
+// "C:\WINDOWS\" + the title folder name + "\".
+String TitleFolder();
+
+// The title folder followed by the name, "C:\WINDOWS\Pellam\Vardo Speedline\NAMES";
+// every level of the title folder is created first (failures ignored).
+//
+// Names come from scripts and records, so only a plain file name is joined
+// (platform::IsPlainFileName): a name with a separator, a drive or "..", or
+// an empty name, gives an empty path, which opens, lists and creates
+// nothing, and no folder is created.
+String TitleFolderPath(std::string_view name);
+
+// Writes TitleFolderPath of the name into `out`; with `add_backslash` the
+// result ends in "\" (for folder paths). A missing or empty name gives the
+// title folder itself. A refused name gives an empty path, as above.
+void MakeUserFilePath(String& out, const String& name, bool add_backslash);
+
+// Creates each folder level of the path in turn (a "\" is appended when
+// missing), ignoring failures; the drive's own folder is created with its
+// parents. Always 1.
+int32_t MakeDirectories(std::string_view path);
+
+// Replaces the file at the path with the bytes, so that the file holds either
+// all of its old contents or all of the new ones, never a part: the bytes go
+// to a new file beside it (the path followed by kReplacementSuffix; anything
+// left under that name by an earlier failure is removed first), every
+// write, the flush to the disk and the close are checked, and only then is
+// the new file renamed over the old one. On any failure the new file is
+// removed, the old one is left as it was and the answer is false.
+bool ReplaceFileContents(std::string_view path, const void* data, size_t size);
+
+inline constexpr std::string_view kReplacementSuffix = ".~new";
+
+
+}  // namespace vardo

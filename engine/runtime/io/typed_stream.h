@@ -1,0 +1,165 @@
+#pragma once
+// Typed fields: the format of everything the engine reads from a chunk's body
+// and writes into its own value files. Each field is a 16-bit type tag in the
+// stream's byte order, followed by the value's bytes:
+//
+//   tag  field         bytes after the tag
+//    2   byte          1
+//    3   int16         2
+//    4   int32         4
+//    6   uint16        2
+//    7   uint32        4
+//    9   double        8 (IEEE 754)
+//   10   text          a tag-4 length n, then n bytes (no terminator)
+//   13   rectangle     a tag-14 point, then a tag-15 size
+//   14   point         two tag-16 coordinates: x, y
+//   15   size          two tag-16 coordinates: width, height
+//   16   coordinate    2 (signed 16-bit)
+//   17   time          8 (seconds, IEEE 754 double)
+//   18   string        a tag-4 length n, then n bytes (no terminator)
+//   19   version       three tag-3 fields: major, minor, patch
+//   27   four-char id  4, never reordered
+//
+// Values are assembled byte by byte in the stream's order, so the host's own
+// byte order never matters.
+//
+// A TypedStream owns one byte stream, over a memory block or a file. Every
+// operation answers the stream, so fields chain:
+//
+//   reader.ReadInt16(kind).ReadRect(bounds).ReadString(name);
+//   if (reader.HasError()) ...refuse the record...
+//
+// Failures are never thrown (only opening a file's length can throw, see
+// FileStream). A wrong tag or data that runs out sets the stream's error
+// flag, which stays set; a value whose bytes did not come keeps what it held.
+//
+// IMPORTANT for every reader of title data: a loop of the form "read a tag
+// (or a code) until it is 0" must also stop when HasError() is set. On
+// truncated or damaged data the failed read leaves the variable as it was,
+// and a loop testing the value alone never ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/runtime/io/data_stream.h"
+#include "engine/runtime/core/engine_string.h"
+#include "engine/runtime/core/four_cc.h"
+#include "engine/runtime/core/geometry.h"
+
+namespace vardo {
+
+// The type tags of the typed fields.
+enum class FieldTag : uint16_t {
+    kByte = 2,
+    kInt16 = 3,
+    kInt32 = 4,
+    kUInt16 = 6,
+    kUInt32 = 7,
+    kDouble = 9,
+    kCString = 10,
+    kRect = 13,
+    kPoint = 14,
+    kSize = 15,
+    kCoordinate = 16,
+    kTime = 17,
+    kString = 18,
+    kVersion = 19,
+    kFourCC = 27,
+};
+
+// A three-part version number as the title header stores it.
+struct Version {
+    int16_t major = 0;
+    int16_t minor = 0;
+    int16_t patch = 0;
+
+    constexpr bool operator==(const Version&) const = default;
+};
+
+class TypedStream {
+public:
+    // Over a memory block the caller owns and keeps alive; a read-only block
+    // refuses writes.
+    TypedStream(const void* block, uint32_t size, uint16_t order_code);
+    TypedStream(void* block, uint32_t size, uint16_t order_code);
+    // Over a file (see FileStream: created when missing, read-only when it
+    // cannot be written). Throws EX_FileIOFailure only when the opened file's
+    // length cannot be read.
+    TypedStream(const String& path, uint16_t order_code);
+    // Over a stream of the caller's making.
+    explicit TypedStream(std::unique_ptr<DataStream> stream);
+    virtual ~TypedStream();
+    TypedStream(const TypedStream&) = delete;
+    TypedStream& operator=(const TypedStream&) = delete;
+
+    DataStream& Stream() { return *stream_; }
+    const DataStream& Stream() const { return *stream_; }
+    bool HasError() const { return stream_->HasError(); }
+
+    // ---- Readers: each expects its tag, then reads the value. ----
+    TypedStream& ReadByte(uint8_t& value);
+    TypedStream& ReadInt16(int16_t& value);
+    TypedStream& ReadInt32(int32_t& value);
+    TypedStream& ReadUInt16(uint16_t& value);
+    TypedStream& ReadUInt32(uint32_t& value);
+    TypedStream& ReadDouble(double& value);
+    // Tag 10 into a character buffer of `capacity` bytes, terminated with a 0
+    // byte. A text that does not fit with its terminator, or a negative
+    // length, is refused: the error flag is set and the buffer is left as it
+    // was (a text that fits in the data but not the buffer is skipped).
+    TypedStream& ReadCString(char* buffer, size_t capacity);
+    template <size_t N>
+    TypedStream& ReadCString(char (&buffer)[N]) {
+        return ReadCString(buffer, N);
+    }
+    // The signed 16-bit value widened to a Coordinate.
+    TypedStream& ReadCoordinate(Coordinate& value);
+    TypedStream& ReadPoint(Point& value);
+    TypedStream& ReadSize(Size& value);
+    // Origin, then size; the rectangle is normalised after each, so a
+    // negative extent moves the origin (x 50, width -10 reads as x 40, width 10).
+    TypedStream& ReadRect(Rect& value);
+    TypedStream& ReadTime(Time& value);
+    // On success the target holds the n bytes read; n = 0 leaves it without
+    // text (not a present empty text). The length is checked against the
+    // bytes remaining before anything is allocated.
+    TypedStream& ReadString(String& value);
+    TypedStream& ReadVersion(Version& value);
+    TypedStream& ReadFourCC(FourCC& value);
+
+    // ---- Writers (these are all there are). ----
+    TypedStream& WriteByte(uint8_t value);
+    TypedStream& WriteInt16(int16_t value);
+    TypedStream& WriteInt32(int32_t value);
+    TypedStream& WriteDouble(double value);
+    TypedStream& WriteTime(const Time& value);
+    // Tag 18, the length as a tag-4 field, then the bytes (nothing more for an
+    // empty or missing text).
+    TypedStream& WriteString(const String& value);
+
+private:
+    // Reads `count` value bytes in stream order into an unsigned number.
+    bool ReadUnsigned(unsigned count, uint64_t& value);
+    void WriteUnsigned(unsigned count, uint64_t value);
+    // Reads a tag-4 length and checks it against the bytes remaining.
+    bool ReadLength(int32_t& length);
+
+    std::unique_ptr<DataStream> stream_;
+};
+
+// A TypedStream for reading, over a memory block or a file.
+class DataReader : public TypedStream {
+public:
+    DataReader(const void* block, uint32_t size, uint16_t order_code) : TypedStream(block, size, order_code) {}
+    DataReader(const String& path, uint16_t order_code) : TypedStream(path, order_code) {}
+};
+
+// A TypedStream for writing, over a file. An existing file is written from its
+// start and not cut.
+class DataWriter : public TypedStream {
+public:
+    DataWriter(const String& path, uint16_t order_code) : TypedStream(path, order_code) {}
+};
+
+}  // namespace vardo

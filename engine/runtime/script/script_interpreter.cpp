@@ -1,0 +1,442 @@
+#include "engine/runtime/script/script_interpreter.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/script/collection.h"
+#include "engine/runtime/core/exceptions.h"
+#include "engine/runtime/core/numeric.h"
+#include "engine/runtime/script/script_function.h"
+#include "engine/runtime/script/script_object.h"
+#include "engine/runtime/script/script_services.h"
+#include "engine/runtime/io/typed_stream.h"
+
+namespace vardo {
+
+namespace {
+
+enum NodeKind : uint16_t {
+    kVariableNode = 101,
+    kLiteralNode = 102,
+    kOperationNode = 103,
+};
+
+enum Scope : uint16_t {
+    kLocalScope = 1,
+    kArgumentScope = 2,
+    kComputedArgumentScope = 3,
+    kGlobalScope = 4,
+};
+
+enum Literal : uint16_t {
+    kBoolLiteral = 151,
+    kFloatLiteral = 152,
+    kIntegerLiteral = 153,
+    kStrLiteral = 154,
+    kPtokLiteral = 155,
+    kAidLiteral = 156,
+    kTimeLiteral = 157,
+    kValueLiteral = 158,
+    kFidLiteral = 159,
+    kMidLiteral = 160,
+};
+
+enum Operation : uint16_t {
+    kOpNothing = 200,
+    kOpIf = 201,
+    kOpIfElse = 202,
+    kOpAssign = 203,
+    kOpOr = 204,
+    kOpXor = 205,
+    kOpAnd = 206,
+    kOpEqual = 207,
+    kOpGreaterEqual = 212,
+    kOpSum = 213,
+    kOpDifference = 214,
+    kOpProduct = 215,
+    kOpQuotient = 216,
+    kOpRemainder = 217,
+    kOpMinus = 218,
+    kOpCallFunction = 219,
+    kOpCallMethod = 220,
+    kOpLocals = 221,
+    kOpReturnValue = 222,
+    kOpReturn = 223,
+    kOpWhile = 224,
+    kOpCallComputedFunction = 225,
+    kOpCallComputedMethod = 226,
+};
+
+// Every node begins with its kind word, a typed 16-bit field of 4 bytes.
+constexpr uint32_t kSmallestNodeBytes = 4;
+
+int16_t g_function_nesting = 0;
+int g_runs_in_progress = 0;
+// Nodes being evaluated by all runs in progress together.
+int g_total_expression_nesting = 0;
+
+[[noreturn]] void Malformed() { throw EX_Script_BadScript(); }
+
+// Counts while alive; unwinding by an exception counts down as well.
+template <typename Counter>
+class Counting {
+public:
+    explicit Counting(Counter& counter) : counter_(counter) { ++counter_; }
+    ~Counting() { --counter_; }
+    Counting(const Counting&) = delete;
+    Counting& operator=(const Counting&) = delete;
+
+private:
+    Counter& counter_;
+};
+
+}  // namespace
+
+ScriptInterpreter::ScriptInterpreter(TypedStream& reader, LoadedContext* owner) : reader_(reader), owner_(owner) {}
+
+ScriptInterpreter::~ScriptInterpreter() = default;
+
+int16_t ScriptInterpreter::FunctionNesting() { return g_function_nesting; }
+int ScriptInterpreter::RunsInProgress() { return g_runs_in_progress; }
+int ScriptInterpreter::TotalExpressionNesting() { return g_total_expression_nesting; }
+
+const ScriptValue& ScriptInterpreter::Execute(uint16_t argument_count, const ScriptValue* values) {
+    if (g_function_nesting >= kMaxFunctionNesting) return result_;
+    const Counting<int16_t> nesting(g_function_nesting);
+    result_ = ScriptValue();
+    arguments_.clear();
+    if (argument_count > 0) arguments_.assign(values, values + argument_count);
+    RunBlock();
+    return result_;
+}
+
+void ScriptInterpreter::RunBlock() {
+    // Runs nest inside runs (functions, handlers that actors run at once), each
+    // up to its own node limit: a run starts only while its whole limit still
+    // fits into the nesting all runs may use together, which bounds the stack.
+    if (g_total_expression_nesting > kMaxTotalExpressionNesting - kMaxExpressionNesting) return;
+    const Counting<int> run(g_runs_in_progress);
+    RunStatements();
+}
+
+uint16_t ScriptInterpreter::ReadWord() {
+    int16_t word = 0;
+    reader_.ReadInt16(word);
+    if (reader_.HasError()) Malformed();
+    return static_cast<uint16_t>(word);
+}
+
+void ScriptInterpreter::RunStatements() {
+    if (stop_) return;
+    int32_t length = 0;  // needed only to skip the block
+    reader_.ReadInt32(length);
+    if (reader_.HasError()) Malformed();
+    for (;;) {
+        const uint16_t kind = ReadWord();
+        if (kind == 0) return;
+        ScriptValue discarded;
+        EvaluateNode(kind, discarded);
+        if (stop_) return;
+    }
+}
+
+void ScriptInterpreter::SkipBlock() {
+    if (stop_) return;
+    int32_t length = 0;
+    reader_.ReadInt32(length);
+    if (reader_.HasError()) Malformed();
+    // A length from the data moves the reader only within the data.
+    if (length < 0 || static_cast<uint32_t>(length) > reader_.Stream().Remaining()) Malformed();
+    reader_.Stream().Skip(static_cast<uint32_t>(length));
+}
+
+void ScriptInterpreter::Evaluate(ScriptValue& value) {
+    if (stop_) return;
+    EvaluateNode(ReadWord(), value);
+}
+
+void ScriptInterpreter::EvaluateNode(uint16_t kind, ScriptValue& value) {
+    // Nodes nest by recursion; the data must not decide how deep the stack goes.
+    if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
+    const Counting<int> nesting(expression_nesting_);
+    const Counting<int> total_nesting(g_total_expression_nesting);
+    switch (kind) {
+        case kVariableNode: {
+            const VariableReference reference = ReadVariableReference();
+            if (const ScriptValue* variable = Resolve(reference)) value = *variable;
+            break;
+        }
+        case kLiteralNode: EvaluateLiteral(value); break;
+        case kOperationNode: EvaluateOperation(ReadWord(), value); break;
+        default: Malformed();
+    }
+}
+
+void ScriptInterpreter::EvaluateLiteral(ScriptValue& value) {
+    const uint16_t code = ReadWord();
+    switch (code) {
+        case kBoolLiteral: {
+            uint8_t byte = 0;
+            reader_.ReadByte(byte);
+            value.SetBool(byte != 0 ? 1 : 0);
+            break;
+        }
+        case kFloatLiteral: {
+            double number = 0.0;
+            reader_.ReadDouble(number);
+            value.SetFloat(number);
+            break;
+        }
+        case kIntegerLiteral: {
+            uint32_t bits = 0;
+            reader_.ReadUInt32(bits);
+            value.SetFloat(static_cast<int32_t>(bits));
+            break;
+        }
+        case kStrLiteral: {
+            const uint16_t length = ReadWord();
+            if (!reader_.Stream().CanRead(length)) Malformed();
+            std::string text(length, '\0');
+            reader_.Stream().Read(text.data(), length);
+            value.SetString(String(std::string_view(text)));
+            break;
+        }
+        case kPtokLiteral: value.SetPtok(ReadWord()); break;
+        case kAidLiteral: value.SetActorId(ReadWord()); break;
+        case kTimeLiteral: {
+            Time time;
+            reader_.ReadTime(time);
+            value.SetTime(time);
+            break;
+        }
+        case kValueLiteral: ReadScriptValue(reader_, value); break;
+        case kFidLiteral: value.SetFileId(ReadWord()); break;
+        case kMidLiteral: value.SetMid(ReadWord()); break;
+        default: Malformed();
+    }
+    if (reader_.HasError()) Malformed();
+}
+
+void ScriptInterpreter::EvaluateOperation(uint16_t code, ScriptValue& value) {
+    switch (code) {
+        case kOpNothing: break;
+        case kOpIf: EvaluateIf(false); break;
+        case kOpIfElse: EvaluateIf(true); break;
+        case kOpAssign: EvaluateAssign(value); break;
+        case kOpMinus: {
+            ScriptValue a;
+            Evaluate(a);
+            value.SetMinus(a);
+            break;
+        }
+        case kOpCallFunction: {
+            const uint16_t function_id = ReadWord();
+            EvaluateFunctionCall(function_id, ReadWord(), value);
+            break;
+        }
+        case kOpCallMethod: EvaluateMethodCall(false, value); break;
+        case kOpLocals: locals_.assign(ReadWord(), ScriptValue()); break;
+        case kOpReturnValue: {
+            ScriptValue returned;
+            Evaluate(returned);
+            result_ = returned;
+            stop_ = true;
+            break;
+        }
+        case kOpReturn: stop_ = true; break;
+        case kOpWhile: EvaluateWhile(); break;
+        case kOpCallComputedFunction: {
+            const uint16_t argument_count = ReadWord();
+            ScriptValue function;
+            Evaluate(function);
+            EvaluateFunctionCall(function.GetFileId(), argument_count, value);
+            break;
+        }
+        case kOpCallComputedMethod: EvaluateMethodCall(true, value); break;
+        default:
+            if (code >= kOpOr && code <= kOpRemainder) {
+                EvaluateBinary(code, value);
+                break;
+            }
+            Malformed();
+    }
+}
+
+void ScriptInterpreter::EvaluateBinary(uint16_t code, ScriptValue& value) {
+    ScriptValue a;
+    ScriptValue b;
+    Evaluate(a);
+    Evaluate(b);
+    switch (code) {
+        case kOpOr: value.SetOr(a, b); break;
+        case kOpXor: value.SetXor(a, b); break;
+        case kOpAnd: value.SetAnd(a, b); break;
+        case kOpSum: value.SetSum(a, b); break;
+        case kOpDifference: value.SetDifference(a, b); break;
+        case kOpProduct: value.SetProduct(a, b); break;
+        case kOpQuotient: value.SetQuotient(a, b); break;
+        case kOpRemainder: value.SetRemainder(a, b); break;
+        default:
+            // 207..212: the six relations in their order.
+            value.SetRelation(code - kOpEqual, a, b);
+            break;
+    }
+}
+
+void ScriptInterpreter::EvaluateIf(bool has_else) {
+    ScriptValue condition;
+    Evaluate(condition);
+    if (!has_else) {
+        if (condition.IsTrue()) {
+            RunStatements();
+        } else {
+            SkipBlock();
+        }
+        return;
+    }
+    // Only a bool chooses a branch: any other condition skips both.
+    if (condition.GetType() != ScriptValueType::kBool) {
+        SkipBlock();
+        SkipBlock();
+    } else if (condition.IsTrue()) {
+        RunStatements();
+        SkipBlock();
+    } else {
+        SkipBlock();
+        RunStatements();
+    }
+}
+
+void ScriptInterpreter::EvaluateWhile() {
+    const uint32_t condition_position = reader_.Stream().Position();
+    for (int passes = 0;; ++passes) {
+        if (stop_) return;
+        reader_.Stream().Seek(condition_position);
+        ScriptValue condition;
+        Evaluate(condition);
+        // A condition that stays true ends the loop silently after the last pass.
+        if (condition.GetType() != ScriptValueType::kBool || passes >= kMaxWhilePasses || !condition.IsTrue()) {
+            SkipBlock();
+            return;
+        }
+        RunStatements();
+    }
+}
+
+void ScriptInterpreter::EvaluateAssign(ScriptValue& value) {
+    const VariableReference reference = ReadVariableReference();
+    ScriptValue assigned;
+    Evaluate(assigned);
+    if (ScriptValue* variable = Resolve(reference)) {
+        *variable = assigned;
+        value = assigned;
+    }
+}
+
+std::vector<ScriptValue> ScriptInterpreter::EvaluateArguments(uint16_t count) {
+    // A count the remaining data cannot hold is refused before anything is made.
+    if (uint64_t{count} * kSmallestNodeBytes > reader_.Stream().Remaining()) Malformed();
+    // One spare none value after the arguments, which built-ins may read.
+    std::vector<ScriptValue> values(size_t{count} + 1);
+    for (uint16_t i = 0; i < count; ++i) Evaluate(values[i]);
+    return values;
+}
+
+void ScriptInterpreter::EvaluateFunctionCall(uint16_t function_id, uint16_t argument_count, ScriptValue& value) {
+    std::vector<ScriptValue> arguments = EvaluateArguments(argument_count);
+    if (stop_) return;
+    FunctionLookup* functions = CurrentScriptServices().functions;
+    ScriptFunction* function = functions != nullptr ? functions->FindFunction(function_id) : nullptr;
+    if (function != nullptr) function->Call(owner_, value, argument_count, arguments.data());
+}
+
+void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
+    uint16_t method_id = computed ? 0 : ReadWord();
+    const uint16_t argument_count = ReadWord();
+
+    // The target: a variable (so that a method changes a list in place), an
+    // actor id literal, or the value of a call.
+    std::optional<VariableReference> variable;
+    ScriptValue target_value;
+    {
+        const uint16_t kind = ReadWord();
+        if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
+        const Counting<int> nesting(expression_nesting_);
+        const Counting<int> total_nesting(g_total_expression_nesting);
+        switch (kind) {
+            case kVariableNode: variable = ReadVariableReference(); break;
+            case kLiteralNode:
+                if (ReadWord() != kAidLiteral) Malformed();
+                target_value.SetActorId(ReadWord());
+                break;
+            case kOperationNode: {
+                const uint16_t code = ReadWord();
+                if (code != kOpNothing && code != kOpCallFunction && code != kOpCallMethod &&
+                    code != kOpCallComputedFunction && code != kOpCallComputedMethod) {
+                    Malformed();
+                }
+                EvaluateOperation(code, target_value);
+                break;
+            }
+            default: Malformed();
+        }
+    }
+    if (computed) {
+        ScriptValue method;
+        Evaluate(method);
+        method_id = method.GetMid();
+    }
+    std::vector<ScriptValue> arguments = EvaluateArguments(argument_count);
+    if (stop_) return;
+
+    ScriptValue* target = variable ? Resolve(*variable) : &target_value;
+    if (target == nullptr) return;
+    if (target->GetType() == ScriptValueType::kAid) {
+        const uint16_t actor_id = target->GetActorId();
+        ActorLookup* actors = CurrentScriptServices().actors;
+        if (actor_id == 0 || actors == nullptr) return;
+        if (ScriptObject* actor = actors->GetActor(actor_id)) {
+            actor->HandleMethod(method_id, value, argument_count, arguments.data());
+        }
+    } else if (target->GetType() == ScriptValueType::kColl) {
+        // A second owner keeps the list alive should the method's scripts
+        // replace the variable that holds it.
+        const std::shared_ptr<Collection> list = target->ShareCollection();
+        list->HandleMethod(method_id, value, argument_count, arguments.data(), owner_);
+    }
+}
+
+ScriptInterpreter::VariableReference ScriptInterpreter::ReadVariableReference() {
+    VariableReference reference;
+    reference.index = ReadWord();
+    reference.scope = ReadWord();
+    if (reference.scope == kComputedArgumentScope) {
+        ScriptValue number;
+        Evaluate(number);
+        // Truncated toward zero, plus the index, as an unsigned 16-bit number.
+        const int64_t sum = int64_t{SaturatingCast<int32_t>(number.GetFloat())} + reference.index;
+        reference.argument_number = static_cast<uint16_t>(sum);
+    }
+    return reference;
+}
+
+ScriptValue* ScriptInterpreter::Resolve(const VariableReference& reference) {
+    if (reference.index == 0) return nullptr;
+    switch (reference.scope) {
+        case kLocalScope: return reference.index <= locals_.size() ? &locals_[reference.index - 1u] : nullptr;
+        case kArgumentScope:
+            return reference.index <= arguments_.size() ? &arguments_[reference.index - 1u] : nullptr;
+        case kComputedArgumentScope: {
+            const uint16_t number = reference.argument_number;
+            return number != 0 && number <= arguments_.size() ? &arguments_[number - 1u] : nullptr;
+        }
+        case kGlobalScope: {
+            GlobalValues* globals = CurrentScriptServices().globals;
+            return globals != nullptr ? globals->GlobalSlot(reference.index) : nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+}  // namespace vardo

@@ -1,0 +1,110 @@
+#pragma once
+// Runs compiled scripts. A script is a tree of nodes written as typed fields
+// in the byte order of the stream it came from; the interpreter walks that
+// tree straight from a reader over the bytecode, with no compile step, and
+// reads it again on every run (a while loop re-reads its condition).
+//
+//   block     typed int32 byte count of what follows, the statements (each a
+//             node), the word 0
+//   node      word kind: 101 variable, 102 literal, 103 operation; its body
+//   variable  word index, word scope (1 local, 2 argument, 3 computed
+//             argument, 4 title global), and for scope 3 one expression
+//
+// (a word is a typed 16-bit integer). One interpreter serves one run.
+//
+// Bytecode comes from the title's files and is not trusted: anything the
+// layout does not allow (a node kind, literal or operation code outside the
+// tables, a method target that is not allowed, a skip length outside
+// 0..the bytes remaining, a reader error, data that ends inside a block,
+// expressions nested deeper than kMaxExpressionNesting) throws
+// EX_Script_BadScript. Nothing inside the engine catches it.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/script/script_value.h"
+
+namespace vardo {
+
+class LoadedContext;
+class TypedStream;
+
+class ScriptInterpreter {
+public:
+    // Script function runs in progress at once; a further run does nothing.
+    static constexpr int16_t kMaxFunctionNesting = 30;
+    // Nodes inside nodes within one run; deeper bytecode is malformed.
+    static constexpr int kMaxExpressionNesting = 256;
+    // Nodes inside nodes of all runs in progress together (runs nest through
+    // function calls and through handlers that actors run at once). A run
+    // that would not have its whole kMaxExpressionNesting within this does
+    // nothing.
+    static constexpr int kMaxTotalExpressionNesting = 2048;
+    // The longest while loop: its body runs at most this many times.
+    static constexpr int kMaxWhilePasses = 1001;
+
+    // The reader stands at the start of the block; the caller owns it and
+    // keeps it alive for the run. `owner` is the context the script runs for
+    // (none outside any context), handed to every function and list method.
+    ScriptInterpreter(TypedStream& reader, LoadedContext* owner);
+    ~ScriptInterpreter();
+    ScriptInterpreter(const ScriptInterpreter&) = delete;
+    ScriptInterpreter& operator=(const ScriptInterpreter&) = delete;
+
+    // The entry of script functions: the arguments become copies of `values`,
+    // the block runs, and the result (set by a return-value statement, else
+    // none) is answered. With kMaxFunctionNesting runs in progress nothing
+    // runs and the answer is none.
+    const ScriptValue& Execute(uint16_t argument_count, const ScriptValue* values);
+
+    // The entry of script handlers: runs the block at the reader's position,
+    // outside the function-nesting count (see kMaxTotalExpressionNesting).
+    void RunBlock();
+
+    // Script function runs in progress, process-wide.
+    static int16_t FunctionNesting();
+    // Runs of either entry in progress, process-wide.
+    static int RunsInProgress();
+    // Nodes being evaluated by all runs in progress.
+    static int TotalExpressionNesting();
+
+private:
+    struct VariableReference {
+        uint16_t index = 0;
+        uint16_t scope = 0;
+        uint16_t argument_number = 0;  // scope 3: the computed argument number
+    };
+
+    uint16_t ReadWord();
+    void RunStatements();
+    void SkipBlock();
+    void Evaluate(ScriptValue& value);
+    void EvaluateNode(uint16_t kind, ScriptValue& value);
+    void EvaluateLiteral(ScriptValue& value);
+    void EvaluateOperation(uint16_t code, ScriptValue& value);
+    void EvaluateBinary(uint16_t code, ScriptValue& value);
+    void EvaluateIf(bool has_else);
+    void EvaluateWhile();
+    void EvaluateAssign(ScriptValue& value);
+    void EvaluateFunctionCall(uint16_t function_id, uint16_t argument_count, ScriptValue& value);
+    void EvaluateMethodCall(bool computed, ScriptValue& value);
+    std::vector<ScriptValue> EvaluateArguments(uint16_t count);
+
+    VariableReference ReadVariableReference();
+    // The variable a reference names at this moment, or none. References are
+    // resolved only when used, so a statement that replaces the locals while
+    // its operands are evaluated cannot leave a stale variable behind.
+    ScriptValue* Resolve(const VariableReference& reference);
+
+    TypedStream& reader_;
+    LoadedContext* owner_;
+    ScriptValue result_;
+    std::vector<ScriptValue> arguments_;
+    std::vector<ScriptValue> locals_;
+    // Set by the two return statements. From then on the run reads and runs
+    // nothing more: a block that a return left is not read to its end.
+    bool stop_ = false;
+    int expression_nesting_ = 0;
+};
+
+}  // namespace vardo

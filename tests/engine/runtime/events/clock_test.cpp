@@ -1,0 +1,230 @@
+#include "engine/runtime/events/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/events/headless_pump.h"
+#include "platform/clock.h"
+
+namespace vardo {
+namespace {
+
+// Logs the word of every notice it receives; answers a media time of its own
+// when one is set.
+class LoggingClient final : public ClockClient {
+public:
+    explicit LoggingClient(std::vector<uint32_t>& log) : log_(log) {}
+
+    Time CurrentTime(uint32_t word) override { return own_time ? *own_time : ClockClient::CurrentTime(word); }
+    void TimerExpired(const TimerNotice& notice) override {
+        EXPECT_EQ(notice.Client(), this);
+        log_.push_back(notice.Word());
+        if (on_expired) on_expired(notice);
+    }
+
+    std::optional<Time> own_time;
+    std::function<void(const TimerNotice&)> on_expired;
+
+private:
+    std::vector<uint32_t>& log_;
+};
+
+// Engine time starts at 0 while the platform clock reads 100 s.
+class ClockTest : public ::testing::Test {
+protected:
+    ClockTest() { clock.Register(); }
+
+    void Advance(double seconds) { manual.AdvanceSeconds(seconds); }
+    void TickAndDispatch() {
+        clock.Tick();
+        loop.DispatchEvents();
+    }
+    Time DueOf(const TimerBinding& b) const {
+        const TimerEntry* e = clock.TimerOf(&b);
+        return e != nullptr ? e->due : Time(-1.0);
+    }
+
+    platform::ManualClock manual{100'000'000};
+    platform::ScopedClock scope{manual};
+    ListenerRegistry registry;
+    EventLoop loop;
+    Clock clock;
+    std::vector<uint32_t> fired;
+    LoggingClient client{fired};
+};
+
+TEST_F(ClockTest, DueTimersFireLatestFirstThenOldestFirst) {
+    LoggingClient media(fired);
+    media.own_time = Time(0.0);
+    TimerBinding one(&client, 1, 1), two(&client, 2, 1), three(&client, 3, 1), four(&media, 4, 1);
+    clock.AddTimer(&one, 1.0);
+    clock.AddTimer(&two, 3.0);
+    clock.AddTimer(&three, 1.0);
+    clock.AddTimer(&four, 1.0);  // due 1 on the media client's own time
+
+    Advance(3.0);
+    media.own_time = Time(3.5);
+    clock.Tick();
+    EXPECT_TRUE(fired.empty());       // the tick only posts
+    EXPECT_EQ(DueOf(one), Time(1.0));  // and moves no due time
+    loop.DispatchEvents();
+    // Lateness: four 2.5, one 2, three 2 (made after one), two 0.
+    EXPECT_EQ(fired, (std::vector<uint32_t>{4, 1, 3, 2}));
+    EXPECT_EQ(DueOf(four), Time(4.0));
+    EXPECT_EQ(DueOf(two), Time(6.0));
+}
+
+TEST_F(ClockTest, RepeatingTimerHandledLateFiresOnceAndSkipsMissedPeriods) {
+    TimerBinding binding(&client, 0, 1);
+    clock.AddTimer(&binding, 1.0);
+    Advance(4.5);  // 3.5 s late
+    TickAndDispatch();
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_EQ(DueOf(binding), Time(5.0));
+    Advance(0.4);
+    TickAndDispatch();
+    EXPECT_EQ(fired.size(), 1u);
+    Advance(0.1);
+    TickAndDispatch();
+    EXPECT_EQ(fired.size(), 2u);
+    EXPECT_EQ(DueOf(binding), Time(6.0));
+}
+
+TEST_F(ClockTest, RepeatingTimerWithoutPositiveIntervalFiresOncePerTick) {
+    for (double interval : {0.0, -2.0}) {
+        SCOPED_TRACE(interval);
+        fired.clear();
+        TimerBinding binding(&client, 0, 1);
+        clock.AddTimer(&binding, interval);
+        Advance(0.25);
+        for (int tick = 1; tick <= 3; ++tick) {
+            TickAndDispatch();
+            EXPECT_EQ(fired.size(), static_cast<size_t>(tick));
+            EXPECT_EQ(DueOf(binding), clock.Now());
+        }
+        clock.RemoveTimer(&binding);
+    }
+}
+
+TEST_F(ClockTest, AddingAgainReplacesTheTimer) {
+    TimerBinding binding(&client, 0, 0);
+    clock.AddTimer(&binding, 5.0);
+    const uint16_t first_id = clock.TimerOf(&binding)->timer_id;
+    Advance(2.0);
+    clock.AddTimer(&binding, 5.0);
+    EXPECT_EQ(clock.TimerCount(), 1u);
+    EXPECT_EQ(DueOf(binding), Time(7.0));
+    EXPECT_NE(clock.TimerOf(&binding)->timer_id, first_id);
+}
+
+TEST_F(ClockTest, OneShotTimerIsRemovedAfterFiring) {
+    TimerBinding binding(&client, 9, 0);
+    clock.AddTimer(&binding, 1.0);
+    Advance(1.0);
+    TickAndDispatch();
+    TickAndDispatch();
+    EXPECT_EQ(fired, (std::vector<uint32_t>{9}));
+    EXPECT_EQ(clock.TimerCount(), 0u);
+}
+
+TEST_F(ClockTest, TimerExpiredMayRemoveOrReplaceItsOwnTimer) {
+    TimerBinding removed(&client, 1, 1);
+    TimerBinding replaced(&client, 2, 1);
+    clock.AddTimer(&removed, 1.0);
+    clock.AddTimer(&replaced, 1.0);
+    const uint16_t old_id = clock.TimerOf(&replaced)->timer_id;
+    client.on_expired = [&](const TimerNotice& notice) {
+        if (notice.Word() == 1) clock.RemoveTimer(&removed);
+        if (notice.Word() == 2) clock.AddTimer(&replaced, 10.0);
+    };
+    Advance(1.5);
+    TickAndDispatch();
+    EXPECT_EQ(clock.TimerOf(&removed), nullptr);
+    ASSERT_NE(clock.TimerOf(&replaced), nullptr);
+    EXPECT_EQ(DueOf(replaced), Time(11.5));  // the new due time, not re-armed
+    EXPECT_NE(clock.TimerOf(&replaced)->timer_id, old_id);
+}
+
+TEST_F(ClockTest, TimerRemovedAfterTheTickDoesNotFire) {
+    TimerBinding binding(&client, 0, 1);
+    TimerBinding never_added(&client, 0, 1);
+    clock.AddTimer(&binding, 1.0);
+    Advance(2.0);
+    clock.Tick();
+    RemoveClockTimer(&binding);
+    RemoveClockTimer(&never_added);
+    loop.DispatchEvents();
+    EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(ClockTest, PauseFreezesNowAndResumeContinuesFromThere) {
+    Advance(3.0);
+    EXPECT_EQ(clock.Now(), Time(3.0));
+    clock.Pause();
+    Advance(10.0);
+    clock.Pause();  // a second pause changes nothing
+    Advance(1.0);
+    EXPECT_EQ(clock.Now(), Time(3.0));
+    clock.Resume();
+    EXPECT_EQ(clock.Now(), Time(3.0));
+    clock.Resume();  // not paused: nothing
+    Advance(0.5);
+    EXPECT_EQ(clock.Now(), Time(3.5));
+    EXPECT_FALSE(clock.IsPaused());
+}
+
+TEST(NextDueTimeTest, AdvancesByWholeIntervalsPastNow) {
+    struct Case {
+        double due, interval, now, next;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, 4.5, 5.0},  // missed periods skipped
+        {1.0, 1.0, 1.0, 2.0},  // exactly due: one interval later
+        {1.0, 1.0, 5.0, 6.0},  // on a period boundary: strictly later than now
+        {1.0, 1.0, 0.5, 1.0},  // not due yet: unchanged
+        {1.0, 0.0, 7.0, 7.0},  // no positive interval: re-armed at now
+        {1.0, -1.0, 7.0, 7.0},
+        {0.0, 1e-6, 86400.0, 86400.000001},  // a long gap is one computation, not a loop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        const Time next = NextDueTime(c.due, c.interval, c.now);
+        EXPECT_NEAR(next.seconds, c.next, 1e-9);
+        if (c.interval > 0 && c.due <= c.now) {
+            EXPECT_GT(next, Time(c.now));
+        }
+    }
+}
+
+TEST(ClockInTheLoopTest, TheLoopTicksTheClockAndFiresTimers) {
+    platform::ManualClock manual;
+    platform::ScopedClock scope(manual);
+    ListenerRegistry registry;
+    EventLoop loop;
+    HeadlessPump pump;
+    Clock clock;
+    clock.Register();
+    pump.SetIdleSleep([&] { manual.AdvanceMicroseconds(100'000); });  // quiet passes let time pass
+
+    std::vector<uint32_t> fired;
+    std::vector<Time> fired_at;
+    LoggingClient client(fired);
+    client.on_expired = [&](const TimerNotice&) {
+        fired_at.push_back(clock.Now());
+        if (fired.size() == 3) loop.Stop();
+    };
+    TimerBinding binding(&client, 0, 1);
+    clock.AddTimer(&binding, 0.5);
+    loop.Run();
+    ASSERT_EQ(fired_at.size(), 3u);
+    EXPECT_NEAR(fired_at[0].seconds, 0.5, 1e-9);
+    EXPECT_NEAR(fired_at[1].seconds, 1.0, 1e-9);
+    EXPECT_NEAR(fired_at[2].seconds, 1.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace vardo
