@@ -405,6 +405,9 @@ int WavePlayer::WriteBuffer(std::unique_ptr<OutputBuffer> buffer) {
         RaiseError(result);
         return 1;
     }
+    // Written to an idle device, the buffer plays from now: the part of it
+    // heard is measured from here, not from a done stamp of long ago.
+    if (queued_ == 0 && state_ != kMeasuring) restart_time_ = WaveClockMilliseconds();
     ++queued_;
     outstanding_.push_back(std::move(buffer));
     return 0;
