@@ -201,6 +201,12 @@ void SoundActor::Resume(int32_t flag) {
         if (flag == 1) Play();
         return;
     }
+    if (!has_stream_ && stream_->ListedBlocks() == 0) {
+        // Its blocks went when it stopped and no stream of its own brings
+        // them again: it ends, rather than playing nothing for ever.
+        stream_->Notify(MediaPlayback::kNotifyReset, MediaPlayback::kReachedEnd);
+        return;
+    }
     if (!ClaimChannel(kSoundChannel)) return;
     if (has_stream_) {
         if (!ClaimChannel(kStreamChannel)) return;
