@@ -1,5 +1,13 @@
 #include "apps/player/player_engine_services.h"
 
+#include "engine/actors/sound_actor.h"
+#include "engine/devices/external_sound.h"
+#include "engine/devices/wave_player.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/title/builtin_services.h"
+#include "platform/sdl/sdl_wave_out.h"
+#include "platform/silent_wave_out.h"
+
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/device_channels.h"
 #include "engine/runtime/title/engine_script_services.h"
@@ -14,7 +22,6 @@
 #include "platform/temporary_folder.h"
 
 namespace vardo {
-
 
 PlayerEngineServices::PlayerEngineServices() = default;
 PlayerEngineServices::~PlayerEngineServices() = default;
@@ -68,6 +75,10 @@ void PlayerEngineServices::DestroyTitleDictionary() {
 
 void PlayerEngineServices::DestroyStreamFileCache() { cache_.reset(); }
 
+void PlayerEngineServices::RegisterActorClasses() {
+    if (dictionary_ != nullptr) dictionary_->RegisterActorClass(SoundActor::kClassId, &SoundActor::Create);
+}
+
 void PlayerEngineServices::CreateContextManager() { contexts_ = std::make_unique<ContextManager>(); }
 
 void PlayerEngineServices::DestroyContextManager() { contexts_.reset(); }
@@ -75,5 +86,53 @@ void PlayerEngineServices::DestroyContextManager() { contexts_.reset(); }
 void PlayerEngineServices::StartContextManager(uint16_t boot_stream_id) {
     if (contexts_ != nullptr) contexts_->Start(boot_stream_id);
 }
+
+// ---- Sound devices ----
+
+void PlayerEngineServices::OpenWaveDevice() {
+    if (wave_player_ != nullptr) return;
+    wave_out_ = std::make_unique<platform::SdlWaveOutSystem>();
+    silent_wave_out_ = std::make_unique<platform::SilentWaveOutSystem>();
+    wave_player_ = std::make_unique<WavePlayer>(*wave_out_, silent_wave_out_.get());
+    wave_player_->Init();
+    BuiltinServices builtins = CurrentBuiltinServices();
+    builtins.volume = wave_player_.get();
+    BindBuiltinServices(builtins);
+    // Its done notices come in with the window's messages.
+    if (MessagePump* pump = MessagePump::Instance()) pump->AddMessageSource(wave_player_.get());
+}
+
+void PlayerEngineServices::CloseWaveDevice() {
+    XSoundShutdown();
+    if (wave_player_ == nullptr) return;
+    if (MessagePump* pump = MessagePump::Instance()) pump->RemoveMessageSource(wave_player_.get());
+    BuiltinServices builtins = CurrentBuiltinServices();
+    if (builtins.volume == wave_player_.get()) {
+        builtins.volume = nullptr;
+        BindBuiltinServices(builtins);
+    }
+    wave_player_.reset();
+    silent_wave_out_.reset();
+    wave_out_.reset();
+}
+
+void PlayerEngineServices::PauseWavePlayer() {
+    if (wave_player_ != nullptr) wave_player_->Pause();
+}
+
+void PlayerEngineServices::ResumeWavePlayer() {
+    if (wave_player_ != nullptr) wave_player_->Resume();
+}
+
+bool PlayerEngineServices::PlayExternalSound(const String& file_name) { return XSoundPlay(file_name) == 0; }
+
+bool PlayerEngineServices::StopExternalSound() {
+    XSoundStop();  // nothing playing is nothing to stop
+    return true;
+}
+
+bool PlayerEngineServices::PauseExternalSound() { return XSoundPause() == 0; }
+
+bool PlayerEngineServices::ResumeExternalSound() { return XSoundResume() == 0; }
 
 }  // namespace vardo

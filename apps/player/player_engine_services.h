@@ -6,7 +6,10 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table and the context manager.
+// function table, the context manager, the sound actor's class, and the
+// sound devices: the wave player on SDL audio (a silent device when there is
+// none), which is the audio pump and the wave volume of the built-ins, and
+// the external sound layer.
 
 #include <cstdint>
 #include <memory>
@@ -15,11 +18,16 @@
 
 namespace vardo {
 
+namespace platform {
+class WaveOutSystem;
+}
+
 class ContextManager;
 class FunctionTable;
 class PreInstalledDataCheck;
 class StreamFileCache;
 class TitleDictionary;
+class WavePlayer;
 
 class PlayerEngineServices final : public EngineServices {
 public:
@@ -31,6 +39,7 @@ public:
     void RegisterChannelDeclarations(DeviceChannels& channels) override;
     void CreateFunctionTable() override;
 
+    void RegisterActorClasses() override;
     void CreateContextManager() override;
 
     void UnloadAllContexts() override;
@@ -42,6 +51,18 @@ public:
 
     void StartContextManager(uint16_t boot_stream_id) override;
 
+    void OpenWaveDevice() override;
+    void CloseWaveDevice() override;
+    void PauseWavePlayer() override;
+    void ResumeWavePlayer() override;
+    bool PlayExternalSound(const String& file_name) override;
+    bool StopExternalSound() override;
+    bool PauseExternalSound() override;
+    bool ResumeExternalSound() override;
+
+    // While the wave device is open; null otherwise.
+    WavePlayer* Wave() const { return wave_player_.get(); }
+
 private:
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
@@ -50,6 +71,9 @@ private:
     // program ends, as the actors ask it whether the data are installed.
     std::unique_ptr<PreInstalledDataCheck> install_check_;
     std::unique_ptr<ContextManager> contexts_;
+    std::unique_ptr<platform::WaveOutSystem> wave_out_;
+    std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
+    std::unique_ptr<WavePlayer> wave_player_;
 };
 
 }  // namespace vardo
