@@ -17,9 +17,10 @@ SoundStream::~SoundStream() {
     channel_.Close();
 }
 
-uint16_t SoundStream::ChannelBits() const {
+int SoundStream::OpenChannel(uint16_t expected_buffers) {
     const uint16_t output_bits = GetOutputBits();
-    return output_bits != 0 ? std::min(Bits(), output_bits) : Bits();
+    const uint16_t bits = output_bits != 0 ? std::min(Bits(), output_bits) : Bits();
+    return channel_.Open(channel_id_, SampleRate(), Channels(), bits, expected_buffers, this);
 }
 
 void SoundStream::FailStart() {
@@ -35,7 +36,7 @@ void SoundStream::StartPlayback() {
     frame_bytes_ = static_cast<uint16_t>(std::max(1, Bits() / 8 * Channels()));
     const uint16_t output_bits = GetOutputBits();
     length_divisor_ = Bits() == 8 || output_bits == 0 ? 1 : static_cast<uint16_t>(std::max(1, Bits() / output_bits));
-    const int opened = channel_.Open(channel_id_, SampleRate(), Channels(), ChannelBits(), BlockCount(), this);
+    const int opened = OpenChannel(BlockCount());
     const int played = opened == 0 ? channel_.Play() : 1;
     if (opened != 0 || played != 0) {
         FailStart();
@@ -121,7 +122,7 @@ void SoundStream::RestartAt(uint16_t block_index, uint32_t sample_position) {
     const uint16_t expected = static_cast<uint16_t>(BlockCount() - block_index);
     // Opened, playing and stopped at once: the channel takes its buffers
     // but is not heard until the resume.
-    int result = channel_.Open(channel_id_, SampleRate(), Channels(), ChannelBits(), expected, this);
+    int result = OpenChannel(expected);
     if (result == 0) result = channel_.Play();
     if (result == 0) result = channel_.Stop();
     if (result != 0) {

@@ -48,8 +48,8 @@ public:
 private:
     // Hands every waiting block to the channel.
     void FeedChannel();
-    // The channel is opened at the smaller of the sound's and the output's bits.
-    uint16_t ChannelBits() const;
+    // At the smaller of the sound's and the output's bits.
+    int OpenChannel(uint16_t expected_buffers);
     // A start that failed leaves no channel open.
     void FailStart();
 

@@ -58,6 +58,13 @@ void PostCueEvent(const Cue& cue, uint32_t event_id) {
     if (EventLoop* loop = EventLoop::Instance()) loop->PostEvent(ActorEvent(cue.actor_id, cue.actor_serial, event_id));
 }
 
+void StartFile(Layer& layer, const String& path) {
+    layer.player->Open(path);
+    layer.player->Start();
+    layer.playing = true;
+    layer.paused = false;
+}
+
 void ReleaseCue(Layer& layer, Cue& cue) {
     if (cue.handle == kNoCueHandle) return;
     if (layer.player != nullptr && layer.initialised && layer.playing) layer.player->StopCue(cue.handle);
@@ -90,10 +97,7 @@ int XSoundPlay(const String& file_name) {
     path.Append(String("miles/"));
     path.Append(file_name);
     layer.last_file = path;
-    layer.player->Open(layer.last_file);
-    layer.player->Start();
-    layer.playing = true;
-    layer.paused = false;
+    StartFile(layer, layer.last_file);
     return 0;
 }
 
@@ -126,10 +130,7 @@ int XSoundResume() {
     Layer& layer = TheLayer();
     if (!layer.initialised) XSoundInit();
     if (layer.playing || !layer.paused || layer.last_file.Length() == 0 || layer.player == nullptr) return 1;
-    layer.player->Open(layer.last_file);
-    layer.player->Start();
-    layer.playing = true;
-    layer.paused = false;
+    StartFile(layer, layer.last_file);
     return 0;
 }
 

@@ -287,17 +287,13 @@ int WavePlayer::CloseDevice() {
 
     if (const int result = device_->Reset(); result != 0) {
         RaiseError(result);
-    } else if (output_pending_ && !channels_.empty()) {
-        for (SoundChannel* channel : LastFirst(channels_)) {
-            if (IsRegistered(channel)) channel->NotifyPaused();
-        }
+    } else {
+        TellChannelsOutputStopped();
     }
     const int32_t closing = kClosing;
     while (DispatchNotice(&closing)) {
     }
-    for (SoundChannel* channel : LastFirst(channels_)) {
-        if (IsRegistered(channel)) channel->DropAll();
-    }
+    ForEachChannel([](SoundChannel& channel) { channel.DropAll(); });
     if (device_ == nullptr) return 0;
     if (const int result = device_->Close(); result != 0) {
         RaiseError(result);
@@ -307,6 +303,17 @@ int WavePlayer::CloseDevice() {
     open_format_ = {};
     state_ = kReady;
     return 0;
+}
+
+template <typename Action>
+void WavePlayer::ForEachChannel(Action action) {
+    for (SoundChannel* channel : LastFirst(channels_)) {
+        if (IsRegistered(channel)) action(*channel);
+    }
+}
+
+void WavePlayer::TellChannelsOutputStopped() {
+    if (output_pending_) ForEachChannel([](SoundChannel& channel) { channel.NotifyPaused(); });
 }
 
 // ---- Playing ----
@@ -427,10 +434,8 @@ int32_t WavePlayer::Pause() {
     if (device_ != nullptr) {
         if (const int result = device_->Pause(); result != 0) {
             RaiseError(result);
-        } else if (output_pending_ && !channels_.empty()) {
-            for (SoundChannel* channel : LastFirst(channels_)) {
-                if (IsRegistered(channel)) channel->NotifyPaused();
-            }
+        } else {
+            TellChannelsOutputStopped();
         }
     }
     const int32_t left = state_;
@@ -546,9 +551,7 @@ void WavePlayer::ReleaseBuffer(OutputBuffer& buffer, uint32_t stamp_ms, bool tel
     const uint32_t buffer_id = buffer.buffer_id;
     const platform::WaveHeader* header = &buffer.header;
     if (tell_channels) {
-        for (SoundChannel* channel : LastFirst(channels_)) {
-            if (IsRegistered(channel)) channel->OnBufferDone(stamp_ms, buffer_id);
-        }
+        ForEachChannel([stamp_ms, buffer_id](SoundChannel& channel) { channel.OnBufferDone(stamp_ms, buffer_id); });
     }
     // Found again: a channel's notice may have closed the device, which
     // releases nothing of ours but may have handled other buffers.
@@ -597,21 +600,17 @@ bool WavePlayer::HasVolumeControl() const {
     return (capabilities_.support & (platform::kWaveSupportsVolume | platform::kWaveSupportsLeftRightVolume)) != 0;
 }
 
-int WavePlayer::GetVolumeLeft(uint16_t& volume) const {
+int WavePlayer::GetVolumeWord(uint16_t& volume, int shift) const {
     volume = 0;
     uint32_t words = 0;
     if (!HasVolumeControl() || system_->GetVolume(device_id_, words) != 0) return 1;
-    volume = static_cast<uint16_t>(words & 0xFFFF);
+    volume = static_cast<uint16_t>(words >> shift);
     return 0;
 }
 
-int WavePlayer::GetVolumeRight(uint16_t& volume) const {
-    volume = 0;
-    uint32_t words = 0;
-    if (!HasVolumeControl() || system_->GetVolume(device_id_, words) != 0) return 1;
-    volume = static_cast<uint16_t>(words >> 16);
-    return 0;
-}
+int WavePlayer::GetVolumeLeft(uint16_t& volume) const { return GetVolumeWord(volume, 0); }
+
+int WavePlayer::GetVolumeRight(uint16_t& volume) const { return GetVolumeWord(volume, 16); }
 
 int WavePlayer::SetVolume(uint16_t volume) {
     if (!HasVolumeControl()) return 1;

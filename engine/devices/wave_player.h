@@ -171,6 +171,14 @@ private:
     void ReleaseBuffer(OutputBuffer& buffer, uint32_t stamp_ms, bool tell_channels);
     OutputBuffer* FindBuffer(const platform::WaveHeader* header);
     bool HasVolumeControl() const;
+    // The low (shift 0) or high (16) volume word.
+    int GetVolumeWord(uint16_t& volume, int shift) const;
+    // Over the channels registered when the walk began, last registered
+    // first, skipping any that left meanwhile.
+    template <typename Action>
+    void ForEachChannel(Action action);
+    // The device stopped playing: the channels that were heard are told.
+    void TellChannelsOutputStopped();
     uint16_t SilenceByte() const { return output_bits_ == 8 ? 0x80 : 0x00; }
 
     platform::WaveOutSystem* system_;

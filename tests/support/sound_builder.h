@@ -25,6 +25,11 @@ inline constexpr int32_t kSoundRate = 22050;
 // The format record's bits for IMA ADPCM.
 inline constexpr int16_t kAdpcmBits = 4;
 
+// The published IMA ADPCM tables: the 89 steps, and the index change by a
+// nibble's three magnitude bits.
+extern const int kImaSteps[89];
+extern const int kImaIndexChanges[8];
+
 // Signed 16-bit samples of a sine of `amplitude` (0 to 1 of full scale).
 std::vector<int16_t> SineWave(double frequency, double amplitude, double seconds, int32_t rate = kSoundRate);
 

@@ -38,9 +38,7 @@ protected:
     // A fifth of a second of sound in the context stream, delivered.
     SoundActor& ShortSound(uint16_t id, const std::function<void(FieldWriter&)>& more = {}) {
         const SoundData sound = Pcm16Sound(SineWave(330.0, 0.3, 0.2), 22050, kLE);
-        StreamFileBuilder stream(kLE);
-        stream.Chunks(test_support::SoundChunks(kLE, "shrt", sound));
-        AddStream(kContextStream, stream);
+        AddSoundStream(kContextStream, "shrt", sound);
         SoundActor& actor = MakeSound(id, [&](FieldWriter& out) {
             WriteSoundParameters(out, sound, "shrt");
             for (const int event : {15, 20, 21, 30, 31}) WriteLoggingHandler(out, event, bc::ValueForm::None(), event);
@@ -136,9 +134,7 @@ TEST_F(SoundActorTest, AStartRefusedWhileThePlayerIsPausedLeavesNoChannelBehind)
 
 TEST_F(SoundActorTest, AContextStreamSoundTakesItsChunksFromTheContextAndOpensNoFeed) {
     const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 0.5), 5000, kLE);
-    StreamFileBuilder stream(kLE);
-    stream.Chunks(test_support::SoundChunks(kLE, "ctxs", sound));
-    AddStream(kContextStream, stream);
+    AddSoundStream(kContextStream, "ctxs", sound);
     SoundActor& actor = MakeSound(3, [&](FieldWriter& out) { WriteSoundParameters(out, sound, "ctxs"); });
     EXPECT_TRUE(actor.IsHandlerRegistered()) << "from OnLoaded";
 
@@ -157,9 +153,7 @@ TEST_F(SoundActorTest, AContextStreamSoundTakesItsChunksFromTheContextAndOpensNo
 
 TEST_F(SoundActorTest, EveryCueUpToThePositionFiresInOrderInOnePass) {
     const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 1.0), 22050, kLE);
-    StreamFileBuilder stream(kLE);
-    stream.Chunks(test_support::SoundChunks(kLE, "cues", sound));
-    AddStream(kContextStream, stream);
+    AddSoundStream(kContextStream, "cues", sound);
     SoundActor& actor = MakeSound(4, [&](FieldWriter& out) {
         WriteSoundParameters(out, sound, "cues");
         WriteLoggingHandler(out, 5, bc::ValueForm::Time(0.0), 100);
@@ -186,13 +180,9 @@ TEST_F(SoundActorTest, EveryCueUpToThePositionFiresInOrderInOnePass) {
 
 TEST_F(SoundActorTest, LosingTheSoundChannelStopsWith20AndGivesBothChannelsBack) {
     const SoundData own = Pcm16Sound(SineWave(440.0, 0.3, 2.0), 22050, kLE);
-    StreamFileBuilder own_stream(kLE);
-    own_stream.Chunks(test_support::SoundChunks(kLE, "owns", own));
-    AddStream(20, own_stream);
+    AddSoundStream(20, "owns", own);
     const SoundData other = Pcm16Sound(SineWave(220.0, 0.3, 0.3), 22050, kLE);
-    StreamFileBuilder context(kLE);
-    context.Chunks(test_support::SoundChunks(kLE, "othr", other));
-    AddStream(kContextStream, context);
+    AddSoundStream(kContextStream, "othr", other);
 
     SoundActor& first = MakeSound(5, [&](FieldWriter& out) {
         test_support::WriteSoundStreamParameter(out, 20);
@@ -226,9 +216,7 @@ TEST_F(SoundActorTest, PauseAndResumeReadTheOwnStreamAgainFromTheCurrentBlock) {
         samples.insert(samples.end(), block.begin(), block.end());
     }
     const SoundData sound = Pcm16Sound(samples, 22050, kLE);
-    StreamFileBuilder stream(kLE);
-    stream.Chunks(test_support::SoundChunks(kLE, "thre", sound));
-    AddStream(20, stream);
+    const StreamFileBuilder stream = AddSoundStream(20, "thre", sound);
     SoundActor& actor = MakeSound(9, [&](FieldWriter& out) {
         test_support::WriteSoundStreamParameter(out, 20);
         WriteSoundParameters(out, sound, "thre");
@@ -267,9 +255,7 @@ TEST_F(SoundActorTest, PauseAndResumeReadTheOwnStreamAgainFromTheCurrentBlock) {
 
 TEST_F(SoundActorTest, KeptAdpcmBlocksSurvivePausesReplaysAndDestruction) {
     const SoundData sound = test_support::AdpcmSound(SineWave(500.0, 0.4, 0.75), 5512);
-    StreamFileBuilder stream(kLE);
-    stream.Chunks(test_support::SoundChunks(kLE, "kept", sound));
-    AddStream(kContextStream, stream);
+    AddSoundStream(kContextStream, "kept", sound);
     SoundActor& actor = MakeSound(11, [&](FieldWriter& out) {
         test_support::WriteKeepDataParameter(out, 0);
         WriteSoundParameters(out, sound, "kept");

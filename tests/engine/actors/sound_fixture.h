@@ -128,6 +128,16 @@ public:
         core.registry.Directory().AddStream(stream_id, stream_id, 0);
     }
 
+    // A stream of the sound's blocks, as chunks of one id; answers it, for
+    // where its chunks lie.
+    StreamFileBuilder AddSoundStream(uint16_t stream_id, std::string_view chunk_id, const SoundData& sound,
+                                     ByteOrder order = ByteOrder::LittleEndian) {
+        StreamFileBuilder stream(order);
+        stream.Chunks(SoundChunks(order, chunk_id, sound));
+        AddStream(stream_id, stream);
+        return stream;
+    }
+
     // Feeds a context stream to its end, as the context manager would.
     void FeedContextStream(uint16_t stream_id) {
         StreamFeedToEnd feed(stream_id);

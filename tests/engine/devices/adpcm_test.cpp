@@ -12,23 +12,15 @@ namespace vardo {
 namespace {
 
 // The decoder as the published reference writes it, one sample at a time,
-// keeping the predictor within 16 bits. Counts how often it had to.
+// keeping the predictor within 16 bits (the published tables come from the
+// test support, which encodes from the format). Counts how often it clamped.
 struct ReferenceDecoder {
-    static constexpr int kSteps[89] = {
-        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-        31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-        130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-        544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-        2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-        9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-    static constexpr int kIndexChanges[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-
     int predictor = 0;
     int index = 0;
     int clamps = 0;
 
     int16_t Next(unsigned nibble) {
-        const int step = kSteps[index];
+        const int step = test_support::kImaSteps[index];
         int difference = step >> 3;
         if (nibble & 4) difference += step;
         if (nibble & 2) difference += step >> 1;
@@ -36,7 +28,7 @@ struct ReferenceDecoder {
         predictor += (nibble & 8) ? -difference : difference;
         if (predictor > 32767 || predictor < -32768) ++clamps;
         predictor = std::clamp(predictor, -32768, 32767);
-        index = std::clamp(index + kIndexChanges[nibble], 0, 88);
+        index = std::clamp(index + test_support::kImaIndexChanges[nibble & 7], 0, 88);
         return static_cast<int16_t>(predictor);
     }
 

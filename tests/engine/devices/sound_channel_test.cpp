@@ -12,6 +12,7 @@ namespace {
 using test_support::Constant16;
 using test_support::RecordingChannelListener;
 using test_support::Sample16;
+using test_support::Voice;
 using test_support::WaveFixture;
 using S = SoundChannel::State;
 using E = SoundChannel::Event;
@@ -157,43 +158,34 @@ using SoundChannelOnPlayerTest = WaveFixture;
 
 TEST_F(SoundChannelOnPlayerTest, OneBufferStartsAtOnceLongerStreamsAtTheirSecond) {
     InitPlayer();
-    RecordingChannelListener listener;
-    const std::vector<uint8_t> block = Constant16(5, 3000);
-
-    SoundChannel single;
-    uint32_t id = 0;
-    ASSERT_EQ(single.Open(id, 22050, 1, 16, 1, &listener), 0);
-    ASSERT_EQ(single.Play(), 0);
-    single.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
-    EXPECT_EQ(machine.writes.size(), 1u);
-    single.Close();
-
-    const std::vector<uint8_t> second = Constant16(5, 22050);
-    SoundChannel longer;
-    ASSERT_EQ(longer.Open(id, 22050, 1, 16, 3, &listener), 0);
-    ASSERT_EQ(longer.Play(), 0);
+    {
+        Voice single;
+        ASSERT_EQ(single.Start(16, 1), 0);
+        single.Queue(Constant16(5, 3000));
+        EXPECT_EQ(machine.writes.size(), 1u);
+    }
     machine.writes.clear();
-    longer.QueueBuffer(second.data(), static_cast<uint32_t>(second.size()));
-    EXPECT_EQ(longer.GetState(), S::kBuffering);
+    Voice longer;
+    ASSERT_EQ(longer.Start(16, 3), 0);
+    const std::vector<uint8_t> second = Constant16(5, 22050);
+    longer.Queue(second);
+    EXPECT_EQ(longer.channel.GetState(), S::kBuffering);
     EXPECT_TRUE(machine.writes.empty());
-    longer.QueueBuffer(second.data(), static_cast<uint32_t>(second.size()));
-    EXPECT_EQ(longer.GetState(), S::kPlaying);
+    longer.Queue(second);
+    EXPECT_EQ(longer.channel.GetState(), S::kPlaying);
     EXPECT_FALSE(machine.writes.empty());
-    longer.Close();
 }
 
 TEST_F(SoundChannelOnPlayerTest, CloseTwiceIsHarmless) {
     InitPlayer();
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 16, 1, &listener), 0);
+    Voice voice;
+    ASSERT_EQ(voice.Open(16, 1), 0);
     EXPECT_TRUE(player->IsDeviceOpen());
-    EXPECT_EQ(channel.Close(), 0);
-    EXPECT_EQ(channel.Close(), 0);
+    EXPECT_EQ(voice.channel.Close(), 0);
+    EXPECT_EQ(voice.channel.Close(), 0);
     EXPECT_FALSE(player->IsDeviceOpen());
     EXPECT_EQ(player->ChannelCount(), 0u);
-    EXPECT_EQ(channel.GetState(), S::kClosed);
+    EXPECT_EQ(voice.channel.GetState(), S::kClosed);
 }
 
 }  // namespace

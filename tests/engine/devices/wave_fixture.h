@@ -37,6 +37,27 @@ public:
     int paused = 0;
 };
 
+// A channel with its listener, closed when it goes.
+struct Voice {
+    RecordingChannelListener listener;
+    SoundChannel channel;
+
+    ~Voice() { channel.Close(); }
+    int Open(uint16_t bits, uint16_t expected_buffers) {
+        uint32_t id = 0;
+        return channel.Open(id, SoundChannel::kRate, SoundChannel::kChannels, bits, expected_buffers, &listener);
+    }
+    // Opened and asked to play; answers the opening's result.
+    int Start(uint16_t bits, uint16_t expected_buffers) {
+        const int opened = Open(bits, expected_buffers);
+        if (opened == 0) channel.Play();
+        return opened;
+    }
+    int Queue(const std::vector<uint8_t>& bytes) {
+        return channel.QueueBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+};
+
 class WaveFixture : public ::testing::Test {
 protected:
     // 1000 s on the clock: stamps never start at 0.

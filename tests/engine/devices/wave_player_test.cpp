@@ -18,7 +18,7 @@ using platform::WaveCapabilities;
 using test_support::Constant16;
 using test_support::FakeWaveOutSystem;
 using test_support::kMono16Device;
-using test_support::RecordingChannelListener;
+using test_support::Voice;
 using test_support::Sample16;
 using test_support::WaveFixture;
 
@@ -129,19 +129,16 @@ TEST_F(WavePlayerTest, NothingChosenStillInitialisesAndNoDeviceAtAllDoesNot) {
     WavePlayer nothing_chosen(machine);
     EXPECT_EQ(nothing_chosen.Init(), 0);
     EXPECT_EQ(nothing_chosen.OutputBits(), 0);
-    SoundChannel channel;
-    RecordingChannelListener listener;
-    uint32_t id = 0;
-    EXPECT_NE(channel.Open(id, 22050, 1, 16, 1, &listener), 0) << "no sound without an output format";
-    channel.Close();
+    Voice voice;
+    EXPECT_NE(voice.Open(16, 1), 0) << "no sound without an output format";
+    voice.channel.Close();
     nothing_chosen.Shutdown();
 
     FakeWaveOutSystem empty;
     WavePlayer without(empty);
     EXPECT_EQ(without.Init(), 1);
     EXPECT_EQ(without.GetState(), WavePlayer::kUninitialised);
-    EXPECT_NE(channel.Open(id, 22050, 1, 16, 1, &listener), 0) << "refused, not failing at the first write";
-    channel.Close();
+    EXPECT_NE(voice.Open(16, 1), 0) << "refused, not failing at the first write";
 }
 
 TEST_F(WavePlayerTest, WithoutAUsableDeviceItPlaysThroughTheFallback) {
@@ -175,124 +172,99 @@ TEST_F(WavePlayerTest, LatencyIsMeasuredAndItsWaitIsBounded) {
 
 TEST_F(WavePlayerTest, QueueDepthIsThreeAndFiveInsideALongPump) {
     InitPlayer();
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 16, 2, &listener), 0);
-    ASSERT_EQ(channel.Play(), 0);
+    Voice voice;
+    ASSERT_EQ(voice.Start(16, 2), 0);
     const std::vector<uint8_t> long_block = Constant16(9, 22050 * 3);
-    channel.QueueBuffer(long_block.data(), static_cast<uint32_t>(long_block.size()));
-    channel.QueueBuffer(long_block.data(), static_cast<uint32_t>(long_block.size()));
+    voice.Queue(long_block);
+    voice.Queue(long_block);
     EXPECT_EQ(player->Queued(), 3u);
     player->Pump(100);
     EXPECT_EQ(player->Queued(), 3u);
     player->Pump(AudioPump::kEngineMilliseconds);
     EXPECT_EQ(player->Queued(), 5u);
     EXPECT_EQ(player->QueueDepth(), 3u);
-    channel.Close();
 }
 
 TEST_F(WavePlayerTest, BuffersEndWhereTheDataEndsAndNothingMixedStopsTheFill) {
     InitPlayer();
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 16, 1, &listener), 0);
-    channel.Play();
+    Voice voice;
+    ASSERT_EQ(voice.Start(16, 1), 0);
     const std::vector<uint8_t> block = Constant16(3, 6500);
-    channel.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
+    voice.Queue(block);
     ASSERT_EQ(machine.writes.size(), 2u);
     EXPECT_EQ(machine.writes[0].size(), 10000u);
     EXPECT_EQ(machine.writes[1].size(), 3000u);
-    channel.Close();
+    voice.channel.Close();
 
     // A buffer too short for one word mixes nothing: nothing is written.
-    SoundChannel tiny;
-    ASSERT_EQ(tiny.Open(id, 22050, 1, 16, 1, &listener), 0);
-    tiny.Play();
+    Voice tiny;
+    ASSERT_EQ(tiny.Start(16, 1), 0);
     machine.writes.clear();
     const uint8_t one_sample[] = {1, 0};
-    tiny.QueueBuffer(one_sample, 2);
+    tiny.channel.QueueBuffer(one_sample, 2);
     EXPECT_TRUE(machine.writes.empty());
     EXPECT_EQ(player->Queued(), 0u);
-    tiny.Close();
 }
 
 TEST_F(WavePlayerTest, TheDeviceOpensAtTheOutputFormatAndEightBitSoundsAreWidened) {
     InitPlayer();
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 8, 1, &listener), 0);
+    Voice voice;
+    ASSERT_EQ(voice.Start(8, 1), 0);
     EXPECT_EQ(machine.TakeLog().front(), "open 65535 22050/1/16");
-    channel.Play();
     const std::vector<uint8_t> block(1000, 0xC0);
-    channel.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
+    voice.Queue(block);
     ASSERT_EQ(machine.writes.size(), 1u);
     ASSERT_EQ(machine.writes[0].size(), 2000u) << "one 16-bit sample per 8-bit sample";
     EXPECT_EQ(Sample16(machine.writes[0], 0), 0x4000);
     EXPECT_EQ(Sample16(machine.writes[0], 999), 0x4000);
-    channel.Close();
 }
 
 TEST_F(WavePlayerTest, AFailedWriteThatThrowsNothingLeavesNoBufferBehind) {
     InitPlayer();
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 16, 2, &listener), 0);
-    channel.Play();
+    Voice voice;
+    ASSERT_EQ(voice.Start(16, 2), 0);
     const std::vector<uint8_t> block = Constant16(3, 22050);
     machine.failures.write = platform::wave_result::kAllocated;
-    channel.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
-    channel.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
+    voice.Queue(block);
+    voice.Queue(block);
     EXPECT_EQ(player->Queued(), 0u);
     machine.failures.write = 0;
     EXPECT_EQ(player->FillQueue(), 0);
     EXPECT_EQ(player->Queued(), 3u) << "nothing phantom stalls the fill";
-    channel.Close();
 }
 
 TEST_F(WavePlayerTest, AWriteFailureOtherThanAllocatedThrows) {
     InitPlayer();
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 16, 1, &listener), 0);
-    channel.Play();
+    Voice voice;
+    ASSERT_EQ(voice.Start(16, 1), 0);
     machine.failures.write = platform::wave_result::kBadFormat;
     const std::vector<uint8_t> block = Constant16(3, 100);
     try {
-        channel.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
+        voice.Queue(block);
         ADD_FAILURE() << "nothing thrown";
     } catch (const YL_WavePlayerExcp& e) {
         EXPECT_EQ(e.GetCode(), 2);
     }
     machine.failures.write = 0;
-    channel.Close();
 }
 
 TEST_F(WavePlayerTest, AJoinerIsMixedIntoTheQueuedBuffersPastWhatWasHeard) {
     InitPlayer(20);
     // A second of quiet: the last buffer the device handed back is old news.
     clock.AdvanceSeconds(1.0);
-    RecordingChannelListener listener_a, listener_b;
-    SoundChannel a, b;
-    uint32_t id = 0;
-    ASSERT_EQ(a.Open(id, 22050, 1, 16, 1, &listener_a), 0);
-    a.Play();
+    Voice a, b;
+    ASSERT_EQ(a.Start(16, 1), 0);
     const std::vector<uint8_t> block_a = Constant16(1000, 6500);
-    a.QueueBuffer(block_a.data(), static_cast<uint32_t>(block_a.size()));
+    a.Queue(block_a);
     ASSERT_EQ(player->Queued(), 2u);
     PlayFor(100);
     machine.TakeLog();
     machine.writes.clear();
 
-    ASSERT_EQ(b.Open(id, 22050, 1, 16, 1, &listener_b), 0);
+    ASSERT_EQ(b.Start(16, 1), 0);
     EXPECT_EQ(player->JoinerCount(), 1u);
-    b.Play();
     const std::vector<uint8_t> block_b = Constant16(500, 22050);
-    b.QueueBuffer(block_b.data(), static_cast<uint32_t>(block_b.size()));
+    b.Queue(block_b);
 
     // 100 ms since the device began the first buffer, 20 of them not yet
     // heard: 80 ms, 1764 samples, are skipped.
@@ -307,34 +279,29 @@ TEST_F(WavePlayerTest, AJoinerIsMixedIntoTheQueuedBuffersPastWhatWasHeard) {
     EXPECT_EQ(player->JoinerCount(), 0u);
 
     PlayFor(400);
-    ASSERT_EQ(listener_a.played.size(), 1u) << "the first sound still ends";
-    a.Close();
-    b.Close();
+    ASSERT_EQ(a.listener.played.size(), 1u) << "the first sound still ends";
 }
 
 TEST_F(WavePlayerTest, ARegistrationWhilePausedPlaysOnceResumed) {
     InitPlayer();
     EXPECT_EQ(player->Pause(), WavePlayer::kReady);
     EXPECT_EQ(player->Pause(), 0) << "a second pause is refused";
-    RecordingChannelListener listener;
-    SoundChannel channel;
-    uint32_t id = 0;
-    ASSERT_EQ(channel.Open(id, 22050, 1, 16, 1, &listener), 0);
+    Voice voice;
+    ASSERT_EQ(voice.Open(16, 1), 0);
     EXPECT_EQ(player->GetState(), WavePlayer::kPaused);
     EXPECT_EQ(player->SavedState(), WavePlayer::kOpen);
     EXPECT_EQ(machine.TakeLog(), (std::vector<std::string>{"open 65535 22050/1/16", "pause"}));
-    EXPECT_EQ(channel.Play(), 1) << "not while paused";
+    EXPECT_EQ(voice.channel.Play(), 1) << "not while paused";
     const std::vector<uint8_t> block = Constant16(7, 3000);
-    channel.QueueBuffer(block.data(), static_cast<uint32_t>(block.size()));
+    voice.Queue(block);
     PlayFor(300);
-    EXPECT_TRUE(listener.played.empty()) << "the device holds it";
+    EXPECT_TRUE(voice.listener.played.empty()) << "the device holds it";
 
     EXPECT_EQ(player->Resume(), WavePlayer::kOpen);
     EXPECT_EQ(player->Resume(), 0) << "only from paused";
     PlayFor(300);
-    ASSERT_EQ(listener.played.size(), 1u);
-    EXPECT_EQ(listener.played[0].data, block.data());
-    channel.Close();
+    ASSERT_EQ(voice.listener.played.size(), 1u);
+    EXPECT_EQ(voice.listener.played[0].data, block.data());
 }
 
 TEST_F(WavePlayerTest, VolumeWordsFollowTheDevicesVolumeControl) {
