@@ -144,13 +144,6 @@ void XSoundShutdown() {
     layer.init_attempted = false;
 }
 
-void XSoundService() {
-    Layer& layer = TheLayer();
-    if (layer.player == nullptr) return;
-    layer.player->DoPeriodicWork();
-    XSoundPollCues();
-}
-
 void XSoundPollCues() {
     Layer& layer = TheLayer();
     if (layer.player == nullptr) return;

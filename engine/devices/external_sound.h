@@ -43,9 +43,7 @@ int XSoundPause();
 int XSoundResume();
 // Stops and deletes the external objects.
 void XSoundShutdown();
-// The main loop's turn: periodic work of the external player, then the
-// cues that finished leave, posting their end events.
-void XSoundService();
+// The cues that finished leave, posting their end events.
 void XSoundPollCues();
 
 // For tests: whether an initialisation was tried, and whether it succeeded.

@@ -163,5 +163,35 @@ TEST_F(MediaPlaybackTest, ThePositionStaysAtZeroUntilTheFirstMixNeverFallsBackAn
     EXPECT_DOUBLE_EQ(playback.GetPosition(), 1.5);
 }
 
+TEST_F(MediaPlaybackTest, KeptBlocksAreReadAsTheyArriveAndNotTakenTwice) {
+    Device(0x40);
+    BareHandPlayback playback;
+    playback.SetKeepBlocks(true);
+    ReadFormat(playback, 2, 1, 16);
+    const std::vector<uint8_t> first(8, 1), second(8, 2);
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    uint16_t order = 0;
+    playback.OnBlock(Copy(first), 8, 0x4949, 36);
+    ASSERT_EQ(playback.NextBlock(data, length, order), 0);
+    EXPECT_EQ(data[0], 1);
+    EXPECT_EQ(playback.NextBlock(data, length, order), 1) << "nothing waits";
+    playback.OnBlock(Copy(second), 8, 0x4949, 52);
+    ASSERT_EQ(playback.NextBlock(data, length, order), 0) << "a block arriving later is read";
+    EXPECT_EQ(data[0], 2);
+
+    // Stopped with its position and restarted: a stream read again delivers
+    // the kept blocks a second time.
+    playback.Notify(MediaPlayback::kNotifyStopped, 0);
+    playback.Restart();
+    EXPECT_EQ(playback.BlocksReceived(), 0);
+    playback.OnBlock(Copy(first), 8, 0x4949, 36);
+    playback.OnBlock(Copy(second), 8, 0x4949, 52);
+    EXPECT_EQ(playback.BlocksReceived(), 2);
+    EXPECT_EQ(playback.ListedBlocks(), 2u) << "kept once";
+    ASSERT_EQ(playback.NextBlock(data, length, order), 0);
+    EXPECT_EQ(data[0], 1);
+}
+
 }  // namespace
 }  // namespace vardo

@@ -9,6 +9,7 @@
 #include "engine/actors/sound_stream.h"
 #include "engine/runtime/streams/stream_feed.h"
 #include "tests/engine/actors/sound_fixture.h"
+#include "tests/support/fake_stream_copy_service.h"
 
 namespace vardo {
 namespace {
@@ -281,6 +282,44 @@ TEST_F(SoundActorTest, KeptAdpcmBlocksSurvivePausesReplaysAndDestruction) {
     Forget(actor);  // while it plays
     RunFor(300);
     EXPECT_EQ(player.ChannelCount(), 0u);
+}
+
+TEST_F(SoundActorTest, ACopyFirstSoundAsksForItsCopyAndFollowsTheOutcome) {
+    test_support::FakeStreamCopyService cache;
+    const auto copy_first = [](FieldWriter& out) {
+        test_support::WriteSoundStreamParameter(out, 40);
+        test_support::WriteCacheParameter(out, 1);
+    };
+    SoundActor& waiting = ShortSound(12, copy_first);
+    ASSERT_EQ(waiting.GetDataMode(), SoundActor::kCopiedFirst);
+    cache.wait = true;
+    Call(waiting, SoundActor::kRequestCopyMethod);
+    ASSERT_EQ(cache.requests.size(), 1u);
+    EXPECT_EQ(cache.requests[0].source_stream_id, 40);
+    EXPECT_EQ(Call(waiting, SoundActor::kCopyAvailableMethod), 0) << "waiting behind another copy";
+    EXPECT_EQ(waiting.StreamId(), 40);
+    core.loop.PostEvent(*cache.requests[0].start);  // 37: the copy has started
+    DispatchEvents();
+    EXPECT_EQ(waiting.StreamId(), cache.requests[0].copy_stream_id);
+    EXPECT_EQ(Call(waiting, SoundActor::kCopyAvailableMethod), 1) << "a copy being written reads";
+    core.loop.PostEvent(*cache.requests[0].completion);  // 36
+    DispatchEvents();
+    EXPECT_EQ(Call(waiting, SoundActor::kCopyAvailableMethod), 1);
+
+    cache.wait = false;
+    SoundActor& at_once = ShortSound(13, copy_first);
+    Call(at_once, SoundActor::kRequestCopyMethod);
+    EXPECT_EQ(at_once.StreamId(), cache.requests[1].copy_stream_id) << "the copy started at once";
+    core.loop.PostEvent(*cache.requests[1].failure);  // 35: back to its own stream
+    DispatchEvents();
+    EXPECT_EQ(at_once.StreamId(), 40);
+    EXPECT_EQ(at_once.GetDataMode(), SoundActor::kNormal);
+
+    cache.fail = true;
+    SoundActor& refused = ShortSound(14, copy_first);
+    Call(refused, SoundActor::kRequestCopyMethod);
+    EXPECT_EQ(refused.GetDataMode(), SoundActor::kNormal);
+    EXPECT_EQ(refused.StreamId(), 40);
 }
 
 }  // namespace

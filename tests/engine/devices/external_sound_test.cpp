@@ -14,7 +14,6 @@ TEST(ExternalSoundTest, WithoutAnEngineItsFirstUseEndsTheTitleAfterItsAssertion)
     EXPECT_EQ(XSoundStop(), 1);
     EXPECT_EQ(XSoundPause(), 1);
     EXPECT_NO_THROW(XSoundPollCues());
-    EXPECT_NO_THROW(XSoundService());
     EXPECT_NO_THROW(XSoundShutdown());
     EXPECT_FALSE(XSoundInitAttempted());
 

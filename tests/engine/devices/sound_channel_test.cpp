@@ -94,6 +94,18 @@ TEST_F(LoneChannelTest, AStarvingStreamCutsTheOutputToWhatItsBufferHolds) {
     std::vector<uint8_t> more(400, 0);
     channel.Mix16(more.data(), 400, 2);
     EXPECT_EQ(channel.LimitLength(10000, 16), 2600u) << "what is left of it";
+
+    // A pending buffer of less than a word is no length at all: the output is
+    // not cut to nothing (empty buffers would follow one another).
+    SoundChannel tail;
+    uint32_t id = 0;
+    tail.Open(id, SoundChannel::kRate, 1, 16, 3, &listener);
+    const uint8_t one_sample[] = {1, 0};
+    tail.QueueBuffer(first.data(), static_cast<uint32_t>(first.size()));
+    tail.QueueBuffer(one_sample, 2);
+    tail.Mix16(out.data(), 2000, 4);
+    ASSERT_EQ(tail.PendingCount(), 1u);
+    EXPECT_EQ(tail.LimitLength(10000, 16), 10000u);
 }
 
 TEST_F(LoneChannelTest, MixesWholeWordsAndWidensEightBitSamples) {

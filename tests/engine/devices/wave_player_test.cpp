@@ -258,6 +258,7 @@ TEST_F(WavePlayerTest, AJoinerIsMixedIntoTheQueuedBuffersPastWhatWasHeard) {
     a.Queue(block_a);
     ASSERT_EQ(player->Queued(), 2u);
     PlayFor(100);
+    machine.volume_words = 0x40008000;
     machine.TakeLog();
     machine.writes.clear();
 
@@ -267,9 +268,9 @@ TEST_F(WavePlayerTest, AJoinerIsMixedIntoTheQueuedBuffersPastWhatWasHeard) {
     b.Queue(block_b);
 
     // 100 ms since the device began the first buffer, 20 of them not yet
-    // heard: 80 ms, 1764 samples, are skipped.
+    // heard: 80 ms, 1764 samples, are skipped. Both volume words come back.
     const std::vector<std::string> expected_log{
-        "volume 0x00000000", "reset", "pause", "write 6472", "write 3000", "restart", "volume 0xffffffff"};
+        "volume 0x00000000", "reset", "pause", "write 6472", "write 3000", "restart", "volume 0x40008000"};
     EXPECT_EQ(machine.TakeLog(), expected_log);
     ASSERT_EQ(machine.writes.size(), 2u);
     EXPECT_EQ(Sample16(machine.writes[0], 0), 1500) << "the joiner starts right after what was heard";
