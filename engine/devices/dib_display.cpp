@@ -21,22 +21,32 @@ DibDisplay::DibDisplay(platform::StageScreen* screen, int blit_setting)
     : screen_(screen),
       // Our screen is a palette device and no WinG library loads.
       blit_method_(ChooseBlitMethod(blit_setting, true, false)) {
-    if (screen_ != nullptr) pixels_.assign(static_cast<size_t>(platform::kStageWidth) * platform::kStageHeight, 0);
+    if (screen_ != nullptr) memory_ = AllocateDib(8, platform::kStageWidth, platform::kStageHeight);
+    if (memory_.block != nullptr) {
+        pixels_.Set(memory_.Pixels(), memory_.PixelBytes());
+        BitmapInfo info;
+        info.width = platform::kStageWidth;
+        info.height = platform::kStageHeight;
+        info.type = BitmapType::kRaw;
+        info.stride = static_cast<int16_t>(RowStride(platform::kStageWidth));
+        frame_ = std::make_unique<DibBitmap>();
+        frame_->Assign(info, &pixels_, false, 0, false);
+    }
     SetDeviceReady(true);
     PaletteBytes black{};
     SetDeviceEntries(black, kFirstTitleEntry, kTitleEntryCount);
 }
 
 DibDisplay::~DibDisplay() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    if (!pixels_.IsEmpty()) std::fill_n(pixels_.Data(), pixels_.Size(), uint8_t{0});
     Present();
     if (screen_ != nullptr) screen_->PresentIfChanged();
     SetDeviceReady(false);
 }
 
 platform::StageFrameView DibDisplay::Frame() const {
-    if (pixels_.empty()) return {};
-    return {pixels_.data(), platform::kStageWidth, platform::kStageWidth, platform::kStageHeight};
+    if (frame_ == nullptr || frame_->Pixels() == nullptr) return {};
+    return {frame_->Pixels(), frame_->Info().stride, frame_->Width(), frame_->Height()};
 }
 
 void DibDisplay::BeginFrame() {

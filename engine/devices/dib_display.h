@@ -8,9 +8,10 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
+#include "engine/devices/bitmap.h"
 #include "engine/devices/display.h"
+#include "engine/runtime/core/memory_block.h"
 #include "engine/runtime/core/region.h"
 
 namespace vardo::platform {
@@ -28,9 +29,10 @@ public:
     ~DibDisplay() override;
 
     int BlitMethod() const { return blit_method_; }
-    // The frame buffer's pixels, none without a screen.
+    // The frame buffer's pixels, none without one.
     platform::StageFrameView Frame() const;
 
+    Bitmap* FrameBitmap() override { return frame_.get(); }
     void BeginFrame() override;
     void EndFrame() override;
 
@@ -51,7 +53,11 @@ public:
 private:
     platform::StageScreen* screen_;
     int blit_method_;
-    std::vector<uint8_t> pixels_;
+    // The frame buffer: device-independent bitmap memory the display owns,
+    // wrapped in a bitmap of the stage's size, rows top-down.
+    DibMemory memory_;
+    MemoryBlockView pixels_;
+    std::unique_ptr<DibBitmap> frame_;
     std::optional<RectList> dirty_copy_;
 };
 

@@ -150,9 +150,23 @@ void Display::RunQueuedCalls() {
     }
 }
 
-void Display::BeginFrame() {}
+void Display::BeginFrame() {
+    Bitmap* frame = FrameBitmap();
+    if (frame == nullptr) {
+        context_.SetDepth(0);
+        return;
+    }
+    context_.SetTarget(frame);
+    context_.DropClipsIfResized();
+}
 
-void Display::EndFrame() { RunQueuedCalls(); }
+void Display::EndFrame() {
+    if (context_.Target() != nullptr && context_.Target() == FrameBitmap()) {
+        context_.SetTarget(nullptr);
+        context_.SetDepth(0);
+    }
+    RunQueuedCalls();
+}
 
 void Display::SetGamma(double red, double green, double blue) {
     gamma_.SetExponents(red, green, blue);

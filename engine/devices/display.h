@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/devices/device_region.h"
+#include "engine/devices/draw_context.h"
 #include "engine/devices/gamma_table.h"
 #include "engine/devices/palette.h"
 #include "engine/runtime/core/geometry.h"
@@ -26,6 +27,7 @@
 
 namespace vardo {
 
+class Bitmap;
 class DisplayStage;
 
 // A script method call: the method id as a ptok, then its arguments.
@@ -90,7 +92,14 @@ public:
     const MethodCall& QueuedTransitionCall() const { return queued_transition_; }
 
     // ---- Frames ----
+    // The frame buffer, or none (the concrete display's).
+    virtual Bitmap* FrameBitmap() = 0;
+    // The drawing context every actor draws into while the stage is redrawn.
+    DrawContext& Context() { return context_; }
+    // Binds the drawing context to the frame buffer.
     virtual void BeginFrame();
+    // Unbinds it, then runs the queued calls: the palette call, then the
+    // transition call.
     virtual void EndFrame();
 
     // ---- Gamma ----
@@ -177,6 +186,7 @@ private:
     void DiscardQueuedTransitionCall();
 
     DisplayStage* stage_ = nullptr;
+    DrawContext context_;
     Transition transition_;
     bool blanked_ = false;
     uint8_t blank_colour_ = 0;
