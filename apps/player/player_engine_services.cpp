@@ -1,5 +1,8 @@
 #include "apps/player/player_engine_services.h"
 
+#include "engine/devices/dib_display.h"
+#include "engine/devices/palette_manager.h"
+#include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/device_channels.h"
 #include "engine/runtime/title/engine_script_services.h"
@@ -15,8 +18,20 @@
 
 namespace vardo {
 
+namespace {
 
-PlayerEngineServices::PlayerEngineServices() = default;
+// The built-ins of the display reach it, or nothing; the other built-ins
+// stay as they are bound.
+void BindDisplayBuiltins(DisplayControl* display) {
+    BuiltinServices services = CurrentBuiltinServices();
+    services.display = display;
+    BindBuiltinServices(services);
+}
+
+}  // namespace
+
+PlayerEngineServices::PlayerEngineServices(ScreenSource screen) : screen_(std::move(screen)) {}
+
 PlayerEngineServices::~PlayerEngineServices() = default;
 
 void PlayerEngineServices::CreateStreamFileCache() {
@@ -46,6 +61,36 @@ void PlayerEngineServices::RegisterChannelDeclarations(DeviceChannels& channels)
 void PlayerEngineServices::CreateFunctionTable() {
     functions_ = std::make_unique<FunctionTable>();
     if (dictionary_ != nullptr) BindEngineScriptServices(*functions_, *dictionary_);
+}
+
+void PlayerEngineServices::CreateDisplay() {
+    platform::StageScreen* screen = screen_ ? screen_() : nullptr;
+    palettes_ = std::make_unique<PaletteManager>(screen);
+    display_ = vardo::CreateDisplay(screen);
+    BindDisplayBuiltins(display_.get());
+}
+
+void PlayerEngineServices::DestroyDisplay() {
+    if (display_ != nullptr) BindDisplayBuiltins(nullptr);
+    // The display's end leaves the screen black through the palette manager.
+    display_.reset();
+    palettes_.reset();
+}
+
+void PlayerEngineServices::ResendPalette() {
+    if (display_ != nullptr) display_->ReapplyPalette();
+}
+
+void PlayerEngineServices::PresentFrame() {
+    if (display_ != nullptr) display_->Present();
+}
+
+void PlayerEngineServices::DeactivatePalette() {
+    if (palettes_ != nullptr) palettes_->Deactivate();
+}
+
+void PlayerEngineServices::ReactivatePalette() {
+    if (palettes_ != nullptr) palettes_->Reactivate();
 }
 
 void PlayerEngineServices::UnloadAllContexts() {

@@ -6,49 +6,73 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table and the context manager.
+// function table, the palette manager and the display (on the stage screen,
+// with the display's built-ins) and the context manager.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/runtime/shell/engine_services.h"
 
 namespace vardo {
 
+namespace platform {
+class StageScreen;
+}
+
 class ContextManager;
+class Display;
 class FunctionTable;
+class PaletteManager;
 class PreInstalledDataCheck;
 class StreamFileCache;
 class TitleDictionary;
 
 class PlayerEngineServices final : public EngineServices {
 public:
-    PlayerEngineServices();
+    // Where the display shows its frames: the main window's stage screen,
+    // asked for when the display is made (none: the display has no frame
+    // buffer and shows nothing).
+    using ScreenSource = std::function<platform::StageScreen*()>;
+
+    explicit PlayerEngineServices(ScreenSource screen = {});
     ~PlayerEngineServices() override;
 
     void CreateStreamFileCache() override;
     void CreateTitleDictionary() override;
     void RegisterChannelDeclarations(DeviceChannels& channels) override;
     void CreateFunctionTable() override;
+    // The palette manager, then the display over the stage screen; the
+    // display's built-ins are bound to it.
+    void CreateDisplay() override;
 
     void CreateContextManager() override;
 
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
     void DestroyContextManager() override;
+    void DestroyDisplay() override;
     void DestroyFunctionTable() override;
     void DestroyTitleDictionary() override;
     void DestroyStreamFileCache() override;
 
     void StartContextManager(uint16_t boot_stream_id) override;
+    void ResendPalette() override;
+    void PresentFrame() override;
+    void DeactivatePalette() override;
+    void ReactivatePalette() override;
 
 private:
+    ScreenSource screen_;
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
     std::unique_ptr<FunctionTable> functions_;
     // Made when the title header's file table has been read; kept until the
     // program ends, as the actors ask it whether the data are installed.
     std::unique_ptr<PreInstalledDataCheck> install_check_;
+    std::unique_ptr<PaletteManager> palettes_;
+    std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
 };
 

@@ -3,7 +3,8 @@
 // into the engine's: mouse and keys through the stage input, a quit or a
 // closed window into a quit request, the lost focus or a minimised window
 // into a pause and their return into a resume, an uncovered window into a
-// redraw. Between passes it answers a second copy's request to raise the
+// redraw of the display's whole frame. At the end of each pass it presents
+// the screen when the pass changed it. Between passes it answers a second copy's request to raise the
 // window, and after a pass without work it sleeps a little rather than spin.
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     void EndModalLoop() override { modal_loop_flag_ = 0; }
     void TickClock() override;
     void FrameworkIdle(int32_t count) override;
+    // Presents the stage screen when the pass changed it.
+    void EndPass() override;
 
     // Handles one SDL event as the pump would.
     void Deliver(const SDL_Event& event);
@@ -58,6 +61,8 @@ public:
 
 private:
     void OnWindowEvent(const SDL_Event& event);
+    // The stage window's paint: the display's frame, shown at once.
+    void PaintStage();
     void AnswerRaiseRequests();
     Point StagePosition(int window_x, int window_y) const;
 
