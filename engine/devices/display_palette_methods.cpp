@@ -150,7 +150,9 @@ void Display::FadeTo(double duration, const PaletteBytes& destination, uint16_t 
 
     const double start_time = Now();
     const double end_time = start_time + duration;
+    bool stepped = false;
     for (double now = start_time; now < end_time; now = Now()) {
+        stepped = true;
         const int64_t k = std::min<int64_t>(SaturatingToInt((now - start_time) / duration * 1024.0), 1024);
         for (int i = 3 * range.first; i < 3 * range.End(); ++i) working[i] = Between(start[i], goal[i], k);
         if (AnimateDeviceEntries(working, range.first, range.count) != 0) break;
@@ -159,6 +161,8 @@ void Display::FadeTo(double duration, const PaletteBytes& destination, uint16_t 
         PresentStep();
     }
     SetNow(destination, first, count);
+    // The last step of a blocking fade shows its destination.
+    if (stepped) PresentStep();
 }
 
 int Display::SetNow(const PaletteBytes& palette, uint16_t first, uint16_t count) {

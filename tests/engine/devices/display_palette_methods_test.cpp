@@ -130,11 +130,11 @@ TEST_F(PaletteMethodsTest, AFadeLandsOnItsDestinationStepByStepAndKeepsTheSoundF
     EXPECT_EQ(screen.Palette()[255], kSystemWhite);
     EXPECT_EQ(screen.Palette()[128], At(Ramp(), 128));
     // 0.5 s in steps of 10 ms: 50 animated steps, each presented and each
-    // pumping the sound, then the destination set.
+    // pumping the sound, then the destination set and presented.
     const auto animated = std::count_if(display.palette_calls.begin(), display.palette_calls.end(),
                                         [](const auto& call) { return call.animated; });
     EXPECT_EQ(animated, 50);
-    EXPECT_EQ(screen.PresentedHashes().size(), 50u);
+    EXPECT_EQ(screen.PresentedHashes().size(), 51u);
     EXPECT_EQ(pump.pumps, 50);
     EXPECT_FALSE(display.palette_calls.back().animated);
     EXPECT_EQ(LastRange(), std::make_pair(1, 254));
@@ -162,12 +162,12 @@ TEST_F(PaletteMethodsTest, AFadeLastsAtMostTheMaximumFadeTime) {
         Run(Call(300, {Seconds(seconds)}));
         return screen.PresentedHashes().size();
     };
-    EXPECT_EQ(steps_of(8.0), 500u);
+    EXPECT_EQ(steps_of(8.0), 501u);
     const std::vector<uint8_t> limit = FieldWriter(ByteOrder::LittleEndian).Time(Time(10.0)).Bytes();
     DataReader reader(limit.data(), static_cast<uint32_t>(limit.size()), kOrderLittleEndian);
     display.ReadDeclaration(reader, Display::kMaximumFadeTimeTag);
-    EXPECT_EQ(steps_of(8.0), 800u);
-    EXPECT_EQ(steps_of(1e300), 1000u);
+    EXPECT_EQ(steps_of(8.0), 801u);
+    EXPECT_EQ(steps_of(1e300), 1001u);
 }
 
 // Actors as the display finds them by id: one palette actor (type 23) and
@@ -240,7 +240,7 @@ TEST_F(PaletteMethodsTest, GoldenFramesOfAFadeFromBlack) {
     display.Present();
     screen.ClearRecording();
     Run(Call(301, {Seconds(0.5)}));
-    ASSERT_EQ(screen.Frames().size(), 50u);
+    ASSERT_EQ(screen.Frames().size(), 51u);
     const test_support::GoldenFrame golden[] = {
         {"fade step 1", 0xaa2621321d1762a6ull},
         {"fade step 25", 0x487069d7dfbab207ull},
