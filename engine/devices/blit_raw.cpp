@@ -27,12 +27,21 @@ void ForEachRawRow(const PixelTarget& target, Point position, const PictureSourc
 
 uint8_t Remapped(const uint16_t* remap, uint8_t colour) { return static_cast<uint8_t>(remap[colour]); }
 
-constexpr uint32_t kEveryByte = 0x01010101u;
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr int32_t kGroup = 8;
 
-uint32_t LoadGroup(const uint8_t* bytes) {
-    uint32_t group;
+uint64_t LoadGroup(const uint8_t* bytes) {
+    uint64_t group;
     std::memcpy(&group, bytes, sizeof group);
     return group;
+}
+
+// The high bit of every byte of x that is 0.
+uint64_t ZeroBytes(uint64_t x) {
+    constexpr uint64_t kLowBits = ~kHighBits;
+    const uint64_t non_zero = ((x & kLowBits) + kLowBits) | x;
+    return ~non_zero & kHighBits;
 }
 
 }  // namespace
@@ -55,16 +64,23 @@ void CopyRawRemapped(const PixelTarget& target, Point position, const PictureSou
 
 void CopyKeyed(const PixelTarget& target, Point position, const PictureSource& source, const Rect& clip,
                uint8_t key) {
-    const uint32_t keys = key * kEveryByte;
+    const uint64_t keys = key * kEveryByte;
     ForEachRawRow(target, position, source, clip,
                   [key, keys](uint8_t* to, const uint8_t* from, int32_t count, int32_t, int32_t) {
                       int32_t i = 0;
-                      // Groups of four keyed pixels, common in sprites, are passed over at once.
-                      for (; i + 4 <= count; i += 4) {
-                          if (LoadGroup(from + i) == keys) continue;
-                          for (int32_t j = i; j < i + 4; ++j) {
-                              if (from[j] != key) to[j] = from[j];
+                      // Eight pixels at a time: groups all of the key, common in
+                      // sprites, are passed over, the others merged without a branch.
+                      for (; i + kGroup <= count; i += kGroup) {
+                          const uint64_t group = LoadGroup(from + i);
+                          const uint64_t keyed = ZeroBytes(group ^ keys);
+                          if (keyed == kHighBits) continue;
+                          if (keyed == 0) {
+                              std::memcpy(to + i, &group, sizeof group);
+                              continue;
                           }
+                          const uint64_t kept = (keyed >> 7) * 0xFF;
+                          const uint64_t merged = (LoadGroup(to + i) & kept) | (group & ~kept);
+                          std::memcpy(to + i, &merged, sizeof merged);
                       }
                       for (; i < count; ++i) {
                           if (from[i] != key) to[i] = from[i];
@@ -78,9 +94,9 @@ void CopyKeyedRemapped(const PixelTarget& target, Point position, const PictureS
     ForEachRawRow(target, position, source, clip,
                   [remap](uint8_t* to, const uint8_t* from, int32_t count, int32_t, int32_t) {
                       int32_t i = 0;
-                      for (; i + 4 <= count; i += 4) {
+                      for (; i + kGroup <= count; i += kGroup) {
                           if (LoadGroup(from + i) == 0) continue;
-                          for (int32_t j = i; j < i + 4; ++j) {
+                          for (int32_t j = i; j < i + kGroup; ++j) {
                               const uint8_t colour = Remapped(remap, from[j]);
                               if (from[j] != 0 && colour != 0) to[j] = colour;
                           }

@@ -245,7 +245,7 @@ std::optional<Block> SparseBlock(const PixelGrid& grid, int32_t block_x, int32_t
 }
 
 void AppendWord(std::vector<uint8_t>& out, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
-    out.insert(out.end(), {b0, b1, b2, b3});
+    for (const uint8_t byte : {b0, b1, b2, b3}) out.push_back(byte);
 }
 
 // A run header of `count` blocks: down `rows` block rows to block column

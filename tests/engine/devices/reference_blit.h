@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct Canvas {
     PixelTarget Target() { return PixelTarget::Over(width, height, width, pixels); }
     bool operator==(const Canvas&) const = default;
 };
+
+// Failing comparisons show the canvas row by row, in hexadecimal.
+inline void PrintTo(const Canvas& canvas, std::ostream* os) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (int32_t y = 0; y < canvas.height; ++y) {
+        *os << "\n";
+        for (int32_t x = 0; x < canvas.width; ++x) {
+            *os << kDigits[canvas.At(x, y) >> 4] << kDigits[canvas.At(x, y) & 15] << ' ';
+        }
+    }
+}
 
 // A picture's record and bytes; raw rows start at the first byte.
 struct Picture {
