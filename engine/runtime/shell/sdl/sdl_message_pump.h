@@ -3,8 +3,7 @@
 // into the engine's: mouse and keys through the stage input, a quit or a
 // closed window into a quit request, the lost focus or a minimised window
 // into a pause and their return into a resume, an uncovered window into a
-// redraw of the display's whole frame. At the end of each pass it presents
-// the screen when the pass changed it. Between passes it answers a second copy's request to raise the
+// redraw. Between passes it answers a second copy's request to raise the
 // window, and after a pass without work it sleeps a little rather than spin.
 
 #include <cstdint>
