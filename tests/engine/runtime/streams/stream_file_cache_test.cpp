@@ -401,32 +401,40 @@ TEST_F(StreamFileCacheTest, FeedsReadingTheCdPauseTheCopyUntilTheLastCloses) {
 }
 
 TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
-    StreamFileBuilder stream(ByteOrder::BigEndian);
-    std::vector<Bytes> bodies;
-    for (size_t i = 0; i < 12; ++i) {
-        bodies.push_back(Pattern(9000 + i * 1001, static_cast<uint8_t>(i)));
-        stream.Chunk("DATA", bodies.back());
-    }
-    const uint16_t source = AddSource(stream);
-    const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
-    ASSERT_EQ(cache->State(), StreamFileCache::kCopying);
+    // Blocks smaller and larger than the copier's, and of sizes that make a
+    // read begin with bytes left in the feed's buffer and run past it: the
+    // room beyond the bytes copied is still a gap of zeros in the cache file.
+    const uint32_t block_sizes[] = {4096, 16384, 40000, 131072};
+    uint8_t seed = 0;
+    for (const uint32_t block_size : block_sizes) {
+        SCOPED_TRACE(block_size);
+        StreamFileBuilder stream(ByteOrder::BigEndian);
+        std::vector<Bytes> bodies;
+        for (size_t i = 0; i < 7; ++i) {
+            bodies.push_back(Pattern(45000 + i * 3001, ++seed));
+            stream.Chunk("DATA", bodies.back());
+        }
+        const uint16_t source = AddSource(stream);
+        const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
+        ASSERT_EQ(cache->State(), StreamFileCache::kCopying);
 
-    std::vector<ChunkCall> log;
-    test_support::RecordingChunkHandler handler("DATA", log);
-    registry.RegisterChunkHandler(&handler);
-    test_support::RecordingFeedListener listener;
-    StreamFeed* feed = registry.OpenFeed(copy, 0, 16384);
-    feed->Listeners().Subscribe(&listener);
-    feed->Start();
-    for (int i = 0; i < 200 && listener.Count(FeedNotice::Kind::kEnded) == 0; ++i) {
-        Pass(0.25);
-        EXPECT_EQ(cache->PauseCount(), 0);
+        std::vector<ChunkCall> log;
+        test_support::RecordingChunkHandler handler("DATA", log);
+        registry.RegisterChunkHandler(&handler);
+        test_support::RecordingFeedListener listener;
+        StreamFeed* feed = registry.OpenFeed(copy, 0, block_size);
+        feed->Listeners().Subscribe(&listener);
+        feed->Start();
+        for (int i = 0; i < 200 && listener.Count(FeedNotice::Kind::kEnded) == 0; ++i) {
+            Pass(0.25);
+            EXPECT_EQ(cache->PauseCount(), 0);
+        }
+        EXPECT_EQ(test_support::CompleteBodies(log), bodies);
+        EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
+        feed->Listeners().Unsubscribe(&listener);
+        registry.CloseFeed(feed);
+        registry.UnregisterChunkHandler(&handler);
     }
-    EXPECT_EQ(test_support::CompleteBodies(log), bodies);
-    EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
-    feed->Listeners().Unsubscribe(&listener);
-    registry.CloseFeed(feed);
-    registry.UnregisterChunkHandler(&handler);
 }
 
 TEST_F(StreamFileCacheTest, AFailedBlockEndsTheCopyAndGivesBackItsRoom) {
