@@ -177,6 +177,11 @@ int StreamFileCache::StartCopy(CacheEntry request) {
     // Before any block: a copy that ends within its first blocks has its
     // start announced before its completion.
     Post(request.start_event.get());
+    if (pause_count_ > 0 && bytes_to_write_ > 0) {
+        // A feed reads the CD: this copy waits for the last one to close.
+        state_ = kPaused;
+        return 0;
+    }
     PumpBlocks(2);
     // The first blocks may have ended this copy and started the next one.
     if (copy_stream_id_ == copy_id && state_ == kCopying && bytes_to_write_ > 0) copier_->Start();
@@ -240,19 +245,18 @@ void StreamFileCache::GiveBackReservation() {
 // ---- Feeds reading the CD ----
 
 void StreamFileCache::Pause() {
+    // Counted in every state, so a copy that starts later starts paused.
+    ++pause_count_;
     if (state_ == kCopying) {
         copier_->Pause();
         state_ = kPaused;
-        pause_count_ = 1;
-    } else if (state_ == kPaused) {
-        ++pause_count_;
     }
 }
 
 void StreamFileCache::Resume() {
-    if (state_ != kPaused) return;
-    if (pause_count_ > 0) --pause_count_;
-    if (pause_count_ > 0) return;
+    if (pause_count_ == 0) return;
+    --pause_count_;
+    if (pause_count_ > 0 || state_ != kPaused) return;
     PumpAudio();
     copier_->Start();
     state_ = kCopying;
@@ -276,9 +280,6 @@ void StreamFileCache::ForgetFile(uint16_t file_id) {
         state_ = kStopped;
         FinishCopy();
         stopped = true;
-        // The count belonged to the stopped copy. A copy that goes on keeps
-        // its count, so the feeds still open can still resume it.
-        pause_count_ = 0;
     }
     if (TempFile* file = FindTempFile(file_id); file != nullptr && file->created && folder_ != nullptr) {
         folder_->DeleteFile(file->name);
@@ -304,7 +305,6 @@ void StreamFileCache::Shutdown() {
     CacheEntry copy;
     while (copy_list_.PopFirst(copy) == 0) registry_.Directory().RemoveStream(copy.copy_stream_id);
     pending_list_.Clear();
-    pause_count_ = 0;
 }
 
 // ---- The copier's client ----

@@ -89,7 +89,7 @@ public:
                     uint16_t& copy_stream_id) override;
 
     // A feed reading the CD opened or closed: copying pauses until every
-    // such feed has closed.
+    // such feed has closed, and a copy that starts meanwhile starts paused.
     void Pause() override;
     void Resume() override;
 
@@ -165,7 +165,7 @@ private:
 
     CacheEntryList copy_list_;     // copies that started; no start events
     CacheEntryList pending_list_;  // requests waiting, with all three events
-    uint16_t pause_count_ = 0;
+    uint16_t pause_count_ = 0;  // feeds open on the CD, whatever the state
 
     uint16_t name_counter_ = 0;
     std::vector<TempFile> temp_files_;

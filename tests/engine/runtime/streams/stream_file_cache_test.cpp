@@ -393,11 +393,48 @@ TEST_F(StreamFileCacheTest, FeedsReadingTheCdPauseTheCopyUntilTheLastCloses) {
     RunUntilIdle();
     EXPECT_EQ(Outcomes(), (std::vector<Outcome>{{kStarted, 1}, {kCompleted, 1}}));
 
-    // Idle, nothing is counted.
+    // Idle, the feed is counted all the same.
     StreamFeed* late = registry.OpenFeed(cd, 0, 4096);
-    EXPECT_EQ(cache->PauseCount(), 0);
+    EXPECT_EQ(cache->PauseCount(), 1);
     EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
     registry.CloseFeed(late);
+    EXPECT_EQ(cache->PauseCount(), 0);
+}
+
+TEST_F(StreamFileCacheTest, EveryCopyStartsPausedWhileAFeedReadsTheCd) {
+    const uint16_t first = AddSource(Source(5 * kBlock, 1)), second = AddSource(Source(4 * kBlock, 2));
+    const uint16_t cd = AddSource(Source(1000, 9));
+    const uint16_t file = cache->NewTempFile(), other = cache->NewTempFile();
+
+    // A copy requested from idle while a feed reads.
+    StreamFeed* one = registry.OpenFeed(cd, 0, 4096);
+    const uint16_t copy_first = Request(first, file, 1).copy_stream_id;
+    EXPECT_EQ(cache->State(), StreamFileCache::kPaused);
+    EXPECT_EQ(cache->BytesCopiedSoFar(copy_first), 36u) << "only the header";
+    StreamFeed* two = registry.OpenFeed(cd, 0, 4096);
+    const uint16_t copy_second = Request(second, other, 2).copy_stream_id;
+    EXPECT_EQ(cache->PauseCount(), 2);
+
+    // The next copy, started when the running one is forgotten.
+    cache->ForgetFile(file);
+    EXPECT_EQ(cache->CopyStreamId(), copy_second);
+    EXPECT_EQ(cache->State(), StreamFileCache::kPaused);
+    EXPECT_EQ(cache->PauseCount(), 2);
+    for (int i = 0; i < 5; ++i) Pass(1.0);
+    EXPECT_EQ(cache->BytesCopiedSoFar(copy_second), 36u) << "nothing copied while the feeds read";
+
+    StreamFeed* three = registry.OpenFeed(cd, 0, 4096);
+    registry.CloseFeed(one);
+    registry.CloseFeed(two);
+    EXPECT_EQ(cache->State(), StreamFileCache::kPaused) << "one feed still reads the CD";
+    EXPECT_EQ(cache->PauseCount(), 1);
+    registry.CloseFeed(three);
+    EXPECT_EQ(cache->State(), StreamFileCache::kCopying);
+    RunUntilIdle();
+    EXPECT_EQ(Outcomes(), (std::vector<Outcome>{{kStarted, 1}, {kStarted, 2}, {kCompleted, 2}}));
+    Bytes expected = Source(4 * kBlock, 2).Build();
+    expected.push_back(0);
+    EXPECT_EQ(FileBytes(PathOf(other)), expected);
 }
 
 TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
