@@ -163,10 +163,10 @@ int StreamFileCache::StartCopy(CacheEntry request) {
     PumpAudio();
     try {
         copier_->Open(request.source_stream_id);  // places the header through CopyBegin
-    } catch (...) {
-        // A source that cannot be read ends the program; nothing is left half open.
-        FinishCopy();
-        throw;
+    } catch (const EX_CdRomStreamFailure&) {
+        return fail();  // a source that cannot be read fails only its copy
+    } catch (const EX_StreamHeaderInvalidHeader&) {
+        return fail();
     }
     if (state_ == kStartFailed) return fail();
 
@@ -192,7 +192,13 @@ void StreamFileCache::PumpBlocks(int count) {
     block_.resize(StreamCopier::kBlockSize);
     for (int i = 0; i < count && bytes_to_write_ > 0; ++i) {
         const uint32_t n = std::min(bytes_to_write_, StreamCopier::kBlockSize);
-        copier_->Read(block_.data(), 0, n);
+        try {
+            copier_->Read(block_.data(), 0, n);
+        } catch (const EX_CdRomStreamFailure&) {
+            copier_->Pause();
+            CopyFailed();
+            return;
+        }
         PumpAudio();
         if (WriteBlock(block_.data(), n) != 0) {
             // A failed block ends the copy; the next would land on the same spot.
@@ -342,7 +348,7 @@ int StreamFileCache::WriteBlock(const uint8_t* bytes, uint32_t count) {
         written = !file_.SeekFailed() && file_.Write(bytes, 1, size) == size && file_.Flush() == 0;
     }
     if (!written) {
-        state_ = kWriteFailed;
+        state_ = kBlockFailed;
         file_.Close();
         return 1;
     }
@@ -354,7 +360,7 @@ int StreamFileCache::WriteBlock(const uint8_t* bytes, uint32_t count) {
 
 void StreamFileCache::CopyDone() {
     const uint16_t copy_id = copy_stream_id_;
-    if (state_ == kWriteFailed) {
+    if (state_ == kBlockFailed) {
         Post(copy_list_.FailureEventOf(copy_id));
         registry_.Directory().RemoveStream(copy_id);
         copy_list_.RemoveByCopyStream(copy_id);
@@ -364,6 +370,11 @@ void StreamFileCache::CopyDone() {
     }
     FinishCopy();
     StartNextPending();
+}
+
+void StreamFileCache::CopyFailed() {
+    state_ = kBlockFailed;
+    CopyDone();
 }
 
 }  // namespace vardo
