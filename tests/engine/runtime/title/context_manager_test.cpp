@@ -411,6 +411,20 @@ TEST_F(ContextManagerTest, ScreenWhoseContextIsLoadedAlreadyIsEnteredAtOnce) {
     ExpectIdle();
 }
 
+TEST_F(ContextManagerTest, AScreenWhoseContextIsLoadedWaitsForTheContextsItNeeds) {
+    Boot();
+    manager->RequestContext(6);
+    Pass();
+    const size_t mark = log.size();
+    manager->GoToScreen(61, 0);
+    Pass();
+    EXPECT_EQ(Since(mark), (Log{"SwitchBegun 61 0", "hook 28 to 60 before the actor", "60 got 28", "gone 60",
+                                "ContextUnloaded 5", "new 71 in 7", "new 81 in 8", "ScreenEntered 61",
+                                "event 18 to 61"}));
+    EXPECT_EQ(manager->CurrentScreen(), 61);
+    ExpectIdle();
+}
+
 TEST_F(ContextManagerTest, SwitchesThatCanNeverCompleteAreIgnoredAndDamagedContextsStillEnter) {
     Boot();
     // 65's context is not declared, 66 has none, 0 names no screen.
