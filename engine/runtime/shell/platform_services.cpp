@@ -139,6 +139,10 @@ int PlatformServices::RunEngine() {
     return 0;
 }
 
+void PlatformServices::SessionEnding() {
+    if (engine_up_ != 0 && device_channels_ != nullptr) device_channels_->YieldAll();
+}
+
 void PlatformServices::SaveVolume(VolumeSlot slot) { Slot(slot) = platform::ProgramOutputGain(); }
 
 void PlatformServices::RestoreVolume(VolumeSlot slot) { platform::SetProgramOutputGain(Slot(slot)); }

@@ -116,6 +116,9 @@ public:
     virtual void ReadLanguage() { language_ = 0; }
     virtual void Pause() {}
     virtual void Resume() {}
+    // The desktop session ends: while the engine is up, every channel holder
+    // is asked to give its channel up.
+    void SessionEnding();
 
     uint16_t Language() const { return language_; }
     void SetLanguage(uint16_t index) { language_ = index; }
