@@ -265,7 +265,7 @@ void ContextManager::LeaveCurrentScreen() {
             // object before the context's actors go.
             const uint32_t serial = screen->Serial();
             const ActorEvent left(screen_id, serial, kContextLeft);
-            if (script_event_hook_ != nullptr) script_event_hook_(left, *screen);
+            if (script_event_hook_ != nullptr) script_event_hook_(left, screen_id, serial);
             if (Actor* still_there = dictionary->GetActor(screen_id, serial)) still_there->HandleEvent(left);
         }
         dictionary->UnloadContext(context_id);

@@ -118,11 +118,12 @@ private:
 Log* hook_log = nullptr;
 
 // The title's script-event hook.
-void RecordHook(const ActorEvent& event, Actor& actor) {
-    const auto* screen = dynamic_cast<const RecordingActor*>(&actor);
+void RecordHook(const ActorEvent& event, uint16_t actor_id, uint32_t actor_serial) {
+    const Actor* actor = TitleDictionary::Instance()->GetActor(actor_id, actor_serial);
+    const auto* screen = dynamic_cast<const RecordingActor*>(actor);
     const bool actor_had_it = screen != nullptr && std::count(screen->events.begin(), screen->events.end(),
                                                               event.EventId()) > 0;
-    hook_log->push_back("hook " + std::to_string(event.EventId()) + " to " + std::to_string(actor.Id()) +
+    hook_log->push_back("hook " + std::to_string(event.EventId()) + " to " + std::to_string(actor_id) +
                         (actor_had_it ? " after the actor" : " before the actor"));
 }
 
