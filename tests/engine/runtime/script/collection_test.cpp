@@ -276,6 +276,16 @@ TEST(CollectionTest, ShuffleIndexIsComputedIn64Bits) {
     EXPECT_EQ(small, ListOf({F(1), F(2), F(3)}));
 }
 
+// Each pick is element floor(count * r / m) of what is left: with r = m / 2,
+// [0, 1, 2, 3] gives 2 (of 4), 1 (of 3), 3 (of 2), then 0.
+TEST(CollectionTest, ShufflePicksCountTimesROverM) {
+    FixedRandom half(357012);
+    ScopedScriptServices bound(ScriptServices{nullptr, nullptr, nullptr, nullptr, &half});
+    Collection list = ListOf({F(0), F(1), F(2), F(3)});
+    Call(list, kListShuffle);
+    EXPECT_EQ(list, ListOf({F(2), F(1), F(3), F(0)}));
+}
+
 TEST(CollectionTest, CopyAndAssignAreDeep) {
     Collection inner = ListOf({F(1)});
     Collection outer = ListOf({ScriptValue::OfCollection(inner)});
