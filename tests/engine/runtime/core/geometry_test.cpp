@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
+
 namespace vardo {
 namespace {
 
@@ -111,6 +113,17 @@ TEST(TimeTest, TimeOfDayStaysInOneDay) {
     t.SetToTimeOfDay();
     EXPECT_GE(t.seconds, 0.0);
     EXPECT_LT(t.seconds, 86400.0);
+}
+
+TEST(TimeTest, TimeOfDayStartsAgainAfterMidnight) {
+    platform::ManualClock manual(5'000'000'000);
+    platform::ScopedClock scope(manual);
+    Time before;
+    before.SetToTimeOfDay();
+    manual.AdvanceSeconds(86400.0 - before.seconds + 5.0);  // five seconds past midnight
+    Time after;
+    after.SetToTimeOfDay();
+    EXPECT_NEAR(after.seconds, 5.0, 1e-3);
 }
 
 }  // namespace
