@@ -6,12 +6,14 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table and the context manager.
+// function table with the built-ins' volume (the program's output gain) and
+// language name (the platform hooks'), and the context manager.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/runtime/shell/engine_services.h"
+#include "engine/runtime/title/builtin_services.h"
 
 namespace vardo {
 
@@ -43,6 +45,20 @@ public:
     void StartContextManager(uint16_t boot_stream_id) override;
 
 private:
+    // The volume words of built-ins 23 and 24 on the program's output gain.
+    class OutputGainVolume final : public WaveVolume {
+    public:
+        int SetVolume(uint16_t volume) override;
+        int SetVolumeLeftRight(uint16_t left, uint16_t right) override;
+        int GetVolumeLeft(uint16_t& volume) const override;
+        int GetVolumeRight(uint16_t& volume) const override;
+    };
+    // Built-in 25's name: the language the platform hooks name.
+    class HooksLanguageName final : public LanguageNameSource {
+    public:
+        String LanguageName() const override;
+    };
+
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
     std::unique_ptr<FunctionTable> functions_;
@@ -50,6 +66,8 @@ private:
     // program ends, as the actors ask it whether the data are installed.
     std::unique_ptr<PreInstalledDataCheck> install_check_;
     std::unique_ptr<ContextManager> contexts_;
+    OutputGainVolume output_gain_volume_;
+    HooksLanguageName hooks_language_name_;
 };
 
 }  // namespace vardo
