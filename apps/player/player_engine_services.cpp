@@ -1,5 +1,7 @@
 #include "apps/player/player_engine_services.h"
 
+#include <cmath>
+
 #include "engine/devices/dib_display.h"
 #include "engine/devices/palette_manager.h"
 #include "engine/runtime/title/builtin_services.h"
@@ -14,11 +16,18 @@
 #include "engine/runtime/streams/stream_file_cache.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/title_dictionary.h"
+#include "platform/output_gain.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
 
 namespace {
+
+constexpr double kVolumeWordScale = 65535.0;
+
+double GainOfWord(uint16_t word) { return word / kVolumeWordScale; }
+
+uint16_t WordOfGain(double gain) { return static_cast<uint16_t>(std::lround(gain * kVolumeWordScale)); }
 
 // The built-ins of the display reach it, or nothing; the other built-ins
 // stay as they are bound.
@@ -29,6 +38,31 @@ void BindDisplayBuiltins(DisplayControl* display) {
 }
 
 }  // namespace
+
+int PlayerEngineServices::OutputGainVolume::SetVolume(uint16_t volume) {
+    platform::SetProgramOutputGain({GainOfWord(volume), GainOfWord(volume)});
+    return 0;
+}
+
+int PlayerEngineServices::OutputGainVolume::SetVolumeLeftRight(uint16_t left, uint16_t right) {
+    platform::SetProgramOutputGain({GainOfWord(left), GainOfWord(right)});
+    return 0;
+}
+
+int PlayerEngineServices::OutputGainVolume::GetVolumeLeft(uint16_t& volume) const {
+    volume = WordOfGain(platform::ProgramOutputGain().left);
+    return 0;
+}
+
+int PlayerEngineServices::OutputGainVolume::GetVolumeRight(uint16_t& volume) const {
+    volume = WordOfGain(platform::ProgramOutputGain().right);
+    return 0;
+}
+
+String PlayerEngineServices::HooksLanguageName::LanguageName() const {
+    PlatformHooks* hooks = PlatformHooks::Instance();
+    return hooks != nullptr ? String(hooks->LanguageName()) : String();
+}
 
 PlayerEngineServices::PlayerEngineServices(ScreenSource screen) : screen_(std::move(screen)) {}
 
@@ -61,6 +95,11 @@ void PlayerEngineServices::RegisterChannelDeclarations(DeviceChannels& channels)
 void PlayerEngineServices::CreateFunctionTable() {
     functions_ = std::make_unique<FunctionTable>();
     if (dictionary_ != nullptr) BindEngineScriptServices(*functions_, *dictionary_);
+    // The display's built-ins stay unbound until there is a display.
+    BuiltinServices builtins;
+    builtins.volume = &output_gain_volume_;
+    builtins.language = &hooks_language_name_;
+    BindBuiltinServices(builtins);
 }
 
 void PlayerEngineServices::CreateDisplay() {
@@ -101,7 +140,10 @@ void PlayerEngineServices::StopStreamFileCache() {
     if (cache_ != nullptr) cache_->Shutdown();
 }
 
-void PlayerEngineServices::DestroyFunctionTable() { functions_.reset(); }
+void PlayerEngineServices::DestroyFunctionTable() {
+    BindBuiltinServices(BuiltinServices());
+    functions_.reset();
+}
 
 void PlayerEngineServices::DestroyTitleDictionary() {
     if (StreamRegistry* registry = StreamRegistry::Instance()) registry->Files().SetTableReadHook(nullptr);

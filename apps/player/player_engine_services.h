@@ -6,14 +6,17 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table, the palette manager and the display (on the stage screen,
-// with the display's built-ins) and the context manager.
+// function table with the built-ins' volume (the program's output gain) and
+// language name (the platform hooks'), the palette manager and the display
+// (on the stage screen, with the display's built-ins) and the context
+// manager.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "engine/runtime/shell/engine_services.h"
+#include "engine/runtime/title/builtin_services.h"
 
 namespace vardo {
 
@@ -64,6 +67,20 @@ public:
     void ReactivatePalette() override;
 
 private:
+    // The volume words of built-ins 23 and 24 on the program's output gain.
+    class OutputGainVolume final : public WaveVolume {
+    public:
+        int SetVolume(uint16_t volume) override;
+        int SetVolumeLeftRight(uint16_t left, uint16_t right) override;
+        int GetVolumeLeft(uint16_t& volume) const override;
+        int GetVolumeRight(uint16_t& volume) const override;
+    };
+    // Built-in 25's name: the language the platform hooks name.
+    class HooksLanguageName final : public LanguageNameSource {
+    public:
+        String LanguageName() const override;
+    };
+
     ScreenSource screen_;
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
@@ -74,6 +91,8 @@ private:
     std::unique_ptr<PaletteManager> palettes_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
+    OutputGainVolume output_gain_volume_;
+    HooksLanguageName hooks_language_name_;
 };
 
 }  // namespace vardo

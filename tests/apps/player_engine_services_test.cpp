@@ -1,7 +1,8 @@
 // The player's engine services over the sample title: the bring-up with the
 // real cache, dictionary, function table and context manager feeds the boot
 // stream, loads the first screen's context and enters it; the tear-down then
-// leaves nothing behind.
+// leaves nothing behind. The display comes up on the stage screen (SDL's
+// dummy video driver) and the built-ins reach their services.
 #include "apps/player/player_engine_services.h"
 
 #include <SDL.h>
@@ -9,12 +10,13 @@
 
 #include <cstdlib>
 
+#include "engine/devices/bitmap.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/runtime/events/clock.h"
+#include "engine/runtime/script/script_value.h"
 #include "engine/runtime/title/builtin_functions.h"
 #include "engine/runtime/title/builtin_services.h"
-#include "engine/devices/bitmap.h"
-#include "engine/runtime/events/clock.h"
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/io/path_prefixes.h"
@@ -22,6 +24,7 @@
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/clock.h"
+#include "platform/output_gain.h"
 #include "platform/sdl/sdl_stage_screen.h"
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"
@@ -148,6 +151,37 @@ TEST(PlayerDisplayTest, TheDisplayPresentsOnTheStageScreenAndItsBuiltinsReachIt)
     EXPECT_EQ(CurrentBuiltinServices().display, nullptr);
     screen.reset();
     SDL_Quit();
+}
+
+TEST(PlayerEngineServicesTest, TheVolumeAndLanguageBuiltinsAnswerOnceTheEngineIsUp) {
+    test_support::TempRoot root;
+    PlayerEngineServices services;
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    const auto call = [](uint16_t id, std::vector<ScriptValue> arguments) {
+        arguments.emplace_back();  // the interpreter's spare none value
+        ScriptValue result;
+        FindBuiltin(id)(result, static_cast<uint16_t>(arguments.size() - 1), arguments.data());
+        return result;
+    };
+    ASSERT_EQ(host.BringUpEngine(), 0);
+
+    const ScriptValue language = call(25, {});
+    EXPECT_EQ(language.GetType(), ScriptValueType::kStr);
+    EXPECT_EQ(language.GetString().View(), "American");
+    const ScriptValue taken = call(23, {ScriptValue::OfFloat(0.5)});
+    EXPECT_EQ(taken.GetType(), ScriptValueType::kBool);
+    EXPECT_TRUE(taken.IsTrue());
+    EXPECT_NEAR(platform::ProgramOutputGain().left, 0.5, 1e-4);
+    EXPECT_NEAR(platform::ProgramOutputGain().right, 0.5, 1e-4);
+    EXPECT_NEAR(call(24, {}).GetFloat(), 0.5, 1e-4) << "read back from the gain";
+    EXPECT_FALSE(call(23, {ScriptValue::OfFloat(1.5)}).IsTrue());
+    EXPECT_TRUE(call(23, {ScriptValue::OfFloat(0.25), ScriptValue::OfFloat(1.0)}).IsTrue());
+    EXPECT_NEAR(platform::ProgramOutputGain().left, 0.25, 1e-4);
+    EXPECT_EQ(platform::ProgramOutputGain().right, 1.0);
+
+    host.TearDownEngine();
+    EXPECT_EQ(platform::ProgramOutputGain(), platform::OutputGain{}) << "the gain from before the title";
+    EXPECT_EQ(call(25, {}).GetType(), ScriptValueType::kNone) << "unbound with the engine";
 }
 
 }  // namespace

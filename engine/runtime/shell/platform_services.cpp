@@ -30,13 +30,15 @@ std::string_view HostHooks::LanguageName() { return LanguageNameOfIndex(host_.La
 
 void HostHooks::FreezeRedraw(int32_t freeze_flag) {
     if (freeze_flag != 1) return;
-    token_ = host_.Services().SuspendRedraw();
+    // 0 stands for no suspension.
+    const RedrawToken token = host_.Services().SuspendRedraw();
+    if (token != 0) tokens_.push_back(token);
 }
 
 void HostHooks::ThawRedraw() {
-    if (token_ == 0) return;
-    const RedrawToken token = token_;
-    token_ = 0;
+    if (tokens_.empty()) return;
+    const RedrawToken token = tokens_.front();
+    tokens_.erase(tokens_.begin());
     host_.Services().ResumeRedraw(token);
 }
 
@@ -135,6 +137,10 @@ int PlatformServices::RunEngine() {
     }
     TearDownEngine();
     return 0;
+}
+
+void PlatformServices::SessionEnding() {
+    if (engine_up_ != 0 && device_channels_ != nullptr) device_channels_->YieldAll();
 }
 
 void PlatformServices::SaveVolume(VolumeSlot slot) { Slot(slot) = platform::ProgramOutputGain(); }

@@ -168,9 +168,9 @@ void StreamFeed::ScheduleNextBlock() {
 void StreamFeed::OnClosed(const MachineEvent&) {
     Stream().CloseStream();
     SetOrderCode(0);
-    const uint16_t old_id = stream_id_;
+    // Listeners may ask the feed which stream closed.
+    listeners_.NotifyClosed(stream_id_);
     stream_id_ = 0;
-    listeners_.NotifyClosed(old_id);
 }
 
 void StreamFeed::OnStopped(const MachineEvent&) {

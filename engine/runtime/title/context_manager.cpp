@@ -134,6 +134,17 @@ bool ContextManager::IsLoaded(uint16_t context_id) {
     return dictionary != nullptr && dictionary->GetLoadedContext(context_id) != nullptr;
 }
 
+bool ContextManager::AwaitsNeededContext(uint16_t context_id) const {
+    const TitleDictionary* dictionary = Dictionary();
+    const ContextDeclaration* declaration =
+        dictionary != nullptr ? dictionary->GetContextDeclaration(context_id) : nullptr;
+    if (declaration == nullptr) return false;
+    for (const uint16_t needed_id : declaration->needed_contexts) {
+        if (IsQueued(needed_id) || (needed_id != 0 && needed_id == loading_context_)) return true;
+    }
+    return false;
+}
+
 uint16_t ContextManager::ScreenContext(uint16_t screen_id) const {
     const TitleDictionary* dictionary = Dictionary();
     return dictionary != nullptr ? dictionary->ScreenContext(screen_id) : 0;
@@ -143,6 +154,12 @@ void ContextManager::RequestContext(uint16_t context_id) {
     if (IsLoaded(context_id)) {
         if (current_screen_ != 0 && context_id != loading_context_) {
             PostToCurrentScreen(kContextAlreadyLoaded, ScriptValue::OfActorId(context_id));
+        }
+        // The pending screen's context was loaded before the switch: queued
+        // behind the contexts the screen needs, it is entered once they are in.
+        if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_) &&
+            !AwaitsNeededContext(context_id)) {
+            EnterPendingScreen();
         }
         if (loading_context_ == 0) ProcessQueue();
         return;
@@ -221,7 +238,7 @@ void ContextManager::GoToScreen(uint16_t screen_id, int32_t freeze_flag) {
             dictionary->MarkContextNeeded(needed_id);
         }
     }
-    if (IsLoaded(context_id) && context_id != loading_context_) {
+    if (IsLoaded(context_id) && context_id != loading_context_ && !AwaitsNeededContext(context_id)) {
         // Complete already, so no declaration 16 will come for it.
         EnterPendingScreen();
     } else {
@@ -248,7 +265,7 @@ void ContextManager::LeaveCurrentScreen() {
             // object before the context's actors go.
             const uint32_t serial = screen->Serial();
             const ActorEvent left(screen_id, serial, kContextLeft);
-            if (script_event_hook_ != nullptr) script_event_hook_(left, *screen);
+            if (script_event_hook_ != nullptr) script_event_hook_(left, screen_id, serial);
             if (Actor* still_there = dictionary->GetActor(screen_id, serial)) still_there->HandleEvent(left);
         }
         dictionary->UnloadContext(context_id);

@@ -82,6 +82,7 @@ SdlMessagePump::SdlMessagePump(platform::SdlStageScreen& screen, StageInput& inp
 SdlMessagePump::~SdlMessagePump() { SDL_StopTextInput(); }
 
 int SdlMessagePump::IsMessagePending() {
+    EndSessionWhenSignalled();
     AnswerRaiseRequests();
     SDL_PumpEvents();
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ? 1 : 0;
@@ -104,6 +105,7 @@ void SdlMessagePump::RunModalLoop() {
     while (modal_loop_flag_ == 1) {
         const EventLoop* loop = EventLoop::Instance();
         if (loop == nullptr || loop->ModalFlag() == 0) break;
+        EndSessionWhenSignalled();
         AnswerRaiseRequests();
         if (SDL_WaitEventTimeout(&event, static_cast<int>(options_.modal_wait_ms)) != 0) Deliver(event);
     }
@@ -115,6 +117,15 @@ void SdlMessagePump::TickClock() {
 }
 
 void SdlMessagePump::FrameworkIdle(int32_t) { SleepIfPassWasQuiet(); }
+
+void SdlMessagePump::EndSessionWhenSignalled() {
+    if (session_end_.TakeNotice()) EndSession();
+}
+
+void SdlMessagePump::EndSession() {
+    services_.SessionEnding();
+    RequestQuit();
+}
 
 void SdlMessagePump::AnswerRaiseRequests() {
     if (instance_lock_ != nullptr && instance_lock_->TakeRaiseRequests() > 0) screen_.Raise();
@@ -128,8 +139,10 @@ Point SdlMessagePump::StagePosition(int window_x, int window_y) const {
 void SdlMessagePump::Deliver(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
             RequestQuit();
+            break;
+        case SDL_APP_TERMINATING:
+            EndSession();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID == window_id_) OnWindowEvent(event);

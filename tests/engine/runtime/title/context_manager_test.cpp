@@ -118,11 +118,12 @@ private:
 Log* hook_log = nullptr;
 
 // The title's script-event hook.
-void RecordHook(const ActorEvent& event, Actor& actor) {
-    const auto* screen = dynamic_cast<const RecordingActor*>(&actor);
+void RecordHook(const ActorEvent& event, uint16_t actor_id, uint32_t actor_serial) {
+    const Actor* actor = TitleDictionary::Instance()->GetActor(actor_id, actor_serial);
+    const auto* screen = dynamic_cast<const RecordingActor*>(actor);
     const bool actor_had_it = screen != nullptr && std::count(screen->events.begin(), screen->events.end(),
                                                               event.EventId()) > 0;
-    hook_log->push_back("hook " + std::to_string(event.EventId()) + " to " + std::to_string(actor.Id()) +
+    hook_log->push_back("hook " + std::to_string(event.EventId()) + " to " + std::to_string(actor_id) +
                         (actor_had_it ? " after the actor" : " before the actor"));
 }
 
@@ -408,6 +409,20 @@ TEST_F(ContextManagerTest, ScreenWhoseContextIsLoadedAlreadyIsEnteredAtOnce) {
     Pass();
     EXPECT_EQ(Since(mark), (Log{"SwitchBegun 62 0", "hook 28 to 60 before the actor", "60 got 28", "gone 60",
                                 "ContextUnloaded 5", "ScreenEntered 62", "event 18 to 62"}));
+    ExpectIdle();
+}
+
+TEST_F(ContextManagerTest, AScreenWhoseContextIsLoadedWaitsForTheContextsItNeeds) {
+    Boot();
+    manager->RequestContext(6);
+    Pass();
+    const size_t mark = log.size();
+    manager->GoToScreen(61, 0);
+    Pass();
+    EXPECT_EQ(Since(mark), (Log{"SwitchBegun 61 0", "hook 28 to 60 before the actor", "60 got 28", "gone 60",
+                                "ContextUnloaded 5", "new 71 in 7", "new 81 in 8", "ScreenEntered 61",
+                                "event 18 to 61"}));
+    EXPECT_EQ(manager->CurrentScreen(), 61);
     ExpectIdle();
 }
 
