@@ -144,8 +144,9 @@ void Display::FadeTo(double duration, const PaletteBytes& destination, uint16_t 
     const PaletteBytes start = ReadDevicePalette();
     PaletteBytes working = start;
     const PaletteRange range = ClampPaletteRange(first, count);
-    if (!(duration <= maximum_fade_time_)) duration = maximum_fade_time_;
-    // A limit that is not a finite time would never end the fade.
+    if (duration > maximum_fade_time_) duration = maximum_fade_time_;
+    // A time that is not finite (an endless limit from the title's data)
+    // would never end the fade: none is taken as no time.
     if (!std::isfinite(duration)) duration = 0.0;
 
     const double start_time = Now();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/devices/palette_colours.h"
 #include "engine/runtime/io/typed_stream.h"
@@ -168,6 +169,14 @@ TEST_F(PaletteMethodsTest, AFadeLastsAtMostTheMaximumFadeTime) {
     display.ReadDeclaration(reader, Display::kMaximumFadeTimeTag);
     EXPECT_EQ(steps_of(8.0), 801u);
     EXPECT_EQ(steps_of(1e300), 1001u);
+    // An endless limit, or a time that is no number, does not make an endless fade.
+    const std::vector<uint8_t> endless =
+        FieldWriter(ByteOrder::LittleEndian).Time(Time(std::numeric_limits<double>::infinity())).Bytes();
+    DataReader endless_reader(endless.data(), static_cast<uint32_t>(endless.size()), kOrderLittleEndian);
+    display.ReadDeclaration(endless_reader, Display::kMaximumFadeTimeTag);
+    EXPECT_EQ(steps_of(std::numeric_limits<double>::infinity()), 0u);
+    EXPECT_EQ(steps_of(std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(At(display.CurrentPalette(), 1), DeviceColour{}) << "the destination at once";
 }
 
 // Actors as the display finds them by id: one palette actor (type 23) and
