@@ -3,7 +3,7 @@
 // choose it ("BlitMethod" in section "Zot" of "ylmplay.ini"): 0 through the
 // WinG library, 1 and 2 stretched at 1:1, 3 and 4 copied; 1 and 3 with RGB
 // colours, 2 and 4 with palette indices. Here every method presents through
-// the same path; the choice is kept because the Parts define it.
+// the same path; the choice is kept as the setting defines it.
 
 #include <string_view>
 

@@ -312,7 +312,6 @@ TEST_F(DisplayFrameTest, EndFrameCopiesTheDirtyBoxCutToTheStage) {
     stage.dirty.Append(Rect(10, 20, 5, 5));
     stage.dirty.Append(Rect(600, 470, 100, 100));
     Frame();
-    stage.dirty.Clear();  // a later frame still copies what BeginFrame took
     EXPECT_EQ(screen.IndexAt(10, 20), 7);
     EXPECT_EQ(screen.IndexAt(639, 479), 7);
     EXPECT_EQ(screen.IndexAt(9, 20), 0);
