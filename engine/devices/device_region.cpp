@@ -167,8 +167,14 @@ Rect DeviceRegion::Bounds() const {
 }
 
 bool DeviceRegion::Contains(Point p) const {
-    return std::any_of(spans_.begin(), spans_.end(),
-                       [&](const Span& s) { return s.y == p.y && s.left <= p.x && p.x < s.right; });
+    // The first run past the point in (row, left) order; the one before it
+    // is the only one that can hold it.
+    const auto after = std::upper_bound(spans_.begin(), spans_.end(), p, [](Point q, const Span& s) {
+        return q.y < s.y || (q.y == s.y && q.x < s.left);
+    });
+    if (after == spans_.begin()) return false;
+    const Span& s = *(after - 1);
+    return s.y == p.y && p.x < s.right;
 }
 
 }  // namespace vardo
