@@ -55,9 +55,8 @@ PlayerFiles::PlayerFiles(RequirementCheckBase* cd_search, std::string program_fo
 
 std::string PlayerFiles::PlayerSlotFolder(int slot) {
     if (slot < 0 || slot >= kPlayerSlots) return std::string();
-    String folder;
-    MakeUserFilePath(folder, String("USER" + std::to_string(slot)), true);
-    return folder.ToStdString();
+    // The path alone: the folder is made by the sign-in that fills it.
+    return TitleFolder().ToStdString() + "USER" + std::to_string(slot) + "\\";
 }
 
 void PlayerFiles::ReadUserInfo() {

@@ -61,9 +61,9 @@ public:
     static constexpr size_t kUserInfoBytes = 516;
     // The opponents, in the order of their car files and portraits.
     static constexpr std::array<const char*, 24> kDriverRoster = {
-        "aliens", "bernie", "booch", "chad",  "coach",     "dirk", "doug",  "granny",
-        "hippie", "knocks", "miko",  "lug",   "nate",      "polarbear", "pops", "ratboy",
-        "rose",   "rudy",   "rusty", "suzy",  "thad",      "vardoJoe",  "tony", "tweed",
+        "aliens", "bernie", "booch", "chad",  "coach", "dirk",     "doug", "granny",
+        "hippie", "knocks", "miko",  "lug",   "nate",  "polarbear", "pops", "ratboy",
+        "rose",   "rudy",   "rusty", "suzy",  "thad",  "vardoJoe", "tony", "tweed",
     };
 
     // `cd_search` finds the title's CD for the car pictures (never asking
@@ -126,6 +126,8 @@ public:
 
     // 0, 1, 2, 3, 0, …: the counter, then it counts on.
     int16_t NextRotation();
+    // Back to 0, as at the start of a race.
+    void ResetRotation() { rotation_ = 0; }
 
     // ---- Car services ----
 
