@@ -16,6 +16,7 @@
 #include "tests/support/field_writer.h"
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/picture_builder.h"
+#include "tests/support/record_image.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/title_records.h"
 
@@ -219,6 +220,29 @@ void PictureChunks(Corpus corpus) {
     }
 }
 
+// A car file of six parts, one with a decal picture; and an ini file with a
+// superseded copy.
+void TitleRecords(Corpus corpus) {
+    test_support::RecordImage car;
+    car.U32(0);
+    for (int part = 0; part < 6; ++part) {
+        car.I32(7).Text("f201all").I32(5);
+        for (int component = 0; component < 48; ++component) car.F32(0.3f);
+        for (int slot = 0; slot < 6; ++slot) {
+            const bool picture = part == 3 && slot == 1;
+            car.I16(picture ? 1 : 0);
+            if (picture) {
+                car.U32(4).U32(0x04030201).Zeros(1024);
+                car.I32(2).I32(2).I32(1).I32(1).I32(8).I32(0).I32(2).Zeros(24).I32(256).U32(0);
+            }
+        }
+        for (int stat = 0; stat < 5; ++stat) car.I16(static_cast<int16_t>(stat));
+    }
+    for (int stat = 0; stat < 5; ++stat) car.I16(static_cast<int16_t>(stat));
+    corpus.Add({}, car.Bytes());
+    corpus.AddText("[S]\na=1\nb=2\n\n[T\x01\nx=1\n\n[S\x01\na=0\n  key = value \r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,5 +260,6 @@ int main(int argc, char** argv) {
     PersistentValues(Corpus(folder, "persistent_values_fuzz"));
     PictureCodings(Corpus(folder, "picture_codings_fuzz"));
     PictureChunks(Corpus(folder, "picture_chunk_fuzz"));
+    TitleRecords(Corpus(folder, "title_records_fuzz"));
     return 0;
 }

@@ -7,6 +7,20 @@ namespace {
 
 Rect Moved(const Rect& rect, Point by) { return Rect(rect.x + by.x, rect.y + by.y, rect.width, rect.height); }
 
+// A level opens only with a target; it closes only when it opened, so one
+// that could not open leaves the level around it as it was.
+bool OpenLevel(DrawContext& context) {
+    if (context.Target() == nullptr) return false;
+    context.SetDepth(static_cast<uint16_t>(context.Depth() + 1));
+    return true;
+}
+
+void CloseLevel(DrawContext& context, bool opened) {
+    if (!opened || context.Depth() == 0) return;
+    context.ClearClip();
+    context.SetDepth(static_cast<uint16_t>(context.Depth() - 1));
+}
+
 }  // namespace
 
 DrawContext::~DrawContext() = default;
@@ -73,9 +87,8 @@ void DrawContext::IntersectClip(const Rect& rect) {
 }
 
 DrawingLevel::DrawingLevel(DrawContext& context, const Rect& bounds) : context_(context) {
-    if (context_.Target() == nullptr) return;
-    context_.SetDepth(static_cast<uint16_t>(context_.Depth() + 1));
-    opened_ = true;
+    opened_ = OpenLevel(context_);
+    if (!opened_) return;
     DirtyRegion* const clip = context_.GetClip();
     if (DirtyRegion* const parent = context_.GetParentClip()) {
         *clip = *parent;
@@ -93,26 +106,14 @@ DrawingLevel::DrawingLevel(DrawContext& context, const Rect& bounds) : context_(
 
 DrawingLevel::~DrawingLevel() {
     if (moved_origin_) context_.PopOrigin();
-    // Only the level this one opened is closed, so a level that could not
-    // open leaves the one around it as it was.
-    if (opened_ && context_.Depth() > 0) {
-        context_.ClearClip();
-        context_.SetDepth(static_cast<uint16_t>(context_.Depth() - 1));
-    }
+    CloseLevel(context_, opened_);
 }
 
 DrawingArea::DrawingArea(DrawContext& context, const Region& area) : context_(context) {
-    if (context_.Target() == nullptr) return;
-    context_.SetDepth(static_cast<uint16_t>(context_.Depth() + 1));
-    opened_ = true;
-    context_.SetClip(area);
+    opened_ = OpenLevel(context_);
+    if (opened_) context_.SetClip(area);
 }
 
-DrawingArea::~DrawingArea() {
-    if (opened_ && context_.Depth() > 0) {
-        context_.ClearClip();
-        context_.SetDepth(static_cast<uint16_t>(context_.Depth() - 1));
-    }
-}
+DrawingArea::~DrawingArea() { CloseLevel(context_, opened_); }
 
 }  // namespace vardo

@@ -10,67 +10,112 @@
 namespace vardo {
 namespace {
 
+// One code of a stream.
+struct Code {
+    enum class Kind { kRun, kLiteral, kEndOfRow, kSkip };
+
+    Kind kind = Kind::kEndOfRow;
+    uint8_t value = 0;                // a run's colour, a skip's code (2 or 3)
+    int64_t count = 0;                // pixels of a run or literal
+    int64_t dx = 0;                   // a skip's move
+    int64_t dy = 0;
+    const uint8_t* pixels = nullptr;  // a literal's bytes
+};
+
+// Reads a stream's codes, never past its bytes: where the data runs out the
+// picture ends, and a literal cut short is handed over with the bytes it has.
+class CodeReader {
+public:
+    explicit CodeReader(const PictureSource& source) : at_(source.data), end_(source.data + source.size) {}
+
+    // False at the end of the picture.
+    bool Next(Code& code) {
+        if (ended_ || at_ == nullptr || end_ - at_ < 2) return false;
+        const uint8_t first = at_[0];
+        const uint8_t second = at_[1];
+        at_ += 2;
+        if (first != 0) {
+            code.kind = Code::Kind::kRun;
+            code.count = first;
+            code.value = second;
+            return true;
+        }
+        switch (second) {
+        case run_length::kEndOfRow: code.kind = Code::Kind::kEndOfRow; return true;
+        case run_length::kEndOfPicture: return false;
+        case run_length::kSkip:
+        case run_length::kSkipKeepingDestination:
+            if (end_ - at_ < 2) return false;
+            code.kind = Code::Kind::kSkip;
+            code.value = second;
+            code.dx = at_[0];
+            code.dy = at_[1];
+            at_ += 2;
+            return true;
+        default: {
+            const int64_t held = std::min<int64_t>(second, end_ - at_);
+            code.kind = Code::Kind::kLiteral;
+            code.count = held;
+            code.pixels = at_;
+            ended_ = held < second;
+            at_ += std::min<int64_t>(second + (second & 1), end_ - at_);  // and the pad byte of an odd count
+            return true;
+        }
+        }
+    }
+
+private:
+    const uint8_t* at_;
+    const uint8_t* end_;
+    bool ended_ = false;
+};
+
 // Walks a stream over the destination and hands each stretch of a run or
 // literal that falls inside the clip to `pixels`:
 //   pixels.Run(to, count, colour, x, y) and pixels.Literal(to, from, count, x, y).
-// Every read stays inside the source's bytes.
+// The walk ends at the bottom of the clip.
 template <typename Pixels>
 void Decode(const PixelTarget& target, Point position, const PictureSource& source, const Rect& clip,
             Pixels& pixels) {
-    if (target.IsEmpty() || source.data == nullptr) return;
+    if (target.IsEmpty()) return;
     const Rect area = ClipInTarget(clip, target);
     if (area.IsEmpty()) return;
     const int64_t left = area.x;
     const int64_t right = area.Right();
     const int64_t top = area.y;
     const int64_t bottom = area.Bottom();
-    const uint8_t* code = source.data;
-    const uint8_t* const end = source.data + source.size;
+    CodeReader reader(source);
+    Code code;
     int64_t column = position.x;
     int64_t row = position.y;
-    while (row < bottom && end - code >= 2) {
-        const uint8_t first = code[0];
-        const uint8_t second = code[1];
-        code += 2;
-        if (first != 0) {
-            if (row >= top) {
-                const int64_t from = std::max(column, left);
-                const int64_t to = std::min(column + first, right);
-                if (from < to) {
-                    pixels.Run(target.Row(static_cast<int32_t>(row)) + from, static_cast<int32_t>(to - from), second,
-                               static_cast<int32_t>(from), static_cast<int32_t>(row));
-                }
-            }
-            column += first;
-            continue;
-        }
-        if (second == run_length::kEndOfRow) {
+    while (row < bottom && reader.Next(code)) {
+        switch (code.kind) {
+        case Code::Kind::kEndOfRow:
             column = position.x;
             ++row;
-            continue;
-        }
-        if (second == run_length::kEndOfPicture) return;
-        if (second == run_length::kSkip || second == run_length::kSkipKeepingDestination) {
-            if (end - code < 2) return;
-            column += code[0];
-            row += code[1];
-            code += 2;
-            continue;
-        }
-        const int64_t count = second;
-        const int64_t held = std::min<int64_t>(count, end - code);
-        if (row >= top) {
+            break;
+        case Code::Kind::kSkip:
+            column += code.dx;
+            row += code.dy;
+            break;
+        case Code::Kind::kRun:
+        case Code::Kind::kLiteral: {
             const int64_t from = std::max(column, left);
-            const int64_t to = std::min(column + held, right);
-            if (from < to) {
-                pixels.Literal(target.Row(static_cast<int32_t>(row)) + from, code + (from - column),
-                               static_cast<int32_t>(to - from), static_cast<int32_t>(from),
-                               static_cast<int32_t>(row));
+            const int64_t to = std::min(column + code.count, right);
+            if (row >= top && from < to) {
+                uint8_t* const at = target.Row(static_cast<int32_t>(row)) + from;
+                const auto count = static_cast<int32_t>(to - from);
+                if (code.kind == Code::Kind::kRun) {
+                    pixels.Run(at, count, code.value, static_cast<int32_t>(from), static_cast<int32_t>(row));
+                } else {
+                    pixels.Literal(at, code.pixels + (from - column), count, static_cast<int32_t>(from),
+                                   static_cast<int32_t>(row));
+                }
             }
+            column += code.count;
+            break;
         }
-        if (held < count) return;
-        code += std::min<int64_t>(count + (count & 1), end - code);  // and the pad byte of an odd count
-        column += count;
+        }
     }
 }
 
@@ -133,73 +178,63 @@ struct AddPixels {
 // and have no end. Every read stays inside the overlay's bytes.
 template <typename Visitor>
 void WalkOverlay(Point position, const PictureSource& overlay, const Rect& area, Visitor& visit) {
-    if (overlay.data == nullptr || area.IsEmpty()) return;
+    if (area.IsEmpty()) return;
     const int64_t left = area.x;
     const int64_t right = area.Right();
     const int64_t top = area.y;
     const int64_t bottom = area.Bottom();
     const int64_t row_start = position.x;
-    auto in_rows = [&](int64_t row) { return row >= top && row < bottom; };
-    auto skip_span = [&](int64_t row, int64_t from, int64_t to, uint8_t code) {
+    // The part of [from, to) of the row inside the area, if any.
+    auto clipped = [&](int64_t row, int64_t& from, int64_t& to) {
         from = std::max(from, left);
         to = std::min(to, right);
-        if (in_rows(row) && from < to) {
+        return row >= top && row < bottom && from < to;
+    };
+    auto skip_span = [&](int64_t row, int64_t from, int64_t to, uint8_t code) {
+        if (clipped(row, from, to)) {
             visit.Skip(static_cast<int32_t>(row), static_cast<int32_t>(from), static_cast<int32_t>(to), code);
         }
     };
-    const uint8_t* code = overlay.data;
-    const uint8_t* const end = overlay.data + overlay.size;
+    CodeReader reader(overlay);
+    Code code;
     int64_t column = position.x;
     int64_t row = position.y;
-    while (row < bottom && end - code >= 2) {
-        const uint8_t first = code[0];
-        const uint8_t second = code[1];
-        code += 2;
-        if (first != 0) {
-            const int64_t from = std::max(column, left);
-            const int64_t to = std::min(column + first, right);
-            if (in_rows(row) && from < to) {
-                visit.Run(static_cast<int32_t>(row), static_cast<int32_t>(from), static_cast<int32_t>(to), second);
-            }
-            column += first;
-            continue;
-        }
-        if (second == run_length::kEndOfRow) {
+    while (row < bottom && reader.Next(code)) {
+        switch (code.kind) {
+        case Code::Kind::kEndOfRow:
             column = row_start;
             ++row;
-            continue;
-        }
-        if (second == run_length::kEndOfPicture) return;
-        if (second == run_length::kSkip || second == run_length::kSkipKeepingDestination) {
-            if (end - code < 2) return;
-            const int64_t dx = code[0];
-            const int64_t dy = code[1];
-            code += 2;
-            if (dy == 0) {
-                skip_span(row, column, column + dx, second);
+            break;
+        case Code::Kind::kSkip:
+            if (code.dy == 0) {
+                skip_span(row, column, column + code.dx, code.value);
             } else {
-                skip_span(row, column, right, second);
-                const int64_t last_full = std::min(row + dy - 1, bottom - 1);
+                skip_span(row, column, right, code.value);
+                const int64_t last_full = std::min(row + code.dy - 1, bottom - 1);
                 for (int64_t passed = std::max(row + 1, top); passed <= last_full; ++passed) {
-                    skip_span(passed, row_start, right, second);
+                    skip_span(passed, row_start, right, code.value);
                 }
-                skip_span(row + dy, row_start, column + dx, second);
+                skip_span(row + code.dy, row_start, column + code.dx, code.value);
             }
-            column += dx;
-            row += dy;
-            continue;
+            column += code.dx;
+            row += code.dy;
+            break;
+        case Code::Kind::kRun:
+        case Code::Kind::kLiteral: {
+            int64_t from = column;
+            int64_t to = column + code.count;
+            if (clipped(row, from, to)) {
+                const auto y = static_cast<int32_t>(row);
+                if (code.kind == Code::Kind::kRun) {
+                    visit.Run(y, static_cast<int32_t>(from), static_cast<int32_t>(to), code.value);
+                } else {
+                    visit.Literal(y, static_cast<int32_t>(from), static_cast<int32_t>(to), code.pixels + (from - column));
+                }
+            }
+            column += code.count;
+            break;
         }
-        const int64_t count = second;
-        const int64_t held = std::min<int64_t>(count, end - code);
-        const int64_t from = std::max(column, left);
-        const int64_t to = std::min(column + held, right);
-        if (in_rows(row) && from < to) {
-            visit.Literal(static_cast<int32_t>(row), static_cast<int32_t>(from), static_cast<int32_t>(to),
-                          code + (from - column));
         }
-        if (held < count) return;
-        code += std::min<int64_t>(count + (count & 1), end - code);
-        column += count;
     }
 }
 

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "engine/devices/blit.h"
+#include "tests/engine/devices/picture_fixtures.h"
 #include "tests/support/picture_builder.h"
 
 namespace vardo {
 namespace {
-
-std::unique_ptr<PixelBuffer> BufferOf(const std::vector<uint8_t>& bytes) {
-    auto buffer = std::make_unique<PixelBuffer>(bytes.size());
-    if (!bytes.empty()) std::memcpy(buffer->Data(), bytes.data(), bytes.size());
-    return buffer;
-}
 
 MemoryBitmap MakeBitmap(BitmapType type, int32_t width, int32_t height, int16_t stride,
                         const std::vector<uint8_t>& bytes, uint16_t offset = 0) {

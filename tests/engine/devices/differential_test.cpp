@@ -10,6 +10,7 @@
 
 #include "engine/devices/blit.h"
 #include "engine/devices/run_length.h"
+#include "tests/engine/devices/picture_fixtures.h"
 #include "tests/engine/devices/reference_blit.h"
 #include "tests/support/picture_builder.h"
 
@@ -224,13 +225,8 @@ TEST(DifferentialTest, DrawBitmapMaskedDrawsWhatItsMergeDraws) {
         const Picture base = RandomPicture(random, BitmapType::kKeyed);
         Picture overlay = RandomPicture(random, BitmapType::kRunLength);
         MixSkipCodes(overlay.bytes, random);
-        auto bitmap_of = [](const Picture& picture) {
-            auto buffer = std::make_unique<PixelBuffer>(picture.bytes.size());
-            std::copy(picture.bytes.begin(), picture.bytes.end(), buffer->Data());
-            return std::make_unique<MemoryBitmap>(picture.info, std::move(buffer));
-        };
-        const auto base_bitmap = bitmap_of(base);
-        const auto overlay_bitmap = bitmap_of(overlay);
+        const auto base_bitmap = BitmapOver(base.info, base.bytes);
+        const auto overlay_bitmap = BitmapOver(overlay.info, overlay.bytes);
         Canvas fast = RandomCanvas(random);
         Canvas plain = fast;
         MemoryBitmap destination(BitmapInfo{kCanvasWidth, kCanvasHeight, BitmapType::kRaw, kCanvasWidth, nullptr},

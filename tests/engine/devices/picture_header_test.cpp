@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/devices/blit.h"
 #include "engine/runtime/io/typed_stream.h"
+#include "tests/engine/devices/picture_fixtures.h"
 #include "tests/support/picture_builder.h"
 
 namespace vardo {
 namespace {
-
-std::unique_ptr<PixelBuffer> BufferOf(const std::vector<uint8_t>& bytes) {
-    auto buffer = std::make_unique<PixelBuffer>(bytes.size());
-    if (!bytes.empty()) std::memcpy(buffer->Data(), bytes.data(), bytes.size());
-    return buffer;
-}
 
 TEST(PictureHeaderTest, ReadsTheFieldsInEitherByteOrder) {
     for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/devices/blit.h"
+#include "tests/engine/devices/picture_fixtures.h"
 #include "tests/engine/devices/reference_blit.h"
 #include "tests/support/picture_builder.h"
 
@@ -206,9 +207,7 @@ TEST(DrawBitmapMaskedTest, ABasePixelOutsideTheBaseKeepsTheDestination) {
 TEST(DrawBitmapMaskedTest, OnlyRunLengthOverRawKeyedOrRunLengthIsDrawn) {
     const std::vector<uint8_t> overlay_codes = RunLengthWriter().Run(2, 9).End().Bytes();
     auto bitmap = [](BitmapType type, const std::vector<uint8_t>& bytes) {
-        auto buffer = std::make_unique<PixelBuffer>(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), buffer->Data());
-        return std::make_unique<MemoryBitmap>(BitmapInfo{2, 1, type, 4, nullptr}, std::move(buffer));
+        return BitmapOver(BitmapInfo{2, 1, type, 4, nullptr}, bytes);
     };
     const std::vector<uint8_t> rows = {5, 5, 5, 5};
     struct Case {
