@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/devices/dib_display.h"
+#include "engine/devices/palette_manager.h"
+#include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/device_channels.h"
 #include "engine/runtime/title/engine_script_services.h"
@@ -25,6 +28,14 @@ constexpr double kVolumeWordScale = 65535.0;
 double GainOfWord(uint16_t word) { return word / kVolumeWordScale; }
 
 uint16_t WordOfGain(double gain) { return static_cast<uint16_t>(std::lround(gain * kVolumeWordScale)); }
+
+// The built-ins of the display reach it, or nothing; the other built-ins
+// stay as they are bound.
+void BindDisplayBuiltins(DisplayControl* display) {
+    BuiltinServices services = CurrentBuiltinServices();
+    services.display = display;
+    BindBuiltinServices(services);
+}
 
 }  // namespace
 
@@ -53,7 +64,8 @@ String PlayerEngineServices::HooksLanguageName::LanguageName() const {
     return hooks != nullptr ? String(hooks->LanguageName()) : String();
 }
 
-PlayerEngineServices::PlayerEngineServices() = default;
+PlayerEngineServices::PlayerEngineServices(ScreenSource screen) : screen_(std::move(screen)) {}
+
 PlayerEngineServices::~PlayerEngineServices() = default;
 
 void PlayerEngineServices::CreateStreamFileCache() {
@@ -88,6 +100,36 @@ void PlayerEngineServices::CreateFunctionTable() {
     builtins.volume = &output_gain_volume_;
     builtins.language = &hooks_language_name_;
     BindBuiltinServices(builtins);
+}
+
+void PlayerEngineServices::CreateDisplay() {
+    platform::StageScreen* screen = screen_ ? screen_() : nullptr;
+    palettes_ = std::make_unique<PaletteManager>(screen);
+    display_ = vardo::CreateDisplay(screen);
+    BindDisplayBuiltins(display_.get());
+}
+
+void PlayerEngineServices::DestroyDisplay() {
+    if (display_ != nullptr) BindDisplayBuiltins(nullptr);
+    // The display's end leaves the screen black through the palette manager.
+    display_.reset();
+    palettes_.reset();
+}
+
+void PlayerEngineServices::ResendPalette() {
+    if (display_ != nullptr) display_->ReapplyPalette();
+}
+
+void PlayerEngineServices::PresentFrame() {
+    if (display_ != nullptr) display_->Present();
+}
+
+void PlayerEngineServices::DeactivatePalette() {
+    if (palettes_ != nullptr) palettes_->Deactivate();
+}
+
+void PlayerEngineServices::ReactivatePalette() {
+    if (palettes_ != nullptr) palettes_->Reactivate();
 }
 
 void PlayerEngineServices::UnloadAllContexts() {

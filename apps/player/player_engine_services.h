@@ -7,9 +7,12 @@
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
 // function table with the built-ins' volume (the program's output gain) and
-// language name (the platform hooks'), and the context manager.
+// language name (the platform hooks'), the palette manager and the display
+// (on the stage screen, with the display's built-ins) and the context
+// manager.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/runtime/shell/engine_services.h"
@@ -17,32 +20,51 @@
 
 namespace vardo {
 
+namespace platform {
+class StageScreen;
+}
+
 class ContextManager;
+class Display;
 class FunctionTable;
+class PaletteManager;
 class PreInstalledDataCheck;
 class StreamFileCache;
 class TitleDictionary;
 
 class PlayerEngineServices final : public EngineServices {
 public:
-    PlayerEngineServices();
+    // Where the display shows its frames: the main window's stage screen,
+    // asked for when the display is made (none: the display has no frame
+    // buffer and shows nothing).
+    using ScreenSource = std::function<platform::StageScreen*()>;
+
+    explicit PlayerEngineServices(ScreenSource screen = {});
     ~PlayerEngineServices() override;
 
     void CreateStreamFileCache() override;
     void CreateTitleDictionary() override;
     void RegisterChannelDeclarations(DeviceChannels& channels) override;
     void CreateFunctionTable() override;
+    // The palette manager, then the display over the stage screen; the
+    // display's built-ins are bound to it.
+    void CreateDisplay() override;
 
     void CreateContextManager() override;
 
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
     void DestroyContextManager() override;
+    void DestroyDisplay() override;
     void DestroyFunctionTable() override;
     void DestroyTitleDictionary() override;
     void DestroyStreamFileCache() override;
 
     void StartContextManager(uint16_t boot_stream_id) override;
+    void ResendPalette() override;
+    void PresentFrame() override;
+    void DeactivatePalette() override;
+    void ReactivatePalette() override;
 
 private:
     // The volume words of built-ins 23 and 24 on the program's output gain.
@@ -59,12 +81,15 @@ private:
         String LanguageName() const override;
     };
 
+    ScreenSource screen_;
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
     std::unique_ptr<FunctionTable> functions_;
     // Made when the title header's file table has been read; kept until the
     // program ends, as the actors ask it whether the data are installed.
     std::unique_ptr<PreInstalledDataCheck> install_check_;
+    std::unique_ptr<PaletteManager> palettes_;
+    std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
     OutputGainVolume output_gain_volume_;
     HooksLanguageName hooks_language_name_;

@@ -205,11 +205,11 @@ void SdlMessagePump::OnWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             input_.SetMinimised(false);
             if (services_.IsEngineUp()) services_.Resume();
-            screen_.Redraw();
+            PaintStage();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            screen_.Redraw();
+            PaintStage();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             input_.PointerLeftWindow();
@@ -218,5 +218,13 @@ void SdlMessagePump::OnWindowEvent(const SDL_Event& event) {
             break;
     }
 }
+
+void SdlMessagePump::PaintStage() {
+    // The window shows the display's whole frame again.
+    services_.Services().PresentFrame();
+    screen_.Redraw();
+}
+
+void SdlMessagePump::EndPass() { screen_.PresentIfChanged(); }
 
 }  // namespace vardo

@@ -52,6 +52,8 @@ public:
     void EndModalLoop() override { modal_loop_flag_ = 0; }
     void TickClock() override;
     void FrameworkIdle(int32_t count) override;
+    // Presents the stage screen when the pass changed it.
+    void EndPass() override;
 
     // Handles one SDL event as the pump would.
     void Deliver(const SDL_Event& event);
@@ -60,6 +62,8 @@ public:
 
 private:
     void OnWindowEvent(const SDL_Event& event);
+    // The stage window's paint: the display's frame, shown at once.
+    void PaintStage();
     void EndSessionWhenSignalled();
     void EndSession();
     void AnswerRaiseRequests();

@@ -41,6 +41,13 @@ public:
     std::vector<std::string> calls;
 };
 
+// Counts the display's whole-frame presents the pump asks for.
+class PaintCountingServices final : public EngineServices {
+public:
+    void PresentFrame() override { ++frames_presented; }
+    int frames_presented = 0;
+};
+
 class SdlMessagePumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,7 +104,7 @@ protected:
     }
 
     std::unique_ptr<platform::SdlStageScreen> screen_;
-    EngineServices services_;
+    PaintCountingServices services_;
     RecordingHost host_{services_};
     StageInput input_;
     platform::InstanceLock* lock_ = nullptr;
@@ -278,6 +285,18 @@ TEST_F(SdlMessagePumpTest, ASecondCopyIsAnsweredWhileThePlayerIsPaused) {
     pump_.reset();
     first.lock.reset();
     fs::remove_all(folder);
+}
+
+TEST_F(SdlMessagePumpTest, AnUncoveredWindowShowsTheWholeFrameAndEachPassEndsPresentingChanges) {
+    screen_->FillRect({0, 0, 10, 10}, 3);
+    EXPECT_TRUE(screen_->HasChanges());
+    pump_->EndPass();
+    EXPECT_FALSE(screen_->HasChanges());
+
+    for (const uint8_t what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) Push(WindowEvent(what));
+    while (pump_->IsMessagePending() == 1) pump_->PumpMessages();
+    EXPECT_EQ(services_.frames_presented, 2);
+    EXPECT_FALSE(screen_->HasChanges()) << "shown at once";
 }
 
 }  // namespace
