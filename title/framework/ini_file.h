@@ -104,7 +104,7 @@ private:
     bool created_ = false;
     std::string section_;
     bool selected_ = false;
-    int64_t terminator_offset_ = 0;  // the "]" of the section's live header
+    std::vector<int64_t> terminator_offsets_;  // the "]" of each live copy of the section
     bool found_ = false;
     bool changed_ = false;
     bool compaction_needed_ = false;

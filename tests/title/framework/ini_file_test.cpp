@@ -118,6 +118,44 @@ TEST_F(IniFileTest, HandEditedLinesReadByTheRules) {
     EXPECT_EQ(Value(ini, "Key"), "<none>");
 }
 
+// A hand-edited file may name a key or a section twice. The first copy is the
+// one read, and a value set there is the one read back, also after Close.
+TEST_F(IniFileTest, AValueSetOverADuplicateIsTheOneReadBack) {
+    Given("[S]\na=1\nb=0\na=2\n\n[T]\nx=1\n\n[S]\nc=2\n\n");
+    IniFile ini(kPath);
+    ASSERT_TRUE(ini.SelectSection("S"));
+    EXPECT_EQ(Value(ini, "a"), "1");
+    EXPECT_EQ(Value(ini, "c"), "<none>") << "only the first copy of a section is read";
+    ASSERT_TRUE(ini.SetValue("a", "3"));
+    EXPECT_EQ(Value(ini, "a"), "3");
+    ASSERT_TRUE(ini.FlushSection());
+    EXPECT_EQ(OnDisk(), "[S\x01\na=1\nb=0\na=2\n\n[T]\nx=1\n\n[S\x01\nc=2\n\n[S]\na=3\nb=0\n\n");
+    ASSERT_TRUE(ini.SelectSection("S"));
+    EXPECT_EQ(Value(ini, "a"), "3");
+    ini.Close();
+    EXPECT_EQ(OnDisk(), "[S]\na=3\nb=0\n\n[T]\nx=1\n\n");
+}
+
+// Lines are split once: a section of many lines, or many superseded copies,
+// take time in proportion to the file, not to its square.
+TEST_F(IniFileTest, ALargeHandEditedFileIsSavedAndCompacted) {
+    constexpr int kLines = 200000;
+    std::string original = "[S]\n";
+    for (int i = 0; i < kLines; ++i) original += "k" + std::to_string(i) + "=1\n";
+    std::string superseded;
+    for (int i = 0; i < kLines; ++i) superseded += "[U\x01\n";
+    Given(original + superseded + "\n[T]\nx=1\n");
+    IniFile ini(kPath);
+    ASSERT_TRUE(ini.SelectSection("S"));
+    EXPECT_EQ(Value(ini, "k199999"), "1");
+    ASSERT_TRUE(ini.SetValue("k0", "2"));
+    ASSERT_TRUE(ini.FlushSection());
+    ini.Close();
+    std::string compacted = "[S]\nk0=2\n";
+    for (int i = 1; i < kLines; ++i) compacted += "k" + std::to_string(i) + "=1\n";
+    EXPECT_TRUE(OnDisk() == compacted + "\n[U]\n[T]\nx=1\n") << "the copies of U are one empty section";
+}
+
 TEST_F(IniFileTest, ADeletedKeyIsNotWritten) {
     Given("[S]\na=1\nb=2\nc=3\n\n");
     IniFile ini(kPath);
