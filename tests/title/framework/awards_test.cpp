@@ -213,5 +213,31 @@ TEST(RecordRaceResultsTest, ANameTheFileCannotHoldIsRecordedAsNoName) {
                   .Text());
 }
 
+// A Top10 name's key ("8N") is the longest a name is stored under: a name
+// whose line would pass 255 characters there is no name in every record.
+TEST(RecordRaceResultsTest, ANameTooLongForATop10LineIsRecordedAsNoName) {
+    for (const size_t length : {252u, 253u}) {
+        TempRoot root;
+        PlayerFiles files(nullptr, "C:\\program\\");
+        RaceResult race;
+        race.player1_finished = true;
+        race.second_finished = true;
+        race.player1_time = 1000;
+        race.second_time = 1040;
+        race.player1_speeds = {12};
+        race.player1_name = std::string(length, 'Z');
+        race.player1_user_number = 3;
+        int32_t crashes = 0;
+        EXPECT_EQ(RecordRaceResults(race, crashes, files).kind, kTop10Award);
+        const std::string recorded = length == 252 ? race.player1_name : "";
+        EXPECT_EQ(TempRoot::Read(root.Path() / kUserDataOnDisk / "Awards.ini"),
+                  AwardsText::Defaults()
+                      .Enter(8, "12", recorded, "3")
+                      .Set("PW", {{"N", recorded}, {"U", "3"}})
+                      .Text())
+            << length;
+    }
+}
+
 }  // namespace
 }  // namespace vardo
