@@ -346,7 +346,14 @@ bool IniFile::AppendSection() {
     if (!written.empty()) text += '\n';
     text += '\n';
 
-    if (!WriteText(file_, text) || file_.Flush() != 0) return false;
+    if (!WriteText(file_, text) || file_.Flush() != 0) {
+        // Part of a live copy at the end would hide the superseded one, so
+        // the file is cut back to where the new copy began. The stream is
+        // closed first: its buffer may still hold bytes it failed to write.
+        file_.Close();
+        if (file_.Open(path_, FileIO::kReadWrite) == 0) file_.Truncate(size);
+        return false;
+    }
     terminator_offsets_ = {terminator_offset};
     // The section in memory is now the one on disk: each key once, live.
     pairs_ = std::move(written);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/runtime/io/file_system.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/unprivileged.h"
 
@@ -249,6 +250,23 @@ TEST_F(IniFileTest, ASectionStopsGrowingAtItsSize) {
     EXPECT_EQ(taken, (4096 - 1) / 106);
     EXPECT_TRUE(ini.SetValue("k100", "short")) << "a change that shrinks the section is taken";
     EXPECT_TRUE(ini.SetValue("kx", "1")) << "and frees room";
+}
+
+// A save cut short by a full disk leaves no part of the new copy behind: the
+// old copy, marked superseded, keeps its content through compaction.
+TEST_F(IniFileTest, ASaveCutShortLeavesNoPartOfTheNewCopy) {
+    const std::string original = "[S]\na=1\nb=1\n\n";
+    Given(original);
+    IniFile ini(kPath);
+    ASSERT_TRUE(ini.SelectSection("S"));
+    ASSERT_TRUE(ini.SetValue("a", "2222222"));
+    {
+        const test_support::FileSizeLimit full_disk(original.size() + 6);
+        EXPECT_FALSE(ini.FlushSection());
+    }
+    EXPECT_EQ(OnDisk(), "[S\x01\na=1\nb=1\n\n");
+    ini.Close();
+    EXPECT_EQ(OnDisk(), original);
 }
 
 // The compacted file replaces the old one by a rename. Here the rename is
