@@ -194,16 +194,23 @@ TEST(RecordRaceResultsTest, ResultsAgainstTheRecords) {
     }
 }
 
-TEST(RecordRaceResultsTest, ANameTheFileCannotHoldIsRecordedAsNoName) {
-    TempRoot root;
-    PlayerFiles files(nullptr, "C:\\program\\");
+// Player 1, user 3, finishing ahead of the second racer, who takes 800.
+RaceResult Player1Ahead(const std::string& name, uint32_t time, std::vector<int16_t> speeds) {
     RaceResult race;
     race.player1_finished = true;
     race.second_finished = true;
-    race.player1_time = 500;
+    race.player1_time = time;
     race.second_time = 800;
-    race.player1_name = "ANN\n[FF]\nT=0";
+    race.player1_speeds = std::move(speeds);
+    race.player1_name = name;
     race.player1_user_number = 3;
+    return race;
+}
+
+TEST(RecordRaceResultsTest, ANameTheFileCannotHoldIsRecordedAsNoName) {
+    TempRoot root;
+    PlayerFiles files(nullptr, "C:\\program\\");
+    const RaceResult race = Player1Ahead("ANN\n[FF]\nT=0", 500, {});
     int32_t crashes = 0;
     EXPECT_EQ(RecordRaceResults(race, crashes, files).kind, kFastestFinishAward);
     EXPECT_EQ(TempRoot::Read(root.Path() / kUserDataOnDisk / "Awards.ini"),
@@ -219,14 +226,7 @@ TEST(RecordRaceResultsTest, ANameTooLongForATop10LineIsRecordedAsNoName) {
     for (const size_t length : {252u, 253u}) {
         TempRoot root;
         PlayerFiles files(nullptr, "C:\\program\\");
-        RaceResult race;
-        race.player1_finished = true;
-        race.second_finished = true;
-        race.player1_time = 1000;
-        race.second_time = 1040;
-        race.player1_speeds = {12};
-        race.player1_name = std::string(length, 'Z');
-        race.player1_user_number = 3;
+        const RaceResult race = Player1Ahead(std::string(length, 'Z'), 700, {12});
         int32_t crashes = 0;
         EXPECT_EQ(RecordRaceResults(race, crashes, files).kind, kTop10Award);
         const std::string recorded = length == 252 ? race.player1_name : "";
