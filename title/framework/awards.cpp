@@ -70,12 +70,6 @@ int32_t MarginOf(uint32_t t1, uint32_t t2) {
     return difference <= kCloseMarginLimit ? kCloseMargin : kClearMargin;
 }
 
-// A typed name that the file could not hold is recorded as no name, so that
-// a record never keeps the former holder's name beside the new value.
-std::string StorableName(const std::string& name) {
-    return IniFile::IsStorablePair("N", name) && name.size() + 2 <= IniFile::kMaxLineLength ? name : std::string();
-}
-
 class AwardsFile {
 public:
     explicit AwardsFile(IniFile& ini) : ini_(ini) {}
@@ -133,6 +127,16 @@ public:
 private:
     IniFile& ini_;
 };
+
+// A typed name that the file could not hold is recorded as no name, so that
+// a record never keeps the former holder's name beside the new value. The
+// longest key a name is stored under is a Top10 row's ("9N").
+std::string StorableName(const std::string& name) {
+    const std::string longest_key = AwardsFile::Key(kTop10Rows - 1, 'N');
+    return IniFile::IsStorablePair(longest_key, name) && longest_key.size() + 1 + name.size() <= IniFile::kMaxLineLength
+               ? name
+               : std::string();
+}
 
 void AddPoints(PlayerFiles& files, int points) {
     files.Info().points = static_cast<int16_t>(files.Info().points + points);

@@ -1,7 +1,9 @@
 #include "title/framework/ini_file.h"
 
+#include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "engine/runtime/io/file_system.h"
 
@@ -42,6 +44,7 @@ struct Line {
     char terminator = 0;     // the header's last byte
     std::string_view name;   // between "[" and the terminator
     int64_t terminator_offset = 0;
+    size_t body_end = 0;  // of a header: the index of the next header line, or the line count
 };
 
 std::vector<Line> SplitLines(std::string_view content) {
@@ -65,16 +68,15 @@ std::vector<Line> SplitLines(std::string_view content) {
         lines.push_back(line);
         start = end + 1;
     }
+    size_t next_header = lines.size();
+    for (size_t i = lines.size(); i-- > 0;) {
+        lines[i].body_end = next_header;
+        if (lines[i].is_header) next_header = i;
+    }
     return lines;
 }
 
 bool IsLiveHeader(const Line& line) { return line.is_header && line.terminator == kLiveTerminator; }
-
-// The first header line after `index`, or the number of lines.
-size_t NextHeader(const std::vector<Line>& lines, size_t index) {
-    while (index < lines.size() && !lines[index].is_header) ++index;
-    return index;
-}
 
 // The compacted text: every line copied with its trailing white space
 // removed, except that a superseded copy takes, at its own place, the
@@ -87,26 +89,39 @@ std::string Compact(std::string_view content) {
     std::set<size_t> moved;  // live headers written at an earlier place
     std::set<std::string_view> written;
     const auto emit_body = [&](size_t header) {
-        for (size_t i = header + 1; i < NextHeader(lines, header + 1); ++i) {
+        for (size_t i = header + 1; i < lines[header].body_end; ++i) {
             out.append(lines[i].text);
             out += '\n';
         }
+    };
+    // The live headers of each name in file order, and the first of them
+    // that is neither behind the reading nor moved yet.
+    struct LiveCopies {
+        std::vector<size_t> headers;
+        size_t next = 0;
+    };
+    std::map<std::string_view, LiveCopies> live_copies;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (IsLiveHeader(lines[i])) live_copies[lines[i].name].headers.push_back(i);
+    }
+    const auto next_live_copy = [&](size_t after, std::string_view name) -> std::optional<size_t> {
+        const auto found = live_copies.find(name);
+        if (found == live_copies.end()) return std::nullopt;
+        LiveCopies& copies = found->second;
+        while (copies.next < copies.headers.size() && copies.headers[copies.next] <= after) ++copies.next;
+        if (copies.next == copies.headers.size()) return std::nullopt;
+        return copies.headers[copies.next++];
     };
 
     size_t i = 0;
     while (i < lines.size()) {
         const Line& line = lines[i];
         if (line.is_header && line.terminator == kSupersededTerminator) {
-            size_t live = i + 1;
-            while (live < lines.size() && !(IsLiveHeader(lines[live]) && lines[live].name == line.name &&
-                                            moved.count(live) == 0)) {
-                ++live;
-            }
-            if (live < lines.size()) {
-                moved.insert(live);
-                out.append(lines[live].text);
+            if (const std::optional<size_t> live = next_live_copy(i, line.name)) {
+                moved.insert(*live);
+                out.append(lines[*live].text);
                 out += '\n';
-                emit_body(live);
+                emit_body(*live);
                 written.insert(line.name);
             } else if (written.count(line.name) == 0) {
                 out.append(line.text.substr(0, line.text.size() - 1));
@@ -115,11 +130,11 @@ std::string Compact(std::string_view content) {
                 emit_body(i);
                 written.insert(line.name);
             }
-            i = NextHeader(lines, i + 1);
+            i = line.body_end;
             continue;
         }
         if (line.is_header && (line.terminator == kMovedTerminator || moved.count(i) != 0)) {
-            i = NextHeader(lines, i + 1);
+            i = line.body_end;
             continue;
         }
         if (IsLiveHeader(line)) written.insert(line.name);
@@ -174,6 +189,7 @@ bool IniFile::SelectSection(std::string_view name) {
     pairs_.clear();
     changed_ = false;
     found_ = false;
+    terminator_offsets_.clear();
     selected_ = false;
     section_.clear();
     if (name.size() > kMaxSectionNameLength || HoldsLineBreaker(name)) return false;
@@ -185,16 +201,22 @@ bool IniFile::SelectSection(std::string_view name) {
     const std::vector<Line> lines = SplitLines(*content);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!IsLiveHeader(lines[i]) || lines[i].name != name) continue;
+        // A hand-edited file may hold the section twice: the first copy is
+        // the one read, and a save supersedes every copy.
+        terminator_offsets_.push_back(lines[i].terminator_offset);
+        if (found_) continue;
         found_ = true;
-        terminator_offset_ = lines[i].terminator_offset;
-        for (size_t j = i + 1; j < NextHeader(lines, i + 1); ++j) {
+        std::unordered_set<std::string> keys;
+        for (size_t j = i + 1; j < lines[i].body_end; ++j) {
             const std::string_view text = lines[j].text;
             const size_t equals = text.find('=');
             if (equals == std::string_view::npos) continue;
-            pairs_.push_back({std::string(TrimEnd(text.substr(0, equals))),
-                              std::string(TrimStart(text.substr(equals + 1))), PairState::kLive});
+            std::string key(TrimEnd(text.substr(0, equals)));
+            // Of a key given twice the first value is the one read; the
+            // later ones go with the next save.
+            const PairState state = keys.insert(key).second ? PairState::kLive : PairState::kDeleted;
+            pairs_.push_back({std::move(key), std::string(TrimStart(text.substr(equals + 1))), state});
         }
-        break;
     }
     return found_;
 }
@@ -266,8 +288,8 @@ bool IniFile::FlushSection() {
 }
 
 bool IniFile::AppendSection() {
-    if (found_) {
-        file_.Seek(terminator_offset_, FileIO::kFromStart);
+    for (const int64_t offset : terminator_offsets_) {
+        file_.Seek(offset, FileIO::kFromStart);
         if (file_.SeekFailed() || !WriteText(file_, std::string_view(&kSupersededTerminator, 1))) {
             file_.ClearSeekFailure();
             return false;
@@ -324,8 +346,15 @@ bool IniFile::AppendSection() {
     if (!written.empty()) text += '\n';
     text += '\n';
 
-    if (!WriteText(file_, text) || file_.Flush() != 0) return false;
-    terminator_offset_ = terminator_offset;
+    if (!WriteText(file_, text) || file_.Flush() != 0) {
+        // Part of a live copy at the end would hide the superseded one, so
+        // the file is cut back to where the new copy began. The stream is
+        // closed first: its buffer may still hold bytes it failed to write.
+        file_.Close();
+        if (file_.Open(path_, FileIO::kReadWrite) == 0) file_.Truncate(size);
+        return false;
+    }
+    terminator_offsets_ = {terminator_offset};
     // The section in memory is now the one on disk: each key once, live.
     pairs_ = std::move(written);
     return true;
@@ -335,6 +364,7 @@ void IniFile::Close() {
     pairs_.clear();
     changed_ = false;
     found_ = false;
+    terminator_offsets_.clear();
     selected_ = false;
     section_.clear();
     if (compaction_needed_) {

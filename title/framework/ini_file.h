@@ -70,8 +70,9 @@ public:
     void DeleteKey(std::string_view key);
 
     // Saves the selected section when it changed. False when a write failed;
-    // the section then stays changed, and the file holds at worst a copy
-    // marked superseded whose content compaction keeps.
+    // the section then stays changed, nothing of the new copy stays in the
+    // file, and the file holds at worst a copy marked superseded whose
+    // content compaction keeps.
     bool FlushSection();
 
     // Forgets the section (unsaved changes are lost), compacts the file when
@@ -104,7 +105,7 @@ private:
     bool created_ = false;
     std::string section_;
     bool selected_ = false;
-    int64_t terminator_offset_ = 0;  // the "]" of the section's live header
+    std::vector<int64_t> terminator_offsets_;  // the "]" of each live copy of the section
     bool found_ = false;
     bool changed_ = false;
     bool compaction_needed_ = false;

@@ -194,16 +194,23 @@ TEST(RecordRaceResultsTest, ResultsAgainstTheRecords) {
     }
 }
 
-TEST(RecordRaceResultsTest, ANameTheFileCannotHoldIsRecordedAsNoName) {
-    TempRoot root;
-    PlayerFiles files(nullptr, "C:\\program\\");
+// Player 1, user 3, finishing ahead of the second racer, who takes 800.
+RaceResult Player1Ahead(const std::string& name, uint32_t time, std::vector<int16_t> speeds) {
     RaceResult race;
     race.player1_finished = true;
     race.second_finished = true;
-    race.player1_time = 500;
+    race.player1_time = time;
     race.second_time = 800;
-    race.player1_name = "ANN\n[FF]\nT=0";
+    race.player1_speeds = std::move(speeds);
+    race.player1_name = name;
     race.player1_user_number = 3;
+    return race;
+}
+
+TEST(RecordRaceResultsTest, ANameTheFileCannotHoldIsRecordedAsNoName) {
+    TempRoot root;
+    PlayerFiles files(nullptr, "C:\\program\\");
+    const RaceResult race = Player1Ahead("ANN\n[FF]\nT=0", 500, {});
     int32_t crashes = 0;
     EXPECT_EQ(RecordRaceResults(race, crashes, files).kind, kFastestFinishAward);
     EXPECT_EQ(TempRoot::Read(root.Path() / kUserDataOnDisk / "Awards.ini"),
@@ -211,6 +218,25 @@ TEST(RecordRaceResultsTest, ANameTheFileCannotHoldIsRecordedAsNoName) {
                   .Set("PW", {{"N", ""}, {"U", "3"}})
                   .Set("FF", {{"T", "500"}, {"N", ""}, {"U", "3"}})
                   .Text());
+}
+
+// A Top10 name's key ("8N") is the longest a name is stored under: a name
+// whose line would pass 255 characters there is no name in every record.
+TEST(RecordRaceResultsTest, ANameTooLongForATop10LineIsRecordedAsNoName) {
+    for (const size_t length : {252u, 253u}) {
+        TempRoot root;
+        PlayerFiles files(nullptr, "C:\\program\\");
+        const RaceResult race = Player1Ahead(std::string(length, 'Z'), 700, {12});
+        int32_t crashes = 0;
+        EXPECT_EQ(RecordRaceResults(race, crashes, files).kind, kTop10Award);
+        const std::string recorded = length == 252 ? race.player1_name : "";
+        EXPECT_EQ(TempRoot::Read(root.Path() / kUserDataOnDisk / "Awards.ini"),
+                  AwardsText::Defaults()
+                      .Enter(8, "12", recorded, "3")
+                      .Set("PW", {{"N", recorded}, {"U", "3"}})
+                      .Text())
+            << length;
+    }
 }
 
 }  // namespace

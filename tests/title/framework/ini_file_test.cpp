@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/runtime/io/file_system.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/unprivileged.h"
 
@@ -118,6 +119,44 @@ TEST_F(IniFileTest, HandEditedLinesReadByTheRules) {
     EXPECT_EQ(Value(ini, "Key"), "<none>");
 }
 
+// A hand-edited file may name a key or a section twice. The first copy is the
+// one read, and a value set there is the one read back, also after Close.
+TEST_F(IniFileTest, AValueSetOverADuplicateIsTheOneReadBack) {
+    Given("[S]\na=1\nb=0\na=2\n\n[T]\nx=1\n\n[S]\nc=2\n\n");
+    IniFile ini(kPath);
+    ASSERT_TRUE(ini.SelectSection("S"));
+    EXPECT_EQ(Value(ini, "a"), "1");
+    EXPECT_EQ(Value(ini, "c"), "<none>") << "only the first copy of a section is read";
+    ASSERT_TRUE(ini.SetValue("a", "3"));
+    EXPECT_EQ(Value(ini, "a"), "3");
+    ASSERT_TRUE(ini.FlushSection());
+    EXPECT_EQ(OnDisk(), "[S\x01\na=1\nb=0\na=2\n\n[T]\nx=1\n\n[S\x01\nc=2\n\n[S]\na=3\nb=0\n\n");
+    ASSERT_TRUE(ini.SelectSection("S"));
+    EXPECT_EQ(Value(ini, "a"), "3");
+    ini.Close();
+    EXPECT_EQ(OnDisk(), "[S]\na=3\nb=0\n\n[T]\nx=1\n\n");
+}
+
+// Lines are split once: a section of many lines, or many superseded copies,
+// take time in proportion to the file, not to its square.
+TEST_F(IniFileTest, ALargeHandEditedFileIsSavedAndCompacted) {
+    constexpr int kLines = 200000;
+    std::string original = "[S]\n";
+    for (int i = 0; i < kLines; ++i) original += "k" + std::to_string(i) + "=1\n";
+    std::string superseded;
+    for (int i = 0; i < kLines; ++i) superseded += "[U\x01\n";
+    Given(original + superseded + "\n[T]\nx=1\n");
+    IniFile ini(kPath);
+    ASSERT_TRUE(ini.SelectSection("S"));
+    EXPECT_EQ(Value(ini, "k199999"), "1");
+    ASSERT_TRUE(ini.SetValue("k0", "2"));
+    ASSERT_TRUE(ini.FlushSection());
+    ini.Close();
+    std::string compacted = "[S]\nk0=2\n";
+    for (int i = 1; i < kLines; ++i) compacted += "k" + std::to_string(i) + "=1\n";
+    EXPECT_TRUE(OnDisk() == compacted + "\n[U]\n[T]\nx=1\n") << "the copies of U are one empty section";
+}
+
 TEST_F(IniFileTest, ADeletedKeyIsNotWritten) {
     Given("[S]\na=1\nb=2\nc=3\n\n");
     IniFile ini(kPath);
@@ -211,6 +250,23 @@ TEST_F(IniFileTest, ASectionStopsGrowingAtItsSize) {
     EXPECT_EQ(taken, (4096 - 1) / 106);
     EXPECT_TRUE(ini.SetValue("k100", "short")) << "a change that shrinks the section is taken";
     EXPECT_TRUE(ini.SetValue("kx", "1")) << "and frees room";
+}
+
+// A save cut short by a full disk leaves no part of the new copy behind: the
+// old copy, marked superseded, keeps its content through compaction.
+TEST_F(IniFileTest, ASaveCutShortLeavesNoPartOfTheNewCopy) {
+    const std::string original = "[S]\na=1\nb=1\n\n";
+    Given(original);
+    IniFile ini(kPath);
+    ASSERT_TRUE(ini.SelectSection("S"));
+    ASSERT_TRUE(ini.SetValue("a", "2222222"));
+    {
+        const test_support::FileSizeLimit full_disk(original.size() + 6);
+        EXPECT_FALSE(ini.FlushSection());
+    }
+    EXPECT_EQ(OnDisk(), "[S\x01\na=1\nb=1\n\n");
+    ini.Close();
+    EXPECT_EQ(OnDisk(), original);
 }
 
 // The compacted file replaces the old one by a rename. Here the rename is

@@ -1,8 +1,6 @@
 #include "engine/runtime/streams/stream_file_cache.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +21,7 @@
 #include "tests/support/recording_chunk_handler.h"
 #include "tests/support/recording_feed_listener.h"
 #include "tests/support/recording_listener.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/manual_clock_engine.h"
 #include "tests/support/temp_root.h"
@@ -33,6 +32,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using test_support::ChunkCall;
 using test_support::FeedNotice;
+using test_support::FileSizeLimit;
 
 constexpr uint32_t kFailed = 35;
 constexpr uint32_t kCompleted = 36;
@@ -81,29 +81,6 @@ public:
 struct FixedRate final : CopyRateSource {
     uint32_t PlayFeedRate() const override { return rate; }
     uint32_t rate = kBlock;  // one block a second
-};
-
-// Writes beyond `bytes` fail for the whole process while the object lives,
-// with an error rather than a signal: the way a full disk looks to a writer.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(uint64_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_limit_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_limit_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_limit_);
-        signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_limit_{};
-    sighandler_t old_handler_ = SIG_DFL;
 };
 
 // The engine around a cache, on a manual clock: a pass advances the time,
