@@ -58,7 +58,10 @@ void MemoryBitmap::FreeBuffer() {
 
 std::unique_ptr<MemoryBlock> MemoryBitmap::Assign(const BitmapInfo& info, MemoryBlock* buffer, bool decompress,
                                                   uint16_t offset, bool owns) {
-    std::unique_ptr<MemoryBlock> previous(owns_ ? buffer_ : nullptr);
+    // A buffer assigned again stays the bitmap's: it is not handed back.
+    std::unique_ptr<MemoryBlock> previous(owns_ && buffer_ != buffer ? buffer_ : nullptr);
+    // The raw copy showed the picture being replaced.
+    DropRawCopy();
     SetInfo(info);
     buffer_ = buffer;
     offset_ = offset;

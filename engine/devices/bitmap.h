@@ -70,8 +70,9 @@ public:
 
     // The stored colour at p, for hit tests; 0 outside the picture or its
     // data. A coding without a raw view is drawn once, unremapped, into a
-    // raw copy that is kept until DropRawCopy; its pixels are fixed from then
-    // on, so it serves pictures that nobody draws into.
+    // raw copy that is kept until DropRawCopy or MemoryBitmap::Assign; its
+    // pixels are fixed from then on, so it serves pictures that nobody draws
+    // into.
     uint8_t GetPixel(Point p);
     bool HasRawCopy() const { return raw_copy_ != nullptr; }
     void DropRawCopy() { raw_copy_.reset(); }
@@ -106,7 +107,8 @@ public:
 
     // Replaces the record, the buffer, the offset and the ownership, then
     // decompresses when asked. The previous buffer is not freed here: when
-    // the bitmap owned it, it is handed back to the caller.
+    // the bitmap owned it, and it is not the buffer assigned, it is handed
+    // back to the caller.
     std::unique_ptr<MemoryBlock> Assign(const BitmapInfo& info, MemoryBlock* buffer, bool decompress, uint16_t offset,
                                         bool owns);
 

@@ -141,6 +141,22 @@ TEST(MemoryBitmapTest, AssignHandsBackTheBufferItOwned) {
     EXPECT_EQ(bitmap.Assign(BitmapInfo{}, nullptr, false, 0, false), nullptr);
 }
 
+TEST(MemoryBitmapTest, AssignOverItsOwnBufferKeepsIt) {
+    // A new record over the same pixels: the buffer stays the bitmap's.
+    MemoryBitmap bitmap = MakeBitmap(BitmapType::kRaw, 4, 1, 4, {1, 2, 3, 4});
+    EXPECT_EQ(bitmap.Assign(BitmapInfo{2, 1, BitmapType::kKeyed, 4, nullptr}, bitmap.Buffer(), false, 1, true), nullptr);
+    EXPECT_EQ(bitmap.GetPixel(Point(1, 0)), 3);
+}
+
+TEST(MemoryBitmapTest, AssignDropsTheRawCopyOfThePictureItReplaces) {
+    MemoryBitmap bitmap = MakeBitmap(BitmapType::kRunLength, 4, 1, 0, RunLengthWriter().Run(4, 7).End().Bytes());
+    EXPECT_EQ(bitmap.GetPixel(Point(1, 0)), 7);
+    const std::unique_ptr<MemoryBlock> previous = bitmap.Assign(
+        BitmapInfo{4, 1, BitmapType::kRaw, 4, nullptr}, BufferOf({3, 3, 3, 3}).release(), false, 0, true);
+    EXPECT_FALSE(bitmap.HasRawCopy());
+    EXPECT_EQ(bitmap.GetPixel(Point(1, 0)), 3);
+}
+
 TEST(DibBitmapTest, ABottomUpViewStartsAtTheLastRow) {
     // Three rows of 4 bytes in memory order: row 2, row 1, row 0 of the picture.
     std::vector<uint8_t> memory = {20, 21, 22, 23, 10, 11, 12, 13, 0, 1, 2, 3};
