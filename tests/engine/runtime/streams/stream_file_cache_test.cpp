@@ -483,6 +483,38 @@ TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
     }
 }
 
+TEST_F(StreamFileCacheTest, AFeedOnACopyThatStartedPausedReadsItsHeaderAndWaitsForTheData) {
+    // Only the header is on the disk while the CD feed reads.
+    StreamFileBuilder stream(ByteOrder::LittleEndian);
+    std::vector<Bytes> bodies;
+    for (uint8_t i = 0; i < 3; ++i) {
+        bodies.push_back(Pattern(30000 + i * 1001, i));
+        stream.Chunk("DATA", bodies.back());
+    }
+    const uint16_t source = AddSource(stream);
+    StreamFeed* cd = registry.OpenFeed(AddSource(Source(1000, 9)), 0, 4096);
+    const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
+    ASSERT_EQ(cache->State(), StreamFileCache::kPaused);
+
+    std::vector<ChunkCall> log;
+    test_support::RecordingChunkHandler handler("DATA", log);
+    registry.RegisterChunkHandler(&handler);
+    test_support::RecordingFeedListener listener;
+    StreamFeed* feed = nullptr;
+    ASSERT_NO_THROW(feed = registry.OpenFeed(copy, 0, 16384));
+    feed->Listeners().Subscribe(&listener);
+    feed->Start();
+    for (int i = 0; i < 3; ++i) Pass(1.0);
+    EXPECT_TRUE(log.empty()) << "nothing copied yet";
+
+    registry.CloseFeed(cd);
+    for (int i = 0; i < 20 && listener.Count(FeedNotice::Kind::kEnded) == 0; ++i) Pass(0.25);
+    EXPECT_EQ(test_support::CompleteBodies(log), bodies);
+    feed->Listeners().Unsubscribe(&listener);
+    registry.CloseFeed(feed);
+    registry.UnregisterChunkHandler(&handler);
+}
+
 TEST_F(StreamFileCacheTest, AFailedBlockEndsTheCopyAndGivesBackItsRoom) {
     const StreamFileBuilder first = Source(100, 1), failing = Source(4 * kBlock, 2), next = Source(50, 3);
     const uint16_t source_first = AddSource(first), source_failing = AddSource(failing), source_next = AddSource(next);
