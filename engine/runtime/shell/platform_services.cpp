@@ -12,7 +12,13 @@
 
 namespace vardo {
 
-void HostHooks::SwitchBegun(uint16_t, int32_t freeze_flag) { FreezeRedraw(freeze_flag); }
+void HostHooks::SwitchBegun(uint16_t, int32_t freeze_flag) {
+    // A freezing switch supersedes the freezes held before it: their tokens
+    // can no longer resume the stage, and a load that took one and ends
+    // while the switch is pending gets no thaw.
+    if (freeze_flag == 1) tokens_.clear();
+    FreezeRedraw(freeze_flag);
+}
 void HostHooks::ScreenEntered(uint16_t) { ThawRedraw(); }
 void HostHooks::LoadRequested(uint16_t, int32_t freeze_flag) { FreezeRedraw(freeze_flag); }
 void HostHooks::ContextLoaded(uint16_t) { ThawRedraw(); }

@@ -57,7 +57,8 @@ public:
     std::string_view LanguageName() override;
 
     // Flag 1 suspends the stage's automatic redraw and keeps the suspension's
-    // token after the ones held already; any other flag does nothing.
+    // token after the ones held already (a freezing switch first forgets
+    // those); any other flag does nothing.
     void FreezeRedraw(int32_t freeze_flag);
     // Resumes with the oldest token held, when there is one, and forgets it.
     // The refresher resumes only for its latest suspension, so the stage

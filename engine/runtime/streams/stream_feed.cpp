@@ -133,7 +133,9 @@ uint32_t StreamFeed::Allowance(uint32_t count) {
     const std::optional<uint32_t> copied = cache->BytesCopiedSoFar(stream_id_);
     if (!copied) return block_size_;
     const uint32_t position = Position();
-    if (static_cast<uint64_t>(position) + count >= *copied) return 0;
+    // A read that ends at the bytes copied has them all: a copy that started
+    // paused holds only its header, and the header must still be read.
+    if (static_cast<uint64_t>(position) + count > *copied) return 0;
     return std::min(block_size_, *copied - position);
 }
 

@@ -157,10 +157,7 @@ void ContextManager::RequestContext(uint16_t context_id) {
         }
         // The pending screen's context was loaded before the switch: queued
         // behind the contexts the screen needs, it is entered once they are in.
-        if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_) &&
-            !AwaitsNeededContext(context_id)) {
-            EnterPendingScreen();
-        }
+        if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreenWhenReady();
         if (loading_context_ == 0) ProcessQueue();
         return;
     }
@@ -204,7 +201,7 @@ void ContextManager::PostContextNotLoaded(uint16_t context_id) {
 
 void ContextManager::ContextComplete(uint16_t context_id) {
     if (context_id != 0 && context_id == loading_context_) ContextLoaded();
-    if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreen();
+    if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreenWhenReady();
 }
 
 void ContextManager::ContextLoaded() {
@@ -245,6 +242,17 @@ void ContextManager::GoToScreen(uint16_t screen_id, int32_t freeze_flag) {
         Enqueue(context_id);
     }
     if (loading_context_ == 0) ProcessQueue();
+}
+
+void ContextManager::EnterPendingScreenWhenReady() {
+    const uint16_t context_id = ScreenContext(pending_screen_);
+    // A context the screen needs is still to come: the queue reaches the
+    // screen's context again after it.
+    if (AwaitsNeededContext(context_id)) {
+        Enqueue(context_id);
+    } else {
+        EnterPendingScreen();
+    }
 }
 
 void ContextManager::EnterPendingScreen() {

@@ -173,6 +173,9 @@ private:
     // Declaration 16's steps.
     void ContextComplete(uint16_t context_id);
     void ContextLoaded();
+    // The pending screen's context is complete: the screen is entered
+    // unless a context it needs is still queued or loading.
+    void EnterPendingScreenWhenReady();
     void EnterPendingScreen();
     void LeaveCurrentScreen();
 

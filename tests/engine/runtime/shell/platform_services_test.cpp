@@ -362,6 +362,26 @@ TEST_F(PlatformServicesTest, FreezesAndThawsTheRedrawOldestTokenFirst) {
     EXPECT_TRUE(hooks.HeldTokens().empty());
 }
 
+TEST_F(PlatformServicesTest, AFreezingSwitchSupersedesTheFreezesBeforeIt) {
+    // A load requested with freezing, then a switch before the load ends:
+    // the load ends while the switch is pending, when no thaw comes for it,
+    // so entering the screen must resume the stage.
+    HostHooks& hooks = host_.Hooks();
+    hooks.LoadRequested(10, 1);
+    hooks.SwitchBegun(100, 1);
+    EXPECT_EQ(hooks.HeldTokens(), (std::vector<RedrawToken>{2}));
+    hooks.ScreenEntered(100);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    EXPECT_TRUE(hooks.HeldTokens().empty());
+    // A switch without freezing leaves the held freeze to its own thaw.
+    hooks.LoadRequested(11, 1);
+    hooks.SwitchBegun(101, 0);
+    hooks.ScreenEntered(101);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    EXPECT_EQ(recorder_.trace, (Trace{"SuspendRedraw", "SuspendRedraw", "ResumeRedraw 2", "SuspendRedraw",
+                                      "ResumeRedraw 3"}));
+}
+
 TEST_F(PlatformServicesTest, TitleNameComesFromFixedString21UnlessItIsThePlaceholder) {
     struct Case {
         std::vector<platform::StringTable::Entry> entries;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -83,6 +84,34 @@ struct FixedRate final : CopyRateSource {
     uint32_t rate = kBlock;  // one block a second
 };
 
+// A started feed on a copy, its DATA chunks taken by a recording handler.
+class CopyReader {
+public:
+    CopyReader(StreamRegistry& registry, uint16_t copy, uint32_t block_size)
+        : registry_(registry), handler_("DATA", log_), feed_(registry.OpenFeed(copy, 0, block_size)) {
+        registry_.RegisterChunkHandler(&handler_);
+        feed_->Listeners().Subscribe(&listener_);
+        feed_->Start();
+    }
+    ~CopyReader() {
+        feed_->Listeners().Unsubscribe(&listener_);
+        registry_.CloseFeed(feed_);
+        registry_.UnregisterChunkHandler(&handler_);
+    }
+    CopyReader(const CopyReader&) = delete;
+    CopyReader& operator=(const CopyReader&) = delete;
+
+    bool Ended() const { return listener_.Count(FeedNotice::Kind::kEnded) > 0; }
+    std::vector<Bytes> Bodies() const { return test_support::CompleteBodies(log_); }
+
+private:
+    StreamRegistry& registry_;
+    std::vector<ChunkCall> log_;
+    test_support::RecordingChunkHandler handler_;
+    test_support::RecordingFeedListener listener_;
+    StreamFeed* feed_;
+};
+
 // The engine around a cache, on a manual clock: a pass advances the time,
 // ticks the clock and delivers the events, as one pass of the main loop does.
 // Source streams are files of the data folder; the cache's files go to a
@@ -111,6 +140,17 @@ protected:
     static StreamFileBuilder Source(uint32_t data_length, uint8_t seed = 1) {
         StreamFileBuilder stream(ByteOrder::LittleEndian);
         stream.RawData(Pattern(data_length, seed));
+        return stream;
+    }
+
+    // A stream of `count` DATA chunks of growing sizes; their bodies go to `bodies`.
+    static StreamFileBuilder DataChunks(ByteOrder order, size_t count, size_t first_size, size_t growth,
+                                        uint8_t& seed, std::vector<Bytes>& bodies) {
+        StreamFileBuilder stream(order);
+        for (size_t i = 0; i < count; ++i) {
+            bodies.push_back(Pattern(first_size + i * growth, ++seed));
+            stream.Chunk("DATA", bodies.back());
+        }
         return stream;
     }
 
@@ -431,33 +471,38 @@ TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
     uint8_t seed = 0;
     for (const uint32_t block_size : block_sizes) {
         SCOPED_TRACE(block_size);
-        StreamFileBuilder stream(ByteOrder::BigEndian);
         std::vector<Bytes> bodies;
-        for (size_t i = 0; i < 7; ++i) {
-            bodies.push_back(Pattern(45000 + i * 3001, ++seed));
-            stream.Chunk("DATA", bodies.back());
-        }
-        const uint16_t source = AddSource(stream);
+        const uint16_t source = AddSource(DataChunks(ByteOrder::BigEndian, 7, 45000, 3001, seed, bodies));
         const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
         ASSERT_EQ(cache->State(), StreamFileCache::kCopying);
 
-        std::vector<ChunkCall> log;
-        test_support::RecordingChunkHandler handler("DATA", log);
-        registry.RegisterChunkHandler(&handler);
-        test_support::RecordingFeedListener listener;
-        StreamFeed* feed = registry.OpenFeed(copy, 0, block_size);
-        feed->Listeners().Subscribe(&listener);
-        feed->Start();
-        for (int i = 0; i < 200 && listener.Count(FeedNotice::Kind::kEnded) == 0; ++i) {
+        CopyReader reader(registry, copy, block_size);
+        for (int i = 0; i < 200 && !reader.Ended(); ++i) {
             Pass(0.25);
             EXPECT_EQ(cache->PauseCount(), 0);
         }
-        EXPECT_EQ(test_support::CompleteBodies(log), bodies);
+        EXPECT_EQ(reader.Bodies(), bodies);
         EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
-        feed->Listeners().Unsubscribe(&listener);
-        registry.CloseFeed(feed);
-        registry.UnregisterChunkHandler(&handler);
     }
+}
+
+TEST_F(StreamFileCacheTest, AFeedOnACopyThatStartedPausedReadsItsHeaderAndWaitsForTheData) {
+    // Only the header is on the disk while the CD feed reads.
+    uint8_t seed = 0;
+    std::vector<Bytes> bodies;
+    const uint16_t source = AddSource(DataChunks(ByteOrder::LittleEndian, 3, 30000, 1001, seed, bodies));
+    StreamFeed* cd = registry.OpenFeed(AddSource(Source(1000, 9)), 0, 4096);
+    const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
+    ASSERT_EQ(cache->State(), StreamFileCache::kPaused);
+
+    std::optional<CopyReader> reader;
+    ASSERT_NO_THROW(reader.emplace(registry, copy, 16384));
+    for (int i = 0; i < 3; ++i) Pass(1.0);
+    EXPECT_TRUE(reader->Bodies().empty()) << "nothing copied yet";
+
+    registry.CloseFeed(cd);
+    for (int i = 0; i < 20 && !reader->Ended(); ++i) Pass(0.25);
+    EXPECT_EQ(reader->Bodies(), bodies);
 }
 
 TEST_F(StreamFileCacheTest, AFailedBlockEndsTheCopyAndGivesBackItsRoom) {

@@ -426,6 +426,41 @@ TEST_F(ContextManagerTest, AScreenWhoseContextIsLoadedWaitsForTheContextsItNeeds
     ExpectIdle();
 }
 
+// The screen's context completes while a context it needs is still to
+// come: it was loading when the switch came, or waited in the queue ahead of
+// the contexts the switch added.
+enum class ScreenContextBefore { kLoading, kQueued };
+
+class ContextManagerSwitchTest : public ContextManagerTest,
+                                 public ::testing::WithParamInterface<ScreenContextBefore> {};
+
+TEST_P(ContextManagerSwitchTest, AScreenWhoseContextCompletesFirstWaitsForTheContextsItNeeds) {
+    const bool queued = GetParam() == ScreenContextBefore::kQueued;
+    Boot({6, 9});
+    if (queued) manager->RequestContext(9);
+    manager->RequestContext(6);
+    Pass();
+    EXPECT_EQ(manager->LoadingContext(), queued ? 9 : 6);
+    const size_t mark = log.size();
+    manager->GoToScreen(61, 0);
+    for (int i = 0; i < 5; ++i) Pass(1.0);
+    const Log steps = Since(mark);
+    const auto at = [&](const std::string& line) {
+        return std::distance(steps.begin(), std::find(steps.begin(), steps.end(), line));
+    };
+    ASSERT_LT(at("ScreenEntered 61"), std::ssize(steps));
+    EXPECT_LT(at("new 71 in 7"), at("ScreenEntered 61"));
+    EXPECT_LT(at("new 81 in 8"), at("ScreenEntered 61"));
+    EXPECT_EQ(Only("event", mark), (Log{"event 18 to 61"})) << "no 45 or 46 at the new screen";
+    EXPECT_EQ(Only("ContextLoaded", mark), Log{});
+    EXPECT_EQ(manager->CurrentScreen(), 61);
+    EXPECT_TRUE(manager->Queue().IsEmpty());
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenContext, ContextManagerSwitchTest,
+                         ::testing::Values(ScreenContextBefore::kLoading, ScreenContextBefore::kQueued));
+
 TEST_F(ContextManagerTest, SwitchesThatCanNeverCompleteAreIgnoredAndDamagedContextsStillEnter) {
     Boot();
     // 65's context is not declared, 66 has none, 0 names no screen.
