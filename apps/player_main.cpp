@@ -16,7 +16,7 @@ namespace {
 
 int RunPlayer(int argc, const char* const* argv) {
     vardo::SdlPlayerHost host;
-    vardo::PlayerEngineServices services;
+    vardo::PlayerEngineServices services([&host] { return host.Screen(); });
     vardo::PlayerApp app(host, services, vardo::CommandLineOf(argc, argv));
     // Until the title's own application is part of the program.
     vardo::HostDrivenTitle title;

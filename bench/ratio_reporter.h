@@ -1,6 +1,7 @@
 #pragma once
-// A console reporter that keeps each benchmark's time per iteration, so a
-// benchmark program can print its ratios against a baseline of the same run.
+// The console report of Google Benchmark that also keeps each benchmark's
+// time per iteration, so a benchmark program can print ratios against its
+// baseline once every run is done.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,7 @@ public:
         return measured->second / base->second;
     }
 
+    // Seconds per iteration, by benchmark name.
     std::map<std::string, double> seconds;
 };
 

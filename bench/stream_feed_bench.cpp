@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/events/events.h"

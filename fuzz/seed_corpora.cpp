@@ -15,6 +15,8 @@
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/iso9660_image_builder.h"
+#include "tests/support/picture_builder.h"
+#include "tests/support/record_image.h"
 #include "tests/support/sound_builder.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/title_records.h"
@@ -152,6 +154,96 @@ void PersistentValues(Corpus corpus) {
     corpus.Add({}, bytes);
 }
 
+
+// A picture with stretches of nothing, runs and differing pixels, two
+// colours to a 4 x 4 block.
+PixelGrid SeedPicture(int32_t width, int32_t height) {
+    PixelGrid grid(width, height, 0);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if ((x / 4 + y / 4) % 3 == 0) continue;
+            grid.At(x, y) = static_cast<uint8_t>((x + y) % 3 == 0 ? 40 : 41 + (x / 4) % 2);
+        }
+    }
+    return grid;
+}
+
+void PictureCodings(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    RunLengthOptions down;
+    down.skip_down = true;
+    down.skip_code = 3;
+    // Control bytes: mode (coding, remap, merge), width, height, stride
+    // change, position, opacity, clip count and clips; then the data.
+    const struct {
+        uint8_t mode;
+        Bytes data;
+    } pictures[] = {
+        {0, EncodeRawRows(grid, 20)},
+        {1, EncodeRunLength(grid)},
+        {2, EncodeBlocks(grid)},
+        {3, EncodeSparseBlocks(grid, 41)},
+        {4 | 0x40, EncodeRawRows(grid, 20)},
+        {5, EncodeRawRows(grid, 20)},
+        {6, EncodeRunLength(grid, down)},
+        {1 | 0x40, EncodeRunLength(grid, down)},
+    };
+    for (const auto& picture : pictures) {
+        corpus.Add({picture.mode, 20, 12, 4, 0xFA, 10, 200, 0, 0, 0, 64, 48}, picture.data);
+        corpus.Add({picture.mode, 20, 12, 4, 20, 0xFE, 100, 1, 2, 3, 30, 20, 10, 0, 40, 48}, picture.data);
+    }
+    // Merges (mode bit 0x80; mode % 3 picks a raw, keyed or run-length base):
+    // the base, then the overlay, split where a control byte says.
+    const Bytes base = EncodeRawRows(grid, 20);
+    Bytes merged = base;
+    const Bytes overlay = EncodeRunLength(SeedPicture(12, 20), down);
+    merged.insert(merged.end(), overlay.begin(), overlay.end());
+    corpus.Add({0x81, 20, 12, 4, 4, 4, 200, 0, 0, 0, 64, 48, static_cast<uint8_t>(base.size()), 4, 0xFC}, merged);
+    const Bytes stream_base = EncodeRunLength(grid);
+    Bytes stream_merged = stream_base;
+    stream_merged.insert(stream_merged.end(), overlay.begin(), overlay.end());
+    corpus.Add({0x80, 20, 12, 4, 4, 4, 200, 0, 0, 0, 64, 48, static_cast<uint8_t>(stream_base.size()), 0, 0},
+               stream_merged);
+}
+
+void PictureChunks(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        // Control bytes: byte order, decompress flag, position, opacity.
+        const Bytes control = {code, 1, 4, 0xFC, 200};
+        corpus.Add(control, PictureChunkBuilder(order).Picture(0, 20, 12, 20, EncodeRawRows(grid, 20)).Build());
+        corpus.Add(control, PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid)).Build());
+        corpus.Add(control, PictureChunkBuilder(order).Picture(5, 20, 12, 0, EncodeBlocks(grid)).Padding(2).Build());
+        corpus.Add(control, PictureChunkBuilder(order).Picture(6, 20, 12, 0, EncodeSparseBlocks(grid)).Build());
+        corpus.Add(control,
+                   PictureChunkBuilder(order).Picture(7, 20, 12, 24, EncodeRawRows(grid, 24, 0, false)).Build());
+    }
+}
+
+// A car file of six parts, one with a decal picture; and an ini file with a
+// superseded copy.
+void TitleRecords(Corpus corpus) {
+    test_support::RecordImage car;
+    car.U32(0);
+    for (int part = 0; part < 6; ++part) {
+        car.I32(7).Text("f201all").I32(5);
+        for (int component = 0; component < 48; ++component) car.F32(0.3f);
+        for (int slot = 0; slot < 6; ++slot) {
+            const bool picture = part == 3 && slot == 1;
+            car.I16(picture ? 1 : 0);
+            if (picture) {
+                car.U32(4).U32(0x04030201).Zeros(1024);
+                car.I32(2).I32(2).I32(1).I32(1).I32(8).I32(0).I32(2).Zeros(24).I32(256).U32(0);
+            }
+        }
+        for (int stat = 0; stat < 5; ++stat) car.I16(static_cast<int16_t>(stat));
+    }
+    for (int stat = 0; stat < 5; ++stat) car.I16(static_cast<int16_t>(stat));
+    corpus.Add({}, car.Bytes());
+    corpus.AddText("[S]\na=1\nb=2\n\n[T\x01\nx=1\n\n[S\x01\na=0\n  key = value \r\n");
+}
+
 }  // namespace
 
 void Adpcm(Corpus corpus) {
@@ -195,5 +287,8 @@ int main(int argc, char** argv) {
     PersistentValues(Corpus(folder, "persistent_values_fuzz"));
     Adpcm(Corpus(folder, "adpcm_fuzz"));
     SoundChunks(Corpus(folder, "sound_chunks_fuzz"));
+    PictureCodings(Corpus(folder, "picture_codings_fuzz"));
+    PictureChunks(Corpus(folder, "picture_chunk_fuzz"));
+    TitleRecords(Corpus(folder, "title_records_fuzz"));
     return 0;
 }

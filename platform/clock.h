@@ -35,6 +35,24 @@ private:
     uint64_t now_;
 };
 
+// A clock that moves a fixed step at every read, for tests of work that
+// waits on the time (a fade then takes an exact number of steps).
+class SteppingClock final : public MonotonicClock {
+public:
+    SteppingClock(uint64_t start_microseconds, uint64_t step_microseconds)
+        : now_(start_microseconds), step_(step_microseconds) {}
+    // The time before this read's step.
+    uint64_t NowMicroseconds() const override {
+        const uint64_t now = now_;
+        now_ += step_;
+        return now;
+    }
+
+private:
+    mutable uint64_t now_;
+    uint64_t step_;
+};
+
 // The clock the process reads. A steady clock unless one was installed.
 MonotonicClock& SystemClock();
 

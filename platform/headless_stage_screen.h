@@ -1,24 +1,29 @@
 #pragma once
-// A stage screen without a display, for tests and runs with no window: it
-// records every picture it would have shown, with the palette of the moment,
-// and its pointer is wherever a test puts it.
+// A stage screen without a display, for tests and runs with no window: each
+// present records a hash of what the screen showed (its picture and its
+// palette), and, when asked, the whole picture with its palette. Tests read
+// the screen itself directly too. Its pointer is wherever a test puts it.
 
+#include <cstdint>
 #include <vector>
 
-#include "platform/stage_picture.h"
 #include "platform/stage_screen.h"
 
 namespace vardo::platform {
 
+// FNV-1a over the 640 × 480 indices, row by row, then the 256 palette
+// entries as red, green, blue bytes.
+uint64_t ScreenHash(const StagePicture& picture, const DevicePalette& palette);
+
 // One picture as the screen showed it.
 struct RecordedFrame {
-    enum class Cause { kPresent, kPalette, kRedraw };
-
-    Cause cause = Cause::kPresent;
-    // What Present copied (empty for a palette change or a redraw).
-    StageArea copied;
+    // The box around the pixels changed since the present before, and
+    // whether the palette changed.
+    StageArea changed;
+    bool palette_changed = false;
     std::vector<uint8_t> indices;  // 640 × 480, top-down, packed
     DevicePalette palette{};
+    uint64_t hash = 0;
 
     uint8_t IndexAt(int x, int y) const { return indices[static_cast<size_t>(y) * kStageWidth + x]; }
     DeviceColour ColourAt(int x, int y) const { return palette[IndexAt(x, y)]; }
@@ -26,13 +31,9 @@ struct RecordedFrame {
 
 class HeadlessStageScreen final : public StageScreen {
 public:
-    HeadlessStageScreen() = default;
-
-    void Present(const StageFrameView& frame, const StageArea& area) override;
-    using StageScreen::Present;
-    void SetPalette(const DevicePalette& palette) override;
-    const DevicePalette& Palette() const override { return palette_; }
-    void Redraw() override;
+    // `keep_frames`: record whole pictures as well as hashes (a long run
+    // keeps only the hashes).
+    explicit HeadlessStageScreen(bool keep_frames = false) : keep_frames_(keep_frames) {}
 
     StagePoint PointerPosition() const override { return pointer_; }
     void MovePointer(StagePoint position) override;
@@ -40,10 +41,11 @@ public:
     void Raise() override;
     void Minimise() override { minimised_ = true; }
 
-    // Recording.
+    // Recording: one hash per present, in order; the whole frames when kept.
+    const std::vector<uint64_t>& PresentedHashes() const { return hashes_; }
     const std::vector<RecordedFrame>& Frames() const { return frames_; }
-    void ClearFrames() { frames_.clear(); }
-    const StagePicture& Picture() const { return picture_; }
+    void KeepFrames(bool keep) { keep_frames_ = keep; }
+    void ClearRecording();
 
     // Scripted pointer: where the user's pointer is now.
     void SetPointerPosition(StagePoint position) { pointer_ = position; }
@@ -53,11 +55,12 @@ public:
     int RaiseCount() const { return raise_count_; }
     bool IsMinimised() const { return minimised_; }
 
-private:
-    void Record(RecordedFrame::Cause cause, const StageArea& copied);
+protected:
+    void Show(const StagePicture& picture, const DevicePalette& palette, const Changes& changes) override;
 
-    StagePicture picture_;
-    DevicePalette palette_{};
+private:
+    bool keep_frames_;
+    std::vector<uint64_t> hashes_;
     std::vector<RecordedFrame> frames_;
     StagePoint pointer_;
     int pointer_moves_ = 0;

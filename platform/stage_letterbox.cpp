@@ -20,13 +20,21 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-StageLetterbox::StageLetterbox(int window_width, int window_height) {
+StageLetterbox::StageLetterbox(int window_width, int window_height, bool whole_factors) {
     if (window_width <= 0 || window_height <= 0) {
         window_width = kStageWidth;
         window_height = kStageHeight;
     }
     const int64_t w = window_width;
     const int64_t h = window_height;
+    const int64_t factor = std::min(w / kStageWidth, h / kStageHeight);
+    if (whole_factors && factor >= 1) {
+        const int64_t width = factor * kStageWidth;
+        const int64_t height = factor * kStageHeight;
+        stage_ = {static_cast<int>((w - width) / 2), static_cast<int>((h - height) / 2), static_cast<int>(width),
+                  static_cast<int>(height)};
+        return;
+    }
     // Integer arithmetic throughout, so the same window always gives the same
     // pixels. Compare w/640 with h/480 without dividing.
     if (w * kStageHeight <= h * kStageWidth) {

@@ -1,10 +1,11 @@
 #pragma once
 // Where the 640 × 480 stage sits in a window of another size: scaled as large
-// as it fits with its shape kept, centred, with black bars on the two sides
-// that are left over. The one home of the mapping between window pixels and
+// as it fits with its shape kept (or, when asked, by the largest whole factor
+// that fits, so every stage pixel is the same number of window pixels),
+// centred, with black bars on the sides that are left over. The one home of the mapping between window pixels and
 // stage pixels, used both to draw the stage and to read the pointer.
 
-#include "platform/stage_screen.h"
+#include "platform/stage_geometry.h"
 
 namespace vardo::platform {
 
@@ -26,7 +27,9 @@ struct WindowArea {
 class StageLetterbox {
 public:
     // A window of no size (minimised) is taken as one of the stage's size.
-    StageLetterbox(int window_width, int window_height);
+    // Whole factors apply only to a window that holds the stage at least
+    // once; a smaller one is filled as without them.
+    StageLetterbox(int window_width, int window_height, bool whole_factors = false);
 
     // The window pixels the stage covers.
     const WindowArea& StageInWindow() const { return stage_; }

@@ -4,22 +4,6 @@
 
 namespace vardo::platform {
 
-StageArea Intersect(const StageArea& a, const StageArea& b) {
-    if (a.IsEmpty() || b.IsEmpty()) {
-        return {};
-    }
-    // 64-bit edges: an area given with huge values must not overflow.
-    const int64_t left = std::max<int64_t>(a.x, b.x);
-    const int64_t top = std::max<int64_t>(a.y, b.y);
-    const int64_t right = std::min<int64_t>(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
-    const int64_t bottom = std::min<int64_t>(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
-    if (right <= left || bottom <= top) {
-        return {};
-    }
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-            static_cast<int>(bottom - top)};
-}
-
 DevicePalette DevicePaletteFromBytes(std::span<const uint8_t, 768> rgb) {
     DevicePalette palette;
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -27,5 +11,45 @@ DevicePalette DevicePaletteFromBytes(std::span<const uint8_t, 768> rgb) {
     }
     return palette;
 }
+
+void StageScreen::FillRect(const StageArea& area, uint8_t index) { MarkChanged(picture_.Fill(area, index)); }
+
+void StageScreen::FillSpans(std::span<const ScreenSpan> spans, uint8_t index) {
+    MarkChanged(picture_.FillSpans(spans, index));
+}
+
+void StageScreen::Scroll(const StageArea& area, int dx, int dy) { MarkChanged(picture_.Scroll(area, dx, dy)); }
+
+void StageScreen::CopyFrame(const StageFrameView& frame, StagePoint from, const StageArea& to,
+                            std::optional<std::span<const ScreenSpan>> clip) {
+    MarkChanged(picture_.CopyFrom(frame, from, to, clip));
+}
+
+void StageScreen::SetPaletteEntries(int first, std::span<const DeviceColour> colours) {
+    if (first < 0 || first >= static_cast<int>(palette_.size())) return;
+    const size_t count = std::min(colours.size(), palette_.size() - static_cast<size_t>(first));
+    if (count == 0) return;
+    std::copy_n(colours.begin(), count, palette_.begin() + first);
+    palette_changed_ = true;
+}
+
+void StageScreen::PresentIfChanged() {
+    if (HasChanges()) Present();
+}
+
+void StageScreen::Present() {
+    const Changes changes{changed_, palette_changed_};
+    changed_ = {};
+    palette_changed_ = false;
+    Show(picture_, palette_, changes);
+}
+
+void StageScreen::Redraw() {
+    changed_ = kWholeStage;
+    palette_changed_ = true;
+    Present();
+}
+
+void StageScreen::MarkChanged(const StageArea& area) { changed_ = Unite(changed_, area); }
 
 }  // namespace vardo::platform

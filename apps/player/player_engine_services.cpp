@@ -1,29 +1,68 @@
 #include "apps/player/player_engine_services.h"
 
 #include "engine/actors/sound_actor.h"
+#include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
+#include "engine/devices/palette_manager.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/events/event_loop.h"
-#include "engine/runtime/title/builtin_services.h"
-#include "platform/sdl/sdl_wave_out.h"
-#include "platform/silent_wave_out.h"
-
-#include "engine/runtime/title/context_manager.h"
-#include "engine/runtime/title/device_channels.h"
-#include "engine/runtime/title/engine_script_services.h"
-#include "engine/runtime/streams/file_name_table.h"
-#include "engine/runtime/title/function_table.h"
 #include "engine/runtime/shell/install_check.h"
-#include "engine/runtime/title/platform_hooks.h"
+#include "engine/runtime/streams/file_name_table.h"
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_file_cache.h"
 #include "engine/runtime/streams/stream_registry.h"
+#include "engine/runtime/title/builtin_services.h"
+#include "engine/runtime/title/context_manager.h"
+#include "engine/runtime/title/device_channels.h"
+#include "engine/runtime/title/engine_script_services.h"
+#include "engine/runtime/title/function_table.h"
+#include "engine/runtime/title/platform_hooks.h"
 #include "engine/runtime/title/title_dictionary.h"
+#include "platform/output_gain.h"
+#include "platform/sdl/sdl_wave_out.h"
+#include "platform/silent_wave_out.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
 
-PlayerEngineServices::PlayerEngineServices() = default;
+namespace {
+
+// The built-ins of the display reach it, or nothing; the other built-ins
+// stay as they are bound.
+void BindDisplayBuiltins(DisplayControl* display) {
+    BuiltinServices services = CurrentBuiltinServices();
+    services.display = display;
+    BindBuiltinServices(services);
+}
+
+}  // namespace
+
+int PlayerEngineServices::OutputGainVolume::SetVolume(uint16_t volume) {
+    return SetVolumeLeftRight(volume, volume);
+}
+
+int PlayerEngineServices::OutputGainVolume::SetVolumeLeftRight(uint16_t left, uint16_t right) {
+    platform::SetProgramOutputGain(platform::GainOfVolumeWords(left | static_cast<uint32_t>(right) << 16));
+    return 0;
+}
+
+int PlayerEngineServices::OutputGainVolume::GetVolumeLeft(uint16_t& volume) const {
+    volume = static_cast<uint16_t>(platform::VolumeWordsOf(platform::ProgramOutputGain()) & 0xFFFF);
+    return 0;
+}
+
+int PlayerEngineServices::OutputGainVolume::GetVolumeRight(uint16_t& volume) const {
+    volume = static_cast<uint16_t>(platform::VolumeWordsOf(platform::ProgramOutputGain()) >> 16);
+    return 0;
+}
+
+String PlayerEngineServices::HooksLanguageName::LanguageName() const {
+    PlatformHooks* hooks = PlatformHooks::Instance();
+    return hooks != nullptr ? String(hooks->LanguageName()) : String();
+}
+
+PlayerEngineServices::PlayerEngineServices(ScreenSource screen) : screen_(std::move(screen)) {}
+
 PlayerEngineServices::~PlayerEngineServices() = default;
 
 void PlayerEngineServices::CreateStreamFileCache() {
@@ -53,6 +92,42 @@ void PlayerEngineServices::RegisterChannelDeclarations(DeviceChannels& channels)
 void PlayerEngineServices::CreateFunctionTable() {
     functions_ = std::make_unique<FunctionTable>();
     if (dictionary_ != nullptr) BindEngineScriptServices(*functions_, *dictionary_);
+    // The display's built-ins stay unbound until there is a display.
+    BuiltinServices builtins;
+    // The wave player's gain once its device is open.
+    builtins.volume = wave_player_ != nullptr ? static_cast<WaveVolume*>(wave_player_.get()) : &output_gain_volume_;
+    builtins.language = &hooks_language_name_;
+    BindBuiltinServices(builtins);
+}
+
+void PlayerEngineServices::CreateDisplay() {
+    platform::StageScreen* screen = screen_ ? screen_() : nullptr;
+    palettes_ = std::make_unique<PaletteManager>(screen);
+    display_ = vardo::CreateDisplay(screen);
+    BindDisplayBuiltins(display_.get());
+}
+
+void PlayerEngineServices::DestroyDisplay() {
+    if (display_ != nullptr) BindDisplayBuiltins(nullptr);
+    // The display's end leaves the screen black through the palette manager.
+    display_.reset();
+    palettes_.reset();
+}
+
+void PlayerEngineServices::ResendPalette() {
+    if (display_ != nullptr) display_->ReapplyPalette();
+}
+
+void PlayerEngineServices::PresentFrame() {
+    if (display_ != nullptr) display_->Present();
+}
+
+void PlayerEngineServices::DeactivatePalette() {
+    if (palettes_ != nullptr) palettes_->Deactivate();
+}
+
+void PlayerEngineServices::ReactivatePalette() {
+    if (palettes_ != nullptr) palettes_->Reactivate();
 }
 
 void PlayerEngineServices::UnloadAllContexts() {
@@ -63,7 +138,10 @@ void PlayerEngineServices::StopStreamFileCache() {
     if (cache_ != nullptr) cache_->Shutdown();
 }
 
-void PlayerEngineServices::DestroyFunctionTable() { functions_.reset(); }
+void PlayerEngineServices::DestroyFunctionTable() {
+    BindBuiltinServices(BuiltinServices());
+    functions_.reset();
+}
 
 void PlayerEngineServices::DestroyTitleDictionary() {
     if (StreamRegistry* registry = StreamRegistry::Instance()) registry->Files().SetTableReadHook(nullptr);
@@ -108,7 +186,7 @@ void PlayerEngineServices::CloseWaveDevice() {
     if (MessagePump* pump = MessagePump::Instance()) pump->RemoveMessageSource(wave_player_.get());
     BuiltinServices builtins = CurrentBuiltinServices();
     if (builtins.volume == wave_player_.get()) {
-        builtins.volume = nullptr;
+        builtins.volume = &output_gain_volume_;
         BindBuiltinServices(builtins);
     }
     wave_player_.reset();

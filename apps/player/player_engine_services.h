@@ -6,24 +6,32 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table, the context manager, the sound actor's class, and the
-// sound devices: the wave player on SDL audio (a silent device when there is
-// none), which is the audio pump and the wave volume of the built-ins, and
-// the external sound layer.
+// function table with the built-ins' volume and language name (the
+// platform hooks'), the palette manager and the display (on the stage
+// screen, with the display's built-ins), the context manager, the sound
+// actor's class, and the sound devices: the wave player on SDL audio (a
+// silent device when there is none), which is the audio pump and, once
+// open, the built-ins' volume (the program's output gain otherwise), and the
+// external sound layer.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/runtime/shell/engine_services.h"
+#include "engine/runtime/title/builtin_services.h"
 
 namespace vardo {
 
 namespace platform {
 class WaveOutSystem;
+class StageScreen;
 }
 
 class ContextManager;
+class Display;
 class FunctionTable;
+class PaletteManager;
 class PreInstalledDataCheck;
 class StreamFileCache;
 class TitleDictionary;
@@ -31,13 +39,21 @@ class WavePlayer;
 
 class PlayerEngineServices final : public EngineServices {
 public:
-    PlayerEngineServices();
+    // Where the display shows its frames: the main window's stage screen,
+    // asked for when the display is made (none: the display has no frame
+    // buffer and shows nothing).
+    using ScreenSource = std::function<platform::StageScreen*()>;
+
+    explicit PlayerEngineServices(ScreenSource screen = {});
     ~PlayerEngineServices() override;
 
     void CreateStreamFileCache() override;
     void CreateTitleDictionary() override;
     void RegisterChannelDeclarations(DeviceChannels& channels) override;
     void CreateFunctionTable() override;
+    // The palette manager, then the display over the stage screen; the
+    // display's built-ins are bound to it.
+    void CreateDisplay() override;
 
     void RegisterActorClasses() override;
     void CreateContextManager() override;
@@ -45,11 +61,16 @@ public:
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
     void DestroyContextManager() override;
+    void DestroyDisplay() override;
     void DestroyFunctionTable() override;
     void DestroyTitleDictionary() override;
     void DestroyStreamFileCache() override;
 
     void StartContextManager(uint16_t boot_stream_id) override;
+    void ResendPalette() override;
+    void PresentFrame() override;
+    void DeactivatePalette() override;
+    void ReactivatePalette() override;
 
     void OpenWaveDevice() override;
     void CloseWaveDevice() override;
@@ -64,16 +85,35 @@ public:
     WavePlayer* Wave() const { return wave_player_.get(); }
 
 private:
+    // The volume words of built-ins 23 and 24 on the program's output gain.
+    class OutputGainVolume final : public WaveVolume {
+    public:
+        int SetVolume(uint16_t volume) override;
+        int SetVolumeLeftRight(uint16_t left, uint16_t right) override;
+        int GetVolumeLeft(uint16_t& volume) const override;
+        int GetVolumeRight(uint16_t& volume) const override;
+    };
+    // Built-in 25's name: the language the platform hooks name.
+    class HooksLanguageName final : public LanguageNameSource {
+    public:
+        String LanguageName() const override;
+    };
+
+    ScreenSource screen_;
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
     std::unique_ptr<FunctionTable> functions_;
     // Made when the title header's file table has been read; kept until the
     // program ends, as the actors ask it whether the data are installed.
     std::unique_ptr<PreInstalledDataCheck> install_check_;
+    std::unique_ptr<PaletteManager> palettes_;
+    std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
     std::unique_ptr<platform::WaveOutSystem> wave_out_;
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;
+    OutputGainVolume output_gain_volume_;
+    HooksLanguageName hooks_language_name_;
 };
 
 }  // namespace vardo

@@ -8,13 +8,48 @@ namespace vardo::platform {
 
 namespace {
 
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-
-Uint32 TexturePixel(const DeviceColour& colour) {
-    return 0xFF000000u | (Uint32{colour.red} << 16) | (Uint32{colour.green} << 8) | Uint32{colour.blue};
+// The shift of an 8-bit channel mask, or −1 when the mask is not one.
+int ChannelShift(Uint32 mask) {
+    for (int shift = 0; shift <= 24; shift += 8) {
+        if (mask == (0xFFu << shift)) return shift;
+    }
+    return -1;
 }
 
-SDL_Rect ToSdl(const StageArea& area) { return SDL_Rect{area.x, area.y, area.width, area.height}; }
+// The layout of a 32-bit format with 8 bits a channel, when it is one.
+bool LayoutOf(Uint32 format, PixelLayout& layout) {
+    if (SDL_ISPIXELFORMAT_FOURCC(format) || SDL_BYTESPERPIXEL(format) != 4) return false;
+    int bits = 0;
+    Uint32 red = 0, green = 0, blue = 0, alpha = 0;
+    if (SDL_PixelFormatEnumToMasks(format, &bits, &red, &green, &blue, &alpha) != SDL_TRUE) return false;
+    const int red_shift = ChannelShift(red);
+    const int green_shift = ChannelShift(green);
+    const int blue_shift = ChannelShift(blue);
+    if (red_shift < 0 || green_shift < 0 || blue_shift < 0) return false;
+    layout = PixelLayout{red_shift, green_shift, blue_shift, alpha};
+    return true;
+}
+
+// The renderer's own 32-bit format, so the texture needs no conversion of
+// its own when drawn; ARGB when the renderer names none.
+Uint32 NativeFormat(SDL_Renderer* renderer, PixelLayout& layout) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            if (LayoutOf(info.texture_formats[i], layout)) return info.texture_formats[i];
+        }
+    }
+    LayoutOf(SDL_PIXELFORMAT_ARGB8888, layout);
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
 
 }  // namespace
 
@@ -38,13 +73,13 @@ std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& o
     }
     // Whole stage pixels, not smoothed ones, when the stage is scaled up.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = CreateRenderer(window);
+    PixelLayout layout;
+    SDL_Texture* texture = nullptr;
+    if (renderer != nullptr) {
+        const Uint32 format = NativeFormat(renderer, layout);
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kStageWidth, kStageHeight);
     }
-    SDL_Texture* texture = renderer == nullptr ? nullptr
-                                               : SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                                                   kStageWidth, kStageHeight);
     if (texture == nullptr) {
         auto result = fail(renderer == nullptr ? "no renderer" : "no texture");
         if (renderer != nullptr) {
@@ -54,19 +89,18 @@ std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& o
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return result;
     }
-    std::unique_ptr<SdlStageScreen> screen(new SdlStageScreen(window, renderer, texture));
-    screen->SetPalette(DevicePalette{});
+    std::unique_ptr<SdlStageScreen> screen(
+        new SdlStageScreen(window, renderer, texture, layout, options.whole_factors));
+    screen->Redraw();
     // The engine's periodic keep-awake (its click timer) keeps the screen
     // saver off while the stage is shown.
     InstallKeepDisplayAwake([] { SDL_DisableScreenSaver(); });
     return screen;
 }
 
-SdlStageScreen::SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-    : window_(window),
-      renderer_(renderer),
-      texture_(texture),
-      colours_(static_cast<size_t>(kStageWidth) * kStageHeight, 0) {}
+SdlStageScreen::SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, PixelLayout layout,
+                               bool whole_factors)
+    : window_(window), renderer_(renderer), texture_(texture), colours_(layout), whole_factors_(whole_factors) {}
 
 SdlStageScreen::~SdlStageScreen() {
     InstallKeepDisplayAwake(nullptr);
@@ -76,54 +110,27 @@ SdlStageScreen::~SdlStageScreen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlStageScreen::Present(const StageFrameView& frame, const StageArea& area) {
-    const StageArea copied = picture_.CopyFrom(frame, area);
-    if (!copied.IsEmpty()) {
-        Convert(copied);
-        Upload(copied);
+void SdlStageScreen::Show(const StagePicture& picture, const DevicePalette& palette, const Changes& changes) {
+    StageArea area = Intersect(changes.area, kWholeStage);
+    if (changes.palette) {
+        colours_.Rebuild(palette);
+        area = kWholeStage;
     }
-    Show();
-}
-
-void SdlStageScreen::SetPalette(const DevicePalette& palette) {
-    palette_ = palette;
-    for (size_t i = 0; i < palette_.size(); ++i) {
-        device_colours_[i] = TexturePixel(palette_[i]);
-    }
-    Convert(kWholeStage);
-    Upload(kWholeStage);
-    Show();
-}
-
-void SdlStageScreen::Redraw() {
-    // The whole texture again: after a device reset its content may be gone.
-    Upload(kWholeStage);
-    Show();
-}
-
-void SdlStageScreen::Convert(const StageArea& area) {
-    const std::vector<uint8_t>& indices = picture_.Indices();
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const size_t row = static_cast<size_t>(y) * kStageWidth;
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            colours_[row + x] = device_colours_[indices[row + x]];
+    if (!area.IsEmpty()) {
+        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) == 0) {
+            colours_.Convert(picture, area, pixels, pitch);
+            SDL_UnlockTexture(texture_);
         }
     }
-}
-
-void SdlStageScreen::Upload(const StageArea& area) {
-    const SDL_Rect rect = ToSdl(area);
-    const Uint32* first = &colours_[static_cast<size_t>(area.y) * kStageWidth + area.x];
-    SDL_UpdateTexture(texture_, &rect, first, kStageWidth * static_cast<int>(sizeof(Uint32)));
-}
-
-void SdlStageScreen::Show() {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
         SDL_GetWindowSize(window_, &width, &height);
     }
-    const WindowArea stage = StageLetterbox(width, height).StageInWindow();
+    const WindowArea stage = StageLetterbox(width, height, whole_factors_).StageInWindow();
     const SDL_Rect destination{stage.x, stage.y, stage.width, stage.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -135,7 +142,7 @@ StageLetterbox SdlStageScreen::PointerLetterbox() const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    return StageLetterbox(width, height);
+    return StageLetterbox(width, height, whole_factors_);
 }
 
 uint32_t SdlStageScreen::WindowId() const { return SDL_GetWindowID(window_); }

@@ -1,21 +1,22 @@
 #pragma once
 // The stage screen on SDL2: one window covering the desktop (or a 640 × 480
-// window when asked), the stage letterboxed in it. The 8-bit picture is
-// turned into true colour through the device palette each time it is shown
-// and drawn from a streaming texture.
+// window when asked), the stage letterboxed in it, nearest-neighbour. At a
+// present the palette goes into a table of the renderer's own 32-bit pixels
+// (rebuilt only when the palette changed), the changed part of the picture
+// goes through the table into a streaming texture, and the texture is drawn.
+// The renderer waits for the display's refresh where it can, which paces the
+// steps of blocking fades.
 //
 // The event pump calls Redraw when the window is uncovered or changes size;
 // pointer coordinates of SDL's mouse events are window coordinates and go
 // through WindowToStage.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/screen_colours.h"
 #include "platform/stage_letterbox.h"
-#include "platform/stage_picture.h"
 #include "platform/stage_screen.h"
 
 struct SDL_Window;
@@ -28,6 +29,9 @@ struct StageWindowOptions {
     std::string caption;
     // A resizable window of the stage's size instead of the whole desktop.
     bool windowed = false;
+    // The stage scaled only by whole factors (each stage pixel the same
+    // number of window pixels), with wider bars.
+    bool whole_factors = false;
 };
 
 class SdlStageScreen final : public StageScreen {
@@ -38,14 +42,6 @@ public:
                                                 std::string* why_not = nullptr);
 
     ~SdlStageScreen() override;
-    SdlStageScreen(const SdlStageScreen&) = delete;
-    SdlStageScreen& operator=(const SdlStageScreen&) = delete;
-
-    void Present(const StageFrameView& frame, const StageArea& area) override;
-    using StageScreen::Present;
-    void SetPalette(const DevicePalette& palette) override;
-    const DevicePalette& Palette() const override { return palette_; }
-    void Redraw() override;
 
     StagePoint PointerPosition() const override;
     void MovePointer(StagePoint position) override;
@@ -59,23 +55,21 @@ public:
     uint32_t WindowId() const;
     StagePoint WindowToStage(int window_x, int window_y) const;
 
+protected:
+    void Show(const StagePicture& picture, const DevicePalette& palette, const Changes& changes) override;
+
 private:
-    SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
+    SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, PixelLayout layout,
+                   bool whole_factors);
 
     // Window coordinates, which the pointer uses.
     StageLetterbox PointerLetterbox() const;
-    // Works out true colours for an area of the picture and hands them to the texture.
-    void Convert(const StageArea& area);
-    void Upload(const StageArea& area);
-    void Show();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
-    StagePicture picture_;
-    DevicePalette palette_{};
-    std::array<uint32_t, 256> device_colours_{};  // the palette as texture pixels
-    std::vector<uint32_t> colours_;                // the picture as texture pixels
+    ScreenColourTable colours_;
+    bool whole_factors_;
 };
 
 }  // namespace vardo::platform

@@ -226,6 +226,9 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.Wait()) << first.Output();
     EXPECT_EQ(first.ExitCode(), 0) << first.Output();
+    // Its display came up on the dummy video driver and presented its
+    // frames without a complaint.
+    EXPECT_EQ(first.Output(), "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The player's engine services over the sample title: the bring-up with the
 // real cache, dictionary, function table and context manager feeds the boot
 // stream, loads the first screen's context and enters it; the tear-down then
-// leaves nothing behind.
+// leaves nothing behind. The display comes up on the stage screen (SDL's
+// dummy video driver) and the built-ins reach their services.
 #include "apps/player/player_engine_services.h"
 
 #include <SDL.h>
@@ -9,9 +10,13 @@
 
 #include <cstdlib>
 
+#include "engine/devices/bitmap.h"
+#include "engine/devices/display.h"
+#include "engine/devices/palette_manager.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/events/clock.h"
+#include "engine/runtime/script/script_value.h"
 #include "engine/runtime/streams/audio_pump.h"
 #include "engine/runtime/title/builtin_functions.h"
 #include "engine/runtime/title/builtin_services.h"
@@ -23,6 +28,7 @@
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/clock.h"
 #include "platform/output_gain.h"
+#include "platform/sdl/sdl_stage_screen.h"
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"
 #include "tests/support/temp_root.h"
@@ -130,7 +136,7 @@ TEST_F(PlayerWaveDeviceTest, TheWavePlayerIsTheAudioPumpAndTheVolumeOfTheBuiltIn
     services.CloseWaveDevice();
     EXPECT_EQ(services.Wave(), nullptr);
     EXPECT_EQ(AudioPump::Instance(), nullptr);
-    EXPECT_EQ(CurrentBuiltinServices().volume, nullptr);
+    EXPECT_NE(CurrentBuiltinServices().volume, player) << "back on the program's gain";
 }
 
 TEST_F(PlayerWaveDeviceTest, SoundMode2101EndsTheTitleWithItsSoundError) {
@@ -140,6 +146,99 @@ TEST_F(PlayerWaveDeviceTest, SoundMode2101EndsTheTitleWithItsSoundError) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(services.PlayExternalSound(String("theme.wav")), EX_InternalSoundError);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("XSOUND ASSERT: "), std::string::npos);
+}
+
+// The stage screen's colour at a stage pixel, read back from the renderer of
+// a window of the stage's own size.
+platform::DeviceColour ShownAt(platform::SdlStageScreen& screen, int x, int y) {
+    SDL_Renderer* renderer = SDL_GetRenderer(screen.Window());
+    const SDL_Rect pixel{x, y, 1, 1};
+    Uint32 argb = 0;
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &pixel, SDL_PIXELFORMAT_ARGB8888, &argb, 4), 0) << SDL_GetError();
+    return {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+}
+
+void CallBuiltin(uint16_t id, std::vector<ScriptValue> arguments) {
+    ScriptValue result;
+    FindBuiltin(id)(result, static_cast<uint16_t>(arguments.size()), arguments.data());
+}
+
+TEST(PlayerDisplayTest, TheDisplayPresentsOnTheStageScreenAndItsBuiltinsReachIt) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string why_not;
+    std::unique_ptr<platform::SdlStageScreen> screen = platform::SdlStageScreen::Open({"Vardo Speedline", true}, &why_not);
+    if (screen == nullptr) GTEST_SKIP() << "no SDL video: " << why_not;
+    test_support::TempRoot root;
+    std::unique_ptr<platform::PosixTemporaryFolder> temporary =
+        platform::PosixTemporaryFolder::Open((root.Path() / "private").string());
+    ASSERT_NE(temporary, nullptr);
+    platform::ScopedTemporaryFolder temporary_scope(*temporary);
+    platform::SteppingClock clock(1'000'000, 10'000);
+    platform::ScopedClock clock_scope(clock);
+
+    PlayerEngineServices services([&screen] { return screen.get(); });
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    ASSERT_EQ(host.BringUpEngine(), 0);
+    Display* display = Display::Instance();
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(PaletteManager::Instance(), nullptr);
+    EXPECT_EQ(CurrentBuiltinServices().display, display);
+
+    // A picture in the frame, in a colour set by built-in 12, shown when the
+    // window is painted.
+    Bitmap* frame = display->FrameBitmap();
+    ASSERT_NE(frame, nullptr);
+    frame->Pixels()[100 * frame->Info().stride + 200] = 5;
+    CallBuiltin(12, {ScriptValue::OfPtok(305), ScriptValue::OfFloat(0), ScriptValue::OfFloat(128),
+                     ScriptValue::OfFloat(0)});
+    services.PresentFrame();
+    screen->PresentIfChanged();
+    EXPECT_EQ(ShownAt(*screen, 200, 100), (platform::DeviceColour{0, 128, 0}));
+    EXPECT_EQ(ShownAt(*screen, 201, 100), (platform::DeviceColour{0, 0, 0}));
+
+    // A fade to black through the queue, at the end of a frame: presented step by step.
+    CallBuiltin(13, {ScriptValue::OfPtok(300), ScriptValue::OfTime(Time(0.1))});
+    display->BeginFrame();
+    display->EndFrame();
+    EXPECT_EQ(ShownAt(*screen, 200, 100), (platform::DeviceColour{0, 0, 0}));
+
+    host.TearDownEngine();
+    EXPECT_EQ(Display::Instance(), nullptr);
+    EXPECT_EQ(PaletteManager::Instance(), nullptr);
+    EXPECT_EQ(CurrentBuiltinServices().display, nullptr);
+    screen.reset();
+    SDL_Quit();
+}
+
+TEST(PlayerEngineServicesTest, TheVolumeAndLanguageBuiltinsAnswerOnceTheEngineIsUp) {
+    test_support::TempRoot root;
+    PlayerEngineServices services;
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    const auto call = [](uint16_t id, std::vector<ScriptValue> arguments) {
+        arguments.emplace_back();  // the interpreter's spare none value
+        ScriptValue result;
+        FindBuiltin(id)(result, static_cast<uint16_t>(arguments.size() - 1), arguments.data());
+        return result;
+    };
+    ASSERT_EQ(host.BringUpEngine(), 0);
+
+    const ScriptValue language = call(25, {});
+    EXPECT_EQ(language.GetType(), ScriptValueType::kStr);
+    EXPECT_EQ(language.GetString().View(), "American");
+    const ScriptValue taken = call(23, {ScriptValue::OfFloat(0.5)});
+    EXPECT_EQ(taken.GetType(), ScriptValueType::kBool);
+    EXPECT_TRUE(taken.IsTrue());
+    EXPECT_NEAR(platform::ProgramOutputGain().left, 0.5, 1e-4);
+    EXPECT_NEAR(platform::ProgramOutputGain().right, 0.5, 1e-4);
+    EXPECT_NEAR(call(24, {}).GetFloat(), 0.5, 1e-4) << "read back from the gain";
+    EXPECT_FALSE(call(23, {ScriptValue::OfFloat(1.5)}).IsTrue());
+    EXPECT_TRUE(call(23, {ScriptValue::OfFloat(0.25), ScriptValue::OfFloat(1.0)}).IsTrue());
+    EXPECT_NEAR(platform::ProgramOutputGain().left, 0.25, 1e-4);
+    EXPECT_EQ(platform::ProgramOutputGain().right, 1.0);
+
+    host.TearDownEngine();
+    EXPECT_EQ(platform::ProgramOutputGain(), platform::OutputGain{}) << "the gain from before the title";
+    EXPECT_EQ(call(25, {}).GetType(), ScriptValueType::kNone) << "unbound with the engine";
 }
 
 }  // namespace

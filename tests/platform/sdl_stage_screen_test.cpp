@@ -54,8 +54,10 @@ TEST_F(SdlDummyDrivers, PresentsFramesAndPalettesInBothWindowModes) {
         DevicePalette palette{};
         palette[3] = {10, 20, 30};
         screen->SetPalette(palette);
-        screen->Present(frame);
-        screen->Present(frame, {600, 400, 100, 100});  // reaches past the stage
+        screen->CopyFrame(frame, kWholeStage);
+        screen->PresentIfChanged();
+        screen->CopyFrame(frame, {600, 400, 100, 100});  // reaches past the stage
+        screen->Present();
         screen->Redraw();
         EXPECT_EQ(screen->Palette(), palette);
         screen->MovePointer({320, 240});
@@ -85,7 +87,8 @@ TEST_F(SdlDummyDrivers, WideWindowShowsTheStageBetweenBlackBars) {
     palette[2] = {255, 0, 0};
     palette[3] = {0, 0, 255};
     screen->SetPalette(palette);
-    screen->Present({pixels.data(), kStageWidth, kStageWidth, kStageHeight});
+    screen->CopyFrame({pixels.data(), kStageWidth, kStageWidth, kStageHeight}, kWholeStage);
+    screen->Present();
 
     EXPECT_EQ(ShownAt(*screen, 159, 0), (DeviceColour{0, 0, 0}));
     EXPECT_EQ(ShownAt(*screen, 160, 0), (DeviceColour{255, 0, 0}));
@@ -95,10 +98,18 @@ TEST_F(SdlDummyDrivers, WideWindowShowsTheStageBetweenBlackBars) {
     EXPECT_EQ(screen->WindowToStage(160, 0), (StagePoint{0, 0}));
     EXPECT_EQ(screen->WindowToStage(100, 10), (StagePoint{-60, 10}));
 
-    // A new palette recolours the picture without a new frame.
+    // A new palette recolours the picture without a new frame, at the next present.
     palette[1] = {200, 200, 200};
     screen->SetPalette(palette);
+    EXPECT_EQ(ShownAt(*screen, 480, 240), (DeviceColour{0, 128, 0}));
+    screen->PresentIfChanged();
     EXPECT_EQ(ShownAt(*screen, 480, 240), (DeviceColour{200, 200, 200}));
+
+    // A change of a few pixels converts only those.
+    screen->FillRect({320, 240, 2, 2}, 3);
+    screen->PresentIfChanged();
+    EXPECT_EQ(ShownAt(*screen, 480, 240), (DeviceColour{0, 0, 255}));
+    EXPECT_EQ(ShownAt(*screen, 483, 242), (DeviceColour{200, 200, 200}));
 }
 
 TEST_F(SdlDummyDrivers, MachineProbes) {

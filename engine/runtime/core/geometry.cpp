@@ -23,9 +23,9 @@ void Rect::Intersect(const Rect& r) {
     }
     const int32_t left = std::max(x, r.x);
     const int32_t top = std::max(y, r.y);
-    const int32_t right = std::min(x + width, r.x + r.width);
-    const int32_t bottom = std::min(y + height, r.y + r.height);
-    Set(left, top, right - left, bottom - top);
+    const int32_t right = std::min<int32_t>(Right(), r.Right());
+    const int32_t bottom = std::min<int32_t>(Bottom(), r.Bottom());
+    Set(left, top, WrappingDifference(right, left), WrappingDifference(bottom, top));
 }
 
 void Rect::Unite(const Rect& r) {
@@ -40,33 +40,35 @@ void Rect::Unite(const Rect& r) {
     if (r.IsEmpty()) return;
     const int32_t left = std::min(x, r.x);
     const int32_t top = std::min(y, r.y);
-    const int32_t right = std::max(x + width, r.x + r.width);
-    const int32_t bottom = std::max(y + height, r.y + r.height);
-    Set(left, top, right - left, bottom - top);
+    const int32_t right = std::max<int32_t>(Right(), r.Right());
+    const int32_t bottom = std::max<int32_t>(Bottom(), r.Bottom());
+    Set(left, top, WrappingDifference(right, left), WrappingDifference(bottom, top));
 }
 
 void Rect::Inset(Size d) {
-    if (width - 2 * d.width <= 0) {
-        x += width / 2;
+    const int32_t inset_width = WrappingDifference(width, WrappingSum(d.width, d.width));
+    if (inset_width <= 0) {
+        x = WrappingSum(x, width / 2);
         width = 0;
     } else {
-        x += d.width;
-        width -= 2 * d.width;
+        x = WrappingSum(x, d.width);
+        width = inset_width;
     }
-    if (height - 2 * d.height <= 0) {
-        y += height / 2;
+    const int32_t inset_height = WrappingDifference(height, WrappingSum(d.height, d.height));
+    if (inset_height <= 0) {
+        y = WrappingSum(y, height / 2);
         height = 0;
     } else {
-        y += d.height;
-        height -= 2 * d.height;
+        y = WrappingSum(y, d.height);
+        height = inset_height;
     }
 }
 
 void Rect::ClampPoint(Point& p) const {
-    if (p.x >= x + width) p.x = x + width - 1;
+    if (p.x >= Right()) p.x = WrappingDifference(Right(), 1);
     if (p.x < x) p.x = x;
     if (p.y < y) p.y = y;
-    if (p.y >= y + height) p.y = y + height - 1;
+    if (p.y >= Bottom()) p.y = WrappingDifference(Bottom(), 1);
 }
 
 namespace {

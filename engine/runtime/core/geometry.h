@@ -1,10 +1,18 @@
 #pragma once
 // Pixel geometry and time values. Plain values, copied by value, no failure path.
+//
+// Coordinates come from title data and scripts, so they may lie anywhere in
+// 32 bits: sums and differences wrap around as 32-bit arithmetic does
+// (worked out in 64 bits, the low 32 bits kept), never undefined.
 
 #include <cstdint>
 #include <string>
 
 namespace vardo {
+
+constexpr int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+constexpr int32_t WrappingSum(int64_t a, int64_t b) { return Low32Bits(a + b); }
+constexpr int32_t WrappingDifference(int64_t a, int64_t b) { return Low32Bits(a - b); }
 
 // One position on an axis, or a length, in whole pixels.
 struct Coordinate {
@@ -14,9 +22,9 @@ struct Coordinate {
     constexpr Coordinate(int v) : value(v) {}  // NOLINT: implicit on purpose, coordinates mix freely with ints
     constexpr operator int32_t() const { return value; }
 
-    constexpr Coordinate operator+(Coordinate o) const { return Coordinate(value + o.value); }
-    constexpr Coordinate operator-(Coordinate o) const { return Coordinate(value - o.value); }
-    constexpr Coordinate operator-() const { return Coordinate(-value); }
+    constexpr Coordinate operator+(Coordinate o) const { return Coordinate(WrappingSum(value, o.value)); }
+    constexpr Coordinate operator-(Coordinate o) const { return Coordinate(WrappingDifference(value, o.value)); }
+    constexpr Coordinate operator-() const { return Coordinate(WrappingDifference(0, value)); }
 
     // "%f" of the value as a double, for dumps.
     std::string DebugText() const;
@@ -31,11 +39,13 @@ struct Point {
     constexpr Point(int32_t px, int32_t py) : x(px), y(py) {}
 
     constexpr Point& operator-=(const Point& o) {
-        x -= o.x;
-        y -= o.y;
+        x = WrappingDifference(x, o.x);
+        y = WrappingDifference(y, o.y);
         return *this;
     }
-    constexpr Point operator-(const Point& o) const { return Point(x - o.x, y - o.y); }
+    constexpr Point operator-(const Point& o) const {
+        return Point(WrappingDifference(x, o.x), WrappingDifference(y, o.y));
+    }
     constexpr bool operator==(const Point&) const = default;
 };
 
@@ -77,21 +87,21 @@ struct Rect {
 
     constexpr Point Origin() const { return Point(x, y); }
     constexpr Size Extent() const { return Size(width, height); }
-    constexpr Coordinate Right() const { return Coordinate(x + width); }
-    constexpr Coordinate Bottom() const { return Coordinate(y + height); }
+    constexpr Coordinate Right() const { return Coordinate(WrappingSum(x, width)); }
+    constexpr Coordinate Bottom() const { return Coordinate(WrappingSum(y, height)); }
     constexpr bool IsEmpty() const { return width == 0 || height == 0; }
 
     // Half-open on both axes.
     constexpr bool Contains(Point p) const {
-        return x <= p.x && p.x < x + width && y <= p.y && p.y < y + height;
+        return x <= p.x && p.x < Right() && y <= p.y && p.y < Bottom();
     }
     // Edges may coincide.
     constexpr bool Contains(const Rect& r) const {
-        return r.x >= x && x + width >= r.x + r.width && r.y >= y && y + height >= r.y + r.height;
+        return r.x >= x && Right() >= r.Right() && r.y >= y && Bottom() >= r.Bottom();
     }
     // Rectangles that only touch along an edge do not intersect; an empty one intersects nothing.
     constexpr bool Intersects(const Rect& r) const {
-        return x < r.x + r.width && r.x < x + width && y < r.y + r.height && r.y < y + height;
+        return x < r.Right() && r.x < Right() && y < r.Bottom() && r.y < Bottom();
     }
 
     void Intersect(const Rect& r);
@@ -104,12 +114,12 @@ struct Rect {
 
     constexpr void Normalise() {
         if (width < 0) {
-            x += width;
-            width = -width;
+            x = WrappingSum(x, width);
+            width = WrappingDifference(0, width);
         }
         if (height < 0) {
-            y += height;
-            height = -height;
+            y = WrappingSum(y, height);
+            height = WrappingDifference(0, height);
         }
     }
 

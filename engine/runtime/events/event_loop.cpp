@@ -150,6 +150,7 @@ void EventLoop::RunPass(MessagePump& pump) {
     }
 
     pump.ServiceSound();
+    pump.EndPass();
 
     if (modal_flag_ == 1) pump.RunModalLoop();
 }

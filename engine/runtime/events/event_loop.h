@@ -62,6 +62,8 @@ public:
     virtual int PollIdleClients();
     // Regular sound work, once per pass.
     virtual void ServiceSound() {}
+    // The pass is over: the platform shows what changed on the screen.
+    virtual void EndPass() {}
     // The platform's own idle processing; count grows by one per call and
     // restarts at 0 after the loop sends an idle event.
     virtual void FrameworkIdle(int32_t count) { (void)count; }

@@ -44,8 +44,13 @@ bool IsRootFolder(const std::string& host) {
     return false;
 }
 
+// A file whose owner may not write it. Such a file is not deleted, although
+// the host would let the owner of a writable folder delete it.
+bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
+
 // Empties the open folder `folder_fd`. Entries are looked at without
-// following links: only a real folder is opened and walked into.
+// following links: only a real folder is opened and walked into. A read-only
+// file is a failure.
 bool DeleteContentsOf(int folder_fd) {
     std::vector<std::string> names;
     {
@@ -71,7 +76,7 @@ bool DeleteContentsOf(int folder_fd) {
             const bool emptied = DeleteContentsOf(child_fd);
             close(child_fd);
             if (!emptied || unlinkat(folder_fd, name.c_str(), AT_REMOVEDIR) != 0) return false;
-        } else if (unlinkat(folder_fd, name.c_str(), 0) != 0) {
+        } else if (IsReadOnlyFile(st) || unlinkat(folder_fd, name.c_str(), 0) != 0) {
             return false;
         }
     }

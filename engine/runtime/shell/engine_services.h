@@ -94,6 +94,13 @@ public:
     virtual void ApplyCursor() {}
     // The display hands its current palette to the screen again.
     virtual void ResendPalette() {}
+    // The display copies its whole frame to the screen (the stage window
+    // was uncovered).
+    virtual void PresentFrame() {}
+    // The palette is kept aside while the program is away, and put back
+    // when it returns.
+    virtual void DeactivatePalette() {}
+    virtual void ReactivatePalette() {}
 
     // --- Sound devices ------------------------------------------------------
     // The wave player (the engine's own sound output).

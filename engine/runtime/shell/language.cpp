@@ -97,7 +97,8 @@ std::string LanguageCodeFromLocale(std::string_view locale) {
 
 std::string SystemLanguageCode() {
     const std::optional<std::string> setting = platform::ReadProfileString("WIN.INI", "INTL", "sLanguage");
-    if (setting && !setting->empty()) return UpperCase(std::string_view(*setting).substr(0, kMaxLanguageCode));
+    // A setting without a value still decides: it names no language (0).
+    if (setting) return UpperCase(std::string_view(*setting).substr(0, kMaxLanguageCode));
 
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* locale = std::getenv(variable);

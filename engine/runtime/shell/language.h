@@ -44,7 +44,7 @@ std::string LanguageCodeFromLocale(std::string_view locale);
 
 // The user's language code, in upper case and at most 5 characters: the
 // "sLanguage" setting of section "INTL" in WIN.INI in the Windows folder
-// when it is there; else the locale of the environment (LC_ALL, then
+// when it is there (empty when it has no value); else the locale of the environment (LC_ALL, then
 // LC_MESSAGES, then LANG, the first that is set decides); else "ENU".
 std::string SystemLanguageCode();
 

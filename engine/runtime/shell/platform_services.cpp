@@ -12,7 +12,13 @@
 
 namespace vardo {
 
-void HostHooks::SwitchBegun(uint16_t, int32_t freeze_flag) { FreezeRedraw(freeze_flag); }
+void HostHooks::SwitchBegun(uint16_t, int32_t freeze_flag) {
+    // A freezing switch supersedes the freezes held before it: their tokens
+    // can no longer resume the stage, and a load that took one and ends
+    // while the switch is pending gets no thaw.
+    if (freeze_flag == 1) tokens_.clear();
+    FreezeRedraw(freeze_flag);
+}
 void HostHooks::ScreenEntered(uint16_t) { ThawRedraw(); }
 void HostHooks::LoadRequested(uint16_t, int32_t freeze_flag) { FreezeRedraw(freeze_flag); }
 void HostHooks::ContextLoaded(uint16_t) { ThawRedraw(); }
@@ -30,13 +36,15 @@ std::string_view HostHooks::LanguageName() { return LanguageNameOfIndex(host_.La
 
 void HostHooks::FreezeRedraw(int32_t freeze_flag) {
     if (freeze_flag != 1) return;
-    token_ = host_.Services().SuspendRedraw();
+    // 0 stands for no suspension.
+    const RedrawToken token = host_.Services().SuspendRedraw();
+    if (token != 0) tokens_.push_back(token);
 }
 
 void HostHooks::ThawRedraw() {
-    if (token_ == 0) return;
-    const RedrawToken token = token_;
-    token_ = 0;
+    if (tokens_.empty()) return;
+    const RedrawToken token = tokens_.front();
+    tokens_.erase(tokens_.begin());
     host_.Services().ResumeRedraw(token);
 }
 
@@ -135,6 +143,10 @@ int PlatformServices::RunEngine() {
     }
     TearDownEngine();
     return 0;
+}
+
+void PlatformServices::SessionEnding() {
+    if (engine_up_ != 0 && device_channels_ != nullptr) device_channels_->YieldAll();
 }
 
 void PlatformServices::SaveVolume(VolumeSlot slot) { Slot(slot) = platform::ProgramOutputGain(); }

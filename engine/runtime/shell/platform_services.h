@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/shell/engine_services.h"
 #include "engine/runtime/title/platform_hooks.h"
@@ -56,15 +57,19 @@ public:
     std::string_view LanguageName() override;
 
     // Flag 1 suspends the stage's automatic redraw and keeps the suspension's
-    // token (replacing any older one); any other flag does nothing.
+    // token after the ones held already (a freezing switch first forgets
+    // those); any other flag does nothing.
     void FreezeRedraw(int32_t freeze_flag);
-    // Resumes with the kept token, when there is one, and forgets it.
+    // Resumes with the oldest token held, when there is one, and forgets it.
+    // The refresher resumes only for its latest suspension, so the stage
+    // stays frozen until the thaw of the newest freeze.
     void ThawRedraw();
-    RedrawToken HeldToken() const { return token_; }
+    // Oldest first.
+    const std::vector<RedrawToken>& HeldTokens() const { return tokens_; }
 
 private:
     PlatformServices& host_;
-    RedrawToken token_ = 0;
+    std::vector<RedrawToken> tokens_;
 };
 
 class PlatformServices : public SystemServices {
@@ -112,6 +117,9 @@ public:
     virtual void ReadLanguage() { language_ = 0; }
     virtual void Pause() {}
     virtual void Resume() {}
+    // The desktop session ends: while the engine is up, every channel holder
+    // is asked to give its channel up.
+    void SessionEnding();
 
     uint16_t Language() const { return language_; }
     void SetLanguage(uint16_t index) { language_ = index; }

@@ -178,11 +178,13 @@ void PlayerApp::Pause() {
     }
     if (Clock* clock = Clock::Instance()) clock->Pause();
     if (EventLoop* loop = EventLoop::Instance()) loop->SetModal(1);
+    Services().DeactivatePalette();
     application_state_ = kPaused;
 }
 
 void PlayerApp::Resume() {
     if (application_state_ != kPaused) return;
+    Services().ReactivatePalette();
     SaveVolume(VolumeSlot::kA);
     RestoreVolume(VolumeSlot::kB);
     if (sound_mode_ == kSoundModeWavePlayer) {

@@ -119,9 +119,10 @@ void CdRomStream::Refill(uint32_t limit) {
 
 void CdRomStream::Read(uint8_t* buffer, uint32_t offset, uint32_t count, uint32_t limit) {
     if (fd_ < 0) throw EX_CdRomStreamFailure();
+    const uint32_t window = std::max(count, limit);
     uint32_t done = 0;
     while (done < count) {
-        if (taken_ == buffered_) Refill(limit);
+        if (taken_ == buffered_) Refill(window - done);
         const uint32_t n = std::min(count - done, buffered_ - taken_);
         if (buffer != nullptr) std::memcpy(buffer + offset + done, buffer_.data() + taken_, n);
         taken_ += n;

@@ -36,7 +36,9 @@ public:
     void SeekRelative(int64_t count);
 
     // Copies `count` bytes to buffer + offset; a null buffer consumes them.
-    // A refill of the buffer reads at most `limit` bytes.
+    // `limit` counts from the position where the read starts: the refills of
+    // one read fetch nothing beyond it (nor beyond `count`, when that is more),
+    // so a file still being written is never read past what it holds.
     virtual void Read(uint8_t* buffer, uint32_t offset, uint32_t count, uint32_t limit) = 0;
     void Skip(uint32_t count, uint32_t limit) { Read(nullptr, 0, count, limit); }
     // The position inside the stream: 0 at its first byte.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/streams/stream_directory.h"
 
 namespace vardo {
@@ -29,7 +30,15 @@ void StreamCopier::Open(uint16_t stream_id) {
 
     SetOrderCode(header_.OrderCode());
     // The check keeps the LIST size at 4 or more and the end within 32 bits.
-    const uint32_t data_length = header_.ListSize() - 4;
+    uint32_t data_length = header_.ListSize() - 4;
+    // A damaged header may claim more than its file holds: only what is
+    // there is copied, and the copy's header tells that length.
+    const uint64_t in_file = Stream().BytesInFile();
+    const uint64_t after_header = in_file > StreamHeader::kSize ? in_file - StreamHeader::kSize : 0;
+    if (data_length > after_header) {
+        data_length = static_cast<uint32_t>(after_header);
+        header_.SetListSize(data_length + 4);
+    }
     end_position_ = Stream().Position() + data_length;
     data_to_copy_ = data_length;
 
@@ -67,7 +76,14 @@ void StreamCopier::TimerExpired(const TimerNotice&) {
     const Time interval = Interval();
     const uint32_t count = std::min(data_to_copy_, kBlockSize);
     block_.resize(kBlockSize);
-    Read(block_.data(), 0, count);
+    try {
+        Read(block_.data(), 0, count);
+    } catch (const EX_CdRomStreamFailure&) {
+        // The source changed under the copy; the title goes on without it.
+        data_to_copy_ = 0;
+        if (client_ != nullptr) client_->CopyFailed();
+        return;
+    }
     if (client_ != nullptr && client_->WriteBlock(block_.data(), count) == 1) data_to_copy_ = 0;
 
     if (data_to_copy_ > 0) {

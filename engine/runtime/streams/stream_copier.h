@@ -25,6 +25,9 @@ public:
     virtual void CopyBegin(const uint8_t* header, uint32_t header_size, uint32_t data_length) = 0;
     // Every data byte was handed over, or a write failed.
     virtual void CopyDone() = 0;
+    // A block could not be read from the source: the copy ends, no CopyDone
+    // follows.
+    virtual void CopyFailed() = 0;
     // 0 when the block was written, 1 when it failed (the copy then ends).
     virtual int WriteBlock(const uint8_t* bytes, uint32_t count) = 0;
 };
@@ -59,7 +62,8 @@ public:
 
     // Opens the stream and reads its header (EX_StreamHeaderInvalidHeader
     // when it is not valid; EX_CdRomStreamFailure when the stream cannot be
-    // read), then tells the client with CopyBegin.
+    // read), then tells the client with CopyBegin. Data claimed past the
+    // file's end are not copied, and the header handed over says so.
     void Open(uint16_t stream_id);
     void Close() override;
     // The first block goes on the next clock pass.
@@ -67,7 +71,8 @@ public:
     void Pause() override;
 
     // One block: read, handed to the client, then the next one scheduled or
-    // the client told the copy is done.
+    // the client told the copy is done; a block that cannot be read ends the
+    // copy with CopyFailed.
     void TimerExpired(const TimerNotice& notice) override;
 
     // Seconds between two blocks: 32767 / copy rate; 0 (a block on every

@@ -133,7 +133,9 @@ uint32_t StreamFeed::Allowance(uint32_t count) {
     const std::optional<uint32_t> copied = cache->BytesCopiedSoFar(stream_id_);
     if (!copied) return block_size_;
     const uint32_t position = Position();
-    if (static_cast<uint64_t>(position) + count >= *copied) return 0;
+    // A read that ends at the bytes copied has them all: a copy that started
+    // paused holds only its header, and the header must still be read.
+    if (static_cast<uint64_t>(position) + count > *copied) return 0;
     return std::min(block_size_, *copied - position);
 }
 
@@ -168,9 +170,9 @@ void StreamFeed::ScheduleNextBlock() {
 void StreamFeed::OnClosed(const MachineEvent&) {
     Stream().CloseStream();
     SetOrderCode(0);
-    const uint16_t old_id = stream_id_;
+    // Listeners may ask the feed which stream closed.
+    listeners_.NotifyClosed(stream_id_);
     stream_id_ = 0;
-    listeners_.NotifyClosed(old_id);
 }
 
 void StreamFeed::OnStopped(const MachineEvent&) {

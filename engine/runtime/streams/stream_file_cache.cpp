@@ -163,10 +163,10 @@ int StreamFileCache::StartCopy(CacheEntry request) {
     PumpAudio();
     try {
         copier_->Open(request.source_stream_id);  // places the header through CopyBegin
-    } catch (...) {
-        // A source that cannot be read ends the program; nothing is left half open.
-        FinishCopy();
-        throw;
+    } catch (const EX_CdRomStreamFailure&) {
+        return fail();  // a source that cannot be read fails only its copy
+    } catch (const EX_StreamHeaderInvalidHeader&) {
+        return fail();
     }
     if (state_ == kStartFailed) return fail();
 
@@ -177,6 +177,11 @@ int StreamFileCache::StartCopy(CacheEntry request) {
     // Before any block: a copy that ends within its first blocks has its
     // start announced before its completion.
     Post(request.start_event.get());
+    if (pause_count_ > 0 && bytes_to_write_ > 0) {
+        // A feed reads the CD: this copy waits for the last one to close.
+        state_ = kPaused;
+        return 0;
+    }
     PumpBlocks(2);
     // The first blocks may have ended this copy and started the next one.
     if (copy_stream_id_ == copy_id && state_ == kCopying && bytes_to_write_ > 0) copier_->Start();
@@ -187,7 +192,13 @@ void StreamFileCache::PumpBlocks(int count) {
     block_.resize(StreamCopier::kBlockSize);
     for (int i = 0; i < count && bytes_to_write_ > 0; ++i) {
         const uint32_t n = std::min(bytes_to_write_, StreamCopier::kBlockSize);
-        copier_->Read(block_.data(), 0, n);
+        try {
+            copier_->Read(block_.data(), 0, n);
+        } catch (const EX_CdRomStreamFailure&) {
+            copier_->Pause();
+            CopyFailed();
+            return;
+        }
         PumpAudio();
         if (WriteBlock(block_.data(), n) != 0) {
             // A failed block ends the copy; the next would land on the same spot.
@@ -240,19 +251,18 @@ void StreamFileCache::GiveBackReservation() {
 // ---- Feeds reading the CD ----
 
 void StreamFileCache::Pause() {
+    // Counted in every state, so a copy that starts later starts paused.
+    ++pause_count_;
     if (state_ == kCopying) {
         copier_->Pause();
         state_ = kPaused;
-        pause_count_ = 1;
-    } else if (state_ == kPaused) {
-        ++pause_count_;
     }
 }
 
 void StreamFileCache::Resume() {
-    if (state_ != kPaused) return;
-    if (pause_count_ > 0) --pause_count_;
-    if (pause_count_ > 0) return;
+    if (pause_count_ == 0) return;
+    --pause_count_;
+    if (pause_count_ > 0 || state_ != kPaused) return;
     PumpAudio();
     copier_->Start();
     state_ = kCopying;
@@ -276,9 +286,6 @@ void StreamFileCache::ForgetFile(uint16_t file_id) {
         state_ = kStopped;
         FinishCopy();
         stopped = true;
-        // The count belonged to the stopped copy. A copy that goes on keeps
-        // its count, so the feeds still open can still resume it.
-        pause_count_ = 0;
     }
     if (TempFile* file = FindTempFile(file_id); file != nullptr && file->created && folder_ != nullptr) {
         folder_->DeleteFile(file->name);
@@ -304,7 +311,6 @@ void StreamFileCache::Shutdown() {
     CacheEntry copy;
     while (copy_list_.PopFirst(copy) == 0) registry_.Directory().RemoveStream(copy.copy_stream_id);
     pending_list_.Clear();
-    pause_count_ = 0;
 }
 
 // ---- The copier's client ----
@@ -342,7 +348,7 @@ int StreamFileCache::WriteBlock(const uint8_t* bytes, uint32_t count) {
         written = !file_.SeekFailed() && file_.Write(bytes, 1, size) == size && file_.Flush() == 0;
     }
     if (!written) {
-        state_ = kWriteFailed;
+        state_ = kBlockFailed;
         file_.Close();
         return 1;
     }
@@ -354,7 +360,7 @@ int StreamFileCache::WriteBlock(const uint8_t* bytes, uint32_t count) {
 
 void StreamFileCache::CopyDone() {
     const uint16_t copy_id = copy_stream_id_;
-    if (state_ == kWriteFailed) {
+    if (state_ == kBlockFailed) {
         Post(copy_list_.FailureEventOf(copy_id));
         registry_.Directory().RemoveStream(copy_id);
         copy_list_.RemoveByCopyStream(copy_id);
@@ -364,6 +370,11 @@ void StreamFileCache::CopyDone() {
     }
     FinishCopy();
     StartNextPending();
+}
+
+void StreamFileCache::CopyFailed() {
+    state_ = kBlockFailed;
+    CopyDone();
 }
 
 }  // namespace vardo

@@ -50,7 +50,7 @@ public:
     static constexpr uint16_t kStopped = 3;      // cancelled: shut-down or its file was forgotten
     static constexpr uint16_t kCopying = 4;
     static constexpr uint16_t kPaused = 5;       // while a feed reads the CD
-    static constexpr uint16_t kWriteFailed = 6;  // a block write failed
+    static constexpr uint16_t kBlockFailed = 6;  // a block could not be read or written
 
     // No temporary file grows past this, earlier copies included.
     static constexpr uint32_t kFileSizeLimit = 40960000;
@@ -89,7 +89,7 @@ public:
                     uint16_t& copy_stream_id) override;
 
     // A feed reading the CD opened or closed: copying pauses until every
-    // such feed has closed.
+    // such feed has closed, and a copy that starts meanwhile starts paused.
     void Pause() override;
     void Resume() override;
 
@@ -111,6 +111,7 @@ public:
     void CopyBegin(const uint8_t* header, uint32_t header_size, uint32_t data_length) override;
     int WriteBlock(const uint8_t* bytes, uint32_t count) override;
     void CopyDone() override;
+    void CopyFailed() override;
 
     uint16_t State() const { return state_; }
     uint16_t PauseCount() const { return pause_count_; }
@@ -165,7 +166,7 @@ private:
 
     CacheEntryList copy_list_;     // copies that started; no start events
     CacheEntryList pending_list_;  // requests waiting, with all three events
-    uint16_t pause_count_ = 0;
+    uint16_t pause_count_ = 0;  // feeds open on the CD, whatever the state
 
     uint16_t name_counter_ = 0;
     std::vector<TempFile> temp_files_;

@@ -32,6 +32,14 @@ uint32_t StreamHeader::NumberAt(uint32_t offset) const {
     return value;
 }
 
+void StreamHeader::SetListSize(uint32_t size) {
+    const bool little = OrderCode() == kOrderLittleEndian;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t shift = little ? 8 * i : 8 * (3 - i);
+        bytes_[kListSizeOffset + i] = static_cast<uint8_t>(size >> shift);
+    }
+}
+
 uint16_t StreamHeader::OrderCode() const {
     return IdAt(kFileIdOffset) == kRiff ? kOrderLittleEndian : kOrderBigEndian;
 }

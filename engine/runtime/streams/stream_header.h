@@ -40,6 +40,8 @@ public:
     // Bytes per second; in the header's byte order.
     uint32_t Rate() const;
     uint32_t ListSize() const;
+    // Writes the LIST size in the header's byte order.
+    void SetListSize(uint32_t size);
     // Where the stream data ends, counted from the stream's first byte. Only
     // meaningful for a header that passed the check.
     uint32_t DataEnd() const { return kSize + ListSize() - 4; }

@@ -34,12 +34,11 @@ void ActorEventListener::HandleEvent(const Event& event) {
     if (dictionary == nullptr) return;
     Actor* actor = dictionary->GetActor(actor_event->ActorId(), actor_event->ActorSerial());
     if (actor == nullptr) return;
+    // Taken first: handling the event may destroy the actor.
+    const uint16_t actor_id = actor->Id();
+    const uint32_t actor_serial = actor->Serial();
     actor->HandleEvent(*actor_event);
-    // Handling the event may have destroyed the actor: the hook gets it only
-    // while it lives.
-    if (hook_ == nullptr) return;
-    actor = dictionary->GetActor(actor_event->ActorId(), actor_event->ActorSerial());
-    if (actor != nullptr) hook_(*actor_event, *actor);
+    if (hook_ != nullptr) hook_(*actor_event, actor_id, actor_serial);
 }
 
 }  // namespace vardo

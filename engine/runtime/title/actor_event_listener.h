@@ -1,8 +1,10 @@
 #pragma once
 // The one taker of actor events (category 64): it finds the addressed actor
 // by id and serial number in the title dictionary, lets the actor handle the
-// event, then hands both to the title's script-event hook. An event whose
-// actor is gone (destroyed, or its id taken by a newer actor) is dropped.
+// event, then hands the event and the actor's id and serial to the title's
+// script-event hook, also when handling it destroyed the actor. An event
+// whose actor is gone (destroyed, or its id taken by a newer actor) is
+// dropped.
 
 #include <cstdint>
 
@@ -10,13 +12,13 @@
 
 namespace vardo {
 
-class Actor;
 class ActorEvent;
 
 class ActorEventListener final : public Listener {
 public:
-    // The title's hook: the event and the actor that has just handled it.
-    using ScriptEventHook = void (*)(const ActorEvent& event, Actor& actor);
+    // The title's hook: the event and the id and serial of the actor that
+    // has just handled it, which may have destroyed itself meanwhile.
+    using ScriptEventHook = void (*)(const ActorEvent& event, uint16_t actor_id, uint32_t actor_serial);
 
     // Registers itself; one instance, reached through Instance().
     ActorEventListener();

@@ -134,6 +134,17 @@ bool ContextManager::IsLoaded(uint16_t context_id) {
     return dictionary != nullptr && dictionary->GetLoadedContext(context_id) != nullptr;
 }
 
+bool ContextManager::AwaitsNeededContext(uint16_t context_id) const {
+    const TitleDictionary* dictionary = Dictionary();
+    const ContextDeclaration* declaration =
+        dictionary != nullptr ? dictionary->GetContextDeclaration(context_id) : nullptr;
+    if (declaration == nullptr) return false;
+    for (const uint16_t needed_id : declaration->needed_contexts) {
+        if (IsQueued(needed_id) || (needed_id != 0 && needed_id == loading_context_)) return true;
+    }
+    return false;
+}
+
 uint16_t ContextManager::ScreenContext(uint16_t screen_id) const {
     const TitleDictionary* dictionary = Dictionary();
     return dictionary != nullptr ? dictionary->ScreenContext(screen_id) : 0;
@@ -144,6 +155,9 @@ void ContextManager::RequestContext(uint16_t context_id) {
         if (current_screen_ != 0 && context_id != loading_context_) {
             PostToCurrentScreen(kContextAlreadyLoaded, ScriptValue::OfActorId(context_id));
         }
+        // The pending screen's context was loaded before the switch: queued
+        // behind the contexts the screen needs, it is entered once they are in.
+        if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreenWhenReady();
         if (loading_context_ == 0) ProcessQueue();
         return;
     }
@@ -187,7 +201,7 @@ void ContextManager::PostContextNotLoaded(uint16_t context_id) {
 
 void ContextManager::ContextComplete(uint16_t context_id) {
     if (context_id != 0 && context_id == loading_context_) ContextLoaded();
-    if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreen();
+    if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreenWhenReady();
 }
 
 void ContextManager::ContextLoaded() {
@@ -221,13 +235,24 @@ void ContextManager::GoToScreen(uint16_t screen_id, int32_t freeze_flag) {
             dictionary->MarkContextNeeded(needed_id);
         }
     }
-    if (IsLoaded(context_id) && context_id != loading_context_) {
+    if (IsLoaded(context_id) && context_id != loading_context_ && !AwaitsNeededContext(context_id)) {
         // Complete already, so no declaration 16 will come for it.
         EnterPendingScreen();
     } else {
         Enqueue(context_id);
     }
     if (loading_context_ == 0) ProcessQueue();
+}
+
+void ContextManager::EnterPendingScreenWhenReady() {
+    const uint16_t context_id = ScreenContext(pending_screen_);
+    // A context the screen needs is still to come: the queue reaches the
+    // screen's context again after it.
+    if (AwaitsNeededContext(context_id)) {
+        Enqueue(context_id);
+    } else {
+        EnterPendingScreen();
+    }
 }
 
 void ContextManager::EnterPendingScreen() {
@@ -248,7 +273,7 @@ void ContextManager::LeaveCurrentScreen() {
             // object before the context's actors go.
             const uint32_t serial = screen->Serial();
             const ActorEvent left(screen_id, serial, kContextLeft);
-            if (script_event_hook_ != nullptr) script_event_hook_(left, *screen);
+            if (script_event_hook_ != nullptr) script_event_hook_(left, screen_id, serial);
             if (Actor* still_there = dictionary->GetActor(screen_id, serial)) still_there->HandleEvent(left);
         }
         dictionary->UnloadContext(context_id);

@@ -81,9 +81,10 @@ public:
     // Switches to the screen: the old screen is left (event 28, its context
     // unloaded), the contexts the new screen's context needs and then that
     // context are loaded through the queue, and the screen is entered
-    // (event 18) when its context is complete, at once when it is loaded
-    // already. Ignored while another switch is pending, and for a screen
-    // without a declared context.
+    // (event 18) when its context is complete. A screen whose context is
+    // loaded already is entered at once when nothing it needs is missing,
+    // else when the queue reaches its context. Ignored while another switch
+    // is pending, and for a screen without a declared context.
     void GoToScreen(uint16_t screen_id, int32_t freeze_flag);
 
     // A context that is loaded answers event 46 to the current screen; one
@@ -172,6 +173,9 @@ private:
     // Declaration 16's steps.
     void ContextComplete(uint16_t context_id);
     void ContextLoaded();
+    // The pending screen's context is complete: the screen is entered
+    // unless a context it needs is still queued or loading.
+    void EnterPendingScreenWhenReady();
     void EnterPendingScreen();
     void LeaveCurrentScreen();
 
@@ -179,6 +183,8 @@ private:
     // (0 when the actor does not exist); nothing without a current screen.
     void PostToCurrentScreen(uint32_t event_id, const ScriptValue& argument = ScriptValue());
     static bool IsLoaded(uint16_t context_id);
+    // A context the given one needs is still queued or loading.
+    bool AwaitsNeededContext(uint16_t context_id) const;
 
     uint32_t preload_feed_rate_ = kDefaultPreloadFeedRate;
     uint32_t play_feed_rate_ = kDefaultPlayFeedRate;

@@ -82,6 +82,7 @@ SdlMessagePump::SdlMessagePump(platform::SdlStageScreen& screen, StageInput& inp
 SdlMessagePump::~SdlMessagePump() { SDL_StopTextInput(); }
 
 int SdlMessagePump::IsMessagePending() {
+    EndSessionWhenSignalled();
     AnswerRaiseRequests();
     if (IsSourceMessageWaiting()) return 1;
     SDL_PumpEvents();
@@ -106,6 +107,7 @@ void SdlMessagePump::RunModalLoop() {
     while (modal_loop_flag_ == 1) {
         const EventLoop* loop = EventLoop::Instance();
         if (loop == nullptr || loop->ModalFlag() == 0) break;
+        EndSessionWhenSignalled();
         AnswerRaiseRequests();
         if (DeliverSourceMessage()) continue;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(options_.modal_wait_ms)) != 0) Deliver(event);
@@ -119,6 +121,15 @@ void SdlMessagePump::TickClock() {
 
 void SdlMessagePump::FrameworkIdle(int32_t) { SleepIfPassWasQuiet(); }
 
+void SdlMessagePump::EndSessionWhenSignalled() {
+    if (session_end_.TakeNotice()) EndSession();
+}
+
+void SdlMessagePump::EndSession() {
+    services_.SessionEnding();
+    RequestQuit();
+}
+
 void SdlMessagePump::AnswerRaiseRequests() {
     if (instance_lock_ != nullptr && instance_lock_->TakeRaiseRequests() > 0) screen_.Raise();
 }
@@ -131,8 +142,10 @@ Point SdlMessagePump::StagePosition(int window_x, int window_y) const {
 void SdlMessagePump::Deliver(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
             RequestQuit();
+            break;
+        case SDL_APP_TERMINATING:
+            EndSession();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID == window_id_) OnWindowEvent(event);
@@ -195,11 +208,11 @@ void SdlMessagePump::OnWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             input_.SetMinimised(false);
             if (services_.IsEngineUp()) services_.Resume();
-            screen_.Redraw();
+            PaintStage();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            screen_.Redraw();
+            PaintStage();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             input_.PointerLeftWindow();
@@ -208,5 +221,13 @@ void SdlMessagePump::OnWindowEvent(const SDL_Event& event) {
             break;
     }
 }
+
+void SdlMessagePump::PaintStage() {
+    // The window shows the display's whole frame again.
+    services_.Services().PresentFrame();
+    screen_.Redraw();
+}
+
+void SdlMessagePump::EndPass() { screen_.PresentIfChanged(); }
 
 }  // namespace vardo

@@ -3,7 +3,8 @@
 // into the engine's: mouse and keys through the stage input, a quit or a
 // closed window into a quit request, the lost focus or a minimised window
 // into a pause and their return into a resume, an uncovered window into a
-// redraw. Between passes it answers a second copy's request to raise the
+// redraw, the desktop session's end (SDL's terminating event, SIGTERM,
+// SIGHUP) into channels given up and a quit request. Between passes it answers a second copy's request to raise the
 // window, and after a pass without work it sleeps a little rather than spin.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/shell/stage_input.h"
+#include "platform/session_end.h"
 
 union SDL_Event;
 
@@ -50,6 +52,8 @@ public:
     void EndModalLoop() override { modal_loop_flag_ = 0; }
     void TickClock() override;
     void FrameworkIdle(int32_t count) override;
+    // Presents the stage screen when the pass changed it.
+    void EndPass() override;
 
     // Handles one SDL event as the pump would.
     void Deliver(const SDL_Event& event);
@@ -58,6 +62,10 @@ public:
 
 private:
     void OnWindowEvent(const SDL_Event& event);
+    // The stage window's paint: the display's frame, shown at once.
+    void PaintStage();
+    void EndSessionWhenSignalled();
+    void EndSession();
     void AnswerRaiseRequests();
     Point StagePosition(int window_x, int window_y) const;
 
@@ -70,6 +78,7 @@ private:
     int32_t modal_loop_flag_ = 0;
     // The repeat flag of the last key press, which the text it typed shares.
     bool last_key_repeat_ = false;
+    platform::SessionEndWatch session_end_;
 };
 
 }  // namespace vardo

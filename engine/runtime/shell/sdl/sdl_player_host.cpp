@@ -63,11 +63,16 @@ bool SdlPlayerHost::WindowedBySetting() {
     return platform::ReadProfileInt(kSettingsFile, kSettingsSection, kWindowedKey, 0) == 1;
 }
 
+bool SdlPlayerHost::IntegerScaleBySetting() {
+    return platform::ReadProfileInt(kSettingsFile, kSettingsSection, kIntegerScaleKey, 0) == 1;
+}
+
 bool SdlPlayerHost::OpenMainWindow(std::string_view caption, PlatformServices& services) {
     CloseMainWindow();
     platform::StageWindowOptions options;
     options.caption = std::string(caption);
     options.windowed = WindowedBySetting();
+    options.whole_factors = IntegerScaleBySetting();
     std::string why_not;
     screen_ = platform::SdlStageScreen::Open(options, &why_not);
     if (screen_ == nullptr) {

@@ -2,7 +2,8 @@
 // The player's host on SDL2: the lock that keeps one player per user, the
 // machine as SDL sees it, the main window with its stage (the whole desktop,
 // or a window of the stage's size when the player's settings say
-// "Windowed=1" in section "Zot" of "ylmplay.ini"), the message pump and the
+// "Windowed=1" in section "Zot" of "ylmplay.ini"; the stage scaled by whole
+// factors only with "IntegerScale=1"), the message pump and the
 // pointer on it, the message boxes, the optical drive's door.
 //
 // SDL's video runs from the host's construction to its end, so the boxes can
@@ -30,6 +31,7 @@ public:
     static constexpr std::string_view kSettingsFile = "ylmplay.ini";
     static constexpr std::string_view kSettingsSection = "Zot";
     static constexpr std::string_view kWindowedKey = "Windowed";
+    static constexpr std::string_view kIntegerScaleKey = "IntegerScale";
 
     // Starts SDL's video when it can and installs the SDL message boxes.
     SdlPlayerHost();
@@ -51,6 +53,8 @@ public:
 
     // Whether the player's settings ask for a window instead of the desktop.
     static bool WindowedBySetting();
+    // Whether they ask for the stage scaled by whole factors only.
+    static bool IntegerScaleBySetting();
 
     // While the window is open; null otherwise.
     platform::SdlStageScreen* Screen() const { return screen_.get(); }

@@ -78,6 +78,20 @@ TEST_F(ClockTest, DueTimersFireLatestFirstThenOldestFirst) {
     EXPECT_EQ(DueOf(two), Time(6.0));
 }
 
+// A media client's timer runs on the media's clock, which here lags the
+// engine's: the next due time is one interval past the media time.
+TEST_F(ClockTest, ARepeatingTimerIsReArmedOnItsClientsOwnClock) {
+    LoggingClient media(fired);
+    media.own_time = Time(0.0);
+    TimerBinding binding(&media, 7, 1);
+    clock.AddTimer(&binding, 1.0);
+    Advance(5.0);
+    media.own_time = Time(3.5);
+    TickAndDispatch();
+    EXPECT_EQ(fired, std::vector<uint32_t>{7});
+    EXPECT_EQ(DueOf(binding), Time(4.0));
+}
+
 TEST_F(ClockTest, RepeatingTimerHandledLateFiresOnceAndSkipsMissedPeriods) {
     TimerBinding binding(&client, 0, 1);
     clock.AddTimer(&binding, 1.0);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/core/exceptions.h"
@@ -256,6 +257,30 @@ TEST_F(EventLoopTest, PumpDeliversMessagesUntilOnePostsAnEvent) {
     EXPECT_EQ(delivered, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(pump.IsMessagePending(), 0);
     EXPECT_EQ(pump.PumpCount(), 2);
+}
+
+// A pump that records the steps at the end of a pass.
+class PassEndPump final : public MessagePump {
+public:
+    int IsMessagePending() override { return 0; }
+    void PumpMessages() override {}
+    void RunModalLoop() override {
+        steps.push_back("modal loop");
+        EventLoop::Instance()->RequestQuit();
+    }
+    void EndModalLoop() override {}
+    void ServiceSound() override { steps.push_back("sound"); }
+    void EndPass() override { steps.push_back("end of pass"); }
+    std::vector<std::string> steps;
+};
+
+TEST(EventLoopPassTest, APassEndsBeforeItsModalLoop) {
+    ListenerRegistry listeners;
+    EventLoop loop;
+    PassEndPump pump;
+    loop.SetModal(1);
+    loop.Run();
+    EXPECT_EQ(pump.steps, (std::vector<std::string>{"sound", "end of pass", "modal loop"}));
 }
 
 TEST(EventLoopWithoutPumpTest, RunRefusesToStart) {

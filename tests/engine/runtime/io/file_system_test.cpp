@@ -111,6 +111,35 @@ TEST_F(FileSystemTest, DeleteContentsStopsAtFirstFailure) {
     EXPECT_TRUE(fs::exists(root_.DriveC() / "slot/locked/also.car"));
 }
 
+// A file its owner may not write is read-only: the walk stops at it, even in
+// a folder that can be written, and leaves it and what comes after it.
+TEST_F(FileSystemTest, DeleteContentsStopsAtAReadOnlyFile) {
+    for (const char* name : {"a.car", "b.car", "c.car", "d.car", "e.car"}) {
+        root_.Write(std::string("drive_c/slot/") + name, name);
+    }
+    const fs::path read_only = root_.DriveC() / "slot/c.car";
+    chmod(read_only.c_str(), 0444);
+    std::vector<fs::path> walk_order;  // the order the file system gives them
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_.DriveC() / "slot")) {
+        walk_order.push_back(entry.path());
+    }
+
+    EXPECT_FALSE(DeleteDirectoryContents("C:\\slot"));
+    bool reached = false;
+    for (const fs::path& entry : walk_order) {
+        reached = reached || entry == read_only;
+        EXPECT_EQ(fs::exists(entry), reached) << entry;
+    }
+    chmod(read_only.c_str(), 0644);
+
+    // In a folder below, the folder stays as well.
+    root_.Write("drive_c/slot2/locked/kept.car", "1");
+    chmod((root_.DriveC() / "slot2/locked/kept.car").c_str(), 0400);
+    EXPECT_FALSE(DeleteDirectoryContents("C:\\slot2"));
+    EXPECT_TRUE(fs::exists(root_.DriveC() / "slot2/locked/kept.car"));
+    chmod((root_.DriveC() / "slot2/locked/kept.car").c_str(), 0644);
+}
+
 TEST_F(FileSystemTest, ListFilesMatchesWildcardsAndSkipsFolders) {
     root_.Write("drive_c/WINDOWS/Pellam/USER1/one.CAR", "");
     root_.Write("drive_c/WINDOWS/Pellam/USER1/Two.car", "");

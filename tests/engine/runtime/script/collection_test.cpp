@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -231,6 +232,26 @@ TEST(CollectionTest, SortStaysSoundWhateverTheComparisonDoes) {
     EXPECT_EQ(list, ListOf({F(1), F(2), F(3)}));
 }
 
+// The comparison's answer counts as truncated toward zero: (a - b) * 0.5
+// calls neighbours equal, exactly as the truncated answers do.
+TEST(CollectionTest, SortTruncatesTheComparisonsAnswer) {
+    ScriptFakes fakes;
+    fakes.functions.DefineNative(40, [](LoadedContext*, ScriptValue& result, uint16_t, const ScriptValue* args) {
+        result = F((args[0].GetFloat() - args[1].GetFloat()) * 0.5);
+    });
+    fakes.functions.DefineNative(41, [](LoadedContext*, ScriptValue& result, uint16_t, const ScriptValue* args) {
+        result = F(std::trunc((args[0].GetFloat() - args[1].GetFloat()) * 0.5));
+    });
+    Collection halves, truncated;
+    for (const int value : {5, 2, 9, 4, 1, 8, 3, 6, 0, 7, 4, 5, 1, 3}) {
+        halves.AppendCopy(F(value));
+        truncated.AppendCopy(F(value));
+    }
+    Call(halves, kListSort, {ScriptValue::OfFileId(40)});
+    Call(truncated, kListSort, {ScriptValue::OfFileId(41)});
+    EXPECT_EQ(Text(halves), Text(truncated));
+}
+
 // A random source answering one number all the time.
 class FixedRandom : public RandomSource {
 public:
@@ -274,6 +295,16 @@ TEST(CollectionTest, ShuffleIndexIsComputedIn64Bits) {
     Collection small = ListOf({F(1), F(2), F(3)});
     Call(small, kListShuffle);
     EXPECT_EQ(small, ListOf({F(1), F(2), F(3)}));
+}
+
+// Each pick is element floor(count * r / m) of what is left: with r = m / 2,
+// [0, 1, 2, 3] gives 2 (of 4), 1 (of 3), 3 (of 2), then 0.
+TEST(CollectionTest, ShufflePicksCountTimesROverM) {
+    FixedRandom half(357012);
+    ScopedScriptServices bound(ScriptServices{nullptr, nullptr, nullptr, nullptr, &half});
+    Collection list = ListOf({F(0), F(1), F(2), F(3)});
+    Call(list, kListShuffle);
+    EXPECT_EQ(list, ListOf({F(2), F(1), F(3), F(0)}));
 }
 
 TEST(CollectionTest, CopyAndAssignAreDeep) {

@@ -194,6 +194,39 @@ TEST_F(MazeTest, GeneratedMazesArePerfect) {
     }
 }
 
+// Answers the given draws in turn (m = 714024), then 0.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<uint32_t> draws) : draws_(std::move(draws)) {}
+    uint32_t Next() override { return next_ < draws_.size() ? draws_[next_++] : 0; }
+    uint32_t Largest() const override { return 714024; }
+    size_t Drawn() const { return next_; }
+
+private:
+    std::vector<uint32_t> draws_;
+    size_t next_ = 0;
+};
+
+// A 4 x 3 maze has the interior posts (2,2) (2,4) (4,2) (4,4) (6,2) (6,4),
+// counted column by column. Each pass draws the post (t = floor(n r / m) + 1
+// among the n clear ones) and then the direction (floor(4 r / m): east,
+// west, south, north):
+//   n 6, t 3: (4,2) north to the border
+//   n 5, t 3: (4,4) south to the border
+//   n 4, t 3: (6,2) west, meets (4,2)
+//   n 3, t 1: (2,2) east, meets (4,2)
+//   n 2, t 2: (6,4) north, meets (6,2)
+//   n 1, t 1: (2,4) west to the border
+TEST_F(MazeTest, GenerationFollowsTheDrawsPostByPostAndWallByWall) {
+    ScriptedRandom random({238008, 535518, 285610, 357012, 357012, 178506, 0, 0, 357012, 535518, 0, 178506});
+    EXPECT_EQ(GenerateMaze(4, 3, random), (std::vector<double>{15, 11, 11, 11, 11,  //
+                                                               13, 6, 8, 2, 12,     //
+                                                               13, 3, 14, 12, 5,    //
+                                                               13, 2, 9, 3, 9,      //
+                                                               4, 3}));
+    EXPECT_EQ(random.Drawn(), 12u) << "two draws a wall, six walls";
+}
+
 TEST_F(MazeTest, TheSameSeedGivesTheSameMaze) {
     fakes_.random = test_support::SeededRandom(9);
     const std::vector<double> first = Generate(12, 9);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,8 +121,11 @@ TEST(LanguageTest, TheSystemCodeComesFromWinIniElseTheLocaleElseEnu) {
         WriteWinIni(root, "abcdefg");
         EXPECT_EQ(SystemLanguageCode(), "ABCDE");  // at most 5 characters
         WriteWinIni(root, "");
-        EXPECT_EQ(SystemLanguageCode(), "FRA");  // an empty setting names no language
+        // The setting is there, empty: a code of no language, so language 0.
+        EXPECT_EQ(SystemLanguageCode(), "");
+        EXPECT_EQ(LanguageNameOfIndex(LanguageIndexOfCode(SystemLanguageCode())), "American");
     }
+    std::filesystem::remove(root.Path() / "drive_c/WINDOWS/WIN.INI");  // no setting from here on
     {
         ScopedLocale locale("", "de_DE", "it_IT");  // an empty LC_ALL is not set
         EXPECT_EQ(SystemLanguageCode(), "DEU");

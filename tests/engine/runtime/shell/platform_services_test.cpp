@@ -121,17 +121,24 @@ public:
         Step("StartContextManager " + std::to_string(boot_stream_id));
         if (on_start) on_start();
     }
+    // As the stage refresher does: a resume counts only for the latest suspension.
     RedrawToken SuspendRedraw() override {
         Step("SuspendRedraw");
+        suspended_ = true;
         return ++last_token;
     }
-    void ResumeRedraw(RedrawToken token) override { Step("ResumeRedraw " + std::to_string(token)); }
+    void ResumeRedraw(RedrawToken token) override {
+        Step("ResumeRedraw " + std::to_string(token));
+        if (token == last_token) suspended_ = false;
+    }
+    bool RedrawSuspended() const { return suspended_; }
 
     std::unique_ptr<test_support::RecordingListener> refresher, router, actor_events;
     std::function<void()> on_start;
     RedrawToken last_token = 0;
 
 private:
+    bool suspended_ = false;
     void Step(const std::string& name) { recorder_.Step(name); }
     static std::unique_ptr<test_support::RecordingListener> MakeListener() {
         auto listener = std::make_unique<test_support::RecordingListener>(0xFE);
@@ -326,7 +333,7 @@ TEST_F(PlatformServicesTest, SavedVolumesKeepBothChannels) {
     EXPECT_EQ(host_.SavedVolume(PlatformServices::VolumeSlot::kA), (platform::OutputGain{1.0, 1.0}));
 }
 
-TEST_F(PlatformServicesTest, FreezesAndThawsTheRedrawWithTheLastToken) {
+TEST_F(PlatformServicesTest, FreezesAndThawsTheRedrawOldestTokenFirst) {
     HostHooks& hooks = host_.Hooks();
     ASSERT_EQ(PlatformHooks::Instance(), &hooks);
 
@@ -334,19 +341,45 @@ TEST_F(PlatformServicesTest, FreezesAndThawsTheRedrawWithTheLastToken) {
     hooks.ScreenEntered(100);   // nothing held: nothing to thaw
     EXPECT_TRUE(recorder_.trace.empty());
 
-    // A switch with freezing, then a load request with freezing: the hooks
-    // hold the newer token, and the thaw hands that one back, once.
+    // A switch with freezing, then a load request with freezing: both tokens
+    // are held, and the first thaw hands back the older one, which leaves the
+    // stage suspended; the thaw of the newer one resumes it.
     hooks.SwitchBegun(100, 1);
     hooks.LoadRequested(10, 1);
-    EXPECT_EQ(hooks.HeldToken(), 2u);
+    EXPECT_EQ(hooks.HeldTokens(), (std::vector<RedrawToken>{1, 2}));
     hooks.ContextLoaded(100);
+    EXPECT_TRUE(services_.RedrawSuspended()) << "the switch is still pending";
     hooks.ScreenEntered(100);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    // A single freeze is thawed by its own token.
     hooks.LoadRequested(11, 1);
     hooks.LoadCancelled(100);
+    EXPECT_FALSE(services_.RedrawSuspended());
     hooks.ContextUnloaded(10);
-    EXPECT_EQ(recorder_.trace,
-              (Trace{"SuspendRedraw", "SuspendRedraw", "ResumeRedraw 2", "SuspendRedraw", "ResumeRedraw 3"}));
-    EXPECT_EQ(hooks.HeldToken(), 0u);
+    hooks.ContextLoaded(100);  // nothing held
+    EXPECT_EQ(recorder_.trace, (Trace{"SuspendRedraw", "SuspendRedraw", "ResumeRedraw 1", "ResumeRedraw 2",
+                                      "SuspendRedraw", "ResumeRedraw 3"}));
+    EXPECT_TRUE(hooks.HeldTokens().empty());
+}
+
+TEST_F(PlatformServicesTest, AFreezingSwitchSupersedesTheFreezesBeforeIt) {
+    // A load requested with freezing, then a switch before the load ends:
+    // the load ends while the switch is pending, when no thaw comes for it,
+    // so entering the screen must resume the stage.
+    HostHooks& hooks = host_.Hooks();
+    hooks.LoadRequested(10, 1);
+    hooks.SwitchBegun(100, 1);
+    EXPECT_EQ(hooks.HeldTokens(), (std::vector<RedrawToken>{2}));
+    hooks.ScreenEntered(100);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    EXPECT_TRUE(hooks.HeldTokens().empty());
+    // A switch without freezing leaves the held freeze to its own thaw.
+    hooks.LoadRequested(11, 1);
+    hooks.SwitchBegun(101, 0);
+    hooks.ScreenEntered(101);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    EXPECT_EQ(recorder_.trace, (Trace{"SuspendRedraw", "SuspendRedraw", "ResumeRedraw 2", "SuspendRedraw",
+                                      "ResumeRedraw 3"}));
 }
 
 TEST_F(PlatformServicesTest, TitleNameComesFromFixedString21UnlessItIsThePlaceholder) {

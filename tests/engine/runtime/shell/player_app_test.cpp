@@ -94,6 +94,8 @@ public:
     }
     void ApplyCursor() override { calls.push_back("ApplyCursor"); }
     void ResendPalette() override { calls.push_back("ResendPalette"); }
+    void DeactivatePalette() override { calls.push_back("DeactivatePalette"); }
+    void ReactivatePalette() override { calls.push_back("ReactivatePalette"); }
 
     bool external_layer = false;
     std::vector<std::string> calls;
@@ -306,10 +308,10 @@ TEST_F(PlayerAppTest, PauseAndResumeAsAStateTable) {
     };
     const Step steps[] = {
         {"resume while running", &PlayerApp::Resume, PlayerApp::kRunning, false, 0, {0.8, 0.4}, {}},
-        {"pause", &PlayerApp::Pause, PlayerApp::kPaused, true, 1, {0.3, 0.6}, {"PauseWavePlayer"}},
+        {"pause", &PlayerApp::Pause, PlayerApp::kPaused, true, 1, {0.3, 0.6}, {"PauseWavePlayer", "DeactivatePalette"}},
         {"pause again", &PlayerApp::Pause, PlayerApp::kPaused, true, 1, {0.3, 0.6}, {}},
         {"resume", &PlayerApp::Resume, PlayerApp::kRunning, false, 0, {0.8, 0.4},
-         {"ResumeWavePlayer", "ApplyCursor", "ResendPalette"}},
+         {"ReactivatePalette", "ResumeWavePlayer", "ApplyCursor", "ResendPalette"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -360,8 +362,8 @@ TEST_F(PlayerAppTest, SoundModeChangesOnlyWhileRunning) {
     app->SetSoundMode(kSoundModeWavePlayer, "");
     EXPECT_EQ(services_.calls,
               (std::vector<std::string>{"PauseWavePlayer", "PlayExternalSound tune.wav", "PauseExternalSound",
-                                        "ResumeExternalSound", "ApplyCursor", "ResendPalette", "StopExternalSound",
-                                        "ResumeWavePlayer"}));
+                                        "DeactivatePalette", "ReactivatePalette", "ResumeExternalSound", "ApplyCursor",
+                                        "ResendPalette", "StopExternalSound", "ResumeWavePlayer"}));
 }
 
 TEST_F(PlayerAppTest, TheLanguageComesFromWinIni) {

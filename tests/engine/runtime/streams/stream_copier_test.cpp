@@ -38,6 +38,7 @@ public:
         calls.push_back("begin");
     }
     void CopyDone() override { calls.push_back("done"); }
+    void CopyFailed() override { calls.push_back("failed"); }
     int WriteBlock(const uint8_t* bytes, uint32_t count) override {
         data.insert(data.end(), bytes, bytes + count);
         calls.push_back("write " + std::to_string(count));

@@ -241,7 +241,13 @@ TEST_F(StreamFeedTest, NotificationsFromOpenToClose) {
     EXPECT_THROW(feed.Pause(), EX_StreamFeedStateCantHappen) << "already paused";
     feed.Start();
     RunToEnd(listener, 0.0);
+    // The feed still names the stream while its listeners hear of the close.
+    uint16_t id_while_closing = 0;
+    listener.on_notice = [&](const FeedNotice& notice) {
+        if (notice.kind == Notice::kClosed) id_while_closing = feed.StreamId();
+    };
     feed.Close();
+    EXPECT_EQ(id_while_closing, id);
     EXPECT_TRUE(feed.IsFinished());
     EXPECT_EQ(feed.StreamId(), 0);
     EXPECT_FALSE(feed.Stream().IsFileOpen());

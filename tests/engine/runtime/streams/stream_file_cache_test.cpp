@@ -1,12 +1,11 @@
 #include "engine/runtime/streams/stream_file_cache.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "tests/support/recording_chunk_handler.h"
 #include "tests/support/recording_feed_listener.h"
 #include "tests/support/recording_listener.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/manual_clock_engine.h"
 #include "tests/support/temp_root.h"
@@ -33,6 +33,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using test_support::ChunkCall;
 using test_support::FeedNotice;
+using test_support::FileSizeLimit;
 
 constexpr uint32_t kFailed = 35;
 constexpr uint32_t kCompleted = 36;
@@ -83,27 +84,32 @@ struct FixedRate final : CopyRateSource {
     uint32_t rate = kBlock;  // one block a second
 };
 
-// Writes beyond `bytes` fail for the whole process while the object lives,
-// with an error rather than a signal: the way a full disk looks to a writer.
-class FileSizeLimit {
+// A started feed on a copy, its DATA chunks taken by a recording handler.
+class CopyReader {
 public:
-    explicit FileSizeLimit(uint64_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_limit_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_limit_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
+    CopyReader(StreamRegistry& registry, uint16_t copy, uint32_t block_size)
+        : registry_(registry), handler_("DATA", log_), feed_(registry.OpenFeed(copy, 0, block_size)) {
+        registry_.RegisterChunkHandler(&handler_);
+        feed_->Listeners().Subscribe(&listener_);
+        feed_->Start();
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_limit_);
-        signal(SIGXFSZ, old_handler_);
+    ~CopyReader() {
+        feed_->Listeners().Unsubscribe(&listener_);
+        registry_.CloseFeed(feed_);
+        registry_.UnregisterChunkHandler(&handler_);
     }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    CopyReader(const CopyReader&) = delete;
+    CopyReader& operator=(const CopyReader&) = delete;
+
+    bool Ended() const { return listener_.Count(FeedNotice::Kind::kEnded) > 0; }
+    std::vector<Bytes> Bodies() const { return test_support::CompleteBodies(log_); }
 
 private:
-    rlimit old_limit_{};
-    sighandler_t old_handler_ = SIG_DFL;
+    StreamRegistry& registry_;
+    std::vector<ChunkCall> log_;
+    test_support::RecordingChunkHandler handler_;
+    test_support::RecordingFeedListener listener_;
+    StreamFeed* feed_;
 };
 
 // The engine around a cache, on a manual clock: a pass advances the time,
@@ -137,6 +143,17 @@ protected:
         return stream;
     }
 
+    // A stream of `count` DATA chunks of growing sizes; their bodies go to `bodies`.
+    static StreamFileBuilder DataChunks(ByteOrder order, size_t count, size_t first_size, size_t growth,
+                                        uint8_t& seed, std::vector<Bytes>& bodies) {
+        StreamFileBuilder stream(order);
+        for (size_t i = 0; i < count; ++i) {
+            bodies.push_back(Pattern(first_size + i * growth, ++seed));
+            stream.Chunk("DATA", bodies.back());
+        }
+        return stream;
+    }
+
     uint16_t AddSource(const StreamFileBuilder& stream) {
         const uint16_t file_id = next_file_id_++;
         const std::string name = "source" + std::to_string(file_id) + ".stm";
@@ -145,6 +162,15 @@ protected:
         const uint16_t stream_id = registry.Directory().NextStreamId();
         registry.Directory().AddStream(stream_id, file_id, 0);
         return stream_id;
+    }
+
+    // The host path of a source stream's file.
+    std::filesystem::path SourcePath(uint16_t stream_id) {
+        uint32_t offset = 0;
+        uint16_t file_id = 0;
+        std::string name;
+        EXPECT_EQ(registry.Directory().Lookup(stream_id, offset, file_id, name), 0);
+        return name;
     }
 
     struct Answer {
@@ -393,40 +419,90 @@ TEST_F(StreamFileCacheTest, FeedsReadingTheCdPauseTheCopyUntilTheLastCloses) {
     RunUntilIdle();
     EXPECT_EQ(Outcomes(), (std::vector<Outcome>{{kStarted, 1}, {kCompleted, 1}}));
 
-    // Idle, nothing is counted.
+    // Idle, the feed is counted all the same.
     StreamFeed* late = registry.OpenFeed(cd, 0, 4096);
-    EXPECT_EQ(cache->PauseCount(), 0);
+    EXPECT_EQ(cache->PauseCount(), 1);
     EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
     registry.CloseFeed(late);
+    EXPECT_EQ(cache->PauseCount(), 0);
+}
+
+TEST_F(StreamFileCacheTest, EveryCopyStartsPausedWhileAFeedReadsTheCd) {
+    const uint16_t first = AddSource(Source(5 * kBlock, 1)), second = AddSource(Source(4 * kBlock, 2));
+    const uint16_t cd = AddSource(Source(1000, 9));
+    const uint16_t file = cache->NewTempFile(), other = cache->NewTempFile();
+
+    // A copy requested from idle while a feed reads.
+    StreamFeed* one = registry.OpenFeed(cd, 0, 4096);
+    const uint16_t copy_first = Request(first, file, 1).copy_stream_id;
+    EXPECT_EQ(cache->State(), StreamFileCache::kPaused);
+    EXPECT_EQ(cache->BytesCopiedSoFar(copy_first), 36u) << "only the header";
+    StreamFeed* two = registry.OpenFeed(cd, 0, 4096);
+    const uint16_t copy_second = Request(second, other, 2).copy_stream_id;
+    EXPECT_EQ(cache->PauseCount(), 2);
+
+    // The next copy, started when the running one is forgotten.
+    cache->ForgetFile(file);
+    EXPECT_EQ(cache->CopyStreamId(), copy_second);
+    EXPECT_EQ(cache->State(), StreamFileCache::kPaused);
+    EXPECT_EQ(cache->PauseCount(), 2);
+    for (int i = 0; i < 5; ++i) Pass(1.0);
+    EXPECT_EQ(cache->BytesCopiedSoFar(copy_second), 36u) << "nothing copied while the feeds read";
+
+    StreamFeed* three = registry.OpenFeed(cd, 0, 4096);
+    registry.CloseFeed(one);
+    registry.CloseFeed(two);
+    EXPECT_EQ(cache->State(), StreamFileCache::kPaused) << "one feed still reads the CD";
+    EXPECT_EQ(cache->PauseCount(), 1);
+    registry.CloseFeed(three);
+    EXPECT_EQ(cache->State(), StreamFileCache::kCopying);
+    RunUntilIdle();
+    EXPECT_EQ(Outcomes(), (std::vector<Outcome>{{kStarted, 1}, {kStarted, 2}, {kCompleted, 2}}));
+    Bytes expected = Source(4 * kBlock, 2).Build();
+    expected.push_back(0);
+    EXPECT_EQ(FileBytes(PathOf(other)), expected);
 }
 
 TEST_F(StreamFileCacheTest, AFeedOnTheCopyInProgressReadsItAsItIsWritten) {
-    StreamFileBuilder stream(ByteOrder::BigEndian);
-    std::vector<Bytes> bodies;
-    for (size_t i = 0; i < 12; ++i) {
-        bodies.push_back(Pattern(9000 + i * 1001, static_cast<uint8_t>(i)));
-        stream.Chunk("DATA", bodies.back());
-    }
-    const uint16_t source = AddSource(stream);
-    const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
-    ASSERT_EQ(cache->State(), StreamFileCache::kCopying);
+    // Blocks smaller and larger than the copier's, and of sizes that make a
+    // read begin with bytes left in the feed's buffer and run past it: the
+    // room beyond the bytes copied is still a gap of zeros in the cache file.
+    const uint32_t block_sizes[] = {4096, 16384, 40000, 131072};
+    uint8_t seed = 0;
+    for (const uint32_t block_size : block_sizes) {
+        SCOPED_TRACE(block_size);
+        std::vector<Bytes> bodies;
+        const uint16_t source = AddSource(DataChunks(ByteOrder::BigEndian, 7, 45000, 3001, seed, bodies));
+        const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
+        ASSERT_EQ(cache->State(), StreamFileCache::kCopying);
 
-    std::vector<ChunkCall> log;
-    test_support::RecordingChunkHandler handler("DATA", log);
-    registry.RegisterChunkHandler(&handler);
-    test_support::RecordingFeedListener listener;
-    StreamFeed* feed = registry.OpenFeed(copy, 0, 16384);
-    feed->Listeners().Subscribe(&listener);
-    feed->Start();
-    for (int i = 0; i < 200 && listener.Count(FeedNotice::Kind::kEnded) == 0; ++i) {
-        Pass(0.25);
-        EXPECT_EQ(cache->PauseCount(), 0);
+        CopyReader reader(registry, copy, block_size);
+        for (int i = 0; i < 200 && !reader.Ended(); ++i) {
+            Pass(0.25);
+            EXPECT_EQ(cache->PauseCount(), 0);
+        }
+        EXPECT_EQ(reader.Bodies(), bodies);
+        EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
     }
-    EXPECT_EQ(test_support::CompleteBodies(log), bodies);
-    EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
-    feed->Listeners().Unsubscribe(&listener);
-    registry.CloseFeed(feed);
-    registry.UnregisterChunkHandler(&handler);
+}
+
+TEST_F(StreamFileCacheTest, AFeedOnACopyThatStartedPausedReadsItsHeaderAndWaitsForTheData) {
+    // Only the header is on the disk while the CD feed reads.
+    uint8_t seed = 0;
+    std::vector<Bytes> bodies;
+    const uint16_t source = AddSource(DataChunks(ByteOrder::LittleEndian, 3, 30000, 1001, seed, bodies));
+    StreamFeed* cd = registry.OpenFeed(AddSource(Source(1000, 9)), 0, 4096);
+    const uint16_t copy = Request(source, cache->NewTempFile(), 1).copy_stream_id;
+    ASSERT_EQ(cache->State(), StreamFileCache::kPaused);
+
+    std::optional<CopyReader> reader;
+    ASSERT_NO_THROW(reader.emplace(registry, copy, 16384));
+    for (int i = 0; i < 3; ++i) Pass(1.0);
+    EXPECT_TRUE(reader->Bodies().empty()) << "nothing copied yet";
+
+    registry.CloseFeed(cd);
+    for (int i = 0; i < 20 && !reader->Ended(); ++i) Pass(0.25);
+    EXPECT_EQ(reader->Bodies(), bodies);
 }
 
 TEST_F(StreamFileCacheTest, AFailedBlockEndsTheCopyAndGivesBackItsRoom) {
@@ -474,6 +550,78 @@ TEST_F(StreamFileCacheTest, PumpingStopsAtTheFirstFailedBlock) {
     EXPECT_EQ(Placed(answer.copy_stream_id), std::nullopt);
     Pass();
     EXPECT_EQ(Outcomes(), (std::vector<Outcome>{{kStarted, 1}, {kFailed, 1}}));
+}
+
+TEST_F(StreamFileCacheTest, AClaimBeyondTheSourceFilesEndCopiesWhatTheFileHolds) {
+    // The copy's header tells the length copied, so the copy is a valid
+    // stream even with later copies behind it.
+    const StreamFileBuilder whole = Source(100, 1);
+    StreamFileBuilder claiming = Source(100, 1);
+    claiming.OverrideListSize(100 + 4 + 3 * kBlock);
+    const uint16_t file = cache->NewTempFile();
+    const Answer answer = Request(AddSource(claiming), file, 1);
+    EXPECT_EQ(answer.result, 0);
+    const Answer after = Request(AddSource(Source(50, 2)), file, 2);
+    EXPECT_EQ(after.result, 0);
+    EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
+    Pass();
+    EXPECT_EQ(Outcomes(), (std::vector<Outcome>{{kStarted, 1}, {kCompleted, 1}, {kStarted, 2}, {kCompleted, 2}}));
+    Bytes expected = whole.Build();
+    expected.push_back(0);
+    EXPECT_EQ(Slice(FileBytes(PathOf(file)), 0, expected.size()), expected);
+}
+
+TEST_F(StreamFileCacheTest, ASourceThatFailsEndsOnlyItsCopy) {
+    // The source file loses its tail after the copy has begun: in the first
+    // blocks pumped at the start, or in one of the blocks on the clock.
+    // An unreadable header fails the request at once.
+    enum class Failure { kInFirstPump, kOnTheClock, kBadHeader };
+    for (const Failure failure : {Failure::kInFirstPump, Failure::kOnTheClock, Failure::kBadHeader}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        outcomes_listener.received.clear();
+        pump.calls = 0;
+        StreamFileBuilder stream = Source(5 * kBlock, 3);
+        if (failure == Failure::kBadHeader) stream.OverrideListType("dat!");
+        const uint16_t source = AddSource(stream);
+        const std::filesystem::path source_path = SourcePath(source);
+        const uint16_t file = cache->NewTempFile(), other = cache->NewTempFile();
+        // The second pump comes after the first block was read.
+        pump.on_pump = [&](int call) {
+            if (failure == Failure::kInFirstPump && call == 2) {
+                std::filesystem::resize_file(source_path, 36 + kBlock + 10);
+            }
+        };
+
+        Answer answer{};
+        ASSERT_NO_THROW(answer = Request(source, file, 1));
+        const StreamFileBuilder next = Source(20, 4);
+        const uint16_t copy_next = Request(AddSource(next), other, 2).copy_stream_id;
+        if (failure == Failure::kOnTheClock) {
+            EXPECT_EQ(cache->State(), StreamFileCache::kCopying);
+            std::filesystem::resize_file(source_path, 36 + 3 * kBlock - 5);
+            ASSERT_NO_THROW(RunUntilIdle());
+        }
+        pump.on_pump = nullptr;
+        Pass();
+
+        EXPECT_EQ(answer.result, failure == Failure::kBadHeader ? 1 : 0);
+        EXPECT_EQ(cache->State(), StreamFileCache::kIdle);
+        EXPECT_EQ(std::filesystem::file_size(PathOf(file)), 0u) << "the room is given back";
+        EXPECT_FALSE(cache->HoldsCopy(answer.copy_stream_id));
+        if (answer.copy_stream_id != 0) {
+            EXPECT_EQ(Placed(answer.copy_stream_id), std::nullopt);
+        }
+        const std::vector<Outcome> expected =
+            failure == Failure::kBadHeader
+                ? std::vector<Outcome>{{kFailed, 1}, {kStarted, 2}, {kCompleted, 2}}
+                : std::vector<Outcome>{{kStarted, 1}, {kFailed, 1}, {kStarted, 2}, {kCompleted, 2}};
+        EXPECT_EQ(Outcomes(), expected);
+        // The title goes on: the next copy is made whole.
+        EXPECT_EQ(Placed(copy_next), std::make_pair(other, 0u));
+        Bytes whole = next.Build();
+        whole.push_back(0);
+        EXPECT_EQ(FileBytes(PathOf(other)), whole);
+    }
 }
 
 TEST_F(StreamFileCacheTest, ForgettingTheFileOfTheCopyInProgressStopsItAndStartsTheNext) {

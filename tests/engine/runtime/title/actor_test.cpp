@@ -452,9 +452,32 @@ TEST(ActorEventTest, ClonesCopyEveryFieldAndTheArgumentsList) {
     EXPECT_EQ(dynamic_cast<const ActorEventWithId&>(*segment_clone).Value(), 9);
 }
 
+// A title header with room for 100 actors and nothing else, read as the feed
+// would hand it over.
+void ReadBareTitleHeader(TitleDictionary& dictionary) {
+    FieldWriter header(kII);
+    BeginTitleHeader(header);
+    WriteTitleRecord(header, "", 3, 7, 0);
+    WriteActorTableSize(header, 100);
+    EndRecords(header);
+    std::vector<uint8_t> bytes = header.Bytes();
+    dictionary.ChunkComplete(bytes.data(), static_cast<uint32_t>(bytes.size()), ChunkInfo{OrderCode(kII), 0, 0});
+}
+
+// The declaration that destroys an actor, as a script's call has it done.
+void DestroyByDeclaration(TitleDictionary& dictionary, uint16_t actor_id) {
+    FieldWriter list(kII);
+    BeginDeclarationList(list);
+    WriteDestroyActor(list, static_cast<int16_t>(actor_id));
+    EndRecords(list);
+    std::vector<uint8_t> bytes = list.Bytes();
+    dictionary.ChunkComplete(bytes.data(), static_cast<uint32_t>(bytes.size()), ChunkInfo{OrderCode(kII), 0, 0});
+}
+
 std::vector<std::string>* hook_log = nullptr;
-void RecordHook(const ActorEvent& event, Actor& actor) {
-    hook_log->push_back("hook " + std::to_string(event.EventId()) + " " + std::to_string(actor.Id()));
+void RecordHook(const ActorEvent& event, uint16_t actor_id, uint32_t actor_serial) {
+    hook_log->push_back("hook " + std::to_string(event.EventId()) + " " + std::to_string(actor_id) + " serial " +
+                        std::to_string(actor_serial));
 }
 
 TEST(ActorEventListenerTest, EventsReachLiveActorsThenTheHook) {
@@ -464,13 +487,7 @@ TEST(ActorEventListenerTest, EventsReachLiveActorsThenTheHook) {
     EventLoop loop;
     TitleDictionary dictionary;
     dictionary.RegisterActorClass(13, RecordingActor::Factory(log));
-    FieldWriter header(kII);
-    BeginTitleHeader(header);
-    WriteTitleRecord(header, "", 3, 7, 0);
-    WriteActorTableSize(header, 100);
-    EndRecords(header);
-    std::vector<uint8_t> bytes = header.Bytes();
-    dictionary.ChunkComplete(bytes.data(), static_cast<uint32_t>(bytes.size()), ChunkInfo{OrderCode(kII), 0, 0});
+    ReadBareTitleHeader(dictionary);
     ActorEventListener listener;
     listener.SetScriptEventHook(&RecordHook);
 
@@ -488,23 +505,58 @@ TEST(ActorEventListenerTest, EventsReachLiveActorsThenTheHook) {
     // actor took its id.
     const uint32_t old_serial = first->Serial();
     loop.PostEvent(ActorEvent(id, old_serial, 31));
-    FieldWriter list(kII);
-    BeginDeclarationList(list);
-    WriteDestroyActor(list, static_cast<int16_t>(id));
-    EndRecords(list);
-    bytes = list.Bytes();
-    dictionary.ChunkComplete(bytes.data(), static_cast<uint32_t>(bytes.size()), ChunkInfo{OrderCode(kII), 0, 0});
+    DestroyByDeclaration(dictionary, id);
     auto* second = dynamic_cast<RecordingActor*>(dictionary.CreateActor(13, nullptr));
     ASSERT_EQ(second->Id(), id);
     loop.DispatchEvents();
     EXPECT_TRUE(second->events.empty());
 
-    const std::vector<std::string> expected = {
-        "new " + std::to_string(id) + " in none", "hook 15 " + std::to_string(id), "hook 50 " + std::to_string(id),
-        "gone " + std::to_string(id), "new " + std::to_string(id) + " in none"};
+    const std::string actor_name = std::to_string(id) + " serial " + std::to_string(old_serial);
+    const std::vector<std::string> expected = {"new " + std::to_string(id) + " in none", "hook 15 " + actor_name,
+                                               "hook 50 " + actor_name, "gone " + std::to_string(id),
+                                               "new " + std::to_string(id) + " in none"};
     EXPECT_EQ(log, expected);
     for (uint32_t event_id : {15u, 27u, 29u, 37u, 40u, 50u}) EXPECT_TRUE(ActorEventListener::IsDelivered(event_id));
     for (uint32_t event_id : {14u, 28u, 38u, 39u, 51u, 5u}) EXPECT_FALSE(ActorEventListener::IsDelivered(event_id));
+    hook_log = nullptr;
+}
+
+// Destroys itself when it handles event 16, as a sound's script may delete
+// its actor when the sound ends.
+class SelfDestroyingActor final : public RecordingActor {
+public:
+    using RecordingActor::RecordingActor;
+    void HandleEvent(const ActorEvent& event) override {
+        RecordingActor::HandleEvent(event);
+        if (event.EventId() == 16) DestroyByDeclaration(*TitleDictionary::Instance(), Id());
+    }
+};
+
+TEST(ActorEventListenerTest, TheHookHearsOfEventsWhoseActorDestroyedItself) {
+    std::vector<std::string> log;
+    hook_log = &log;
+    ListenerRegistry listeners;
+    EventLoop loop;
+    TitleDictionary dictionary;
+    dictionary.RegisterActorClass(14, [&log](uint16_t id, LoadedContext* context) -> std::unique_ptr<Actor> {
+        return std::make_unique<SelfDestroyingActor>(id, context, log);
+    });
+    ReadBareTitleHeader(dictionary);
+    ActorEventListener listener;
+    listener.SetScriptEventHook(&RecordHook);
+
+    Actor* actor = dictionary.CreateActor(14, nullptr);
+    ASSERT_NE(actor, nullptr);
+    const uint16_t id = actor->Id();
+    const uint32_t serial = actor->Serial();
+    loop.PostEvent(ActorEvent(id, serial, 15));
+    loop.PostEvent(ActorEvent(id, 0, 16));  // the handler destroys the actor
+    loop.PostEvent(ActorEvent(id, serial, 17));  // to no one any more
+    loop.DispatchEvents();
+    EXPECT_EQ(dictionary.GetActor(id), nullptr);
+    const std::string actor_name = std::to_string(id) + " serial " + std::to_string(serial);
+    EXPECT_EQ(log, (std::vector<std::string>{"new " + std::to_string(id) + " in none", "hook 15 " + actor_name,
+                                             "gone " + std::to_string(id), "hook 16 " + actor_name}));
     hook_log = nullptr;
 }
 

@@ -118,11 +118,12 @@ private:
 Log* hook_log = nullptr;
 
 // The title's script-event hook.
-void RecordHook(const ActorEvent& event, Actor& actor) {
-    const auto* screen = dynamic_cast<const RecordingActor*>(&actor);
+void RecordHook(const ActorEvent& event, uint16_t actor_id, uint32_t actor_serial) {
+    const Actor* actor = TitleDictionary::Instance()->GetActor(actor_id, actor_serial);
+    const auto* screen = dynamic_cast<const RecordingActor*>(actor);
     const bool actor_had_it = screen != nullptr && std::count(screen->events.begin(), screen->events.end(),
                                                               event.EventId()) > 0;
-    hook_log->push_back("hook " + std::to_string(event.EventId()) + " to " + std::to_string(actor.Id()) +
+    hook_log->push_back("hook " + std::to_string(event.EventId()) + " to " + std::to_string(actor_id) +
                         (actor_had_it ? " after the actor" : " before the actor"));
 }
 
@@ -410,6 +411,55 @@ TEST_F(ContextManagerTest, ScreenWhoseContextIsLoadedAlreadyIsEnteredAtOnce) {
                                 "ContextUnloaded 5", "ScreenEntered 62", "event 18 to 62"}));
     ExpectIdle();
 }
+
+TEST_F(ContextManagerTest, AScreenWhoseContextIsLoadedWaitsForTheContextsItNeeds) {
+    Boot();
+    manager->RequestContext(6);
+    Pass();
+    const size_t mark = log.size();
+    manager->GoToScreen(61, 0);
+    Pass();
+    EXPECT_EQ(Since(mark), (Log{"SwitchBegun 61 0", "hook 28 to 60 before the actor", "60 got 28", "gone 60",
+                                "ContextUnloaded 5", "new 71 in 7", "new 81 in 8", "ScreenEntered 61",
+                                "event 18 to 61"}));
+    EXPECT_EQ(manager->CurrentScreen(), 61);
+    ExpectIdle();
+}
+
+// The screen's context completes while a context it needs is still to
+// come: it was loading when the switch came, or waited in the queue ahead of
+// the contexts the switch added.
+enum class ScreenContextBefore { kLoading, kQueued };
+
+class ContextManagerSwitchTest : public ContextManagerTest,
+                                 public ::testing::WithParamInterface<ScreenContextBefore> {};
+
+TEST_P(ContextManagerSwitchTest, AScreenWhoseContextCompletesFirstWaitsForTheContextsItNeeds) {
+    const bool queued = GetParam() == ScreenContextBefore::kQueued;
+    Boot({6, 9});
+    if (queued) manager->RequestContext(9);
+    manager->RequestContext(6);
+    Pass();
+    EXPECT_EQ(manager->LoadingContext(), queued ? 9 : 6);
+    const size_t mark = log.size();
+    manager->GoToScreen(61, 0);
+    for (int i = 0; i < 5; ++i) Pass(1.0);
+    const Log steps = Since(mark);
+    const auto at = [&](const std::string& line) {
+        return std::distance(steps.begin(), std::find(steps.begin(), steps.end(), line));
+    };
+    ASSERT_LT(at("ScreenEntered 61"), std::ssize(steps));
+    EXPECT_LT(at("new 71 in 7"), at("ScreenEntered 61"));
+    EXPECT_LT(at("new 81 in 8"), at("ScreenEntered 61"));
+    EXPECT_EQ(Only("event", mark), (Log{"event 18 to 61"})) << "no 45 or 46 at the new screen";
+    EXPECT_EQ(Only("ContextLoaded", mark), Log{});
+    EXPECT_EQ(manager->CurrentScreen(), 61);
+    EXPECT_TRUE(manager->Queue().IsEmpty());
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenContext, ContextManagerSwitchTest,
+                         ::testing::Values(ScreenContextBefore::kLoading, ScreenContextBefore::kQueued));
 
 TEST_F(ContextManagerTest, SwitchesThatCanNeverCompleteAreIgnoredAndDamagedContextsStillEnter) {
     Boot();

@@ -119,6 +119,32 @@ TEST_F(DeviceChannelsTest, ClaimAgainstTheLoadingContextIsRefusedUntilChannelOne
     EXPECT_EQ(ListOf(channels.Claimants(1)), (std::vector<ChannelHolder*>{&context_manager, movie.get()}));
 }
 
+// A reset forgets the claims but cannot move the context manager, which
+// refuses: it keeps channel 1 with a count of 0. Switching the channel off
+// then clears only a channel with claims, so the context manager stays, and
+// after the channel is on again a movie still cannot take it.
+TEST_F(DeviceChannelsTest, SwitchingOffAChannelWithoutClaimsKeepsItsHolder) {
+    auto movie = Medium("movie");
+    ASSERT_EQ(channels.Claim(&context_manager, 1), kClaimGranted);
+    channels.Reset();
+    EXPECT_EQ(channels.Holder(1), &context_manager);
+    EXPECT_EQ(channels.ClaimCount(1), 0);
+
+    const ByteOrder order = ByteOrder::BigEndian;
+    const std::vector<uint8_t> switch_off = FieldWriter(order).Byte(1).Bytes();
+    DataReader reader(switch_off.data(), static_cast<uint32_t>(switch_off.size()), OrderCode(order));
+    ASSERT_EQ(channels.ReadDeclaration(reader, DeviceChannels::kSuspendChannel1Tag), 0);
+    EXPECT_FALSE(channels.IsSwitchedOn(1));
+    EXPECT_EQ(channels.Holder(1), &context_manager);
+    channels.SuspendChannel1(0);
+    EXPECT_TRUE(channels.IsSwitchedOn(1));
+
+    log.clear();
+    EXPECT_EQ(channels.Claim(movie.get(), 1), kClaimRefused);
+    EXPECT_EQ(log, Log{"context:1"});
+    EXPECT_EQ(channels.Holder(1), &context_manager);
+}
+
 TEST_F(DeviceChannelsTest, ClaimCountsFollowClaimsAndReleases) {
     // Two claims and one release, on each channel and with either switch.
     for (bool switched_off : {false, true}) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/platform_services.h"
+#include "engine/runtime/title/device_channels.h"
 #include "platform/sdl/sdl_stage_screen.h"
 #include "platform/single_instance.h"
 #include "tests/support/recording_listener.h"
@@ -37,6 +39,13 @@ public:
         if (EventLoop* loop = EventLoop::Instance()) loop->SetModal(0);
     }
     std::vector<std::string> calls;
+};
+
+// Counts the display's whole-frame presents the pump asks for.
+class PaintCountingServices final : public EngineServices {
+public:
+    void PresentFrame() override { ++frames_presented; }
+    int frames_presented = 0;
 };
 
 class SdlMessagePumpTest : public ::testing::Test {
@@ -95,7 +104,7 @@ protected:
     }
 
     std::unique_ptr<platform::SdlStageScreen> screen_;
-    EngineServices services_;
+    PaintCountingServices services_;
     RecordingHost host_{services_};
     StageInput input_;
     platform::InstanceLock* lock_ = nullptr;
@@ -207,6 +216,51 @@ TEST_F(SdlMessagePumpTest, QuitAndCloseEndTheLoop) {
     }
 }
 
+// Holds a channel and notes when it is asked for it, and whether the loop
+// was still running then.
+class NoticingHolder final : public ChannelHolder {
+public:
+    int YieldChannel(int channel) override {
+        asked.push_back(channel);
+        loop_running_when_asked = EventLoop::Instance() != nullptr && EventLoop::Instance()->IsRunning();
+        ChannelTable::Instance()->Release(this, channel);
+        return kClaimGranted;
+    }
+    std::vector<int> asked;
+    bool loop_running_when_asked = false;
+};
+
+TEST_F(SdlMessagePumpTest, TheSessionsEndAsksEveryChannelHolderToYieldAndEndsTheLoop) {
+    enum class Ending { kTerminating, kSigterm, kSighup, kQuit };
+    for (const Ending ending : {Ending::kTerminating, Ending::kSigterm, Ending::kSighup, Ending::kQuit}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        NoticingHolder holder;
+        ASSERT_EQ(DeviceChannels::Instance()->Claim(&holder, 1), kClaimGranted);
+        ASSERT_EQ(DeviceChannels::Instance()->Claim(&holder, 3), kClaimGranted);
+        SDL_Event event{};
+        event.type = ending == Ending::kQuit ? SDL_QUIT : SDL_APP_TERMINATING;
+        if (ending == Ending::kSigterm) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+        } else if (ending == Ending::kSighup) {
+            ASSERT_EQ(::raise(SIGHUP), 0);
+        } else {
+            Push(event);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        EventLoop::Instance()->Run();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        if (ending == Ending::kQuit) {
+            EXPECT_TRUE(holder.asked.empty()) << "closing the window is no session's end";
+            DeviceChannels::Instance()->Release(&holder, 1);
+            DeviceChannels::Instance()->Release(&holder, 3);
+        } else {
+            EXPECT_EQ(holder.asked, (std::vector<int>{1, 3}));
+            EXPECT_TRUE(holder.loop_running_when_asked) << "asked before the loop stops";
+        }
+        EXPECT_EQ(DeviceChannels::Instance()->Holder(1), nullptr);
+    }
+}
+
 TEST_F(SdlMessagePumpTest, ASecondCopyIsAnsweredWhileThePlayerIsPaused) {
     const fs::path folder = fs::temp_directory_path() / ("vardo-pump-" + std::to_string(::getpid()));
     fs::remove_all(folder);
@@ -246,6 +300,18 @@ TEST_F(SdlMessagePumpTest, MessageSourcesComeWithTheWindowsMessages) {
     EXPECT_EQ(source.waiting, 0) << "its messages first";
     EXPECT_EQ(Posted(), (std::vector<std::pair<uint32_t, int>>{{kKeyUp, 'X'}}));
     pump_->RemoveMessageSource(&source);
+}
+
+TEST_F(SdlMessagePumpTest, AnUncoveredWindowShowsTheWholeFrameAndEachPassEndsPresentingChanges) {
+    screen_->FillRect({0, 0, 10, 10}, 3);
+    EXPECT_TRUE(screen_->HasChanges());
+    pump_->EndPass();
+    EXPECT_FALSE(screen_->HasChanges());
+
+    for (const uint8_t what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) Push(WindowEvent(what));
+    while (pump_->IsMessagePending() == 1) pump_->PumpMessages();
+    EXPECT_EQ(services_.frames_presented, 2);
+    EXPECT_FALSE(screen_->HasChanges()) << "shown at once";
 }
 
 }  // namespace

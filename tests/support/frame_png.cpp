@@ -1,0 +1,41 @@
+#include "tests/support/frame_png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace vardo::test_support {
+
+bool WriteFramePng(const platform::RecordedFrame& frame, const std::filesystem::path& path) {
+    using platform::kStageHeight;
+    using platform::kStageWidth;
+    if (frame.indices.size() != static_cast<size_t>(kStageWidth) * kStageHeight) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    std::vector<png_byte> row(static_cast<size_t>(kStageWidth) * 3);
+    bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, kStageWidth, kStageHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < kStageHeight; ++y) {
+            for (int x = 0; x < kStageWidth; ++x) {
+                const platform::DeviceColour colour = frame.ColourAt(x, y);
+                row[3 * static_cast<size_t>(x)] = colour.red;
+                row[3 * static_cast<size_t>(x) + 1] = colour.green;
+                row[3 * static_cast<size_t>(x) + 2] = colour.blue;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace vardo::test_support

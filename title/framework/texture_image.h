@@ -1,0 +1,62 @@
+#pragma once
+// One picture for a 3D texture, as a car keeps its decals: the pixel bytes,
+// a palette of 256 entries (red, green, blue, flags) and the image header the
+// renderer reads them by.
+//
+// Record, little-endian: uint32 pixel byte count n, n pixel bytes, the 1024
+// palette bytes, and a 60-byte header of fifteen 4-byte fields: width,
+// height, aspect x, aspect y, depth, rgb flag, bytes per line, two buffer
+// addresses, red, green, blue and alpha masks, palette size, and the palette
+// address. The three addresses mean nothing in a file: they are written as 0
+// and ignored when read.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "title/framework/record_bytes.h"
+
+namespace vardo {
+
+struct TextureImageHeader {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t aspect_x = 0;
+    int32_t aspect_y = 0;
+    int32_t depth = 0;
+    int32_t rgb = 0;
+    int32_t bytes_per_line = 0;
+    uint32_t red_mask = 0;
+    uint32_t green_mask = 0;
+    uint32_t blue_mask = 0;
+    uint32_t alpha_mask = 0;
+    int32_t palette_size = 0;
+
+    friend bool operator==(const TextureImageHeader&, const TextureImageHeader&) = default;
+};
+
+class TextureImage {
+public:
+    static constexpr size_t kPaletteEntries = 256;
+    static constexpr size_t kPaletteBytes = 4 * kPaletteEntries;
+    static constexpr size_t kHeaderBytes = 60;
+
+    TextureImage() : palette(kPaletteBytes, 0) {}
+
+    // Reads one record. False, with this image unchanged, when the file ends
+    // early, when the pixel count asks for more bytes than the file still
+    // holds (checked before anything is allocated), or when the header's
+    // rows do not fit the pixels: bytes per line below the width (times the
+    // bytes of a pixel at depths above 8), a negative size, more lines than
+    // the pixels hold, or a palette larger than 256 entries.
+    bool Read(RecordReader& in);
+    void Write(RecordWriter& out) const;
+
+    TextureImageHeader header;
+    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> palette;  // kPaletteBytes
+
+    friend bool operator==(const TextureImage&, const TextureImage&) = default;
+};
+
+}  // namespace vardo
