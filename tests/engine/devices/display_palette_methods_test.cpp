@@ -158,6 +158,8 @@ TEST_F(PaletteMethodsTest, AFadeLandsOnItsDestinationStepByStepAndKeepsTheSoundF
 }
 
 TEST_F(PaletteMethodsTest, AFadeLastsAtMostTheMaximumFadeTime) {
+    // Thousands of steps: only their hashes are kept.
+    screen.KeepFrames(false);
     auto steps_of = [&](double seconds) {
         screen.ClearRecording();
         Run(Call(300, {Seconds(seconds)}));
