@@ -170,8 +170,9 @@ int ReadProfileInt(std::string_view file, std::string_view section, std::string_
     errno = 0;
     const long number = std::strtol(text, &end, 10);
     if (end == text) return default_value;
-    if (errno == ERANGE || number > INT32_MAX) return INT32_MAX;
-    if (number < INT32_MIN) return INT32_MIN;
+    // Out of range either way: the nearest bound, as strtol gives its own.
+    if (number > INT32_MAX || (errno == ERANGE && number > 0)) return INT32_MAX;
+    if (number < INT32_MIN || errno == ERANGE) return INT32_MIN;
     return static_cast<int>(number);
 }
 

@@ -28,6 +28,7 @@ uint8_t Bitmap::GetPixel(Point p) {
     if (info_.type != BitmapType::kRaw && info_.type != BitmapType::kKeyed && raw_copy_ == nullptr) {
         if (info_.width > kMaxBitmapWidth) return 0;
         const int32_t stride = RowStride(info_.width);
+        if (static_cast<size_t>(stride) * info_.height > kMaxRawCopyBytes) return 0;
         const BitmapInfo copy_info{info_.width, info_.height, BitmapType::kRaw, static_cast<int16_t>(stride), nullptr};
         auto copy = std::make_unique<MemoryBitmap>(
             copy_info, std::make_unique<PixelBuffer>(static_cast<size_t>(stride) * info_.height, 0));
@@ -89,6 +90,8 @@ void MemoryBitmap::Decompress() {
     if (info.type != BitmapType::kRunLength || Data() == nullptr) return;
     if (info.width < 0 || info.height < 0 || info.width > kMaxBitmapWidth) return;
     const int32_t stride = RowStride(info.width);
+    // Too large a copy: the picture stays coded and draws as it is.
+    if (static_cast<size_t>(stride) * info.height > kMaxRawCopyBytes) return;
     auto raw = std::make_unique<PixelBuffer>(static_cast<size_t>(stride) * info.height, 0);
     const PixelTarget target =
         PixelTarget::Over(info.width, info.height, stride, std::span<uint8_t>(raw->Data(), raw->Size()));

@@ -40,6 +40,10 @@ struct BitmapInfo {
 constexpr int32_t RowStride(int32_t width) { return (width + 3) & ~3; }
 // The widest picture whose RowStride fits the 16-bit stride.
 inline constexpr int32_t kMaxBitmapWidth = 32764;
+// The largest raw copy made of a coded picture (by `GetPixel` or `Decompress`):
+// a record of a few bytes may claim 32764 x 32767 pixels, and its copy would
+// take a gigabyte. The title's largest pictures are far below this.
+inline constexpr size_t kMaxRawCopyBytes = size_t{64} << 20;
 
 // Bytes the buffer allocates itself and frees when destroyed.
 class PixelBuffer final : public MemoryBlock {

@@ -73,7 +73,8 @@ int Display::ReadDeclaration(DataReader& reader, uint16_t tag) {
         case kMaximumFadeTimeTag: {
             Time limit;
             reader.ReadTime(limit);
-            if (!reader.HasError()) maximum_fade_time_ = limit.seconds;
+            // A limit that is no number would bound no fade: it is refused.
+            if (!reader.HasError() && !std::isnan(limit.seconds)) maximum_fade_time_ = limit.seconds;
             return 0;
         }
         case kTargetPaletteTag: {

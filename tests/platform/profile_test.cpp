@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/paths.h"
 
@@ -46,6 +47,14 @@ TEST(ProfileFileTest, BareNameLivesInWindowsFolderAndWritesAtomically) {
     ASSERT_TRUE(WriteProfileString("ylmplay.ini", "Zot", "BlitMethod", "12abc"));
     EXPECT_EQ(ReadProfileInt("ylmplay.ini", "Zot", "BlitMethod", 3), 12);
     EXPECT_EQ(ReadProfileInt("ylmplay.ini", "Zot", "Missing", 3), 3);
+    // Numbers past either end give that end.
+    const std::pair<const char*, int> out_of_range[] = {
+        {"99999999999999999999", INT32_MAX}, {"-99999999999999999999", INT32_MIN},
+        {"4294967296", INT32_MAX}, {"-4294967296", INT32_MIN}};
+    for (const auto& [text, expected] : out_of_range) {
+        ASSERT_TRUE(WriteProfileString("ylmplay.ini", "Zot", "BlitMethod", text));
+        EXPECT_EQ(ReadProfileInt("ylmplay.ini", "Zot", "BlitMethod", 3), expected) << text;
+    }
 
     // A folder that cannot be written leaves the call false, not a half file.
     EXPECT_FALSE(WriteProfileString("Q:\\nowhere.ini", "s", "k", "v"));

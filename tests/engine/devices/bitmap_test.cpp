@@ -127,6 +127,19 @@ TEST(MemoryBitmapTest, DecompressTurnsRunLengthIntoPaddedRawRows) {
     EXPECT_EQ(keyed.Type(), BitmapType::kKeyed);
 }
 
+TEST(MemoryBitmapTest, APictureClaimingAGigabyteIsNeitherCopiedNorDecompressed) {
+    // A few bytes of run-length data that claim the largest size a record
+    // may give: reads answer 0 and the picture stays coded, still drawable.
+    const std::vector<uint8_t> codes = RunLengthWriter().Run(4, 7).End().Bytes();
+    MemoryBitmap claimed(BitmapInfo{kMaxBitmapWidth, 32767, BitmapType::kRunLength, 0, nullptr}, BufferOf(codes), true);
+    EXPECT_EQ(claimed.Type(), BitmapType::kRunLength);
+    EXPECT_EQ(claimed.GetPixel(Point(1, 0)), 0);
+    EXPECT_FALSE(claimed.HasRawCopy());
+    MemoryBitmap destination = MakeBitmap(BitmapType::kRaw, 4, 1, 4, {0, 0, 0, 0});
+    DrawBitmap(Point(0, 0), claimed, 1.0, nullptr, &destination);
+    EXPECT_EQ(destination.GetPixel(Point(1, 0)), 7);
+}
+
 TEST(MemoryBitmapTest, AssignHandsBackTheBufferItOwned) {
     MemoryBitmap bitmap = MakeBitmap(BitmapType::kRaw, 2, 1, 4, {1, 2, 3, 4});
     MemoryBlock* const first = bitmap.Buffer();

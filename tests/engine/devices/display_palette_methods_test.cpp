@@ -158,6 +158,8 @@ TEST_F(PaletteMethodsTest, AFadeLandsOnItsDestinationStepByStepAndKeepsTheSoundF
 }
 
 TEST_F(PaletteMethodsTest, AFadeLastsAtMostTheMaximumFadeTime) {
+    // Thousands of steps: only their hashes are kept.
+    screen.KeepFrames(false);
     auto steps_of = [&](double seconds) {
         screen.ClearRecording();
         Run(Call(300, {Seconds(seconds)}));
@@ -169,6 +171,12 @@ TEST_F(PaletteMethodsTest, AFadeLastsAtMostTheMaximumFadeTime) {
     display.ReadDeclaration(reader, Display::kMaximumFadeTimeTag);
     EXPECT_EQ(steps_of(8.0), 801u);
     EXPECT_EQ(steps_of(1e300), 1001u);
+    // A limit that is no number leaves the limit as it was.
+    const std::vector<uint8_t> no_number =
+        FieldWriter(ByteOrder::LittleEndian).Time(Time(std::numeric_limits<double>::quiet_NaN())).Bytes();
+    DataReader no_number_reader(no_number.data(), static_cast<uint32_t>(no_number.size()), kOrderLittleEndian);
+    display.ReadDeclaration(no_number_reader, Display::kMaximumFadeTimeTag);
+    EXPECT_EQ(steps_of(12.0), 1001u);
     // An endless limit, or a time that is no number, does not make an endless fade.
     const std::vector<uint8_t> endless =
         FieldWriter(ByteOrder::LittleEndian).Time(Time(std::numeric_limits<double>::infinity())).Bytes();
