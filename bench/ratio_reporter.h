@@ -22,6 +22,14 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // The time of `name` over the time of `baseline`; 0 when either is missing.
+    double Ratio(const std::string& name, const std::string& baseline) const {
+        const auto measured = seconds.find(name);
+        const auto base = seconds.find(baseline);
+        if (measured == seconds.end() || base == seconds.end() || base->second <= 0.0) return 0.0;
+        return measured->second / base->second;
+    }
+
     // Seconds per iteration, by benchmark name.
     std::map<std::string, double> seconds;
 };

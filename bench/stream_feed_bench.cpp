@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "engine/runtime/streams/feed_listener.h"
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_registry.h"
+#include "bench/ratio_reporter.h"
 #include "tests/support/stream_file_builder.h"
 
 namespace {

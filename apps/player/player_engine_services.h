@@ -6,10 +6,13 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table with the built-ins' volume (the program's output gain) and
-// language name (the platform hooks'), the palette manager and the display
-// (on the stage screen, with the display's built-ins) and the context
-// manager.
+// function table with the built-ins' volume and language name (the
+// platform hooks'), the palette manager and the display (on the stage
+// screen, with the display's built-ins), the context manager, the sound
+// actor's class, and the sound devices: the wave player on SDL audio (a
+// silent device when there is none), which is the audio pump and, once
+// open, the built-ins' volume (the program's output gain otherwise), and the
+// external sound layer.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +24,7 @@
 namespace vardo {
 
 namespace platform {
+class WaveOutSystem;
 class StageScreen;
 }
 
@@ -31,6 +35,7 @@ class PaletteManager;
 class PreInstalledDataCheck;
 class StreamFileCache;
 class TitleDictionary;
+class WavePlayer;
 
 class PlayerEngineServices final : public EngineServices {
 public:
@@ -50,6 +55,7 @@ public:
     // display's built-ins are bound to it.
     void CreateDisplay() override;
 
+    void RegisterActorClasses() override;
     void CreateContextManager() override;
 
     void UnloadAllContexts() override;
@@ -65,6 +71,18 @@ public:
     void PresentFrame() override;
     void DeactivatePalette() override;
     void ReactivatePalette() override;
+
+    void OpenWaveDevice() override;
+    void CloseWaveDevice() override;
+    void PauseWavePlayer() override;
+    void ResumeWavePlayer() override;
+    bool PlayExternalSound(const String& file_name) override;
+    bool StopExternalSound() override;
+    bool PauseExternalSound() override;
+    bool ResumeExternalSound() override;
+
+    // While the wave device is open; null otherwise.
+    WavePlayer* Wave() const { return wave_player_.get(); }
 
 private:
     // The volume words of built-ins 23 and 24 on the program's output gain.
@@ -91,6 +109,9 @@ private:
     std::unique_ptr<PaletteManager> palettes_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
+    std::unique_ptr<platform::WaveOutSystem> wave_out_;
+    std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
+    std::unique_ptr<WavePlayer> wave_player_;
     OutputGainVolume output_gain_volume_;
     HooksLanguageName hooks_language_name_;
 };

@@ -13,8 +13,11 @@
 #include "engine/devices/bitmap.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/wave_player.h"
+#include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/script/script_value.h"
+#include "engine/runtime/streams/audio_pump.h"
 #include "engine/runtime/title/builtin_functions.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
@@ -89,6 +92,60 @@ TEST(PlayerEngineServicesTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDown
     EXPECT_EQ(ContextManager::Instance(), nullptr);
     EXPECT_EQ(TitleDictionary::Instance(), nullptr);
     EXPECT_EQ(StreamRegistry::Instance(), nullptr);
+}
+
+
+// The wave device of the player: the wave player on SDL audio (SDL's dummy
+// driver here), the engine's one audio pump, whose gain the volume built-ins
+// read and set; and sound mode 2101's layer, which ends the title.
+class PlayerWaveDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override {
+        platform::SetProgramOutputGain({});
+        SDL_Quit();
+    }
+};
+
+TEST_F(PlayerWaveDeviceTest, TheWavePlayerIsTheAudioPumpAndTheVolumeOfTheBuiltIns) {
+    PlayerEngineServices services;
+    EXPECT_EQ(AudioPump::Instance(), nullptr);
+    services.OpenWaveDevice();
+    WavePlayer* player = services.Wave();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(WavePlayer::Instance(), player);
+    EXPECT_EQ(AudioPump::Instance(), player);
+    EXPECT_EQ(player->GetState(), WavePlayer::kReady);
+    EXPECT_EQ(player->OutputBits(), 16);
+    EXPECT_EQ(CurrentBuiltinServices().volume, player);
+
+    ScriptValue result;
+    ScriptValue arguments[] = {ScriptValue::OfFloat(0.25), ScriptValue::OfFloat(0.75), ScriptValue()};
+    BuiltinSetVolume(result, 2, arguments);
+    EXPECT_EQ(result.GetBool(), 1);
+    EXPECT_NEAR(platform::ProgramOutputGain().left, 0.25, 1e-4);
+    EXPECT_NEAR(platform::ProgramOutputGain().right, 0.75, 1e-4);
+    BuiltinVolume(result, 0, arguments);
+    EXPECT_NEAR(result.GetFloat(), 0.25, 1e-4);
+
+    services.PauseWavePlayer();
+    EXPECT_EQ(player->GetState(), WavePlayer::kPaused);
+    services.ResumeWavePlayer();
+    EXPECT_EQ(player->GetState(), WavePlayer::kReady);
+
+    services.CloseWaveDevice();
+    EXPECT_EQ(services.Wave(), nullptr);
+    EXPECT_EQ(AudioPump::Instance(), nullptr);
+    EXPECT_NE(CurrentBuiltinServices().volume, player) << "back on the program's gain";
+}
+
+TEST_F(PlayerWaveDeviceTest, SoundMode2101EndsTheTitleWithItsSoundError) {
+    PlayerEngineServices services;
+    EXPECT_TRUE(services.StopExternalSound()) << "nothing plays: nothing to stop";
+    EXPECT_FALSE(services.PauseExternalSound());
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(services.PlayExternalSound(String("theme.wav")), EX_InternalSoundError);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("XSOUND ASSERT: "), std::string::npos);
 }
 
 // The stage screen's colour at a stage pixel, read back from the renderer of

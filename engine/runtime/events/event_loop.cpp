@@ -63,6 +63,34 @@ void MessagePump::SleepIfPassWasQuiet() {
     }
 }
 
+void MessagePump::AddMessageSource(MessageSource* source) {
+    if (source != nullptr) message_sources_.push_back(source);
+}
+
+void MessagePump::RemoveMessageSource(MessageSource* source) {
+    auto it = std::find(message_sources_.begin(), message_sources_.end(), source);
+    if (it != message_sources_.end()) message_sources_.erase(it);
+}
+
+bool MessagePump::IsSourceMessageWaiting() {
+    for (MessageSource* source : message_sources_) {
+        if (source->IsMessageWaiting()) return true;
+    }
+    return false;
+}
+
+bool MessagePump::DeliverSourceMessage() {
+    // A delivery may add or remove sources.
+    const std::vector<MessageSource*> sources = message_sources_;
+    for (MessageSource* source : sources) {
+        if (std::find(message_sources_.begin(), message_sources_.end(), source) == message_sources_.end()) continue;
+        if (!source->IsMessageWaiting()) continue;
+        source->DeliverMessage();
+        return true;
+    }
+    return false;
+}
+
 void MessagePump::AddIdleClient(IdleClient* client) {
     if (client != nullptr) idle_clients_.push_back(client);
 }

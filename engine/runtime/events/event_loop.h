@@ -23,6 +23,17 @@ public:
     virtual int Poll() = 0;
 };
 
+// Messages that reach the main loop from outside the window system (the wave
+// player's done notices). A pump delivers them among its own, one at a time,
+// and counts them as waiting platform messages.
+class MessageSource {
+public:
+    virtual ~MessageSource() = default;
+    virtual bool IsMessageWaiting() = 0;
+    // Delivers the oldest waiting message.
+    virtual void DeliverMessage() = 0;
+};
+
 // The loop's window onto the platform: one object, reached through
 // Instance(), which the constructor sets and the destructor clears.
 class MessagePump {
@@ -57,6 +68,10 @@ public:
     // restarts at 0 after the loop sends an idle event.
     virtual void FrameworkIdle(int32_t count) { (void)count; }
 
+    // A null source is ignored; a source removes itself before it goes.
+    void AddMessageSource(MessageSource* source);
+    void RemoveMessageSource(MessageSource* source);
+
     // A null client is ignored.
     void AddIdleClient(IdleClient* client);
     // Removes the first registration of the client; nothing when absent.
@@ -67,6 +82,12 @@ public:
     void SetIdleSleep(std::function<void()> sleep);
 
 protected:
+    // Whether a message source has a message waiting.
+    bool IsSourceMessageWaiting();
+    // Delivers one message of the first source that has one; false when
+    // none waited.
+    bool DeliverSourceMessage();
+
     // For FrameworkIdle: after a pass that did no work the loop would come
     // straight back with nothing to do, so pause briefly rather than spin a
     // core while the title is idle.
@@ -74,6 +95,7 @@ protected:
 
 private:
     std::vector<IdleClient*> idle_clients_;
+    std::vector<MessageSource*> message_sources_;
     std::function<void()> idle_sleep_;
 };
 

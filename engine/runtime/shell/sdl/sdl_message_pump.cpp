@@ -84,6 +84,7 @@ SdlMessagePump::~SdlMessagePump() { SDL_StopTextInput(); }
 int SdlMessagePump::IsMessagePending() {
     EndSessionWhenSignalled();
     AnswerRaiseRequests();
+    if (IsSourceMessageWaiting()) return 1;
     SDL_PumpEvents();
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ? 1 : 0;
 }
@@ -94,6 +95,7 @@ void SdlMessagePump::PumpMessages() {
     const uint32_t posted_before = loop != nullptr ? loop->PostedCount() : 0;
     SDL_Event event;
     while (loop == nullptr || loop->PostedCount() == posted_before) {
+        if (DeliverSourceMessage()) continue;
         if (SDL_PollEvent(&event) == 0) return;
         Deliver(event);
     }
@@ -107,6 +109,7 @@ void SdlMessagePump::RunModalLoop() {
         if (loop == nullptr || loop->ModalFlag() == 0) break;
         EndSessionWhenSignalled();
         AnswerRaiseRequests();
+        if (DeliverSourceMessage()) continue;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(options_.modal_wait_ms)) != 0) Deliver(event);
     }
     modal_loop_flag_ = 0;
