@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/actors/actor_classes.h"
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/stage_refresher.h"
 #include "engine/devices/dib_display.h"
 #include "engine/devices/palette_manager.h"
 #include "engine/runtime/title/builtin_services.h"
@@ -34,6 +37,13 @@ uint16_t WordOfGain(double gain) { return static_cast<uint16_t>(std::lround(gain
 void BindDisplayBuiltins(DisplayControl* display) {
     BuiltinServices services = CurrentBuiltinServices();
     services.display = display;
+    BindBuiltinServices(services);
+}
+
+// The same for the stage's whole redraw.
+void BindStageBuiltins(StageRedraw* stage) {
+    BuiltinServices services = CurrentBuiltinServices();
+    services.stage = stage;
     BindBuiltinServices(services);
 }
 
@@ -102,12 +112,41 @@ void PlayerEngineServices::CreateFunctionTable() {
     BindBuiltinServices(builtins);
 }
 
+void PlayerEngineServices::CreateStageRefresher() {
+    refresher_ = std::make_unique<StageRefresher>();
+    refresher_->Register();
+    BindStageBuiltins(refresher_.get());
+}
+
+void PlayerEngineServices::DestroyStageRefresher() {
+    if (refresher_ != nullptr) BindStageBuiltins(nullptr);
+    refresher_.reset();  // leaves the listener registry as it goes
+}
+
+RedrawToken PlayerEngineServices::SuspendRedraw() { return refresher_ != nullptr ? refresher_->Suspend() : 0; }
+
+void PlayerEngineServices::ResumeRedraw(RedrawToken token) {
+    if (refresher_ != nullptr) refresher_->Resume(token);
+}
+
 void PlayerEngineServices::CreateDisplay() {
     platform::StageScreen* screen = screen_ ? screen_() : nullptr;
     palettes_ = std::make_unique<PaletteManager>(screen);
     display_ = vardo::CreateDisplay(screen);
+    display_->SetStage(refresher_.get());
     BindDisplayBuiltins(display_.get());
 }
+
+void PlayerEngineServices::RegisterActorClasses() {
+    if (dictionary_ != nullptr) vardo::RegisterActorClasses(*dictionary_);
+}
+
+void PlayerEngineServices::CreateMouseRouter() {
+    router_ = std::make_unique<MouseRouter>();
+    router_->Register();
+}
+
+void PlayerEngineServices::DestroyMouseRouter() { router_.reset(); }
 
 void PlayerEngineServices::DestroyDisplay() {
     if (display_ != nullptr) BindDisplayBuiltins(nullptr);
