@@ -8,6 +8,7 @@
 #include "engine/runtime/script/collection.h"
 #include "tests/engine/actors/actor_fixture.h"
 #include "tests/support/geometry_printers.h"
+#include "tests/support/script_value_printer.h"
 
 namespace vardo {
 namespace {
