@@ -242,8 +242,24 @@ bool StageActor::IsSelfOrAncestor(const SpatialActor* actor) const {
     return false;
 }
 
+int StageActor::Depth() const {
+    int depth = 0;
+    for (const StageActor* stage = Parent(); stage != nullptr; stage = stage->Parent()) ++depth;
+    return depth;
+}
+
+int StageActor::Height() const {
+    int below = 0;
+    for (const SpatialActor* child : children_) {
+        if (const auto* stage = dynamic_cast<const StageActor*>(child)) below = std::max(below, stage->Height());
+    }
+    return below + 1;
+}
+
 void StageActor::AddChild(SpatialActor* child) {
     if (child == nullptr || child->Parent() == this || IsSelfOrAncestor(child)) return;
+    const auto* stage = dynamic_cast<const StageActor*>(child);
+    if (stage != nullptr && Depth() + stage->Height() > kMaxNesting) return;
     if (child->Parent() != nullptr) child->Parent()->RemoveChild(child);
     child->SetParent(this);
     children_.insert(std::upper_bound(children_.begin(), children_.end(), child, ChildOrder), child);

@@ -43,6 +43,10 @@ public:
     static constexpr uint16_t kWrapHorizontallyParameter = 1906;
     static constexpr uint16_t kWrapVerticallyParameter = 1907;
 
+    // Stages nest at most this deep below the top of their tree, so no walk
+    // down the tree can run out of stack whatever the data declares.
+    static constexpr int kMaxNesting = 100;
+
     StageActor(uint16_t id, LoadedContext* context);
     // Every child is let go (without invalidation); the stage leaves its
     // parent stage; it is no longer the current view's stage.
@@ -81,7 +85,8 @@ public:
     virtual void DumpVisible(int indent, DrawContext& context);
 
     // The child's parent becomes this stage (it leaves any other first); it
-    // goes into child order and a visible child is invalidated.
+    // goes into child order and a visible child is invalidated. A stage this
+    // one lies in, or one that would nest too deep, is refused.
     void AddChild(SpatialActor* child);
     // A visible child is invalidated; its parent is cleared.
     void RemoveChild(SpatialActor* child);
@@ -93,6 +98,10 @@ public:
     bool ChildContainsPoint(Point point, const Rect& bounds, const Polygon* shape) const;
     // Whether the actor is this stage or a stage this one lies in.
     bool IsSelfOrAncestor(const SpatialActor* actor) const;
+    // The stages above this one.
+    int Depth() const;
+    // The levels of stages from this one down: 1 without child stages.
+    int Height() const;
 
     const std::vector<SpatialActor*>& Children() const { return children_; }
     const std::vector<StageView*>& Views() const { return views_; }

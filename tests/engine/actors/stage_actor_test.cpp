@@ -134,6 +134,22 @@ public:
     }
 };
 
+TEST_F(StageTest, StagesNestOnlySoDeep) {
+    std::vector<StageActor*> chain{&Root()};
+    for (int level = 1; level <= StageActor::kMaxNesting + 1; ++level) {
+        chain.push_back(AddStage(Rect(1, 1, 600, 400), 0, chain.back()));
+    }
+    EXPECT_EQ(chain[StageActor::kMaxNesting]->Parent(), chain[StageActor::kMaxNesting - 1]);
+    EXPECT_EQ(chain.back()->Parent(), nullptr) << "one level too deep";
+    // Nor does a stage go where its own stages would reach too deep.
+    StageActor* two_levels = AddStage(Rect(0, 0, 10, 10), 0, chain[3]);
+    AddStage(Rect(0, 0, 10, 10), 0, two_levels);
+    chain[StageActor::kMaxNesting - 1]->AddChild(two_levels);
+    EXPECT_EQ(two_levels->Parent(), chain[3]);
+    chain[StageActor::kMaxNesting - 2]->AddChild(two_levels);
+    EXPECT_EQ(two_levels->Parent(), chain[StageActor::kMaxNesting - 2]);
+}
+
 TEST_F(StageTest, AWrappingStageHitsAChildThroughItsCopyAcrossTheEdge) {
     StageActor* stage = AddStage(Rect(0, 0, 640, 480));
     stage->SetWrap(true, false);
@@ -189,6 +205,29 @@ TEST_F(StageTest, OutsideAStageAChildAnswersNoPressButStillItsPressedAndHoveredB
     EXPECT_EQ(Root().HitTest(outside, wanted, hits, false), hit_bits::kRelease | hit_bits::kLeave);
     EXPECT_EQ(hits.Target(hit_bits::kRelease), hotspot);
     EXPECT_EQ(hits.Target(hit_bits::kLeave), hotspot);
+}
+
+TEST_F(StageTest, TheDumpsListTheTreeFromTheBack) {
+    StageActor* stage = AddStage(Rect(10, 20, 100, 100), 1);
+    HotspotActor* hotspot = AddHotspot(Rect(1, 2, 3, 4), 0, stage);
+    AddPainted(Rect(0, 0, 5, 5), 1, 2);
+    const std::string hotspot_id = std::to_string(hotspot->Id()) + ".000000";
+    ::testing::internal::CaptureStdout();
+    Root().Dump(0);
+    std::string text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              "Stage (aid): 2.000000 Bounds: 0.000000 0.000000 640.000000 480.000000 ZCoord: 0.000000\n");
+    EXPECT_NE(text.find("\t\tVisible: True \tMouse enabled: False\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("Unknown object type "), text.find("\tStage (aid)")) << "the painted actor lies behind";
+    EXPECT_NE(text.find("\t\tHotspot (aid): " + hotspot_id + " Bounds: 1.000000 2.000000 3.000000 4.000000"),
+              std::string::npos)
+        << text;
+
+    ::testing::internal::CaptureStdout();
+    Root().DumpHotspots(0);
+    text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              "\tHotspot (aid): " + hotspot_id + " Bounds: 1.000000 2.000000 3.000000 4.000000 ZCoord: 0.000000\n");
 }
 
 }  // namespace
