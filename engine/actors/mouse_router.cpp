@@ -51,51 +51,47 @@ void MouseRouter::CallHook(const Event& event, const SpatialActorRef& target) {
     if (hook_) hook_(event, target.Get());
 }
 
+void MouseRouter::Deliver(const MouseEvent& event, const SpatialActorRef& target, MouseOperation operation) {
+    if (SpatialActor* actor = target.Get()) (actor->*operation)(event);
+    CallHook(event, target);
+}
+
 void MouseRouter::HandleMouse(const MouseEvent& event) {
-    HitResults results;
     // Each delivery may run scripts that destroy actors: the targets are
     // held by reference and skipped once gone.
-    const auto deliver = [this](const MouseEvent& delivered, SpatialActor* found,
-                                void (SpatialActor::*operation)(const MouseEvent&)) {
-        const SpatialActorRef target(found);
-        if (SpatialActor* actor = target.Get()) (actor->*operation)(delivered);
-        CallHook(delivered, target);
-    };
+    HitResults results;
+    const auto ask = [&](uint32_t wanted) { return root_->HitTest(event.GetPoint(), wanted, results, false); };
+    const auto target = [&results](uint32_t bit) { return SpatialActorRef(results.Target(bit)); };
     switch (event.Subtype()) {
         case kMouseDown:
-            if (root_->HitTest(event.GetPoint(), hit_bits::kPress, results, false) & hit_bits::kPress) {
-                deliver(event, results.Target(hit_bits::kPress), &SpatialActor::OnMouseDown);
+            if (ask(hit_bits::kPress) & hit_bits::kPress) {
+                Deliver(event, target(hit_bits::kPress), &SpatialActor::OnMouseDown);
             }
             return;
         case kMouseUp:
-            if (root_->HitTest(event.GetPoint(), hit_bits::kRelease, results, false) & hit_bits::kRelease) {
-                deliver(event, results.Target(hit_bits::kRelease), &SpatialActor::OnMouseUp);
+            if (ask(hit_bits::kRelease) & hit_bits::kRelease) {
+                Deliver(event, target(hit_bits::kRelease), &SpatialActor::OnMouseUp);
             }
             return;
         case kMouseMove: {
-            const uint32_t found = root_->HitTest(
-                event.GetPoint(), hit_bits::kMove | hit_bits::kEnter | hit_bits::kLeave, results, false);
-            const SpatialActorRef moved(results.Target(hit_bits::kMove));
+            const uint32_t found = ask(hit_bits::kMove | hit_bits::kEnter | hit_bits::kLeave);
+            const SpatialActorRef moved = target(hit_bits::kMove);
             LeaveAndEnter(event, found, results);
-            if (found & hit_bits::kMove) deliver(event, moved.Get(), &SpatialActor::OnMouseMove);
+            if (found & hit_bits::kMove) Deliver(event, moved, &SpatialActor::OnMouseMove);
             return;
         }
-        case kMouseBackInWindow: {
-            const uint32_t found =
-                root_->HitTest(event.GetPoint(), hit_bits::kEnter | hit_bits::kLeave, results, false);
-            LeaveAndEnter(event, found, results);
+        case kMouseBackInWindow:
+            LeaveAndEnter(event, ask(hit_bits::kEnter | hit_bits::kLeave), results);
             return;
-        }
         case kMouseLeftWindow: {
-            const uint32_t found =
-                root_->HitTest(event.GetPoint(), hit_bits::kLeave | hit_bits::kLeftWindow, results, false);
-            const SpatialActorRef out(results.Target(hit_bits::kLeftWindow));
+            const uint32_t found = ask(hit_bits::kLeave | hit_bits::kLeftWindow);
+            const SpatialActorRef left = target(hit_bits::kLeave);
+            const SpatialActorRef out = target(hit_bits::kLeftWindow);
             if (found & hit_bits::kLeave) {
-                deliver(MouseEvent(kMouseLeftActor, event.GetPoint(), kNoButton), results.Target(hit_bits::kLeave),
-                        &SpatialActor::OnMouseLeave);
+                Deliver(MouseEvent(kMouseLeftActor, event.GetPoint(), kNoButton), left, &SpatialActor::OnMouseLeave);
             }
             if (found & hit_bits::kLeftWindow) {
-                deliver(MouseEvent(kMouseLeftWindow, event.GetPoint(), event.ButtonCode()), out.Get(),
+                Deliver(MouseEvent(kMouseLeftWindow, event.GetPoint(), event.ButtonCode()), out,
                         &SpatialActor::OnMouseOut);
             }
             return;
@@ -108,17 +104,14 @@ void MouseRouter::LeaveAndEnter(const MouseEvent& event, uint32_t found, const H
     SpatialActor* leaving = (found & hit_bits::kLeave) ? results.Target(hit_bits::kLeave) : nullptr;
     SpatialActor* entering = (found & hit_bits::kEnter) ? results.Target(hit_bits::kEnter) : nullptr;
     if (leaving == entering) return;
+    const SpatialActorRef leave_target(leaving);
     const SpatialActorRef enter_target(entering);
     if (leaving != nullptr) {
-        const SpatialActorRef target(leaving);
-        const MouseEvent leave(kMouseLeftActor, event.GetPoint(), kNoButton);
-        target.Get()->OnMouseLeave(leave);
-        CallHook(leave, target);
+        Deliver(MouseEvent(kMouseLeftActor, event.GetPoint(), kNoButton), leave_target, &SpatialActor::OnMouseLeave);
     }
     if (entering != nullptr) {
-        const MouseEvent enter(kMouseEnteredActor, event.GetPoint(), kNoButton);
-        if (SpatialActor* actor = enter_target.Get()) actor->OnMouseEnter(enter);
-        CallHook(enter, enter_target);
+        Deliver(MouseEvent(kMouseEnteredActor, event.GetPoint(), kNoButton), enter_target,
+                &SpatialActor::OnMouseEnter);
     }
 }
 

@@ -61,7 +61,11 @@ public:
     static void ForgetActor(const SpatialActor* actor);
 
 private:
+    using MouseOperation = void (SpatialActor::*)(const MouseEvent&);
+
     void HandleMouse(const MouseEvent& event);
+    // The target's operation, while the target exists, then the hook.
+    void Deliver(const MouseEvent& event, const SpatialActorRef& target, MouseOperation operation);
     void HandleKey(const KeyEvent& event);
     void LeaveAndEnter(const MouseEvent& event, uint32_t found, const HitResults& results);
     // The hook, when there is one, with the event and the actor.
