@@ -1,6 +1,10 @@
 #include "apps/player/player_engine_services.h"
 
-#include "engine/actors/sound_actor.h"
+#include <cmath>
+
+#include "engine/actors/actor_classes.h"
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/stage_refresher.h"
 #include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
 #include "engine/devices/palette_manager.h"
@@ -32,6 +36,13 @@ namespace {
 void BindDisplayBuiltins(DisplayControl* display) {
     BuiltinServices services = CurrentBuiltinServices();
     services.display = display;
+    BindBuiltinServices(services);
+}
+
+// The same for the stage's whole redraw.
+void BindStageBuiltins(StageRedraw* stage) {
+    BuiltinServices services = CurrentBuiltinServices();
+    services.stage = stage;
     BindBuiltinServices(services);
 }
 
@@ -100,12 +111,41 @@ void PlayerEngineServices::CreateFunctionTable() {
     BindBuiltinServices(builtins);
 }
 
+void PlayerEngineServices::CreateStageRefresher() {
+    refresher_ = std::make_unique<StageRefresher>();
+    refresher_->Register();
+    BindStageBuiltins(refresher_.get());
+}
+
+void PlayerEngineServices::DestroyStageRefresher() {
+    if (refresher_ != nullptr) BindStageBuiltins(nullptr);
+    refresher_.reset();  // leaves the listener registry as it goes
+}
+
+RedrawToken PlayerEngineServices::SuspendRedraw() { return refresher_ != nullptr ? refresher_->Suspend() : 0; }
+
+void PlayerEngineServices::ResumeRedraw(RedrawToken token) {
+    if (refresher_ != nullptr) refresher_->Resume(token);
+}
+
 void PlayerEngineServices::CreateDisplay() {
     platform::StageScreen* screen = screen_ ? screen_() : nullptr;
     palettes_ = std::make_unique<PaletteManager>(screen);
     display_ = vardo::CreateDisplay(screen);
+    display_->SetStage(refresher_.get());
     BindDisplayBuiltins(display_.get());
 }
+
+void PlayerEngineServices::RegisterActorClasses() {
+    if (dictionary_ != nullptr) vardo::RegisterActorClasses(*dictionary_);
+}
+
+void PlayerEngineServices::CreateMouseRouter() {
+    router_ = std::make_unique<MouseRouter>();
+    router_->Register();
+}
+
+void PlayerEngineServices::DestroyMouseRouter() { router_.reset(); }
 
 void PlayerEngineServices::DestroyDisplay() {
     if (display_ != nullptr) BindDisplayBuiltins(nullptr);
@@ -152,10 +192,6 @@ void PlayerEngineServices::DestroyTitleDictionary() {
 }
 
 void PlayerEngineServices::DestroyStreamFileCache() { cache_.reset(); }
-
-void PlayerEngineServices::RegisterActorClasses() {
-    if (dictionary_ != nullptr) dictionary_->RegisterActorClass(SoundActor::kClassId, &SoundActor::Create);
-}
 
 void PlayerEngineServices::CreateContextManager() { contexts_ = std::make_unique<ContextManager>(); }
 

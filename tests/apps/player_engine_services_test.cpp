@@ -2,7 +2,8 @@
 // real cache, dictionary, function table and context manager feeds the boot
 // stream, loads the first screen's context and enters it; the tear-down then
 // leaves nothing behind. The display comes up on the stage screen (SDL's
-// dummy video driver) and the built-ins reach their services.
+// dummy video driver) and the built-ins reach their services; the stage
+// refresher, the actor classes and the mouse router take their places.
 #include "apps/player/player_engine_services.h"
 
 #include <SDL.h>
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/stage_refresher.h"
 #include "engine/devices/bitmap.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
@@ -208,6 +211,39 @@ TEST(PlayerDisplayTest, TheDisplayPresentsOnTheStageScreenAndItsBuiltinsReachIt)
     EXPECT_EQ(CurrentBuiltinServices().display, nullptr);
     screen.reset();
     SDL_Quit();
+}
+
+TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeTheirPlaces) {
+    test_support::TempRoot root;
+    PlayerEngineServices services;
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    ASSERT_EQ(host.BringUpEngine(), 0);
+    StageRefresher* refresher = StageRefresher::Instance();
+    MouseRouter* router = MouseRouter::Instance();
+    ASSERT_NE(refresher, nullptr);
+    ASSERT_NE(router, nullptr);
+    ASSERT_NE(Display::Instance(), nullptr);
+    EXPECT_EQ(Display::Instance()->Stage(), refresher);
+    EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
+    EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), 3u);
+
+    // The refresher takes the idle pass, the router the mouse.
+    ListenerRegistry* listeners = ListenerRegistry::Instance();
+    router->Root().InvalidateAll();
+    EXPECT_TRUE(listeners->Dispatch(IntEvent(kIdlePass, 0)));
+    EXPECT_FALSE(refresher->HasDirty());
+    EXPECT_TRUE(listeners->Dispatch(MouseEvent(kMouseMove, Point(10, 10), kNoButton)));
+    EXPECT_TRUE(listeners->Dispatch(KeyEvent(kKeyDown, 65, 0)));
+    const RedrawToken token = services.SuspendRedraw();
+    EXPECT_NE(token, 0u);
+    EXPECT_FALSE(refresher->IsEnabled());
+    services.ResumeRedraw(token);
+    EXPECT_TRUE(refresher->IsEnabled());
+
+    host.TearDownEngine();
+    EXPECT_EQ(StageRefresher::Instance(), nullptr);
+    EXPECT_EQ(MouseRouter::Instance(), nullptr);
+    EXPECT_EQ(CurrentBuiltinServices().stage, nullptr);
 }
 
 TEST(PlayerEngineServicesTest, TheVolumeAndLanguageBuiltinsAnswerOnceTheEngineIsUp) {
