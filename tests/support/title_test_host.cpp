@@ -19,6 +19,7 @@
 #include "engine/runtime/io/typed_stream.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/title_records.h"
+#include "title/framework/name_record.h"
 #include "title/framework/title_hooks.h"
 
 namespace vardo::test_support {
@@ -29,9 +30,12 @@ constexpr const char* kTitleName = "Vardo Speedline";
 constexpr uint16_t kScreenClass = 1;
 constexpr const char* kDocumentName = "document";
 
+// Whole numbers as integers, others in their shortest exact form.
 std::string FloatText(double value) {
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const bool whole = std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15;
+    const auto end = whole ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr
+                           : std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 
@@ -84,6 +88,28 @@ std::string ArgumentsText(uint16_t count, const ScriptValue* values) {
         text += ValueText(values[i]);
     }
     return text + ")";
+}
+
+std::string EventText(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    std::string text = std::to_string(static_cast<int32_t>(event)) + " from ";
+    if (source == nullptr) {
+        text += "none";
+    } else {
+        text += source->name.empty() ? "unnamed" : source->name;
+    }
+    if (const ContextRecord* record = argument.Context()) {
+        return text + " (record " + record->name + (record->holder != nullptr ? " with" : " without") + " holder)";
+    }
+    return text + " (" + std::to_string(argument.Value()) + ")";
+}
+
+RecordingTarget::RecordingTarget(TitleTestHost& host, std::string name, EventTarget* owner)
+    : EventTarget(owner), host_(host), name_(std::move(name)) {}
+
+bool RecordingTarget::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    host_.Note(name_ + " <- " + EventText(event, source, argument));
+    if (takes_all_ || std::find(taken_.begin(), taken_.end(), event) != taken_.end()) return true;
+    return EventTarget::HandleEvent(event, source, argument);
 }
 
 // ---- The recording actors ----

@@ -53,6 +53,7 @@
 #include "engine/runtime/shell/system_services.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "tests/support/manual_clock_engine.h"
+#include "title/framework/event_target.h"
 
 namespace vardo {
 
@@ -68,13 +69,18 @@ namespace test_support {
 using Lines = std::vector<std::string>;
 
 // "none", "float 1.5", "bool 1", "time 0.5", "ptok 1801", "aid 30",
-// "str text", "coll 2", "fid 4", "mid 9". Floats in their shortest exact
-// form (10, -1.7, 0.3937007874015748).
+// "str text", "coll 2", "fid 4", "mid 9". Whole floats as integers (10,
+// 4000000000), others in their shortest exact form (-1.7, 0.3937007874015748).
 std::string ValueText(const ScriptValue& value);
 // "(float 10, float 20)".
 std::string ArgumentsText(uint16_t count, const ScriptValue* values);
 
 class TitleTestHost;
+
+// "21 from hsp_8x21_go (1)": the event's number, its source (the name of the
+// record; "none" without one, "unnamed" for an empty name) and its argument
+// (its value, or "record <name> with holder" / "without holder").
+std::string EventText(TitleEvent event, const NameRecord* source, const EventArgument& argument);
 
 // One method call a recording actor received, for tests that look at the
 // values themselves.
@@ -108,6 +114,25 @@ private:
     TitleTestHost& host_;
     uint16_t class_id_;
     uint16_t cursor_id_ = 0;
+};
+
+// An owner or key target for the title objects under test: every event it
+// is handed goes into the host's log as "<name> <- " and the event's text,
+// and it takes the events of its set (none by default) and passes the others
+// to its own owner.
+class RecordingTarget final : public EventTarget {
+public:
+    RecordingTarget(TitleTestHost& host, std::string name, EventTarget* owner = nullptr);
+
+    bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
+    void Take(TitleEvent event) { taken_.push_back(event); }
+    void TakeAll() { takes_all_ = true; }
+
+private:
+    TitleTestHost& host_;
+    std::string name_;
+    std::vector<TitleEvent> taken_;
+    bool takes_all_ = false;
 };
 
 class TitleTestHost {
@@ -149,6 +174,8 @@ public:
     // ---- What the title sent ----
 
     const Lines& Log() const { return log_; }
+    // A line of the test's own, among the recorded ones.
+    void Note(std::string line) { log_.push_back(std::move(line)); }
     // The lines since the last TakeLog, which empties the log.
     Lines TakeLog();
     void ClearLog() { log_.clear(); }
