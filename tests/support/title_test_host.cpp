@@ -203,8 +203,8 @@ TitleTestHost::TitleTestHost(uint32_t seed) : engine_(1'000'000) {
     document_actor_ = std::make_unique<HostActor>(1, kDocumentName, *this);
     dictionary_->AddBuiltInActor(document_actor_.get());
     Feed(TitleHeader([](FieldWriter& header) { WriteActorTableSize(header, kDeclaredActorCount); }));
-    RegisterClass(kDefaultClass);
-    RegisterClass(kScreenClass);
+    AddClass(kDefaultClass);
+    AddClass(kScreenClass);
 
     contexts_ = std::make_unique<ContextManager>();
     router_ = std::make_unique<MouseRouter>();
@@ -229,7 +229,7 @@ void TitleTestHost::Feed(const std::vector<uint8_t>& body) {
     dictionary_->ReadChunkBody(reader);
 }
 
-void TitleTestHost::RegisterClass(uint16_t class_id) {
+void TitleTestHost::AddClass(uint16_t class_id) {
     if (std::find(classes_.begin(), classes_.end(), class_id) != classes_.end()) return;
     classes_.push_back(class_id);
     dictionary_->RegisterActorClass(class_id, [this, class_id](uint16_t id, LoadedContext* context) {
@@ -262,7 +262,7 @@ void TitleTestHost::LoadContext(uint16_t context_id) {
 void TitleTestHost::UnloadContext(uint16_t context_id) { dictionary_->UnloadContext(context_id); }
 
 HostActor& TitleTestHost::AddActor(std::string_view name, uint16_t context_id, uint16_t class_id, uint16_t actor_id) {
-    RegisterClass(class_id);
+    AddClass(class_id);
     if (actor_id == 0) {
         while (dictionary_->GetActor(next_actor_id_) != nullptr) ++next_actor_id_;
         actor_id = next_actor_id_++;

@@ -168,6 +168,9 @@ public:
                         uint16_t actor_id = 0);
     // The first recording actor of the name; none when there is none.
     HostActor* FindActor(std::string_view name) const;
+    // Makes the actors of the class recording actors, for those the title
+    // has made by class (AddActor does it for its own).
+    void AddClass(uint16_t class_id);
     // A number the title header declares for the name (NameToId).
     void DeclareNumber(std::string_view name, uint16_t value);
 
@@ -251,7 +254,6 @@ private:
                 const ScriptValue* values);
     void RecordBuiltin(uint16_t function_id, ScriptValue& result, uint16_t count, const ScriptValue* values);
     void ForgetActor(const HostActor& actor);
-    void RegisterClass(uint16_t class_id);
     // Feeds one "igod" chunk body to the dictionary.
     void Feed(const std::vector<uint8_t>& body);
 
