@@ -196,13 +196,20 @@ TEST_F(WavePlayerTest, BuffersEndWhereTheDataEndsAndNothingMixedStopsTheFill) {
     EXPECT_EQ(machine.writes[1].size(), 3000u);
     voice.channel.Close();
 
-    // A buffer too short for one word mixes nothing: nothing is written.
+    // A buffer too short for one word mixes nothing, which stops the fill;
+    // the one empty buffer written brings it back, so its sound ends.
     Voice tiny;
     ASSERT_EQ(tiny.Start(16, 1), 0);
     machine.writes.clear();
     const uint8_t one_sample[] = {1, 0};
     tiny.channel.QueueBuffer(one_sample, 2);
-    EXPECT_TRUE(machine.writes.empty());
+    ASSERT_EQ(machine.writes.size(), 1u);
+    EXPECT_TRUE(machine.writes[0].empty());
+    EXPECT_EQ(player->Queued(), 1u);
+    PlayFor(5);
+    ASSERT_EQ(tiny.listener.played.size(), 1u);
+    EXPECT_EQ(tiny.listener.played[0].data, one_sample);
+    EXPECT_EQ(tiny.channel.GetState(), SoundChannel::kFinished);
     EXPECT_EQ(player->Queued(), 0u);
 }
 
