@@ -596,7 +596,9 @@ void WavePlayer::RemixQueued() {
         while (!pass_complete_ && DispatchNotice(&later)) {
         }
     }
-    if (device_ != nullptr) {
+    // A pass run while the player is paused (a late done notice) leaves the
+    // device paused with it.
+    if (device_ != nullptr && state_ != kPaused) {
         if (const int result = device_->Restart(); result != 0) RaiseError(result);
     }
     // Both words come back, not only the left one.

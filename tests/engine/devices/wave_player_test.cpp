@@ -312,6 +312,35 @@ TEST_F(WavePlayerTest, ARegistrationWhilePausedPlaysOnceResumed) {
     EXPECT_EQ(voice.listener.played[0].data, block.data());
 }
 
+TEST_F(WavePlayerTest, AJoinerMixedInWhilePausedIsHeardOnlyOnceResumed) {
+    InitPlayer();
+    Voice a, b;
+    ASSERT_EQ(a.Start(16, 1), 0);
+    const std::vector<uint8_t> block_a = Constant16(1000, 44100);
+    a.Queue(block_a);
+    ASSERT_EQ(b.Start(16, 1), 0);
+    const std::vector<uint8_t> block_b = Constant16(500, 22050);
+    b.Queue(block_b);
+    ASSERT_EQ(player->JoinerCount(), 1u) << "the queue is full: the joiner waits";
+    // The first buffer is played just before the pause; its done notice
+    // comes after it.
+    clock.AdvanceMicroseconds(230'000);
+    machine.Advance();
+    player->Pause();
+    Deliver();
+    EXPECT_EQ(player->JoinerCount(), 0u) << "mixed into the queued buffers";
+    ASSERT_NE(machine.OpenDevice(), nullptr);
+    EXPECT_TRUE(machine.OpenDevice()->Queue().IsPaused());
+    const size_t played_before = machine.played.size();
+    PlayFor(300);
+    for (size_t i = played_before; i < machine.played.size(); ++i) ASSERT_EQ(machine.played[i], 0) << "silence";
+
+    player->Resume();
+    PlayFor(100);
+    ASSERT_GT(machine.played.size(), played_before + 2);
+    EXPECT_EQ(Sample16(std::vector<uint8_t>(machine.played.end() - 2, machine.played.end()), 0), 1500);
+}
+
 TEST_F(WavePlayerTest, VolumeWordsFollowTheDevicesVolumeControl) {
     struct Case {
         uint32_t support;
