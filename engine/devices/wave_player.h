@@ -157,6 +157,8 @@ private:
 
     std::unique_ptr<OutputBuffer> MakeBuffer();
     uint32_t MixChannels(const std::vector<SoundChannel*>& list, uint8_t* data, uint32_t length, uint32_t buffer_id);
+    // Whether a registered channel's buffer ended in that output buffer.
+    bool AnyChannelEndedIn(uint32_t buffer_id) const;
     int WriteBuffer(std::unique_ptr<OutputBuffer> buffer);
     void RemixQueued();
 
