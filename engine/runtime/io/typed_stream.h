@@ -38,6 +38,7 @@
 // truncated or damaged data the failed read leaves the variable as it was,
 // and a loop testing the value alone never ends.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -98,12 +99,36 @@ public:
     bool HasError() const { return stream_->HasError(); }
 
     // ---- Readers: each expects its tag, then reads the value. ----
-    TypedStream& ReadByte(uint8_t& value);
-    TypedStream& ReadInt16(int16_t& value);
-    TypedStream& ReadInt32(int32_t& value);
-    TypedStream& ReadUInt16(uint16_t& value);
-    TypedStream& ReadUInt32(uint32_t& value);
-    TypedStream& ReadDouble(double& value);
+    TypedStream& ReadByte(uint8_t& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kByte, 1, raw)) value = static_cast<uint8_t>(raw);
+        return *this;
+    }
+    TypedStream& ReadInt16(int16_t& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kInt16, 2, raw)) value = static_cast<int16_t>(static_cast<uint16_t>(raw));
+        return *this;
+    }
+    TypedStream& ReadInt32(int32_t& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kInt32, 4, raw)) value = static_cast<int32_t>(static_cast<uint32_t>(raw));
+        return *this;
+    }
+    TypedStream& ReadUInt16(uint16_t& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kUInt16, 2, raw)) value = static_cast<uint16_t>(raw);
+        return *this;
+    }
+    TypedStream& ReadUInt32(uint32_t& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kUInt32, 4, raw)) value = static_cast<uint32_t>(raw);
+        return *this;
+    }
+    TypedStream& ReadDouble(double& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kDouble, 8, raw)) value = std::bit_cast<double>(raw);
+        return *this;
+    }
     // Tag 10 into a character buffer of `capacity` bytes, terminated with a 0
     // byte. A text that does not fit with its terminator, or a negative
     // length, is refused: the error flag is set and the buffer is left as it
@@ -120,13 +145,33 @@ public:
     // Origin, then size; the rectangle is normalised after each, so a
     // negative extent moves the origin (x 50, width -10 reads as x 40, width 10).
     TypedStream& ReadRect(Rect& value);
-    TypedStream& ReadTime(Time& value);
+    TypedStream& ReadTime(Time& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(FieldTag::kTime, 8, raw)) value = Time(std::bit_cast<double>(raw));
+        return *this;
+    }
     // On success the target holds the n bytes read; n = 0 leaves it without
     // text (not a present empty text). The length is checked against the
     // bytes remaining before anything is allocated.
     TypedStream& ReadString(String& value);
     TypedStream& ReadVersion(Version& value);
     TypedStream& ReadFourCC(FourCC& value);
+
+    // Looks at the next `count` int16 fields without reading them: true, with
+    // their values, when all of them lie whole in memory with their tags;
+    // false otherwise (the caller then reads them one by one, and meets the
+    // failure where it lies). For readers that take several words at once.
+    bool PeekInt16s(unsigned count, int16_t* values) const {
+        const uint8_t* bytes = stream_->PeekMemory(4 * count);
+        if (bytes == nullptr) return false;
+        for (unsigned i = 0; i < count; ++i, bytes += 4) {
+            if (Assemble(bytes, 2) != static_cast<uint16_t>(FieldTag::kInt16)) return false;
+            values[i] = static_cast<int16_t>(static_cast<uint16_t>(Assemble(bytes + 2, 2)));
+        }
+        return true;
+    }
+    // Moves past `count` int16 fields that PeekInt16s has just answered.
+    void SkipPeekedInt16s(unsigned count) { stream_->SkipPeeked(4 * count); }
 
     // ---- Writers (these are all there are). ----
     TypedStream& WriteByte(uint8_t value);
@@ -139,6 +184,35 @@ public:
     TypedStream& WriteString(const String& value);
 
 private:
+    // `count` bytes in the stream's order as an unsigned number.
+    uint64_t Assemble(const uint8_t* bytes, unsigned count) const {
+        uint64_t assembled = 0;
+        // Most significant first when the stream swaps, least significant first
+        // otherwise. (Two loops, so that each shifts by constants.)
+        if (stream_->Swaps()) {
+            for (unsigned i = 0; i < count; ++i) assembled = (assembled << 8) | bytes[i];
+        } else {
+            for (unsigned i = count; i > 0; --i) assembled = (assembled << 8) | bytes[i - 1];
+        }
+        return assembled;
+    }
+    // A field of a tag and `count` value bytes. Scripts and records are read
+    // field by field, so a field that lies whole in memory with the right tag
+    // is taken straight from there; everything else (files, a wrong tag, too
+    // few bytes, an error before) goes the general way, which fails as it
+    // always does. False when the value did not come.
+    bool ReadFixed(FieldTag tag, unsigned count, uint64_t& value) {
+        if (const uint8_t* bytes = stream_->PeekMemory(2 + count)) {
+            if (Assemble(bytes, 2) == static_cast<uint16_t>(tag)) {
+                value = Assemble(bytes + 2, count);
+                stream_->SkipPeeked(2 + count);
+                return true;
+            }
+        }
+        return ReadFixedInGeneral(tag, count, value);
+    }
+    // ExpectTag, then the value bytes through the stream's Read.
+    bool ReadFixedInGeneral(FieldTag tag, unsigned count, uint64_t& value);
     // Reads `count` value bytes in stream order into an unsigned number.
     bool ReadUnsigned(unsigned count, uint64_t& value);
     void WriteUnsigned(unsigned count, uint64_t value);

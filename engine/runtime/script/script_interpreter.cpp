@@ -73,8 +73,9 @@ constexpr uint32_t kSmallestNodeBytes = 4;
 
 int16_t g_function_nesting = 0;
 int g_runs_in_progress = 0;
-// Nodes being evaluated by all runs in progress together.
-int g_total_expression_nesting = 0;
+// The innermost run in progress; the runs nest through the stack, each
+// knowing the one it nests in.
+ScriptInterpreter* g_current_run = nullptr;
 
 [[noreturn]] void Malformed() { throw EX_Script_BadScript(); }
 
@@ -99,7 +100,9 @@ ScriptInterpreter::~ScriptInterpreter() = default;
 
 int16_t ScriptInterpreter::FunctionNesting() { return g_function_nesting; }
 int ScriptInterpreter::RunsInProgress() { return g_runs_in_progress; }
-int ScriptInterpreter::TotalExpressionNesting() { return g_total_expression_nesting; }
+int ScriptInterpreter::TotalExpressionNesting() {
+    return g_current_run != nullptr ? g_current_run->outer_expression_nesting_ + g_current_run->expression_nesting_ : 0;
+}
 
 const ScriptValue& ScriptInterpreter::Execute(uint16_t argument_count, const ScriptValue* values) {
     if (g_function_nesting >= kMaxFunctionNesting) return result_;
@@ -115,16 +118,39 @@ void ScriptInterpreter::RunBlock() {
     // Runs nest inside runs (functions, handlers that actors run at once), each
     // up to its own node limit: a run starts only while its whole limit still
     // fits into the nesting all runs may use together, which bounds the stack.
-    if (g_total_expression_nesting > kMaxTotalExpressionNesting - kMaxExpressionNesting) return;
+    const int outer_nesting = TotalExpressionNesting();
+    if (outer_nesting > kMaxTotalExpressionNesting - kMaxExpressionNesting) return;
     const Counting<int> run(g_runs_in_progress);
+    // The count of nodes is kept per run, and the runs' counts add up: a run
+    // costs no shared counting per node.
+    outer_expression_nesting_ = outer_nesting;
+    outer_run_ = g_current_run;
+    g_current_run = this;
+    struct Leave {
+        ScriptInterpreter& run;
+        ~Leave() { g_current_run = run.outer_run_; }
+    } leave{*this};
     RunStatements();
 }
 
-uint16_t ScriptInterpreter::ReadWord() {
+inline uint16_t ScriptInterpreter::ReadWord() {
     int16_t word = 0;
     reader_.ReadInt16(word);
     if (reader_.HasError()) Malformed();
     return static_cast<uint16_t>(word);
+}
+
+inline ScriptInterpreter::NodeStart ScriptInterpreter::ReadNodeStart() {
+    int16_t words[2];
+    if (reader_.PeekInt16s(2, words) && words[0] != 0) {
+        reader_.SkipPeekedInt16s(2);
+        return {static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1])};
+    }
+    // One by one: the end of a block, or a failure met where it lies.
+    NodeStart start;
+    start.kind = ReadWord();
+    if (start.kind != 0) start.word = ReadWord();
+    return start;
 }
 
 void ScriptInterpreter::RunStatements() {
@@ -133,10 +159,10 @@ void ScriptInterpreter::RunStatements() {
     reader_.ReadInt32(length);
     if (reader_.HasError()) Malformed();
     for (;;) {
-        const uint16_t kind = ReadWord();
-        if (kind == 0) return;
+        const NodeStart start = ReadNodeStart();
+        if (start.kind == 0) return;
         ScriptValue discarded;
-        EvaluateNode(kind, discarded);
+        EvaluateNode(start, discarded);
         if (stop_) return;
     }
 }
@@ -151,30 +177,28 @@ void ScriptInterpreter::SkipBlock() {
     reader_.Stream().Skip(static_cast<uint32_t>(length));
 }
 
-void ScriptInterpreter::Evaluate(ScriptValue& value) {
+[[gnu::always_inline]] inline void ScriptInterpreter::Evaluate(ScriptValue& value) {
     if (stop_) return;
-    EvaluateNode(ReadWord(), value);
+    EvaluateNode(ReadNodeStart(), value);
 }
 
-void ScriptInterpreter::EvaluateNode(uint16_t kind, ScriptValue& value) {
+void ScriptInterpreter::EvaluateNode(NodeStart start, ScriptValue& value) {
     // Nodes nest by recursion; the data must not decide how deep the stack goes.
     if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
     const Counting<int> nesting(expression_nesting_);
-    const Counting<int> total_nesting(g_total_expression_nesting);
-    switch (kind) {
+    switch (start.kind) {
         case kVariableNode: {
-            const VariableReference reference = ReadVariableReference();
+            const VariableReference reference = ReadVariableReference(start.word);
             if (const ScriptValue* variable = Resolve(reference)) value = *variable;
             break;
         }
-        case kLiteralNode: EvaluateLiteral(value); break;
-        case kOperationNode: EvaluateOperation(ReadWord(), value); break;
+        case kLiteralNode: EvaluateLiteral(start.word, value); break;
+        case kOperationNode: EvaluateOperation(start.word, value); break;
         default: Malformed();
     }
 }
 
-void ScriptInterpreter::EvaluateLiteral(ScriptValue& value) {
-    const uint16_t code = ReadWord();
+[[gnu::always_inline]] inline void ScriptInterpreter::EvaluateLiteral(uint16_t code, ScriptValue& value) {
     switch (code) {
         case kBoolLiteral: {
             uint8_t byte = 0;
@@ -218,7 +242,7 @@ void ScriptInterpreter::EvaluateLiteral(ScriptValue& value) {
     if (reader_.HasError()) Malformed();
 }
 
-void ScriptInterpreter::EvaluateOperation(uint16_t code, ScriptValue& value) {
+[[gnu::always_inline]] inline void ScriptInterpreter::EvaluateOperation(uint16_t code, ScriptValue& value) {
     switch (code) {
         case kOpNothing: break;
         case kOpIf: EvaluateIf(false); break;
@@ -263,7 +287,7 @@ void ScriptInterpreter::EvaluateOperation(uint16_t code, ScriptValue& value) {
     }
 }
 
-void ScriptInterpreter::EvaluateBinary(uint16_t code, ScriptValue& value) {
+[[gnu::always_inline]] inline void ScriptInterpreter::EvaluateBinary(uint16_t code, ScriptValue& value) {
     ScriptValue a;
     ScriptValue b;
     Evaluate(a);
@@ -334,21 +358,29 @@ void ScriptInterpreter::EvaluateAssign(ScriptValue& value) {
     }
 }
 
-std::vector<ScriptValue> ScriptInterpreter::EvaluateArguments(uint16_t count) {
+ScriptInterpreter::CallArguments::CallArguments(uint16_t count) {
+    // With the spare none value after them.
+    if (size_t{count} + 1 > in_place_.size()) on_heap_.resize(size_t{count} + 1);
+}
+
+void ScriptInterpreter::EvaluateArguments(uint16_t count, CallArguments& arguments) {
+    ScriptValue* values = arguments.Values();
+    for (uint16_t i = 0; i < count; ++i) Evaluate(values[i]);
+}
+
+void ScriptInterpreter::CheckArgumentCount(uint16_t count) {
     // A count the remaining data cannot hold is refused before anything is made.
     if (uint64_t{count} * kSmallestNodeBytes > reader_.Stream().Remaining()) Malformed();
-    // One spare none value after the arguments, which built-ins may read.
-    std::vector<ScriptValue> values(size_t{count} + 1);
-    for (uint16_t i = 0; i < count; ++i) Evaluate(values[i]);
-    return values;
 }
 
 void ScriptInterpreter::EvaluateFunctionCall(uint16_t function_id, uint16_t argument_count, ScriptValue& value) {
-    std::vector<ScriptValue> arguments = EvaluateArguments(argument_count);
+    CheckArgumentCount(argument_count);
+    CallArguments arguments(argument_count);
+    EvaluateArguments(argument_count, arguments);
     if (stop_) return;
     FunctionLookup* functions = CurrentScriptServices().functions;
     ScriptFunction* function = functions != nullptr ? functions->FindFunction(function_id) : nullptr;
-    if (function != nullptr) function->Call(owner_, value, argument_count, arguments.data());
+    if (function != nullptr) function->Call(owner_, value, argument_count, arguments.Values());
 }
 
 void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
@@ -360,18 +392,17 @@ void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
     std::optional<VariableReference> variable;
     ScriptValue target_value;
     {
-        const uint16_t kind = ReadWord();
+        const NodeStart start = ReadNodeStart();
         if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
         const Counting<int> nesting(expression_nesting_);
-        const Counting<int> total_nesting(g_total_expression_nesting);
-        switch (kind) {
-            case kVariableNode: variable = ReadVariableReference(); break;
+        switch (start.kind) {
+            case kVariableNode: variable = ReadVariableReference(start.word); break;
             case kLiteralNode:
-                if (ReadWord() != kAidLiteral) Malformed();
+                if (start.word != kAidLiteral) Malformed();
                 target_value.SetActorId(ReadWord());
                 break;
             case kOperationNode: {
-                const uint16_t code = ReadWord();
+                const uint16_t code = start.word;
                 if (code != kOpNothing && code != kOpCallFunction && code != kOpCallMethod &&
                     code != kOpCallComputedFunction && code != kOpCallComputedMethod) {
                     Malformed();
@@ -387,7 +418,9 @@ void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
         Evaluate(method);
         method_id = method.GetMid();
     }
-    std::vector<ScriptValue> arguments = EvaluateArguments(argument_count);
+    CheckArgumentCount(argument_count);
+    CallArguments arguments(argument_count);
+    EvaluateArguments(argument_count, arguments);
     if (stop_) return;
 
     ScriptValue* target = variable ? Resolve(*variable) : &target_value;
@@ -397,20 +430,34 @@ void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
         ActorLookup* actors = CurrentScriptServices().actors;
         if (actor_id == 0 || actors == nullptr) return;
         if (ScriptObject* actor = actors->GetActor(actor_id)) {
-            actor->HandleMethod(method_id, value, argument_count, arguments.data());
+            actor->HandleMethod(method_id, value, argument_count, arguments.Values());
         }
     } else if (target->GetType() == ScriptValueType::kColl) {
         // A second owner keeps the list alive should the method's scripts
         // replace the variable that holds it.
         const std::shared_ptr<Collection> list = target->ShareCollection();
-        list->HandleMethod(method_id, value, argument_count, arguments.data(), owner_);
+        list->HandleMethod(method_id, value, argument_count, arguments.Values(), owner_);
     }
 }
 
 ScriptInterpreter::VariableReference ScriptInterpreter::ReadVariableReference() {
+    int16_t words[2];
+    if (reader_.PeekInt16s(2, words)) {
+        reader_.SkipPeekedInt16s(2);
+        return CompleteReference(static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1]));
+    }
+    const uint16_t index = ReadWord();
+    return CompleteReference(index, ReadWord());
+}
+
+ScriptInterpreter::VariableReference ScriptInterpreter::ReadVariableReference(uint16_t index) {
+    return CompleteReference(index, ReadWord());
+}
+
+ScriptInterpreter::VariableReference ScriptInterpreter::CompleteReference(uint16_t index, uint16_t scope) {
     VariableReference reference;
-    reference.index = ReadWord();
-    reference.scope = ReadWord();
+    reference.index = index;
+    reference.scope = scope;
     if (reference.scope == kComputedArgumentScope) {
         ScriptValue number;
         Evaluate(number);

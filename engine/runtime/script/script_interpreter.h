@@ -19,6 +19,7 @@
 // expressions nested deeper than kMaxExpressionNesting) throws
 // EX_Script_BadScript. Nothing inside the engine catches it.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -74,13 +75,22 @@ private:
         uint16_t scope = 0;
         uint16_t argument_number = 0;  // scope 3: the computed argument number
     };
+    // The two words every node begins with: its kind, then a variable's
+    // index, a literal's code or an operation's code.
+    struct NodeStart {
+        uint16_t kind = 0;
+        uint16_t word = 0;
+    };
 
     uint16_t ReadWord();
+    // A node's kind and, unless the kind is 0 (the end of a block), the word
+    // after it, read together where they lie whole in memory.
+    NodeStart ReadNodeStart();
     void RunStatements();
     void SkipBlock();
     void Evaluate(ScriptValue& value);
-    void EvaluateNode(uint16_t kind, ScriptValue& value);
-    void EvaluateLiteral(ScriptValue& value);
+    void EvaluateNode(NodeStart start, ScriptValue& value);
+    void EvaluateLiteral(uint16_t code, ScriptValue& value);
     void EvaluateOperation(uint16_t code, ScriptValue& value);
     void EvaluateBinary(uint16_t code, ScriptValue& value);
     void EvaluateIf(bool has_else);
@@ -88,9 +98,28 @@ private:
     void EvaluateAssign(ScriptValue& value);
     void EvaluateFunctionCall(uint16_t function_id, uint16_t argument_count, ScriptValue& value);
     void EvaluateMethodCall(bool computed, ScriptValue& value);
-    std::vector<ScriptValue> EvaluateArguments(uint16_t count);
+    // The values of one call's arguments, and one spare none value after
+    // them, which built-ins may read. Calls mostly pass few: those live in
+    // place, and only longer lists take the heap.
+    class CallArguments {
+    public:
+        explicit CallArguments(uint16_t count);
+        ScriptValue* Values() { return on_heap_.empty() ? in_place_.data() : on_heap_.data(); }
 
+    private:
+        std::array<ScriptValue, 3> in_place_;
+        std::vector<ScriptValue> on_heap_;
+    };
+    // Refuses an argument count that the data left cannot hold.
+    void CheckArgumentCount(uint16_t count);
+    void EvaluateArguments(uint16_t count, CallArguments& arguments);
+
+    // A reference: its index and scope words, and for scope 3 its expression.
     VariableReference ReadVariableReference();
+    // The same after its index word (read with the node's kind).
+    VariableReference ReadVariableReference(uint16_t index);
+    // The rest of a reference after its two words.
+    VariableReference CompleteReference(uint16_t index, uint16_t scope);
     // The variable a reference names at this moment, or none. References are
     // resolved only when used, so a statement that replaces the locals while
     // its operands are evaluated cannot leave a stale variable behind.
@@ -105,6 +134,10 @@ private:
     // nothing more: a block that a return left is not read to its end.
     bool stop_ = false;
     int expression_nesting_ = 0;
+    // Nodes in progress in the runs this one nests in, when it started.
+    int outer_expression_nesting_ = 0;
+    // The run this one nests in, or none.
+    ScriptInterpreter* outer_run_ = nullptr;
 };
 
 }  // namespace vardo

@@ -59,6 +59,17 @@ int RelateEquality(int relation, const Payload& a, const Payload& b) {
 
 enum class Arithmetic { kSum, kDifference, kProduct, kQuotient, kRemainder };
 
+double FloatResult(Arithmetic op, double x, double y) {
+    switch (op) {
+        case Arithmetic::kSum: return x + y;
+        case Arithmetic::kDifference: return x - y;
+        case Arithmetic::kProduct: return x * y;
+        case Arithmetic::kQuotient: return y == 0.0 ? 0.0 : x / y;
+        case Arithmetic::kRemainder: return y == 0.0 ? 0.0 : std::fmod(x, y);
+    }
+    return 0.0;
+}
+
 // The result of one arithmetic operation, or nothing when the result is to be
 // left as it was.
 std::optional<ScriptValue> Calculate(Arithmetic op, const ScriptValue& a, const ScriptValue& b) {
@@ -70,15 +81,7 @@ std::optional<ScriptValue> Calculate(Arithmetic op, const ScriptValue& a, const 
                 const double t = b.GetTime().seconds;
                 return ScriptValue::OfTime(op == Arithmetic::kProduct ? Time(t * x) : Time());
             }
-            const double y = b.GetFloat();
-            switch (op) {
-                case Arithmetic::kSum: return ScriptValue::OfFloat(x + y);
-                case Arithmetic::kDifference: return ScriptValue::OfFloat(x - y);
-                case Arithmetic::kProduct: return ScriptValue::OfFloat(x * y);
-                case Arithmetic::kQuotient: return ScriptValue::OfFloat(y == 0.0 ? 0.0 : x / y);
-                case Arithmetic::kRemainder: return ScriptValue::OfFloat(y == 0.0 ? 0.0 : std::fmod(x, y));
-            }
-            break;
+            return ScriptValue::OfFloat(FloatResult(op, x, b.GetFloat()));
         }
         case Type::kTime: {
             const double t = a.GetTime().seconds;
@@ -117,6 +120,16 @@ std::optional<ScriptValue> Calculate(Arithmetic op, const ScriptValue& a, const 
         default: break;
     }
     return std::nullopt;
+}
+
+// Sets the result of one arithmetic operation, or leaves it as it was.
+void Apply(Arithmetic op, ScriptValue& result, const ScriptValue& a, const ScriptValue& b) {
+    // Two numbers, the scripts' everyday case, need no value made on the way.
+    if (a.GetType() == Type::kFloat && b.GetType() == Type::kFloat) {
+        result.SetFloat(FloatResult(op, a.GetFloat(), b.GetFloat()));
+        return;
+    }
+    if (auto r = Calculate(op, a, b)) result = std::move(*r);
 }
 
 // ---- Stream form ----
@@ -289,51 +302,69 @@ void AppendDebugText(std::string& out, const ScriptValue& value) {
 
 // ---- Construction and assignment ----
 
-// A new value shares one empty text rather than making its own: values are
-// made all the time, an empty text of their own each time would cost an
-// allocation.
-ScriptValue::ScriptValue() : text_(EmptyString()) {}
-
 ScriptValue::ScriptValue(const ScriptValue& other)
-    : type_(other.type_), time_(other.time_), number_(other.number_), text_(other.text_) {
+    : type_(other.type_), time_(other.time_), number_(other.number_) {
+    if (type_ == Type::kStr) new (&text_) String(other.text_);
     if (other.list_) list_ = CopyList(other.list_.get());
 }
 
-ScriptValue::ScriptValue(ScriptValue&& other) noexcept : text_(EmptyString()) { Swap(other); }
+ScriptValue::ScriptValue(ScriptValue&& other) noexcept { Swap(other); }
 
-ScriptValue::~ScriptValue() = default;
-
-ScriptValue& ScriptValue::operator=(const ScriptValue& other) {
+ScriptValue& ScriptValue::AssignTextOrList(const ScriptValue& other) {
     if (this == &other) return *this;
-    // Copy first: the other value may live inside the list this value frees.
-    ScriptValue copy(other);
-    Swap(copy);
+    if (list_) {
+        // Copy first: the other value may live inside the list this value frees.
+        ScriptValue copy(other);
+        Swap(copy);
+    } else {
+        CopyWithoutList(other);
+    }
     return *this;
 }
 
 ScriptValue& ScriptValue::operator=(ScriptValue&& other) noexcept {
     if (this == &other) return *this;
-    ScriptValue taken;
-    taken.Swap(other);
+    ScriptValue taken(std::move(other));
     Swap(taken);
     return *this;
 }
 
+void ScriptValue::CopyWithoutList(const ScriptValue& other) {
+    if (other.type_ == Type::kStr) {
+        HoldText(other.text_);
+    } else {
+        TakeType(other.type_);
+    }
+    type_ = other.type_;
+    time_ = other.time_;
+    number_ = other.number_;
+    if (other.list_) list_ = CopyList(other.list_.get());
+}
+
+void ScriptValue::HoldText(const String& text) {
+    if (type_ == Type::kStr) {
+        text_ = text;
+    } else {
+        new (&text_) String(text);
+        type_ = Type::kStr;
+    }
+}
+
 void ScriptValue::Swap(ScriptValue& other) noexcept {
+    // A text moves to the other side by a share and a release: no text is copied.
+    if (type_ == Type::kStr && other.type_ == Type::kStr) {
+        text_.Swap(other.text_);
+    } else if (type_ == Type::kStr) {
+        new (&other.text_) String(text_);
+        text_.~String();
+    } else if (other.type_ == Type::kStr) {
+        new (&text_) String(other.text_);
+        other.text_.~String();
+    }
     std::swap(type_, other.type_);
     std::swap(time_, other.time_);
     std::swap(number_, other.number_);
-    // Strings have no swap of their own; two shares cost no copy of the text.
-    String text = text_;
-    text_ = other.text_;
-    other.text_ = text;
     list_.swap(other.list_);
-}
-
-void ScriptValue::TakeType(ScriptValueType type) {
-    type_ = type;
-    // Only a list value holds a list.
-    if (type != Type::kColl) list_.reset();
 }
 
 ScriptValue ScriptValue::OfFloat(double value) {
@@ -384,16 +415,6 @@ ScriptValue ScriptValue::OfMid(uint16_t id) {
 
 // ---- Setters ----
 
-void ScriptValue::SetFloat(double value) {
-    TakeType(Type::kFloat);
-    number_.real = value;
-}
-
-void ScriptValue::SetBool(int32_t value) {
-    TakeType(Type::kBool);
-    number_.integer = value;
-}
-
 void ScriptValue::SetTime(Time value) {
     TakeType(Type::kTime);
     time_ = value;
@@ -420,26 +441,32 @@ void ScriptValue::SetMid(uint16_t id) {
 }
 
 void ScriptValue::SetString(const char* text) {
-    TakeType(Type::kStr);
-    text_ = text;
+    if (type_ == Type::kStr) {
+        text_ = text;
+    } else {
+        TakeType(Type::kNone);
+        new (&text_) String(text);
+        type_ = Type::kStr;
+    }
 }
 
 void ScriptValue::SetString(const String& text) {
-    TakeType(Type::kStr);
-    text_ = text;
+    // Shared before the old payload goes: the text may belong to this value's list.
+    const String kept(text);
+    TakeType(type_ == Type::kStr ? Type::kStr : Type::kNone);
+    HoldText(kept);
 }
 
 void ScriptValue::SetCollection(const Collection* list) {
     // Copy before letting the old list go: the new one may be the old one or
     // lie inside it.
     std::shared_ptr<Collection> copy = CopyList(list);
-    type_ = Type::kColl;
+    TakeType(Type::kColl);
     list_ = std::move(copy);
 }
 
 // ---- Getters ----
 
-double ScriptValue::GetFloat() const { return type_ == Type::kFloat ? number_.real : 0.0; }
 int32_t ScriptValue::GetBool() const { return type_ == Type::kBool ? number_.integer : 0; }
 const Time& ScriptValue::GetTime() const { return type_ == Type::kTime ? time_ : ZeroTime(); }
 uint16_t ScriptValue::GetPtok() const { return type_ == Type::kPtok ? number_.id : 0; }
@@ -505,21 +532,11 @@ void ScriptValue::SetRelation(int relation, const ScriptValue& a, const ScriptVa
     SetBool(Compare(relation, a, b));
 }
 
-void ScriptValue::SetSum(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kSum, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetDifference(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kDifference, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetProduct(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kProduct, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetQuotient(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kQuotient, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetRemainder(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kRemainder, a, b)) *this = std::move(*r);
-}
+void ScriptValue::SetSum(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kSum, *this, a, b); }
+void ScriptValue::SetDifference(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kDifference, *this, a, b); }
+void ScriptValue::SetProduct(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kProduct, *this, a, b); }
+void ScriptValue::SetQuotient(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kQuotient, *this, a, b); }
+void ScriptValue::SetRemainder(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kRemainder, *this, a, b); }
 
 void ScriptValue::SetMinus(const ScriptValue& a) {
     if (a.type_ == Type::kFloat) {

@@ -49,15 +49,27 @@ enum ScriptRelation : int {
 
 class ScriptValue {
 public:
-    ScriptValue();
+    ScriptValue() {}
     ScriptValue(const ScriptValue& other);
     // A moved-from value is none.
     ScriptValue(ScriptValue&& other) noexcept;
-    ~ScriptValue();
+    ~ScriptValue() {
+        if (type_ == ScriptValueType::kStr) text_.~String();
+    }
 
     // Takes the other value's type and payload (a list deeply, a text shared).
     // Safe when the other value lives inside this value's own list.
-    ScriptValue& operator=(const ScriptValue& other);
+    ScriptValue& operator=(const ScriptValue& other) {
+        // Values without a text or a list, the interpreter's everyday case,
+        // copy field by field.
+        if (!HoldsTextOrList() && !other.HoldsTextOrList()) {
+            type_ = other.type_;
+            time_ = other.time_;
+            number_ = other.number_;
+            return *this;
+        }
+        return AssignTextOrList(other);
+    }
     ScriptValue& operator=(ScriptValue&& other) noexcept;
 
     // Values made in one step, for callers that build arguments and results.
@@ -72,8 +84,15 @@ public:
     static ScriptValue OfMid(uint16_t id);
 
     // ---- Setters: each sets the type and the payload. ----
-    void SetFloat(double value);
-    void SetBool(int32_t value);  // stored unchanged; only 1 is true
+    void SetFloat(double value) {
+        TakeType(ScriptValueType::kFloat);
+        number_.real = value;
+    }
+    // Stored unchanged; only 1 is true.
+    void SetBool(int32_t value) {
+        TakeType(ScriptValueType::kBool);
+        number_.integer = value;
+    }
     void SetTime(Time value);
     void SetPtok(uint16_t token);
     void SetActorId(uint16_t id);
@@ -88,7 +107,7 @@ public:
 
     // ---- Getters: the payload when the type matches, else a neutral value. ----
     ScriptValueType GetType() const { return type_; }
-    double GetFloat() const;
+    double GetFloat() const { return type_ == ScriptValueType::kFloat ? number_.real : 0.0; }
     int32_t GetBool() const;
     const Time& GetTime() const;
     uint16_t GetPtok() const;
@@ -136,7 +155,18 @@ public:
     void SetMinus(const ScriptValue& a);
 
 private:
-    void TakeType(ScriptValueType type);
+    bool HoldsTextOrList() const { return type_ == ScriptValueType::kStr || type_ == ScriptValueType::kColl; }
+    ScriptValue& AssignTextOrList(const ScriptValue& other);
+    void TakeType(ScriptValueType type) {
+        if (type_ == ScriptValueType::kStr && type != ScriptValueType::kStr) text_.~String();
+        // Only a list value holds a list.
+        if (type != ScriptValueType::kColl) list_.reset();
+        type_ = type;
+    }
+    // Takes the other's type and payload; this value holds no list.
+    void CopyWithoutList(const ScriptValue& other);
+    // Gives this value the text (its type is set by the caller).
+    void HoldText(const String& text);
     void Swap(ScriptValue& other) noexcept;
 
     ScriptValueType type_ = ScriptValueType::kNone;
@@ -147,7 +177,11 @@ private:
         int32_t integer;
         uint16_t id;
     } number_{};
-    String text_;
+    // Alive exactly while the type is kStr: values are made, copied and
+    // dropped all the time by the interpreter, and only texts need a String.
+    union {
+        String text_;
+    };
     // Present exactly while the type is kColl; shared only for the length of a
     // list method that runs scripts (ShareCollection).
     std::shared_ptr<Collection> list_;
