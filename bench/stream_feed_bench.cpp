@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/events/events.h"
@@ -164,36 +164,22 @@ void BM_FeedAndParse(benchmark::State& state) {
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FeedAndParse)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// Keeps the time per iteration of every benchmark as it is reported.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Stream();  // made before the timing starts
-    RatioReporter reporter;
+    vardo::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto plain = reporter.seconds.find("BM_PlainRead/min_time:0.500");
-    const auto fed = reporter.seconds.find("BM_FeedAndParse/min_time:0.500");
-    if (plain != reporter.seconds.end() && fed != reporter.seconds.end() && plain->second > 0.0) {
+    const auto* plain = reporter.Find("BM_PlainRead/min_time:0.500");
+    const auto* fed = reporter.Find("BM_FeedAndParse/min_time:0.500");
+    if (plain != nullptr && fed != nullptr && plain->real_seconds > 0.0) {
         std::printf("stream of %.1f MB: feed and parse %.1f ms, plain read %.1f ms, ratio %.2f\n",
-                    static_cast<double>(Stream().Size()) / (1 << 20), fed->second * 1e3, plain->second * 1e3,
-                    fed->second / plain->second);
+                    static_cast<double>(Stream().Size()) / (1 << 20), fed->real_seconds * 1e3,
+                    plain->real_seconds * 1e3, fed->real_seconds / plain->real_seconds);
     }
     return 0;
 }
