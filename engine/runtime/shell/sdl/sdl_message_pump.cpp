@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/platform_services.h"
@@ -114,7 +116,12 @@ void SdlMessagePump::TickClock() {
     if (Clock* clock = Clock::Instance()) clock->Tick();
 }
 
-void SdlMessagePump::FrameworkIdle(int32_t) { SleepIfPassWasQuiet(); }
+void SdlMessagePump::FrameworkIdle(int32_t) { WaitIfPassWasQuiet(); }
+
+void SdlMessagePump::WaitForMessage(Time longest) {
+    // Whole milliseconds, rounded up: a timer is never woken for too early.
+    event_wait_.Wait(static_cast<uint32_t>(std::ceil(longest.seconds * 1000.0)));
+}
 
 void SdlMessagePump::AnswerRaiseRequests() {
     if (instance_lock_ != nullptr && instance_lock_->TakeRaiseRequests() > 0) screen_.Raise();

@@ -4,13 +4,15 @@
 // closed window into a quit request, the lost focus or a minimised window
 // into a pause and their return into a resume, an uncovered window into a
 // redraw. Between passes it answers a second copy's request to raise the
-// window, and after a pass without work it sleeps a little rather than spin.
+// window, and after a pass without work it waits for the next event (or the
+// clock's next timer) rather than spin.
 
 #include <cstdint>
 #include <optional>
 
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/shell/stage_input.h"
+#include "platform/sdl/sdl_event_wait.h"
 
 union SDL_Event;
 
@@ -56,6 +58,9 @@ public:
 
     bool InModalLoop() const { return modal_loop_flag_ == 1; }
 
+protected:
+    void WaitForMessage(Time longest) override;
+
 private:
     void OnWindowEvent(const SDL_Event& event);
     void AnswerRaiseRequests();
@@ -67,6 +72,7 @@ private:
     platform::InstanceLock* instance_lock_;
     Options options_;
     uint32_t window_id_;
+    platform::SdlEventWait event_wait_;
     int32_t modal_loop_flag_ = 0;
     // The repeat flag of the last key press, which the text it typed shares.
     bool last_key_repeat_ = false;
