@@ -111,8 +111,18 @@ double PassesPerSecond(const vardo::bench::RatioReporter::Timing& timing) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Our runs and Lua's are interleaved and repeated, and each keeps its
+    // fastest repetition, so that other work on the machine sways the ratio
+    // little. Flags on the command line come later and override these.
+    std::vector<char*> arguments{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(repetitions.data());
+    arguments.push_back(interleaving.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     vardo::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -30,7 +30,7 @@ TypedStream::~TypedStream() = default;
 bool TypedStream::ReadUnsigned(unsigned count, uint64_t& value) {
     uint8_t bytes[8] = {};
     if (!stream_->Read(bytes, count)) return false;
-    value = Assemble(bytes, count);
+    value = AssembleFieldBytes(bytes, count, stream_->Swaps());
     return true;
 }
 

@@ -40,8 +40,10 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/runtime/io/data_stream.h"
 #include "engine/runtime/core/engine_string.h"
@@ -77,6 +79,25 @@ struct Version {
 
     constexpr bool operator==(const Version&) const = default;
 };
+
+// `count` value bytes of a field (1 to 8) as an unsigned number: most
+// significant first when the stream swaps, least significant first otherwise.
+inline uint64_t AssembleFieldBytes(const uint8_t* bytes, unsigned count, bool swaps) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load, and a byte reversal for the other order.
+        uint64_t value = 0;
+        std::memcpy(&value, bytes, count);
+        return swaps ? __builtin_bswap64(value) >> (64 - 8 * count) : value;
+    } else {
+        uint64_t assembled = 0;
+        if (swaps) {
+            for (unsigned i = 0; i < count; ++i) assembled = (assembled << 8) | bytes[i];
+        } else {
+            for (unsigned i = count; i > 0; --i) assembled = (assembled << 8) | bytes[i - 1];
+        }
+        return assembled;
+    }
+}
 
 class TypedStream {
 public:
@@ -157,22 +178,6 @@ public:
     TypedStream& ReadVersion(Version& value);
     TypedStream& ReadFourCC(FourCC& value);
 
-    // Looks at the next `count` int16 fields without reading them: true, with
-    // their values, when all of them lie whole in memory with their tags;
-    // false otherwise (the caller then reads them one by one, and meets the
-    // failure where it lies). For readers that take several words at once.
-    bool PeekInt16s(unsigned count, int16_t* values) const {
-        const uint8_t* bytes = stream_->PeekMemory(4 * count);
-        if (bytes == nullptr) return false;
-        for (unsigned i = 0; i < count; ++i, bytes += 4) {
-            if (Assemble(bytes, 2) != static_cast<uint16_t>(FieldTag::kInt16)) return false;
-            values[i] = static_cast<int16_t>(static_cast<uint16_t>(Assemble(bytes + 2, 2)));
-        }
-        return true;
-    }
-    // Moves past `count` int16 fields that PeekInt16s has just answered.
-    void SkipPeekedInt16s(unsigned count) { stream_->SkipPeeked(4 * count); }
-
     // ---- Writers (these are all there are). ----
     TypedStream& WriteByte(uint8_t value);
     TypedStream& WriteInt16(int16_t value);
@@ -184,18 +189,6 @@ public:
     TypedStream& WriteString(const String& value);
 
 private:
-    // `count` bytes in the stream's order as an unsigned number.
-    uint64_t Assemble(const uint8_t* bytes, unsigned count) const {
-        uint64_t assembled = 0;
-        // Most significant first when the stream swaps, least significant first
-        // otherwise. (Two loops, so that each shifts by constants.)
-        if (stream_->Swaps()) {
-            for (unsigned i = 0; i < count; ++i) assembled = (assembled << 8) | bytes[i];
-        } else {
-            for (unsigned i = count; i > 0; --i) assembled = (assembled << 8) | bytes[i - 1];
-        }
-        return assembled;
-    }
     // A field of a tag and `count` value bytes. Scripts and records are read
     // field by field, so a field that lies whole in memory with the right tag
     // is taken straight from there; everything else (files, a wrong tag, too
@@ -203,8 +196,9 @@ private:
     // always does. False when the value did not come.
     bool ReadFixed(FieldTag tag, unsigned count, uint64_t& value) {
         if (const uint8_t* bytes = stream_->PeekMemory(2 + count)) {
-            if (Assemble(bytes, 2) == static_cast<uint16_t>(tag)) {
-                value = Assemble(bytes + 2, count);
+            const bool swaps = stream_->Swaps();
+            if (AssembleFieldBytes(bytes, 2, swaps) == static_cast<uint16_t>(tag)) {
+                value = AssembleFieldBytes(bytes + 2, count, swaps);
                 stream_->SkipPeeked(2 + count);
                 return true;
             }
@@ -234,6 +228,91 @@ public:
 class DataWriter : public TypedStream {
 public:
     DataWriter(const String& path, uint16_t order_code) : TypedStream(path, order_code) {}
+};
+
+// The fixed-size typed fields read straight from a block of memory, for a
+// reader that takes a great many small fields and keeps its own place (the
+// script interpreter walks its bytecode so). Bounds and tags are checked as
+// TypedStream checks them; a read that fails answers false and leaves the
+// position where it was. Nothing is ever thrown, and there is no error flag:
+// the caller refuses the data at the first false.
+class MemoryFieldReader {
+public:
+    MemoryFieldReader() = default;
+    // The block of `size` bytes, read from `position` on, in the byte order of `order_code`.
+    MemoryFieldReader(const uint8_t* block, uint32_t size, uint32_t position, uint16_t order_code)
+        : block_(block),
+          at_(block != nullptr && position <= size ? block + position : block),
+          end_(block != nullptr ? block + size : block),
+          swaps_(order_code != kOrderLittleEndian) {}
+
+    bool ReadByte(uint8_t& value) { return ReadFixed(FieldTag::kByte, 1, value); }
+    bool ReadInt16(int16_t& value) { return ReadFixed(FieldTag::kInt16, 2, value); }
+    bool ReadInt32(int32_t& value) { return ReadFixed(FieldTag::kInt32, 4, value); }
+    bool ReadUInt32(uint32_t& value) { return ReadFixed(FieldTag::kUInt32, 4, value); }
+    bool ReadDouble(double& value) { return ReadFixed(FieldTag::kDouble, 8, value); }
+    bool ReadTime(Time& value) {
+        double seconds = 0.0;
+        if (!ReadFixed(FieldTag::kTime, 8, seconds)) return false;
+        value = Time(seconds);
+        return true;
+    }
+    // The next `count` int16 fields, all of them or none: true, with their
+    // values, when they lie whole in the block with their tags. The
+    // position stays; SkipInt16s moves past them.
+    bool PeekInt16s(unsigned count, int16_t* values) const {
+        if (Remaining() < 4 * count) return false;
+        const uint8_t* bytes = at_;
+        for (unsigned i = 0; i < count; ++i, bytes += 4) {
+            if (AssembleFieldBytes(bytes, 2, swaps_) != static_cast<uint16_t>(FieldTag::kInt16)) return false;
+            values[i] = static_cast<int16_t>(static_cast<uint16_t>(AssembleFieldBytes(bytes + 2, 2, swaps_)));
+        }
+        return true;
+    }
+    void SkipInt16s(unsigned count) { at_ += 4 * count; }
+    // `count` raw bytes (a text's), or null when fewer remain; the position moves past them.
+    const uint8_t* TakeBytes(uint32_t count) {
+        if (Remaining() < count) return nullptr;
+        const uint8_t* bytes = at_;
+        at_ += count;
+        return bytes;
+    }
+
+    uint32_t Position() const { return static_cast<uint32_t>(at_ - block_); }
+    uint32_t Remaining() const { return static_cast<uint32_t>(end_ - at_); }
+    // False, and the position stays, past the end; the end itself is allowed.
+    bool Seek(uint32_t position) {
+        if (position > static_cast<uint32_t>(end_ - block_)) return false;
+        at_ = block_ + position;
+        return true;
+    }
+    bool Skip(uint32_t count) {
+        if (Remaining() < count) return false;
+        at_ += count;
+        return true;
+    }
+
+private:
+    template <typename Value>
+    bool ReadFixed(FieldTag tag, unsigned count, Value& value) {
+        if (Remaining() < 2 + count || AssembleFieldBytes(at_, 2, swaps_) != static_cast<uint16_t>(tag)) {
+            return false;
+        }
+        const uint64_t raw = AssembleFieldBytes(at_ + 2, count, swaps_);
+        if constexpr (std::is_same_v<Value, double>) {
+            value = std::bit_cast<double>(raw);
+        } else {
+            using Unsigned = std::make_unsigned_t<Value>;
+            value = static_cast<Value>(static_cast<Unsigned>(raw));
+        }
+        at_ += 2 + count;
+        return true;
+    }
+
+    const uint8_t* block_ = nullptr;
+    const uint8_t* at_ = nullptr;   // the next byte
+    const uint8_t* end_ = nullptr;  // one past the block
+    bool swaps_ = false;
 };
 
 }  // namespace vardo

@@ -94,7 +94,24 @@ private:
 
 }  // namespace
 
-ScriptInterpreter::ScriptInterpreter(TypedStream& reader, LoadedContext* owner) : reader_(reader), owner_(owner) {}
+ScriptInterpreter::ScriptInterpreter(TypedStream& reader, LoadedContext* owner) : reader_(reader), owner_(owner) {
+    DataStream& stream = reader.Stream();
+    if (const uint8_t* at = stream.PeekMemory(0)) {
+        fields_ = MemoryFieldReader(at - stream.Position(), stream.Size(), stream.Position(), stream.OrderCode());
+        return;
+    }
+    // A reader over a file (or one that has failed already, which gives
+    // nothing): the rest of it is taken into memory once.
+    reader_offset_ = stream.Position();
+    if (!stream.HasError() && stream.Remaining() > 0) {
+        copied_bytecode_.resize(stream.Remaining());
+        if (!stream.Read(copied_bytecode_.data(), static_cast<uint32_t>(copied_bytecode_.size()))) {
+            copied_bytecode_.clear();
+        }
+    }
+    fields_ = MemoryFieldReader(copied_bytecode_.data(), static_cast<uint32_t>(copied_bytecode_.size()), 0,
+                                stream.OrderCode());
+}
 
 ScriptInterpreter::~ScriptInterpreter() = default;
 
@@ -131,19 +148,22 @@ void ScriptInterpreter::RunBlock() {
         ~Leave() { g_current_run = run.outer_run_; }
     } leave{*this};
     RunStatements();
+    // The reader stands where the run stopped reading, as if it had read all.
+    SyncReader();
 }
+
+void ScriptInterpreter::SyncReader() { reader_.Stream().Seek(reader_offset_ + fields_.Position()); }
 
 inline uint16_t ScriptInterpreter::ReadWord() {
     int16_t word = 0;
-    reader_.ReadInt16(word);
-    if (reader_.HasError()) Malformed();
+    if (!fields_.ReadInt16(word)) Malformed();
     return static_cast<uint16_t>(word);
 }
 
 inline ScriptInterpreter::NodeStart ScriptInterpreter::ReadNodeStart() {
     int16_t words[2];
-    if (reader_.PeekInt16s(2, words) && words[0] != 0) {
-        reader_.SkipPeekedInt16s(2);
+    if (fields_.PeekInt16s(2, words) && words[0] != 0) {
+        fields_.SkipInt16s(2);
         return {static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1])};
     }
     // One by one: the end of a block, or a failure met where it lies.
@@ -156,8 +176,7 @@ inline ScriptInterpreter::NodeStart ScriptInterpreter::ReadNodeStart() {
 void ScriptInterpreter::RunStatements() {
     if (stop_) return;
     int32_t length = 0;  // needed only to skip the block
-    reader_.ReadInt32(length);
-    if (reader_.HasError()) Malformed();
+    if (!fields_.ReadInt32(length)) Malformed();
     for (;;) {
         const NodeStart start = ReadNodeStart();
         if (start.kind == 0) return;
@@ -170,16 +189,33 @@ void ScriptInterpreter::RunStatements() {
 void ScriptInterpreter::SkipBlock() {
     if (stop_) return;
     int32_t length = 0;
-    reader_.ReadInt32(length);
-    if (reader_.HasError()) Malformed();
+    if (!fields_.ReadInt32(length)) Malformed();
     // A length from the data moves the reader only within the data.
-    if (length < 0 || static_cast<uint32_t>(length) > reader_.Stream().Remaining()) Malformed();
-    reader_.Stream().Skip(static_cast<uint32_t>(length));
+    if (length < 0 || !fields_.Skip(static_cast<uint32_t>(length))) Malformed();
 }
 
-[[gnu::always_inline]] inline void ScriptInterpreter::Evaluate(ScriptValue& value) {
+void ScriptInterpreter::Evaluate(ScriptValue& value) {
     if (stop_) return;
-    EvaluateNode(ReadNodeStart(), value);
+    const NodeStart start = ReadNodeStart();
+    // The commonest leaves, a variable and a number, are evaluated here
+    // rather than through the recursion; they nest one deeper like any node.
+    if (start.kind == kVariableNode || (start.kind == kLiteralNode && start.word == kFloatLiteral)) {
+        if (expression_nesting_ >= kMaxExpressionNesting) Malformed();
+        if (start.kind == kLiteralNode) {
+            EvaluateLiteral(kFloatLiteral, value);
+            return;
+        }
+        const uint16_t scope = ReadWord();
+        if (scope == kComputedArgumentScope) {
+            // Its argument number is an expression, nested in this node.
+            const Counting<int> nesting(expression_nesting_);
+            if (const ScriptValue* variable = Resolve(CompleteReference(start.word, scope))) value = *variable;
+        } else if (const ScriptValue* variable = Resolve(VariableReference{start.word, scope, 0})) {
+            value = *variable;
+        }
+        return;
+    }
+    EvaluateNode(start, value);
 }
 
 void ScriptInterpreter::EvaluateNode(NodeStart start, ScriptValue& value) {
@@ -202,44 +238,48 @@ void ScriptInterpreter::EvaluateNode(NodeStart start, ScriptValue& value) {
     switch (code) {
         case kBoolLiteral: {
             uint8_t byte = 0;
-            reader_.ReadByte(byte);
+            if (!fields_.ReadByte(byte)) Malformed();
             value.SetBool(byte != 0 ? 1 : 0);
             break;
         }
         case kFloatLiteral: {
             double number = 0.0;
-            reader_.ReadDouble(number);
+            if (!fields_.ReadDouble(number)) Malformed();
             value.SetFloat(number);
             break;
         }
         case kIntegerLiteral: {
             uint32_t bits = 0;
-            reader_.ReadUInt32(bits);
+            if (!fields_.ReadUInt32(bits)) Malformed();
             value.SetFloat(static_cast<int32_t>(bits));
             break;
         }
         case kStrLiteral: {
             const uint16_t length = ReadWord();
-            if (!reader_.Stream().CanRead(length)) Malformed();
-            std::string text(length, '\0');
-            reader_.Stream().Read(text.data(), length);
-            value.SetString(String(std::string_view(text)));
+            const uint8_t* text = fields_.TakeBytes(length);
+            if (text == nullptr) Malformed();
+            value.SetString(String(std::string_view(reinterpret_cast<const char*>(text), length)));
             break;
         }
         case kPtokLiteral: value.SetPtok(ReadWord()); break;
         case kAidLiteral: value.SetActorId(ReadWord()); break;
         case kTimeLiteral: {
             Time time;
-            reader_.ReadTime(time);
+            if (!fields_.ReadTime(time)) Malformed();
             value.SetTime(time);
             break;
         }
-        case kValueLiteral: ReadScriptValue(reader_, value); break;
+        case kValueLiteral: {
+            // A whole value in its stream form, read by the reader of values.
+            SyncReader();
+            ReadScriptValue(reader_, value);
+            if (reader_.HasError() || !fields_.Seek(reader_.Stream().Position() - reader_offset_)) Malformed();
+            break;
+        }
         case kFidLiteral: value.SetFileId(ReadWord()); break;
         case kMidLiteral: value.SetMid(ReadWord()); break;
         default: Malformed();
     }
-    if (reader_.HasError()) Malformed();
 }
 
 [[gnu::always_inline]] inline void ScriptInterpreter::EvaluateOperation(uint16_t code, ScriptValue& value) {
@@ -333,10 +373,10 @@ void ScriptInterpreter::EvaluateIf(bool has_else) {
 }
 
 void ScriptInterpreter::EvaluateWhile() {
-    const uint32_t condition_position = reader_.Stream().Position();
+    const uint32_t condition_position = fields_.Position();
     for (int passes = 0;; ++passes) {
         if (stop_) return;
-        reader_.Stream().Seek(condition_position);
+        fields_.Seek(condition_position);
         ScriptValue condition;
         Evaluate(condition);
         // A condition that stays true ends the loop silently after the last pass.
@@ -370,7 +410,7 @@ void ScriptInterpreter::EvaluateArguments(uint16_t count, CallArguments& argumen
 
 void ScriptInterpreter::CheckArgumentCount(uint16_t count) {
     // A count the remaining data cannot hold is refused before anything is made.
-    if (uint64_t{count} * kSmallestNodeBytes > reader_.Stream().Remaining()) Malformed();
+    if (uint64_t{count} * kSmallestNodeBytes > fields_.Remaining()) Malformed();
 }
 
 void ScriptInterpreter::EvaluateFunctionCall(uint16_t function_id, uint16_t argument_count, ScriptValue& value) {
@@ -442,33 +482,35 @@ void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
 
 ScriptInterpreter::VariableReference ScriptInterpreter::ReadVariableReference() {
     int16_t words[2];
-    if (reader_.PeekInt16s(2, words)) {
-        reader_.SkipPeekedInt16s(2);
+    if (fields_.PeekInt16s(2, words)) {
+        fields_.SkipInt16s(2);
         return CompleteReference(static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1]));
     }
     const uint16_t index = ReadWord();
     return CompleteReference(index, ReadWord());
 }
 
-ScriptInterpreter::VariableReference ScriptInterpreter::ReadVariableReference(uint16_t index) {
+inline ScriptInterpreter::VariableReference ScriptInterpreter::ReadVariableReference(uint16_t index) {
     return CompleteReference(index, ReadWord());
 }
 
-ScriptInterpreter::VariableReference ScriptInterpreter::CompleteReference(uint16_t index, uint16_t scope) {
+inline ScriptInterpreter::VariableReference ScriptInterpreter::CompleteReference(uint16_t index, uint16_t scope) {
     VariableReference reference;
     reference.index = index;
     reference.scope = scope;
-    if (reference.scope == kComputedArgumentScope) {
-        ScriptValue number;
-        Evaluate(number);
-        // Truncated toward zero, plus the index, as an unsigned 16-bit number.
-        const int64_t sum = int64_t{SaturatingCast<int32_t>(number.GetFloat())} + reference.index;
-        reference.argument_number = static_cast<uint16_t>(sum);
-    }
+    if (scope == kComputedArgumentScope) reference.argument_number = ReadComputedArgumentNumber(index);
     return reference;
 }
 
-ScriptValue* ScriptInterpreter::Resolve(const VariableReference& reference) {
+uint16_t ScriptInterpreter::ReadComputedArgumentNumber(uint16_t index) {
+    ScriptValue number;
+    Evaluate(number);
+    // Truncated toward zero, plus the index, as an unsigned 16-bit number.
+    const int64_t sum = int64_t{SaturatingCast<int32_t>(number.GetFloat())} + index;
+    return static_cast<uint16_t>(sum);
+}
+
+inline ScriptValue* ScriptInterpreter::Resolve(const VariableReference& reference) {
     if (reference.index == 0) return nullptr;
     switch (reference.scope) {
         case kLocalScope: return reference.index <= locals_.size() ? &locals_[reference.index - 1u] : nullptr;

@@ -23,12 +23,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/script/script_value.h"
 
 namespace vardo {
 
 class LoadedContext;
-class TypedStream;
 
 class ScriptInterpreter {
 public:
@@ -120,12 +120,22 @@ private:
     VariableReference ReadVariableReference(uint16_t index);
     // The rest of a reference after its two words.
     VariableReference CompleteReference(uint16_t index, uint16_t scope);
+    // Scope 3: the argument number, from the expression after the two words.
+    uint16_t ReadComputedArgumentNumber(uint16_t index);
     // The variable a reference names at this moment, or none. References are
     // resolved only when used, so a statement that replaces the locals while
     // its operands are evaluated cannot leave a stale variable behind.
     ScriptValue* Resolve(const VariableReference& reference);
 
+    // Moves the reader to where the run stands in the bytecode.
+    void SyncReader();
+
     TypedStream& reader_;
+    // The bytecode, read straight from memory: the reader's own block, or for
+    // a reader over a file a copy of the rest of the file.
+    std::vector<uint8_t> copied_bytecode_;
+    uint32_t reader_offset_ = 0;  // the reader's position at the first byte of the copy
+    MemoryFieldReader fields_;
     LoadedContext* owner_;
     ScriptValue result_;
     std::vector<ScriptValue> arguments_;
