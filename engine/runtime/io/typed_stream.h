@@ -99,6 +99,20 @@ inline uint64_t AssembleFieldBytes(const uint8_t* bytes, unsigned count, bool sw
     }
 }
 
+// Whether the two bytes at `bytes` are the type tag `tag` in the stream's
+// order (the tag's bytes are compared, so no value is assembled).
+inline bool IsFieldTag(const uint8_t* bytes, FieldTag tag, bool swaps) {
+    const uint16_t value = static_cast<uint16_t>(tag);
+    // The tag's two bytes as they lie in memory, read as the host reads them.
+    const uint8_t in_order[2] = {static_cast<uint8_t>(swaps ? value >> 8 : value & 0xFF),
+                                 static_cast<uint8_t>(swaps ? value & 0xFF : value >> 8)};
+    uint16_t expected = 0;
+    std::memcpy(&expected, in_order, 2);
+    uint16_t found = 0;
+    std::memcpy(&found, bytes, 2);
+    return found == expected;
+}
+
 class TypedStream {
 public:
     // Over a memory block the caller owns and keeps alive; a read-only block
@@ -264,7 +278,7 @@ public:
         if (Remaining() < 4 * count) return false;
         const uint8_t* bytes = at_;
         for (unsigned i = 0; i < count; ++i, bytes += 4) {
-            if (AssembleFieldBytes(bytes, 2, swaps_) != static_cast<uint16_t>(FieldTag::kInt16)) return false;
+            if (!IsFieldTag(bytes, FieldTag::kInt16, swaps_)) return false;
             values[i] = static_cast<int16_t>(static_cast<uint16_t>(AssembleFieldBytes(bytes + 2, 2, swaps_)));
         }
         return true;
@@ -295,7 +309,7 @@ public:
 private:
     template <typename Value>
     bool ReadFixed(FieldTag tag, unsigned count, Value& value) {
-        if (Remaining() < 2 + count || AssembleFieldBytes(at_, 2, swaps_) != static_cast<uint16_t>(tag)) {
+        if (Remaining() < 2 + count || !IsFieldTag(at_, tag, swaps_)) {
             return false;
         }
         const uint64_t raw = AssembleFieldBytes(at_ + 2, count, swaps_);

@@ -57,18 +57,7 @@ int RelateEquality(int relation, const Payload& a, const Payload& b) {
     return 0;
 }
 
-enum class Arithmetic { kSum, kDifference, kProduct, kQuotient, kRemainder };
-
-double FloatResult(Arithmetic op, double x, double y) {
-    switch (op) {
-        case Arithmetic::kSum: return x + y;
-        case Arithmetic::kDifference: return x - y;
-        case Arithmetic::kProduct: return x * y;
-        case Arithmetic::kQuotient: return y == 0.0 ? 0.0 : x / y;
-        case Arithmetic::kRemainder: return y == 0.0 ? 0.0 : std::fmod(x, y);
-    }
-    return 0.0;
-}
+using Arithmetic = ScriptArithmetic;
 
 // The result of one arithmetic operation, or nothing when the result is to be
 // left as it was.
@@ -81,7 +70,7 @@ std::optional<ScriptValue> Calculate(Arithmetic op, const ScriptValue& a, const 
                 const double t = b.GetTime().seconds;
                 return ScriptValue::OfTime(op == Arithmetic::kProduct ? Time(t * x) : Time());
             }
-            return ScriptValue::OfFloat(FloatResult(op, x, b.GetFloat()));
+            return ScriptValue::OfFloat(NumberArithmetic(op, x, b.GetFloat()));
         }
         case Type::kTime: {
             const double t = a.GetTime().seconds;
@@ -120,16 +109,6 @@ std::optional<ScriptValue> Calculate(Arithmetic op, const ScriptValue& a, const 
         default: break;
     }
     return std::nullopt;
-}
-
-// Sets the result of one arithmetic operation, or leaves it as it was.
-void Apply(Arithmetic op, ScriptValue& result, const ScriptValue& a, const ScriptValue& b) {
-    // Two numbers, the scripts' everyday case, need no value made on the way.
-    if (a.GetType() == Type::kFloat && b.GetType() == Type::kFloat) {
-        result.SetFloat(FloatResult(op, a.GetFloat(), b.GetFloat()));
-        return;
-    }
-    if (auto r = Calculate(op, a, b)) result = std::move(*r);
 }
 
 // ---- Stream form ----
@@ -304,15 +283,18 @@ void AppendDebugText(std::string& out, const ScriptValue& value) {
 
 ScriptValue::ScriptValue(const ScriptValue& other)
     : type_(other.type_), time_(other.time_), number_(other.number_) {
-    if (type_ == Type::kStr) new (&text_) String(other.text_);
-    if (other.list_) list_ = CopyList(other.list_.get());
+    if (type_ == Type::kStr) {
+        new (&text_) String(other.text_);
+    } else if (type_ == Type::kColl) {
+        new (&list_) std::shared_ptr<Collection>(CopyList(other.list_.get()));
+    }
 }
 
 ScriptValue::ScriptValue(ScriptValue&& other) noexcept { Swap(other); }
 
 ScriptValue& ScriptValue::AssignTextOrList(const ScriptValue& other) {
     if (this == &other) return *this;
-    if (list_) {
+    if (type_ == Type::kColl) {
         // Copy first: the other value may live inside the list this value frees.
         ScriptValue copy(other);
         Swap(copy);
@@ -332,39 +314,60 @@ ScriptValue& ScriptValue::operator=(ScriptValue&& other) noexcept {
 void ScriptValue::CopyWithoutList(const ScriptValue& other) {
     if (other.type_ == Type::kStr) {
         HoldText(other.text_);
+    } else if (other.type_ == Type::kColl) {
+        std::shared_ptr<Collection> copy = CopyList(other.list_.get());
+        DropPayload();
+        new (&list_) std::shared_ptr<Collection>(std::move(copy));
     } else {
-        TakeType(other.type_);
+        DropPayload();
     }
     type_ = other.type_;
     time_ = other.time_;
     number_ = other.number_;
-    if (other.list_) list_ = CopyList(other.list_.get());
 }
 
 void ScriptValue::HoldText(const String& text) {
     if (type_ == Type::kStr) {
         text_ = text;
-    } else {
-        new (&text_) String(text);
-        type_ = Type::kStr;
+        return;
+    }
+    DropPayload();
+    new (&text_) String(text);
+    type_ = Type::kStr;
+}
+
+void ScriptValue::MovePayloadInto(ScriptValue& target) noexcept {
+    // A text moves by a share and a release, a list by its pointer: nothing is copied.
+    if (type_ == Type::kStr) {
+        new (&target.text_) String(text_);
+        text_.~String();
+    } else if (type_ == Type::kColl) {
+        new (&target.list_) std::shared_ptr<Collection>(std::move(list_));
+        list_.~shared_ptr();
     }
 }
 
 void ScriptValue::Swap(ScriptValue& other) noexcept {
-    // A text moves to the other side by a share and a release: no text is copied.
     if (type_ == Type::kStr && other.type_ == Type::kStr) {
         text_.Swap(other.text_);
-    } else if (type_ == Type::kStr) {
-        new (&other.text_) String(text_);
-        text_.~String();
-    } else if (other.type_ == Type::kStr) {
-        new (&text_) String(other.text_);
-        other.text_.~String();
+    } else if (type_ == Type::kColl && other.type_ == Type::kColl) {
+        list_.swap(other.list_);
+    } else if (HoldsTextOrList() && other.HoldsTextOrList()) {
+        // A text for a list: the text waits in a local while the list moves.
+        ScriptValue& text_side = type_ == Type::kStr ? *this : other;
+        ScriptValue& list_side = type_ == Type::kStr ? other : *this;
+        const String text(text_side.text_);
+        text_side.text_.~String();
+        list_side.MovePayloadInto(text_side);
+        new (&list_side.text_) String(text);
+    } else if (HoldsTextOrList()) {
+        MovePayloadInto(other);
+    } else if (other.HoldsTextOrList()) {
+        other.MovePayloadInto(*this);
     }
     std::swap(type_, other.type_);
     std::swap(time_, other.time_);
     std::swap(number_, other.number_);
-    list_.swap(other.list_);
 }
 
 ScriptValue ScriptValue::OfFloat(double value) {
@@ -440,20 +443,11 @@ void ScriptValue::SetMid(uint16_t id) {
     number_.id = id;
 }
 
-void ScriptValue::SetString(const char* text) {
-    if (type_ == Type::kStr) {
-        text_ = text;
-    } else {
-        TakeType(Type::kNone);
-        new (&text_) String(text);
-        type_ = Type::kStr;
-    }
-}
+void ScriptValue::SetString(const char* text) { SetString(String(text)); }
 
 void ScriptValue::SetString(const String& text) {
     // Shared before the old payload goes: the text may belong to this value's list.
     const String kept(text);
-    TakeType(type_ == Type::kStr ? Type::kStr : Type::kNone);
     HoldText(kept);
 }
 
@@ -461,8 +455,13 @@ void ScriptValue::SetCollection(const Collection* list) {
     // Copy before letting the old list go: the new one may be the old one or
     // lie inside it.
     std::shared_ptr<Collection> copy = CopyList(list);
-    TakeType(Type::kColl);
-    list_ = std::move(copy);
+    if (type_ == Type::kColl) {
+        list_ = std::move(copy);
+        return;
+    }
+    DropPayload();
+    new (&list_) std::shared_ptr<Collection>(std::move(copy));
+    type_ = Type::kColl;
 }
 
 // ---- Getters ----
@@ -532,11 +531,9 @@ void ScriptValue::SetRelation(int relation, const ScriptValue& a, const ScriptVa
     SetBool(Compare(relation, a, b));
 }
 
-void ScriptValue::SetSum(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kSum, *this, a, b); }
-void ScriptValue::SetDifference(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kDifference, *this, a, b); }
-void ScriptValue::SetProduct(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kProduct, *this, a, b); }
-void ScriptValue::SetQuotient(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kQuotient, *this, a, b); }
-void ScriptValue::SetRemainder(const ScriptValue& a, const ScriptValue& b) { Apply(Arithmetic::kRemainder, *this, a, b); }
+void ScriptValue::ApplyInGeneral(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b) {
+    if (auto r = Calculate(op, a, b)) *this = std::move(*r);
+}
 
 void ScriptValue::SetMinus(const ScriptValue& a) {
     if (a.type_ == Type::kFloat) {

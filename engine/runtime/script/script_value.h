@@ -12,6 +12,7 @@
 // floats (a value that is not a float counting as 0.0), and only a bool whose
 // payload is exactly 1 is true.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,15 +48,28 @@ enum ScriptRelation : int {
     kRelationGreaterEqual = 5,
 };
 
+// The arithmetic operations of scripts.
+enum class ScriptArithmetic { kSum, kDifference, kProduct, kQuotient, kRemainder };
+
+// The result of an operation on two numbers; a quotient or remainder by 0 is 0.
+inline double NumberArithmetic(ScriptArithmetic op, double x, double y) {
+    switch (op) {
+        case ScriptArithmetic::kSum: return x + y;
+        case ScriptArithmetic::kDifference: return x - y;
+        case ScriptArithmetic::kProduct: return x * y;
+        case ScriptArithmetic::kQuotient: return y == 0.0 ? 0.0 : x / y;
+        case ScriptArithmetic::kRemainder: return y == 0.0 ? 0.0 : std::fmod(x, y);
+    }
+    return 0.0;
+}
+
 class ScriptValue {
 public:
     ScriptValue() {}
     ScriptValue(const ScriptValue& other);
     // A moved-from value is none.
     ScriptValue(ScriptValue&& other) noexcept;
-    ~ScriptValue() {
-        if (type_ == ScriptValueType::kStr) text_.~String();
-    }
+    ~ScriptValue() { DropPayload(); }
 
     // Takes the other value's type and payload (a list deeply, a text shared).
     // Safe when the other value lives inside this value's own list.
@@ -146,27 +160,46 @@ public:
     void SetRelation(int relation, const ScriptValue& a, const ScriptValue& b);
     // Arithmetic by the types of a and b; unsupported types leave the result
     // as it was.
-    void SetSum(const ScriptValue& a, const ScriptValue& b);
-    void SetDifference(const ScriptValue& a, const ScriptValue& b);
-    void SetProduct(const ScriptValue& a, const ScriptValue& b);
-    void SetQuotient(const ScriptValue& a, const ScriptValue& b);
-    void SetRemainder(const ScriptValue& a, const ScriptValue& b);
+    void SetSum(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kSum, a, b); }
+    void SetDifference(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kDifference, a, b); }
+    void SetProduct(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kProduct, a, b); }
+    void SetQuotient(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kQuotient, a, b); }
+    void SetRemainder(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kRemainder, a, b); }
     // A float or a time negated; any other type leaves the result as it was.
     void SetMinus(const ScriptValue& a);
 
 private:
+    void Apply(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b) {
+        // Two numbers, the scripts' everyday case, need no value made on the way.
+        if (a.type_ == ScriptValueType::kFloat && b.type_ == ScriptValueType::kFloat) {
+            SetFloat(NumberArithmetic(op, a.number_.real, b.number_.real));
+            return;
+        }
+        ApplyInGeneral(op, a, b);
+    }
+    void ApplyInGeneral(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b);
     bool HoldsTextOrList() const { return type_ == ScriptValueType::kStr || type_ == ScriptValueType::kColl; }
     ScriptValue& AssignTextOrList(const ScriptValue& other);
+    // Ends the life of the text or the list the value holds, if any; the type
+    // is left for the caller to set.
+    void DropPayload() {
+        if (type_ == ScriptValueType::kStr) {
+            text_.~String();
+        } else if (type_ == ScriptValueType::kColl) {
+            list_.~shared_ptr();
+        }
+    }
+    // Takes a type whose payload needs no text and no list.
     void TakeType(ScriptValueType type) {
-        if (type_ == ScriptValueType::kStr && type != ScriptValueType::kStr) text_.~String();
-        // Only a list value holds a list.
-        if (type != ScriptValueType::kColl) list_.reset();
+        DropPayload();
         type_ = type;
     }
     // Takes the other's type and payload; this value holds no list.
     void CopyWithoutList(const ScriptValue& other);
-    // Gives this value the text (its type is set by the caller).
+    // Becomes a text value holding `text`.
     void HoldText(const String& text);
+    // Hands the text or list over to `target`, which holds neither; types stay.
+    void MovePayloadInto(ScriptValue& target) noexcept;
     void Swap(ScriptValue& other) noexcept;
 
     ScriptValueType type_ = ScriptValueType::kNone;
@@ -177,14 +210,15 @@ private:
         int32_t integer;
         uint16_t id;
     } number_{};
-    // Alive exactly while the type is kStr: values are made, copied and
-    // dropped all the time by the interpreter, and only texts need a String.
+    // The payloads with a life of their own, alive exactly while the type is
+    // theirs: values are made, copied and dropped all the time by the
+    // interpreter, and only texts and lists need more than a few stores.
     union {
-        String text_;
+        String text_;  // kStr
+        // kColl; shared only for the length of a list method that runs
+        // scripts (ShareCollection).
+        std::shared_ptr<Collection> list_;
     };
-    // Present exactly while the type is kColl; shared only for the length of a
-    // list method that runs scripts (ShareCollection).
-    std::shared_ptr<Collection> list_;
 };
 
 // ---- Stream form ----
