@@ -472,10 +472,9 @@ void ScriptInterpreter::EvaluateMethodCall(bool computed, ScriptValue& value) {
         if (ScriptObject* actor = actors->GetActor(actor_id)) {
             actor->HandleMethod(method_id, value, argument_count, arguments.Values());
         }
-    } else if (target->GetType() == ScriptValueType::kColl) {
-        // A second owner keeps the list alive should the method's scripts
-        // replace the variable that holds it.
-        const std::shared_ptr<Collection> list = target->ShareCollection();
+    } else if (Collection* list = target->MutableCollection()) {
+        // The methods that run scripts, which may replace the variable that
+        // holds the list, keep the list alive themselves.
         list->HandleMethod(method_id, value, argument_count, arguments.Values(), owner_);
     }
 }

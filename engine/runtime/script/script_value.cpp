@@ -479,10 +479,6 @@ const Collection& ScriptValue::GetCollection() const {
 
 Collection* ScriptValue::MutableCollection() { return type_ == Type::kColl ? list_.get() : nullptr; }
 
-std::shared_ptr<Collection> ScriptValue::ShareCollection() const {
-    return type_ == Type::kColl ? list_ : nullptr;
-}
-
 // ---- Comparison ----
 
 int ScriptValue::Compare(int relation, const ScriptValue& a, const ScriptValue& b) {

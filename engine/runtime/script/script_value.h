@@ -133,11 +133,6 @@ public:
 
     // This value's own list, to change in place; none unless it holds a list.
     Collection* MutableCollection();
-    // A second owner of this value's list, which keeps the list alive while a
-    // method of the list runs scripts that may replace this value; none
-    // unless it holds a list.
-    std::shared_ptr<Collection> ShareCollection() const;
-
     // True only for a bool whose payload is exactly 1.
     bool IsTrue() const { return type_ == ScriptValueType::kBool && number_.integer == 1; }
 
@@ -216,7 +211,7 @@ private:
     union {
         String text_;  // kStr
         // kColl; shared only for the length of a list method that runs
-        // scripts (ShareCollection).
+        // scripts, which keeps its list alive so.
         std::shared_ptr<Collection> list_;
     };
 };
