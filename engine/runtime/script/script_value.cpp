@@ -35,20 +35,6 @@ std::shared_ptr<Collection> CopyList(const Collection* list) {
     return list != nullptr ? std::make_shared<Collection>(*list) : std::make_shared<Collection>();
 }
 
-// The relations that can hold for each ordering of two numbers.
-template <typename Number>
-int Relate(int relation, Number a, Number b) {
-    switch (relation) {
-        case kRelationEqual: return a == b;
-        case kRelationNotEqual: return a != b;
-        case kRelationLess: return a < b;
-        case kRelationGreater: return a > b;
-        case kRelationLessEqual: return a <= b;
-        case kRelationGreaterEqual: return a >= b;
-        default: return 0;
-    }
-}
-
 // For the types that only know equality.
 template <typename Payload>
 int RelateEquality(int relation, const Payload& a, const Payload& b) {
@@ -482,17 +468,17 @@ Collection* ScriptValue::MutableCollection() { return type_ == Type::kColl ? lis
 // ---- Comparison ----
 
 int ScriptValue::Compare(int relation, const ScriptValue& a, const ScriptValue& b) {
-    if (a.type_ != b.type_) return Relate(relation, a.GetFloat(), b.GetFloat());
+    if (a.type_ != b.type_) return RelateNumbers(relation, a.GetFloat(), b.GetFloat());
     switch (a.type_) {
         case Type::kNone: return relation == kRelationEqual;
-        case Type::kFloat: return Relate(relation, a.number_.real, b.number_.real);
+        case Type::kFloat: return RelateNumbers(relation, a.number_.real, b.number_.real);
         case Type::kBool: return RelateEquality(relation, a.number_.integer, b.number_.integer);
-        case Type::kTime: return Relate(relation, a.time_.seconds, b.time_.seconds);
+        case Type::kTime: return RelateNumbers(relation, a.time_.seconds, b.time_.seconds);
         case Type::kPtok:
             // Tokens know equality and "less" only.
             if (relation == kRelationLess) return a.number_.id < b.number_.id;
             return RelateEquality(relation, a.number_.id, b.number_.id);
-        case Type::kAid: return Relate(relation, a.number_.id, b.number_.id);
+        case Type::kAid: return RelateNumbers(relation, a.number_.id, b.number_.id);
         case Type::kStr: {
             const String& x = a.text_;
             const String& y = b.text_;
@@ -522,10 +508,6 @@ bool ScriptValue::operator==(const ScriptValue& other) const {
 void ScriptValue::SetOr(const ScriptValue& a, const ScriptValue& b) { SetBool(a.IsTrue() || b.IsTrue()); }
 void ScriptValue::SetXor(const ScriptValue& a, const ScriptValue& b) { SetBool(a.IsTrue() != b.IsTrue()); }
 void ScriptValue::SetAnd(const ScriptValue& a, const ScriptValue& b) { SetBool(a.IsTrue() && b.IsTrue()); }
-
-void ScriptValue::SetRelation(int relation, const ScriptValue& a, const ScriptValue& b) {
-    SetBool(Compare(relation, a, b));
-}
 
 void ScriptValue::ApplyInGeneral(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b) {
     if (auto r = Calculate(op, a, b)) *this = std::move(*r);

@@ -63,6 +63,20 @@ inline double NumberArithmetic(ScriptArithmetic op, double x, double y) {
     return 0.0;
 }
 
+// Relation 0..5 (ScriptRelation) of two numbers: 1 or 0; any other relation 0.
+template <typename Number>
+int RelateNumbers(int relation, Number a, Number b) {
+    switch (relation) {
+        case kRelationEqual: return a == b;
+        case kRelationNotEqual: return a != b;
+        case kRelationLess: return a < b;
+        case kRelationGreater: return a > b;
+        case kRelationLessEqual: return a <= b;
+        case kRelationGreaterEqual: return a >= b;
+        default: return 0;
+    }
+}
+
 class ScriptValue {
 public:
     ScriptValue() {}
@@ -152,7 +166,14 @@ public:
     void SetXor(const ScriptValue& a, const ScriptValue& b);
     void SetAnd(const ScriptValue& a, const ScriptValue& b);
     // A bool: Compare (relation, a, b).
-    void SetRelation(int relation, const ScriptValue& a, const ScriptValue& b);
+    void SetRelation(int relation, const ScriptValue& a, const ScriptValue& b) {
+        // Two numbers, the everyday case, inline.
+        if (a.type_ == ScriptValueType::kFloat && b.type_ == ScriptValueType::kFloat) {
+            SetBool(RelateNumbers(relation, a.number_.real, b.number_.real));
+            return;
+        }
+        SetBool(Compare(relation, a, b));
+    }
     // Arithmetic by the types of a and b; unsupported types leave the result
     // as it was.
     void SetSum(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kSum, a, b); }
