@@ -113,6 +113,17 @@ inline bool IsFieldTag(const uint8_t* bytes, FieldTag tag, bool swaps) {
     return found == expected;
 }
 
+// An assembled field value as the reader's type: integers keep their low
+// bytes (signed ones as two's complement), doubles their bits.
+template <typename Value>
+Value FieldValue(uint64_t raw) {
+    if constexpr (std::is_same_v<Value, double>) {
+        return std::bit_cast<double>(raw);
+    } else {
+        return static_cast<Value>(static_cast<std::make_unsigned_t<Value>>(raw));
+    }
+}
+
 class TypedStream {
 public:
     // Over a memory block the caller owns and keeps alive; a read-only block
@@ -134,36 +145,12 @@ public:
     bool HasError() const { return stream_->HasError(); }
 
     // ---- Readers: each expects its tag, then reads the value. ----
-    TypedStream& ReadByte(uint8_t& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kByte, 1, raw)) value = static_cast<uint8_t>(raw);
-        return *this;
-    }
-    TypedStream& ReadInt16(int16_t& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kInt16, 2, raw)) value = static_cast<int16_t>(static_cast<uint16_t>(raw));
-        return *this;
-    }
-    TypedStream& ReadInt32(int32_t& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kInt32, 4, raw)) value = static_cast<int32_t>(static_cast<uint32_t>(raw));
-        return *this;
-    }
-    TypedStream& ReadUInt16(uint16_t& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kUInt16, 2, raw)) value = static_cast<uint16_t>(raw);
-        return *this;
-    }
-    TypedStream& ReadUInt32(uint32_t& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kUInt32, 4, raw)) value = static_cast<uint32_t>(raw);
-        return *this;
-    }
-    TypedStream& ReadDouble(double& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kDouble, 8, raw)) value = std::bit_cast<double>(raw);
-        return *this;
-    }
+    TypedStream& ReadByte(uint8_t& value) { return ReadNumber(FieldTag::kByte, value); }
+    TypedStream& ReadInt16(int16_t& value) { return ReadNumber(FieldTag::kInt16, value); }
+    TypedStream& ReadInt32(int32_t& value) { return ReadNumber(FieldTag::kInt32, value); }
+    TypedStream& ReadUInt16(uint16_t& value) { return ReadNumber(FieldTag::kUInt16, value); }
+    TypedStream& ReadUInt32(uint32_t& value) { return ReadNumber(FieldTag::kUInt32, value); }
+    TypedStream& ReadDouble(double& value) { return ReadNumber(FieldTag::kDouble, value); }
     // Tag 10 into a character buffer of `capacity` bytes, terminated with a 0
     // byte. A text that does not fit with its terminator, or a negative
     // length, is refused: the error flag is set and the buffer is left as it
@@ -181,8 +168,9 @@ public:
     // negative extent moves the origin (x 50, width -10 reads as x 40, width 10).
     TypedStream& ReadRect(Rect& value);
     TypedStream& ReadTime(Time& value) {
-        uint64_t raw = 0;
-        if (ReadFixed(FieldTag::kTime, 8, raw)) value = Time(std::bit_cast<double>(raw));
+        double seconds = value.seconds;
+        ReadNumber(FieldTag::kTime, seconds);
+        value = Time(seconds);
         return *this;
     }
     // On success the target holds the n bytes read; n = 0 leaves it without
@@ -221,6 +209,14 @@ private:
     }
     // ExpectTag, then the value bytes through the stream's Read.
     bool ReadFixedInGeneral(FieldTag tag, unsigned count, uint64_t& value);
+    // A field of a number as wide as the value; a value whose bytes did not
+    // come keeps what it held.
+    template <typename Value>
+    TypedStream& ReadNumber(FieldTag tag, Value& value) {
+        uint64_t raw = 0;
+        if (ReadFixed(tag, sizeof(Value), raw)) value = FieldValue<Value>(raw);
+        return *this;
+    }
     // Reads `count` value bytes in stream order into an unsigned number.
     bool ReadUnsigned(unsigned count, uint64_t& value);
     void WriteUnsigned(unsigned count, uint64_t value);
@@ -260,14 +256,14 @@ public:
           end_(block != nullptr ? block + size : block),
           swaps_(order_code != kOrderLittleEndian) {}
 
-    bool ReadByte(uint8_t& value) { return ReadFixed(FieldTag::kByte, 1, value); }
-    bool ReadInt16(int16_t& value) { return ReadFixed(FieldTag::kInt16, 2, value); }
-    bool ReadInt32(int32_t& value) { return ReadFixed(FieldTag::kInt32, 4, value); }
-    bool ReadUInt32(uint32_t& value) { return ReadFixed(FieldTag::kUInt32, 4, value); }
-    bool ReadDouble(double& value) { return ReadFixed(FieldTag::kDouble, 8, value); }
+    bool ReadByte(uint8_t& value) { return ReadFixed(FieldTag::kByte, value); }
+    bool ReadInt16(int16_t& value) { return ReadFixed(FieldTag::kInt16, value); }
+    bool ReadInt32(int32_t& value) { return ReadFixed(FieldTag::kInt32, value); }
+    bool ReadUInt32(uint32_t& value) { return ReadFixed(FieldTag::kUInt32, value); }
+    bool ReadDouble(double& value) { return ReadFixed(FieldTag::kDouble, value); }
     bool ReadTime(Time& value) {
         double seconds = 0.0;
-        if (!ReadFixed(FieldTag::kTime, 8, seconds)) return false;
+        if (!ReadFixed(FieldTag::kTime, seconds)) return false;
         value = Time(seconds);
         return true;
     }
@@ -307,18 +303,14 @@ public:
     }
 
 private:
+    // A field of a number as wide as the value.
     template <typename Value>
-    bool ReadFixed(FieldTag tag, unsigned count, Value& value) {
+    bool ReadFixed(FieldTag tag, Value& value) {
+        constexpr unsigned count = sizeof(Value);
         if (Remaining() < 2 + count || !IsFieldTag(at_, tag, swaps_)) {
             return false;
         }
-        const uint64_t raw = AssembleFieldBytes(at_ + 2, count, swaps_);
-        if constexpr (std::is_same_v<Value, double>) {
-            value = std::bit_cast<double>(raw);
-        } else {
-            using Unsigned = std::make_unsigned_t<Value>;
-            value = static_cast<Value>(static_cast<Unsigned>(raw));
-        }
+        value = FieldValue<Value>(AssembleFieldBytes(at_ + 2, count, swaps_));
         at_ += 2 + count;
         return true;
     }

@@ -468,30 +468,18 @@ Collection* ScriptValue::MutableCollection() { return type_ == Type::kColl ? lis
 // ---- Comparison ----
 
 int ScriptValue::Compare(int relation, const ScriptValue& a, const ScriptValue& b) {
-    if (a.type_ != b.type_) return RelateNumbers(relation, a.GetFloat(), b.GetFloat());
+    if (a.type_ != b.type_) return RelateOrdered(relation, a.GetFloat(), b.GetFloat());
     switch (a.type_) {
         case Type::kNone: return relation == kRelationEqual;
-        case Type::kFloat: return RelateNumbers(relation, a.number_.real, b.number_.real);
+        case Type::kFloat: return RelateOrdered(relation, a.number_.real, b.number_.real);
         case Type::kBool: return RelateEquality(relation, a.number_.integer, b.number_.integer);
-        case Type::kTime: return RelateNumbers(relation, a.time_.seconds, b.time_.seconds);
+        case Type::kTime: return RelateOrdered(relation, a.time_.seconds, b.time_.seconds);
         case Type::kPtok:
             // Tokens know equality and "less" only.
             if (relation == kRelationLess) return a.number_.id < b.number_.id;
             return RelateEquality(relation, a.number_.id, b.number_.id);
-        case Type::kAid: return RelateNumbers(relation, a.number_.id, b.number_.id);
-        case Type::kStr: {
-            const String& x = a.text_;
-            const String& y = b.text_;
-            switch (relation) {
-                case kRelationEqual: return x == y;
-                case kRelationNotEqual: return x != y;
-                case kRelationLess: return x < y;
-                case kRelationGreater: return x > y;
-                case kRelationLessEqual: return x <= y;
-                case kRelationGreaterEqual: return x >= y;
-                default: return 0;
-            }
-        }
+        case Type::kAid: return RelateOrdered(relation, a.number_.id, b.number_.id);
+        case Type::kStr: return RelateOrdered(relation, a.text_, b.text_);
         case Type::kColl: return RelateEquality(relation, *a.list_, *b.list_);
         case Type::kFid:
         case Type::kMid: return RelateEquality(relation, a.number_.id, b.number_.id);

@@ -63,9 +63,10 @@ inline double NumberArithmetic(ScriptArithmetic op, double x, double y) {
     return 0.0;
 }
 
-// Relation 0..5 (ScriptRelation) of two numbers: 1 or 0; any other relation 0.
-template <typename Number>
-int RelateNumbers(int relation, Number a, Number b) {
+// Relation 0..5 (ScriptRelation) of two values of an ordered kind (numbers,
+// texts): 1 or 0; any other relation 0.
+template <typename Ordered>
+int RelateOrdered(int relation, const Ordered& a, const Ordered& b) {
     switch (relation) {
         case kRelationEqual: return a == b;
         case kRelationNotEqual: return a != b;
@@ -169,7 +170,7 @@ public:
     void SetRelation(int relation, const ScriptValue& a, const ScriptValue& b) {
         // Two numbers, the everyday case, inline.
         if (a.type_ == ScriptValueType::kFloat && b.type_ == ScriptValueType::kFloat) {
-            SetBool(RelateNumbers(relation, a.number_.real, b.number_.real));
+            SetBool(RelateOrdered(relation, a.number_.real, b.number_.real));
             return;
         }
         SetBool(Compare(relation, a, b));

@@ -104,7 +104,9 @@ TEST(ScriptValueTest, EveryKindCopiesMovesAndAssignsOverEveryKind) {
             ScriptValue copied = over;
             copied = from;
             EXPECT_EQ(copied, from);
-            if (from.GetType() == ScriptValueType::kStr) EXPECT_TRUE(copied.GetString().SharesBodyWith(from.GetString()));
+            if (from.GetType() == ScriptValueType::kStr) {
+                EXPECT_TRUE(copied.GetString().SharesBodyWith(from.GetString()));
+            }
 
             ScriptValue source = from;
             ScriptValue moved = over;
