@@ -20,8 +20,8 @@
 //   19   version       three tag-3 fields: major, minor, patch
 //   27   four-char id  4, never reordered
 //
-// Values are assembled byte by byte in the stream's order, so the host's own
-// byte order never matters.
+// Values are assembled in the stream's order (AssembleFieldBytes), so the
+// host's own byte order never matters.
 //
 // A TypedStream owns one byte stream, over a memory block or a file. Every
 // operation answers the stream, so fields chain:
@@ -199,7 +199,7 @@ private:
     bool ReadFixed(FieldTag tag, unsigned count, uint64_t& value) {
         if (const uint8_t* bytes = stream_->PeekMemory(2 + count)) {
             const bool swaps = stream_->Swaps();
-            if (AssembleFieldBytes(bytes, 2, swaps) == static_cast<uint16_t>(tag)) {
+            if (IsFieldTag(bytes, tag, swaps)) {
                 value = AssembleFieldBytes(bytes + 2, count, swaps);
                 stream_->SkipPeeked(2 + count);
                 return true;

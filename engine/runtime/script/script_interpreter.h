@@ -1,8 +1,9 @@
 #pragma once
 // Runs compiled scripts. A script is a tree of nodes written as typed fields
 // in the byte order of the stream it came from; the interpreter walks that
-// tree straight from a reader over the bytecode, with no compile step, and
-// reads it again on every run (a while loop re-reads its condition).
+// tree straight from the bytecode's memory (MemoryFieldReader), with no
+// compile step, and reads it again on every run (a while loop re-reads its
+// condition).
 //
 //   block     typed int32 byte count of what follows, the statements (each a
 //             node), the word 0

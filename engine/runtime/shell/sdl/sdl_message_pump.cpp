@@ -119,7 +119,7 @@ void SdlMessagePump::TickClock() {
 void SdlMessagePump::FrameworkIdle(int32_t) { WaitIfPassWasQuiet(); }
 
 void SdlMessagePump::WaitForMessage(Time longest) {
-    // Whole milliseconds, rounded up: a timer is never woken for too early.
+    // Whole milliseconds, rounded up, so that the wait never ends before a timer is due.
     event_wait_.Wait(static_cast<uint32_t>(std::ceil(longest.seconds * 1000.0)));
 }
 

@@ -58,10 +58,8 @@ public:
 
     bool InModalLoop() const { return modal_loop_flag_ == 1; }
 
-protected:
-    void WaitForMessage(Time longest) override;
-
 private:
+    void WaitForMessage(Time longest) override;
     void OnWindowEvent(const SDL_Event& event);
     void AnswerRaiseRequests();
     Point StagePosition(int window_x, int window_y) const;
