@@ -194,7 +194,9 @@ void ScriptInterpreter::SkipBlock() {
     if (length < 0 || !fields_.Skip(static_cast<uint32_t>(length))) Malformed();
 }
 
-void ScriptInterpreter::Evaluate(ScriptValue& value) {
+void ScriptInterpreter::Evaluate(ScriptValue& value) { EvaluateOperand(value); }
+
+[[gnu::always_inline]] inline void ScriptInterpreter::EvaluateOperand(ScriptValue& value) {
     if (stop_) return;
     const NodeStart start = ReadNodeStart();
     // The commonest leaves, a variable and a number, are evaluated here
@@ -330,8 +332,8 @@ void ScriptInterpreter::EvaluateNode(NodeStart start, ScriptValue& value) {
 [[gnu::always_inline]] inline void ScriptInterpreter::EvaluateBinary(uint16_t code, ScriptValue& value) {
     ScriptValue a;
     ScriptValue b;
-    Evaluate(a);
-    Evaluate(b);
+    EvaluateOperand(a);
+    EvaluateOperand(b);
     switch (code) {
         case kOpOr: value.SetOr(a, b); break;
         case kOpXor: value.SetXor(a, b); break;
@@ -391,7 +393,7 @@ void ScriptInterpreter::EvaluateWhile() {
 void ScriptInterpreter::EvaluateAssign(ScriptValue& value) {
     const VariableReference reference = ReadVariableReference();
     ScriptValue assigned;
-    Evaluate(assigned);
+    EvaluateOperand(assigned);
     if (ScriptValue* variable = Resolve(reference)) {
         *variable = assigned;
         value = assigned;
@@ -405,7 +407,7 @@ ScriptInterpreter::CallArguments::CallArguments(uint16_t count) {
 
 void ScriptInterpreter::EvaluateArguments(uint16_t count, CallArguments& arguments) {
     ScriptValue* values = arguments.Values();
-    for (uint16_t i = 0; i < count; ++i) Evaluate(values[i]);
+    for (uint16_t i = 0; i < count; ++i) EvaluateOperand(values[i]);
 }
 
 void ScriptInterpreter::CheckArgumentCount(uint16_t count) {

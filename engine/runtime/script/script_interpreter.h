@@ -90,6 +90,9 @@ private:
     void RunStatements();
     void SkipBlock();
     void Evaluate(ScriptValue& value);
+    // Evaluate, inlined where most operands are evaluated (operations,
+    // assignments, call arguments).
+    void EvaluateOperand(ScriptValue& value);
     void EvaluateNode(NodeStart start, ScriptValue& value);
     void EvaluateLiteral(uint16_t code, ScriptValue& value);
     void EvaluateOperation(uint16_t code, ScriptValue& value);
