@@ -19,6 +19,14 @@ bool DriverHasWait() {
 
 }  // namespace
 
+void SdlEventWait::Wake() {
+    static const Uint32 wake_event = SDL_RegisterEvents(1);
+    if (wake_event == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = wake_event;
+    SDL_PushEvent(&event);
+}
+
 SdlEventWait::SdlEventWait() : sdl_waits_(DriverHasWait()) {
     if (!sdl_waits_) SDL_AddEventWatch(&SdlEventWait::OnEventPushed, this);
 }

@@ -30,6 +30,10 @@ public:
     // Whether SDL's own wait serves (a driver of a real display).
     bool UsesSdlWait() const { return sdl_waits_; }
 
+    // Ends a wait from any thread: pushes an event of the player's own,
+    // which the pump passes over.
+    static void Wake();
+
 private:
     static int OnEventPushed(void* self, SDL_Event* event);
     void WaitForPush(uint32_t timeout_ms);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/wave_out.h"
+
 namespace vardo::platform {
 namespace {
 
@@ -63,6 +65,26 @@ TEST_F(SdlEventWaitTest, EndsWhenAnEventIsPushedOrTheTimeIsUp) {
     EXPECT_GE(waited, 19.0);
     EXPECT_LT(waited, 30'000.0);
     EXPECT_EQ(SDL_HasEvent(SDL_USEREVENT), SDL_TRUE);
+}
+
+TEST_F(SdlEventWaitTest, TheSoundsDoneNoticesEndTheWaitFromTheirOwnThread) {
+    // The wave player's done queue wakes the loop through Wake.
+    SdlEventWait wait;
+    WaveDoneQueue done;
+    done.SetWake(&SdlEventWait::Wake);
+    WaveHeader header;
+    const Clock::time_point start = Clock::now();
+    std::thread audio([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done.Post(&header, 7);
+    });
+    wait.Wait(60'000);
+    const double waited = MillisecondsSince(start);
+    audio.join();
+    EXPECT_GE(waited, 19.0);
+    EXPECT_LT(waited, 30'000.0);
+    EXPECT_FALSE(done.IsEmpty());
+    EXPECT_EQ(SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT), SDL_TRUE);
 }
 
 }  // namespace
