@@ -31,13 +31,20 @@ constexpr size_t kInitialChildCapacity = 5;
 
 StageView* current_view = nullptr;
 
-// Makes the view current for as long as it lives; none after.
+// Makes the view current for as long as it lives; then the view of the
+// pass around it again (a stage seen through a view may hold a stage with
+// views of its own), or none outside every pass.
 class CurrentViewScope {
 public:
-    explicit CurrentViewScope(StageView* view) { StageActor::SetCurrentView(view); }
-    ~CurrentViewScope() { StageActor::SetCurrentView(nullptr); }
+    explicit CurrentViewScope(StageView* view) : enclosing_(StageActor::CurrentView()) {
+        StageActor::SetCurrentView(view);
+    }
+    ~CurrentViewScope() { StageActor::SetCurrentView(enclosing_); }
     CurrentViewScope(const CurrentViewScope&) = delete;
     CurrentViewScope& operator=(const CurrentViewScope&) = delete;
+
+private:
+    StageView* enclosing_;
 };
 
 bool ChildOrder(const SpatialActor* a, const SpatialActor* b) { return a->OrdersBefore(*b); }
