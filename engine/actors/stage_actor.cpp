@@ -58,13 +58,16 @@ Point Sum(Point a, Point b) { return Point(WrappingSum(a.x, b.x), WrappingSum(a.
 // The shifts of the wrap copies a stage tries, in its order: the home place
 // first, then horizontally, vertically and both ways as it wraps.
 std::vector<Point> WrapShifts(const StageActor& stage) {
+    // Scripts may set any size: the negated ones wrap as the shifts do.
     const int32_t w = stage.WrapSize().width;
     const int32_t h = stage.WrapSize().height;
+    const int32_t minus_w = WrappingDifference(0, w);
+    const int32_t minus_h = WrappingDifference(0, h);
     std::vector<Point> shifts{Point()};
-    if (stage.WrapsHorizontally()) shifts.insert(shifts.end(), {Point(w, 0), Point(-w, 0)});
-    if (stage.WrapsVertically()) shifts.insert(shifts.end(), {Point(0, h), Point(0, -h)});
+    if (stage.WrapsHorizontally()) shifts.insert(shifts.end(), {Point(w, 0), Point(minus_w, 0)});
+    if (stage.WrapsVertically()) shifts.insert(shifts.end(), {Point(0, h), Point(0, minus_h)});
     if (stage.WrapsHorizontally() && stage.WrapsVertically()) {
-        shifts.insert(shifts.end(), {Point(w, h), Point(-w, -h), Point(-w, h), Point(w, -h)});
+        shifts.insert(shifts.end(), {Point(w, h), Point(minus_w, minus_h), Point(minus_w, h), Point(w, minus_h)});
     }
     return shifts;
 }

@@ -169,6 +169,18 @@ TEST_F(StageTest, AWrappingStageHitsAChildThroughItsCopyAcrossTheEdge) {
     EXPECT_EQ(Root().HitTest(Point(110, 5), hit_bits::kPress, hits, false), hit_bits::kPress) << "copy 5";
 }
 
+TEST_F(StageTest, AWrapSizeAtTheLimitsOfTheCoordinatesStillHitTestsAndInvalidates) {
+    StageActor* stage = AddStage(Rect(0, 0, 640, 480));
+    stage->SetWrap(true, true);
+    Call(*stage, 363, {Number(-1e12), Number(-1e12)});
+    ASSERT_EQ(stage->WrapSize(), Size(INT32_MIN, INT32_MIN));
+    HotspotActor* hotspot = AddHotspot(Rect(0, 0, 10, 10), 0, stage);
+    HitResults hits;
+    EXPECT_EQ(Root().HitTest(Point(5, 5), hit_bits::kPress, hits, false), hit_bits::kPress);
+    EXPECT_EQ(hits.Target(hit_bits::kPress), hotspot);
+    EXPECT_EQ(Root().HitTest(Point(300, 300), hit_bits::kPress, hits, false), 0u);
+}
+
 TEST_F(StageTest, ADirtyRectangleFromANestedStageIsClippedAtEachLevel) {
     StageActor* outer = AddStage(Rect(100, 100, 145, 120));
     StageActor* inner = AddStage(Rect(50, 50, 100, 100), 0, outer);
