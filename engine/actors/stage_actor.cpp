@@ -300,7 +300,7 @@ void StageActor::ResortChild(SpatialActor* child) {
     // the nearest such child behind it now orders before it, or the nearest
     // in front now orders after it.
     const auto overlaps = [child](const SpatialActor* other) {
-        return other->IsVisible() && other->Bounds().Intersects(child->Bounds());
+        return other->IsVisible() && other->GetBounds().Intersects(child->GetBounds());
     };
     bool shows = false;
     for (size_t i = index + 1; i < children_.size(); ++i) {
@@ -334,7 +334,7 @@ void StageActor::Draw(DrawContext& context, bool all) {
         if (i >= children_.size()) continue;
         SpatialActor* child = children_[i];
         child->UpdateBounds(0);
-        if ((child->IsVisible() || all) && context.IsRectVisible(child->Bounds())) child->Draw(context, all);
+        if ((child->IsVisible() || all) && context.IsRectVisible(child->GetBounds())) child->Draw(context, all);
     }
 }
 
@@ -527,7 +527,7 @@ void StageActor::DumpVisible(int indent, DrawContext& context) {
     for (size_t i = children_.size(); i-- > 0;) {
         SpatialActor* child = children_[i];
         child->UpdateBounds(0);
-        if (!child->IsVisible() || !context.IsRectVisible(child->Bounds())) continue;
+        if (!child->IsVisible() || !context.IsRectVisible(child->GetBounds())) continue;
         if (auto* stage = dynamic_cast<StageActor*>(child)) {
             stage->DumpVisible(indent + 1, context);
         } else {
