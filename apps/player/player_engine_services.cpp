@@ -24,6 +24,7 @@
 #include "engine/runtime/title/platform_hooks.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
+#include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
 #include "platform/temporary_folder.h"
@@ -213,6 +214,8 @@ void PlayerEngineServices::OpenWaveDevice() {
     wave_out_ = std::make_unique<platform::SdlWaveOutSystem>();
     silent_wave_out_ = std::make_unique<platform::SilentWaveOutSystem>();
     wave_player_ = std::make_unique<WavePlayer>(*wave_out_, silent_wave_out_.get());
+    // Done notices come from the audio thread: they end the loop's idle wait.
+    wave_player_->WakeOnDoneNotices(&platform::SdlEventWait::Wake);
     wave_player_->Init();
     BuiltinServices builtins = CurrentBuiltinServices();
     builtins.volume = wave_player_.get();
