@@ -27,7 +27,6 @@ namespace {
 
 constexpr ByteOrder kOrder = ByteOrder::LittleEndian;
 constexpr const char* kTitleName = "Vardo Speedline";
-constexpr uint16_t kScreenClass = 1;
 constexpr const char* kDocumentName = "document";
 
 // Whole numbers as integers, others in their shortest exact form.
@@ -204,7 +203,7 @@ TitleTestHost::TitleTestHost(uint32_t seed) : engine_(1'000'000) {
     dictionary_->AddBuiltInActor(document_actor_.get());
     Feed(TitleHeader([](FieldWriter& header) { WriteActorTableSize(header, kDeclaredActorCount); }));
     AddClass(kDefaultClass);
-    AddClass(kScreenClass);
+    AddClass(kScreenActorClass);
 
     contexts_ = std::make_unique<ContextManager>();
     router_ = std::make_unique<MouseRouter>();
@@ -245,9 +244,11 @@ void TitleTestHost::DeclareContext(uint16_t context_id, std::string_view name, b
 
 HostActor& TitleTestHost::DeclareScreen(uint16_t context_id, std::string_view name) {
     DeclareContext(context_id, name);
-    const std::pair<int16_t, int16_t> pair{static_cast<int16_t>(context_id), static_cast<int16_t>(context_id)};
+    const auto id = static_cast<int16_t>(context_id);
+    const std::pair<int16_t, int16_t> pair{id, id};
     Feed(TitleHeader([&pair](FieldWriter& header) { WriteScreenContextPairs(header, std::span(&pair, 1)); }));
-    return AddActor(name, context_id, kScreenClass, context_id);
+    Feed(DeclarationList([&](FieldWriter& list) { WriteScreenActor(list, id, name); }));
+    return *static_cast<HostActor*>(dictionary_->GetActor(context_id));
 }
 
 void TitleTestHost::LoadContext(uint16_t context_id) {
