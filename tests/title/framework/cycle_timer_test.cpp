@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/manual_clock_engine.h"
 #include "tests/support/title_test_host.h"
 
 namespace vardo {
@@ -138,6 +139,18 @@ TEST_F(CycleTimerTest, WithoutAnOwnerItsEventsCountAsTakenAndItGoesWithItsHolder
     timer->Play();
     holder.reset();  // its pending timer goes with it
     EXPECT_TRUE(Run({2.0}).empty());
+}
+
+TEST(CycleTimerAtTimeZeroTest, ATimerStartedAtEngineTimeZeroStillPlays) {
+    test_support::ManualClockEngine engine(0);
+    ASSERT_EQ(engine.clock.Now(), Time(0.0));
+    int fired = 0;
+    const double moments[] = {1.0};
+    CycleTimer timer(moments, nullptr, nullptr, [&fired] { ++fired; });
+    timer.Play();
+    EXPECT_TRUE(timer.IsPlaying());
+    engine.Pass(1.0);
+    EXPECT_EQ(fired, 1);
 }
 
 // ---- TimedActionQueue ----
