@@ -15,6 +15,7 @@
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_file_cache.h"
 #include "engine/runtime/streams/stream_registry.h"
+#include "engine/runtime/title/actor_event_listener.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/device_channels.h"
@@ -147,6 +148,10 @@ void PlayerEngineServices::CreateMouseRouter() {
 }
 
 void PlayerEngineServices::DestroyMouseRouter() { router_.reset(); }
+
+void PlayerEngineServices::CreateActorEventListener() { actor_events_ = std::make_unique<ActorEventListener>(); }
+
+void PlayerEngineServices::DestroyActorEventListener() { actor_events_.reset(); }
 
 void PlayerEngineServices::DestroyDisplay() {
     if (display_ != nullptr) BindDisplayBuiltins(nullptr);
