@@ -263,11 +263,9 @@ Viewport::Viewport(Device* device, Frame* camera, int32_t x, int32_t y, int32_t 
     height_ = std::clamp(height, 0, device_height - y_);
 }
 
-bool Viewport::Clear() {
+bool Viewport::Clear(const Frame& scene) {
     if (!device_ || !camera_) return false;
-    const Frame* root = camera_.Get();
-    while (root->Parent() != nullptr) root = root->Parent();
-    const uint32_t background = root->Background() & 0xFFFFFF;
+    const uint32_t background = scene.Background() & 0xFFFFFF;
     for (int32_t y = y_; y < y_ + height_; ++y) {
         const size_t row = device_->Index(x_, y);
         std::fill_n(device_->colours_.begin() + static_cast<ptrdiff_t>(row), width_, background);

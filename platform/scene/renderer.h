@@ -75,9 +75,8 @@ public:
     float Back() const { return back_; }
     Frame* Camera() const { return camera_.Get(); }
 
-    // Fills the rectangle with the background of the camera's scene (the root
-    // above the camera) and marks it uncovered.
-    bool Clear();
+    // Fills the rectangle with the scene's background and marks it uncovered.
+    bool Clear(const Frame& scene);
     // Draws the scene's visuals into the rectangle, lit by the scene's lights.
     bool Render(const Frame& scene);
 

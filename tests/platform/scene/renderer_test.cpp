@@ -53,7 +53,7 @@ protected:
     }
 
     void Render() {
-        ASSERT_TRUE(viewport_->Clear());
+        ASSERT_TRUE(viewport_->Clear(*scene_));
         ASSERT_TRUE(viewport_->Render(*scene_));
     }
 
