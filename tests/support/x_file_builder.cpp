@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace vardo::test_support {
 
@@ -111,6 +112,63 @@ XObject XHeader() {
     XObject header = Object("Header");
     header.Integers({1, 0, 1});
     return header;
+}
+
+namespace {
+
+XVector Minus(XVector a, XVector b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+XVector CrossOf(XVector a, XVector b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+float DotOf(XVector a, XVector b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The four corners in the order whose (b - a) x (c - a) points along
+// `outward`: clockwise seen from there, with left-handed axes.
+XFace Clockwise(const std::vector<XVector>& vertices, XFace face, XVector outward) {
+    const XVector normal =
+        CrossOf(Minus(vertices[face[1]], vertices[face[0]]), Minus(vertices[face[2]], vertices[face[0]]));
+    if (DotOf(normal, outward) < 0) std::swap(face[1], face[3]);
+    return face;
+}
+
+}  // namespace
+
+XObject XBox(std::string name, XVector min, XVector max) {
+    std::vector<XVector> v;
+    for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? max[0] : min[0], i & 2 ? max[1] : min[1], i & 4 ? max[2] : min[2]});
+    const std::vector<XFace> faces = {
+        Clockwise(v, {0, 2, 6, 4}, {-1, 0, 0}), Clockwise(v, {1, 3, 7, 5}, {1, 0, 0}),
+        Clockwise(v, {0, 1, 5, 4}, {0, -1, 0}), Clockwise(v, {2, 3, 7, 6}, {0, 1, 0}),
+        Clockwise(v, {0, 1, 3, 2}, {0, 0, -1}), Clockwise(v, {4, 5, 7, 6}, {0, 0, 1}),
+    };
+    return XMesh(std::move(name), v, faces);
+}
+
+XObject XPlane(std::string name, XVector min, XVector max, XVector facing) {
+    // The two axes along which the plane spans.
+    int flat = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (min[axis] == max[axis]) flat = axis;
+    }
+    const int a = (flat + 1) % 3;
+    const int b = (flat + 2) % 3;
+    std::vector<XVector> v(4, min);
+    v[1][a] = max[a];
+    v[2][a] = max[a];
+    v[2][b] = max[b];
+    v[3][b] = max[b];
+    return XMesh(std::move(name), v, {Clockwise(v, {0, 1, 2, 3}, facing)});
+}
+
+std::vector<XObject> XSampleCar() {
+    XObject body = XBox("CF1", {-3, -1.5f, -7}, {3, 1.5f, 7});
+    body.Add(XMaterialList(1, {0}));
+    body.children.back().object->Add(XMaterial("BodyPaint", {0.1f, 0.3f, 0.9f, 1}, 8, {1, 1, 1}));
+    XObject cabin = XBox("CM1", {-2.5f, 1.5f, -3}, {2.5f, 3, 3});
+    cabin.Add(XMaterialList(1, {0}));
+    cabin.children.back().object->Add(XMaterial("CabinPaint", {0.9f, 0.8f, 0.1f, 1}));
+    XObject decal = XPlane("DFR1", {3.01f, -1.2f, -5}, {3.01f, 1.2f, 5}, {1, 0, 0});
+    return {XHeader(), XFrame("Car", {std::move(body), std::move(cabin), std::move(decal)})};
 }
 
 namespace {

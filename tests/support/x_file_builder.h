@@ -62,6 +62,16 @@ XObject XFrame(std::string name, std::vector<XObject> children = {});
 // Rows of four, as the frame's transform to its parent (p × M).
 XObject XTransform(const std::array<float, 16>& matrix);
 XObject XHeader();
+// A box from min to max: six faces of four corners, each clockwise seen
+// from outside.
+XObject XBox(std::string name, XVector min, XVector max);
+// A plane of one face from min to max, flat along one axis (min and max
+// equal there), seen from the side `facing` points to.
+XObject XPlane(std::string name, XVector min, XVector max, XVector facing);
+// A small car of the title's kind: a body "CF1" (blue), a cabin "CM1"
+// (yellow), and a decal plane "DFR1" on its right side (white), in one frame
+// "Car"; about 14 long along z, its top toward +y.
+std::vector<XObject> XSampleCar();
 
 struct XFileOptions {
     // The version field: "0302" or "0303" (others for refusal tests).
