@@ -56,7 +56,9 @@ bool Mesh::ApplyWrap(const Wrap& wrap) {
 void Mesh::ComputeNormals() {
     std::vector<Vector3> sums(positions.size());
     for (const Face& face : faces) {
-        if (face.vertices.size() < 3) continue;
+        const bool inside = std::all_of(face.vertices.begin(), face.vertices.end(),
+                                        [this](uint32_t v) { return v < positions.size(); });
+        if (face.vertices.size() < 3 || !inside) continue;
         // Corners run clockwise seen from the front; with left-handed axes
         // (b − a) × (c − a) then points out of the front.
         const Vector3 a = positions[face.vertices[0]];
@@ -69,7 +71,10 @@ void Mesh::ComputeNormals() {
     }
     normals.clear();
     for (const Vector3& sum : sums) normals.push_back(Normalised(sum));
-    for (Face& face : faces) face.normals = face.vertices;
+    for (Face& face : faces) {
+        face.normals = face.vertices;
+        for (uint32_t& n : face.normals) n = n < normals.size() ? n : 0;
+    }
 }
 
 }  // namespace vardo::platform::scene

@@ -84,7 +84,7 @@ public:
     // the mesh unchanged, when the direction and up give no axes.
     bool ApplyWrap(const Wrap& wrap);
     // Normals from the faces (each corner the average of the faces it
-    // belongs to), for meshes whose file gave none.
+    // belongs to), for meshes whose file gave none; for a well-formed mesh.
     void ComputeNormals();
 };
 

@@ -173,8 +173,8 @@ private:
 
         // Faces of fewer than three corners draw nothing.
         std::erase_if(mesh->faces, [](const Face& face) { return face.vertices.size() < 3; });
-        if (normals == nullptr) mesh->ComputeNormals();
         if (!mesh->IsWellFormed()) return nullptr;
+        if (normals == nullptr) mesh->ComputeNormals();
         return mesh;
     }
 

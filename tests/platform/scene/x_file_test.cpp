@@ -218,6 +218,8 @@ TEST(XFileTest, MalformedFilesLoadNothing) {
     } cases[] = {
         {"face index past the vertices",
          changed([&](auto& m) { body_mesh(m).data[2].integers[3] = 5; })},
+        {"face index past the vertices of a mesh without normals",
+         changed([](auto& m) { m[3].data[2].integers[2] = 7; })},
         {"more vertices than the data holds",
          changed([&](auto& m) { body_mesh(m).data[0].integers[0] = 6; })},
         {"a count that is not a whole number",
