@@ -15,6 +15,14 @@ constexpr int64_t kSubpixels = 16;
 // before the face is cut there: keeps every snapped position well inside 64
 // bits' products.
 constexpr float kGuardPixels = 16384.0f;
+// Faces with a corner farther than this from the camera are not drawn: the
+// cutting arithmetic stays finite.
+constexpr float kFarthestCoordinate = 1e18f;
+
+bool Usable(Vector3 p) {
+    return IsFinite(p) && std::fabs(p.x) <= kFarthestCoordinate && std::fabs(p.y) <= kFarthestCoordinate &&
+           std::fabs(p.z) <= kFarthestCoordinate;
+}
 
 float Clamped(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
@@ -318,7 +326,7 @@ bool Viewport::Render(const Frame& scene) {
 
         for (const Face& face : mesh.faces) {
             bool finite = true;
-            for (const uint32_t v : face.vertices) finite = finite && IsFinite(camera_positions[v]);
+            for (const uint32_t v : face.vertices) finite = finite && Usable(camera_positions[v]);
             if (!finite) continue;
             const Texture* texture = has_coordinates ? face.texture.Get() : nullptr;
             const uint32_t alpha = Channel(face.colour.alpha);
@@ -362,11 +370,14 @@ bool Viewport::Render(const Frame& scene) {
                     const float inverse_z = 1.0f / c.camera.z;
                     const float sx = centre_x + c.camera.x * inverse_z * scale;
                     const float sy = centre_y - c.camera.y * inverse_z * scale;
+                    // Inside the guard band, by the cuts; anything else is dropped.
+                    if (!(std::fabs(sx) < 4 * kGuardPixels) || !(std::fabs(sy) < 4 * kGuardPixels)) break;
                     screen.push_back({static_cast<int64_t>(std::lround(sx * kSubpixels)),
                                       static_cast<int64_t>(std::lround(sy * kSubpixels)), inverse_z,
                                       c.red * inverse_z, c.green * inverse_z, c.blue * inverse_z, c.u * inverse_z,
                                       c.v * inverse_z});
                 }
+                if (screen.size() != polygon.size()) continue;
                 for (size_t k = 1; k + 1 < screen.size(); ++k) {
                     PendingTriangle triangle{{screen[0], screen[k], screen[k + 1]}, texture, alpha, owner, face_depth};
                     if (alpha >= 255) {

@@ -148,6 +148,22 @@ TEST_F(RendererTest, AFaceThroughTheFrontPlaneIsCutThere) {
     EXPECT_FALSE(device_->IsCovered(50, 82));
 }
 
+TEST_F(RendererTest, FacesReachingFarOutAreCutOrLeftOut) {
+    // Reaching far past the picture's side: cut at the edge of what is
+    // worked out, and drawn; as far as a float goes: not drawn at all.
+    for (const float far : {1e17f, 3e38f}) {
+        Ref<Mesh> mesh = Ref<Mesh>::Make();
+        mesh->positions = {{-far, -0.5f, 2}, {-0.5f, 0.5f, 2}, {far, 0.5f, 2}};
+        mesh->faces.push_back({{0, 1, 2}, {}, {}, 0, {}, {}, {}});
+        mesh->ComputeNormals();
+        while (scene_->Children().size() > 2) scene_->DeleteChild(scene_->Children().back().Get());
+        Show(mesh.Get());
+        Render();
+        EXPECT_EQ(device_->IsCovered(90, 40), far < 1e18f) << far;
+        EXPECT_FALSE(device_->IsCovered(20, 60)) << far;
+    }
+}
+
 TEST_F(RendererTest, ACornerGetsTheFacesColourTimesTheLightReachingIt) {
     scene_->DeleteChild(scene_->Children().back().Get());  // the full ambient light
     Light(LightKind::kAmbient, 0.25f);
