@@ -17,6 +17,7 @@
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/picture_builder.h"
 #include "tests/support/record_image.h"
+#include "tests/support/sound_builder.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/title_records.h"
 #include "tests/support/x_file_builder.h"
@@ -279,6 +280,32 @@ void TextureImages(Corpus corpus) {
 
 }  // namespace
 
+void Adpcm(Corpus corpus) {
+    corpus.Add({}, test_support::EncodeAdpcm(test_support::SineWave(440.0, 0.5, 0.05)));
+    corpus.Add({}, Bytes(200, 0x77));
+}
+
+// Control: order, choices; then the format record; then steps: 0 and a
+// length byte (times 37) before a block, 3 start, 4 pause, 5 resume, 7 play on.
+void SoundChunks(Corpus corpus) {
+    for (const int16_t bits : {int16_t{16}, test_support::kAdpcmBits}) {
+        FieldWriter format(ByteOrder::LittleEndian);
+        test_support::WriteSoundFormat(format, 2, 22050, 1, bits);
+        Bytes data = format.Bytes();
+        for (int block = 0; block < 2; ++block) {
+            data.insert(data.end(), {0, 60});
+            const Bytes samples = test_support::Pcm16Bytes(test_support::SineWave(300.0, 0.3, 0.06),
+                                                           ByteOrder::LittleEndian);
+            data.insert(data.end(), samples.begin(), samples.begin() + 60 * 37);
+        }
+        data.push_back(3);
+        for (int i = 0; i < 10; ++i) data.push_back(7);
+        data.insert(data.end(), {4, 5});
+        for (int i = 0; i < 20; ++i) data.push_back(7);
+        corpus.Add({0, 2}, data);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -292,6 +319,8 @@ int main(int argc, char** argv) {
     SettingsText(Corpus(folder, "settings_text_fuzz"));
     Volumes(Corpus(folder, "volumes_fuzz"));
     PersistentValues(Corpus(folder, "persistent_values_fuzz"));
+    Adpcm(Corpus(folder, "adpcm_fuzz"));
+    SoundChunks(Corpus(folder, "sound_chunks_fuzz"));
     PictureCodings(Corpus(folder, "picture_codings_fuzz"));
     PictureChunks(Corpus(folder, "picture_chunk_fuzz"));
     TitleRecords(Corpus(folder, "title_records_fuzz"));

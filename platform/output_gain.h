@@ -4,6 +4,10 @@
 // (its volume built-ins, the volume kept while the program is away); the
 // sound output applies it to every sample it plays. It is never the system's
 // mixer: the user's own volume setting is left alone.
+//
+// Safe to read from the sound output's own thread.
+
+#include <cstdint>
 
 namespace vardo::platform {
 
@@ -20,5 +24,10 @@ OutputGain ProgramOutputGain();
 // Sets the gain, each channel clamped to [0, 1] (a value that is not a number
 // counts as 0).
 void SetProgramOutputGain(OutputGain gain);
+
+// The gain as the two volume words of a wave device: the left channel in the
+// low word, the right in the high word, 0 (silent) to 0xFFFF (full) each.
+uint32_t VolumeWordsOf(OutputGain gain);
+OutputGain GainOfVolumeWords(uint32_t words);
 
 }  // namespace vardo::platform

@@ -2,32 +2,35 @@
 
 #include <cmath>
 
+#include "engine/actors/actor_classes.h"
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/stage_refresher.h"
 #include "engine/devices/dib_display.h"
+#include "engine/devices/external_sound.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/wave_player.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/shell/install_check.h"
+#include "engine/runtime/streams/file_name_table.h"
+#include "engine/runtime/streams/stream_feed.h"
+#include "engine/runtime/streams/stream_file_cache.h"
+#include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/device_channels.h"
 #include "engine/runtime/title/engine_script_services.h"
-#include "engine/runtime/streams/file_name_table.h"
 #include "engine/runtime/title/function_table.h"
-#include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/title/platform_hooks.h"
-#include "engine/runtime/streams/stream_feed.h"
-#include "engine/runtime/streams/stream_file_cache.h"
-#include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
+#include "platform/sdl/sdl_event_wait.h"
+#include "platform/sdl/sdl_wave_out.h"
+#include "platform/silent_wave_out.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
 
 namespace {
-
-constexpr double kVolumeWordScale = 65535.0;
-
-double GainOfWord(uint16_t word) { return word / kVolumeWordScale; }
-
-uint16_t WordOfGain(double gain) { return static_cast<uint16_t>(std::lround(gain * kVolumeWordScale)); }
 
 // The built-ins of the display reach it, or nothing; the other built-ins
 // stay as they are bound.
@@ -37,25 +40,31 @@ void BindDisplayBuiltins(DisplayControl* display) {
     BindBuiltinServices(services);
 }
 
+// The same for the stage's whole redraw.
+void BindStageBuiltins(StageRedraw* stage) {
+    BuiltinServices services = CurrentBuiltinServices();
+    services.stage = stage;
+    BindBuiltinServices(services);
+}
+
 }  // namespace
 
 int PlayerEngineServices::OutputGainVolume::SetVolume(uint16_t volume) {
-    platform::SetProgramOutputGain({GainOfWord(volume), GainOfWord(volume)});
-    return 0;
+    return SetVolumeLeftRight(volume, volume);
 }
 
 int PlayerEngineServices::OutputGainVolume::SetVolumeLeftRight(uint16_t left, uint16_t right) {
-    platform::SetProgramOutputGain({GainOfWord(left), GainOfWord(right)});
+    platform::SetProgramOutputGain(platform::GainOfVolumeWords(left | static_cast<uint32_t>(right) << 16));
     return 0;
 }
 
 int PlayerEngineServices::OutputGainVolume::GetVolumeLeft(uint16_t& volume) const {
-    volume = WordOfGain(platform::ProgramOutputGain().left);
+    volume = static_cast<uint16_t>(platform::VolumeWordsOf(platform::ProgramOutputGain()) & 0xFFFF);
     return 0;
 }
 
 int PlayerEngineServices::OutputGainVolume::GetVolumeRight(uint16_t& volume) const {
-    volume = WordOfGain(platform::ProgramOutputGain().right);
+    volume = static_cast<uint16_t>(platform::VolumeWordsOf(platform::ProgramOutputGain()) >> 16);
     return 0;
 }
 
@@ -97,17 +106,47 @@ void PlayerEngineServices::CreateFunctionTable() {
     if (dictionary_ != nullptr) BindEngineScriptServices(*functions_, *dictionary_);
     // The display's built-ins stay unbound until there is a display.
     BuiltinServices builtins;
-    builtins.volume = &output_gain_volume_;
+    // The wave player's gain once its device is open.
+    builtins.volume = wave_player_ != nullptr ? static_cast<WaveVolume*>(wave_player_.get()) : &output_gain_volume_;
     builtins.language = &hooks_language_name_;
     BindBuiltinServices(builtins);
+}
+
+void PlayerEngineServices::CreateStageRefresher() {
+    refresher_ = std::make_unique<StageRefresher>();
+    refresher_->Register();
+    BindStageBuiltins(refresher_.get());
+}
+
+void PlayerEngineServices::DestroyStageRefresher() {
+    if (refresher_ != nullptr) BindStageBuiltins(nullptr);
+    refresher_.reset();  // leaves the listener registry as it goes
+}
+
+RedrawToken PlayerEngineServices::SuspendRedraw() { return refresher_ != nullptr ? refresher_->Suspend() : 0; }
+
+void PlayerEngineServices::ResumeRedraw(RedrawToken token) {
+    if (refresher_ != nullptr) refresher_->Resume(token);
 }
 
 void PlayerEngineServices::CreateDisplay() {
     platform::StageScreen* screen = screen_ ? screen_() : nullptr;
     palettes_ = std::make_unique<PaletteManager>(screen);
     display_ = vardo::CreateDisplay(screen);
+    display_->SetStage(refresher_.get());
     BindDisplayBuiltins(display_.get());
 }
+
+void PlayerEngineServices::RegisterActorClasses() {
+    if (dictionary_ != nullptr) vardo::RegisterActorClasses(*dictionary_);
+}
+
+void PlayerEngineServices::CreateMouseRouter() {
+    router_ = std::make_unique<MouseRouter>();
+    router_->Register();
+}
+
+void PlayerEngineServices::DestroyMouseRouter() { router_.reset(); }
 
 void PlayerEngineServices::DestroyDisplay() {
     if (display_ != nullptr) BindDisplayBuiltins(nullptr);
@@ -162,5 +201,55 @@ void PlayerEngineServices::DestroyContextManager() { contexts_.reset(); }
 void PlayerEngineServices::StartContextManager(uint16_t boot_stream_id) {
     if (contexts_ != nullptr) contexts_->Start(boot_stream_id);
 }
+
+// ---- Sound devices ----
+
+void PlayerEngineServices::OpenWaveDevice() {
+    if (wave_player_ != nullptr) return;
+    wave_out_ = std::make_unique<platform::SdlWaveOutSystem>();
+    silent_wave_out_ = std::make_unique<platform::SilentWaveOutSystem>();
+    wave_player_ = std::make_unique<WavePlayer>(*wave_out_, silent_wave_out_.get());
+    // Done notices come from the audio thread: they end the loop's idle wait.
+    wave_player_->WakeOnDoneNotices(&platform::SdlEventWait::Wake);
+    wave_player_->Init();
+    BuiltinServices builtins = CurrentBuiltinServices();
+    builtins.volume = wave_player_.get();
+    BindBuiltinServices(builtins);
+    // Its done notices come in with the window's messages.
+    if (MessagePump* pump = MessagePump::Instance()) pump->AddMessageSource(wave_player_.get());
+}
+
+void PlayerEngineServices::CloseWaveDevice() {
+    XSoundShutdown();
+    if (wave_player_ == nullptr) return;
+    if (MessagePump* pump = MessagePump::Instance()) pump->RemoveMessageSource(wave_player_.get());
+    BuiltinServices builtins = CurrentBuiltinServices();
+    if (builtins.volume == wave_player_.get()) {
+        builtins.volume = &output_gain_volume_;
+        BindBuiltinServices(builtins);
+    }
+    wave_player_.reset();
+    silent_wave_out_.reset();
+    wave_out_.reset();
+}
+
+void PlayerEngineServices::PauseWavePlayer() {
+    if (wave_player_ != nullptr) wave_player_->Pause();
+}
+
+void PlayerEngineServices::ResumeWavePlayer() {
+    if (wave_player_ != nullptr) wave_player_->Resume();
+}
+
+bool PlayerEngineServices::PlayExternalSound(const String& file_name) { return XSoundPlay(file_name) == 0; }
+
+bool PlayerEngineServices::StopExternalSound() {
+    XSoundStop();  // nothing playing is nothing to stop
+    return true;
+}
+
+bool PlayerEngineServices::PauseExternalSound() { return XSoundPause() == 0; }
+
+bool PlayerEngineServices::ResumeExternalSound() { return XSoundResume() == 0; }
 
 }  // namespace vardo

@@ -6,10 +6,14 @@
 //
 // Bound so far: the stream file cache, the title dictionary (with the device
 // channels' declarations and the install check on its file table), the
-// function table with the built-ins' volume (the program's output gain) and
-// language name (the platform hooks'), the palette manager and the display
-// (on the stage screen, with the display's built-ins) and the context
-// manager.
+// function table with the built-ins' volume and language name (the
+// platform hooks'), the stage refresher (the display's stage and the
+// whole-stage redraw of the display built-in), the palette manager and the
+// display (on the stage screen, with the display's built-ins), the actor
+// classes, the context manager, the mouse router with its root stage, and
+// the sound devices: the wave player on SDL audio (a silent device when
+// there is none), which is the audio pump and, once open, the built-ins'
+// volume (the program's output gain otherwise), and the external sound layer.
 
 #include <cstdint>
 #include <functional>
@@ -21,16 +25,20 @@
 namespace vardo {
 
 namespace platform {
+class WaveOutSystem;
 class StageScreen;
 }
 
 class ContextManager;
 class Display;
 class FunctionTable;
+class MouseRouter;
 class PaletteManager;
 class PreInstalledDataCheck;
+class StageRefresher;
 class StreamFileCache;
 class TitleDictionary;
+class WavePlayer;
 
 class PlayerEngineServices final : public EngineServices {
 public:
@@ -46,25 +54,46 @@ public:
     void CreateTitleDictionary() override;
     void RegisterChannelDeclarations(DeviceChannels& channels) override;
     void CreateFunctionTable() override;
-    // The palette manager, then the display over the stage screen; the
-    // display's built-ins are bound to it.
+    // Registered as a listener; the display built-in's benchmark redraws
+    // through it.
+    void CreateStageRefresher() override;
+    // The palette manager, then the display over the stage screen, with the
+    // refresher as its stage; the display's built-ins are bound to it.
     void CreateDisplay() override;
-
+    void RegisterActorClasses() override;
     void CreateContextManager() override;
+    // Registered as a listener; its root stage is actor 2.
+    void CreateMouseRouter() override;
 
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
+    void DestroyMouseRouter() override;
     void DestroyContextManager() override;
     void DestroyDisplay() override;
+    void DestroyStageRefresher() override;
     void DestroyFunctionTable() override;
     void DestroyTitleDictionary() override;
     void DestroyStreamFileCache() override;
 
     void StartContextManager(uint16_t boot_stream_id) override;
+    RedrawToken SuspendRedraw() override;
+    void ResumeRedraw(RedrawToken token) override;
     void ResendPalette() override;
     void PresentFrame() override;
     void DeactivatePalette() override;
     void ReactivatePalette() override;
+
+    void OpenWaveDevice() override;
+    void CloseWaveDevice() override;
+    void PauseWavePlayer() override;
+    void ResumeWavePlayer() override;
+    bool PlayExternalSound(const String& file_name) override;
+    bool StopExternalSound() override;
+    bool PauseExternalSound() override;
+    bool ResumeExternalSound() override;
+
+    // While the wave device is open; null otherwise.
+    WavePlayer* Wave() const { return wave_player_.get(); }
 
 private:
     // The volume words of built-ins 23 and 24 on the program's output gain.
@@ -88,9 +117,14 @@ private:
     // Made when the title header's file table has been read; kept until the
     // program ends, as the actors ask it whether the data are installed.
     std::unique_ptr<PreInstalledDataCheck> install_check_;
+    std::unique_ptr<StageRefresher> refresher_;
     std::unique_ptr<PaletteManager> palettes_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
+    std::unique_ptr<platform::WaveOutSystem> wave_out_;
+    std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
+    std::unique_ptr<WavePlayer> wave_player_;
+    std::unique_ptr<MouseRouter> router_;
     OutputGainVolume output_gain_volume_;
     HooksLanguageName hooks_language_name_;
 };

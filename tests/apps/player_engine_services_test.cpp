@@ -2,7 +2,8 @@
 // real cache, dictionary, function table and context manager feeds the boot
 // stream, loads the first screen's context and enters it; the tear-down then
 // leaves nothing behind. The display comes up on the stage screen (SDL's
-// dummy video driver) and the built-ins reach their services.
+// dummy video driver) and the built-ins reach their services; the stage
+// refresher, the actor classes and the mouse router take their places.
 #include "apps/player/player_engine_services.h"
 
 #include <SDL.h>
@@ -10,11 +11,16 @@
 
 #include <cstdlib>
 
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/stage_refresher.h"
 #include "engine/devices/bitmap.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/wave_player.h"
+#include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/script/script_value.h"
+#include "engine/runtime/streams/audio_pump.h"
 #include "engine/runtime/title/builtin_functions.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
@@ -91,6 +97,60 @@ TEST(PlayerEngineServicesTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDown
     EXPECT_EQ(StreamRegistry::Instance(), nullptr);
 }
 
+
+// The wave device of the player: the wave player on SDL audio (SDL's dummy
+// driver here), the engine's one audio pump, whose gain the volume built-ins
+// read and set; and sound mode 2101's layer, which ends the title.
+class PlayerWaveDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override {
+        platform::SetProgramOutputGain({});
+        SDL_Quit();
+    }
+};
+
+TEST_F(PlayerWaveDeviceTest, TheWavePlayerIsTheAudioPumpAndTheVolumeOfTheBuiltIns) {
+    PlayerEngineServices services;
+    EXPECT_EQ(AudioPump::Instance(), nullptr);
+    services.OpenWaveDevice();
+    WavePlayer* player = services.Wave();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(WavePlayer::Instance(), player);
+    EXPECT_EQ(AudioPump::Instance(), player);
+    EXPECT_EQ(player->GetState(), WavePlayer::kReady);
+    EXPECT_EQ(player->OutputBits(), 16);
+    EXPECT_EQ(CurrentBuiltinServices().volume, player);
+
+    ScriptValue result;
+    ScriptValue arguments[] = {ScriptValue::OfFloat(0.25), ScriptValue::OfFloat(0.75), ScriptValue()};
+    BuiltinSetVolume(result, 2, arguments);
+    EXPECT_EQ(result.GetBool(), 1);
+    EXPECT_NEAR(platform::ProgramOutputGain().left, 0.25, 1e-4);
+    EXPECT_NEAR(platform::ProgramOutputGain().right, 0.75, 1e-4);
+    BuiltinVolume(result, 0, arguments);
+    EXPECT_NEAR(result.GetFloat(), 0.25, 1e-4);
+
+    services.PauseWavePlayer();
+    EXPECT_EQ(player->GetState(), WavePlayer::kPaused);
+    services.ResumeWavePlayer();
+    EXPECT_EQ(player->GetState(), WavePlayer::kReady);
+
+    services.CloseWaveDevice();
+    EXPECT_EQ(services.Wave(), nullptr);
+    EXPECT_EQ(AudioPump::Instance(), nullptr);
+    EXPECT_NE(CurrentBuiltinServices().volume, player) << "back on the program's gain";
+}
+
+TEST_F(PlayerWaveDeviceTest, SoundMode2101EndsTheTitleWithItsSoundError) {
+    PlayerEngineServices services;
+    EXPECT_TRUE(services.StopExternalSound()) << "nothing plays: nothing to stop";
+    EXPECT_FALSE(services.PauseExternalSound());
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(services.PlayExternalSound(String("theme.wav")), EX_InternalSoundError);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("XSOUND ASSERT: "), std::string::npos);
+}
+
 // The stage screen's colour at a stage pixel, read back from the renderer of
 // a window of the stage's own size.
 platform::DeviceColour ShownAt(platform::SdlStageScreen& screen, int x, int y) {
@@ -151,6 +211,39 @@ TEST(PlayerDisplayTest, TheDisplayPresentsOnTheStageScreenAndItsBuiltinsReachIt)
     EXPECT_EQ(CurrentBuiltinServices().display, nullptr);
     screen.reset();
     SDL_Quit();
+}
+
+TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeTheirPlaces) {
+    test_support::TempRoot root;
+    PlayerEngineServices services;
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    ASSERT_EQ(host.BringUpEngine(), 0);
+    StageRefresher* refresher = StageRefresher::Instance();
+    MouseRouter* router = MouseRouter::Instance();
+    ASSERT_NE(refresher, nullptr);
+    ASSERT_NE(router, nullptr);
+    ASSERT_NE(Display::Instance(), nullptr);
+    EXPECT_EQ(Display::Instance()->Stage(), refresher);
+    EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
+    EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), 3u);
+
+    // The refresher takes the idle pass, the router the mouse.
+    ListenerRegistry* listeners = ListenerRegistry::Instance();
+    router->Root().InvalidateAll();
+    EXPECT_TRUE(listeners->Dispatch(IntEvent(kIdlePass, 0)));
+    EXPECT_FALSE(refresher->HasDirty());
+    EXPECT_TRUE(listeners->Dispatch(MouseEvent(kMouseMove, Point(10, 10), kNoButton)));
+    EXPECT_TRUE(listeners->Dispatch(KeyEvent(kKeyDown, 65, 0)));
+    const RedrawToken token = services.SuspendRedraw();
+    EXPECT_NE(token, 0u);
+    EXPECT_FALSE(refresher->IsEnabled());
+    services.ResumeRedraw(token);
+    EXPECT_TRUE(refresher->IsEnabled());
+
+    host.TearDownEngine();
+    EXPECT_EQ(StageRefresher::Instance(), nullptr);
+    EXPECT_EQ(MouseRouter::Instance(), nullptr);
+    EXPECT_EQ(CurrentBuiltinServices().stage, nullptr);
 }
 
 TEST(PlayerEngineServicesTest, TheVolumeAndLanguageBuiltinsAnswerOnceTheEngineIsUp) {

@@ -27,8 +27,10 @@ void HeadlessPump::PumpMessages() {
     ++pump_count_;
     const EventLoop* loop = EventLoop::Instance();
     const uint32_t posted_before = loop != nullptr ? loop->PostedCount() : 0;
-    while (!script_.empty()) {
+    for (;;) {
         if (loop != nullptr && loop->PostedCount() != posted_before) return;
+        if (DeliverSourceMessage()) continue;
+        if (script_.empty()) return;
         if (!DeliverOne()) return;
     }
 }
@@ -52,7 +54,7 @@ void HeadlessPump::ServiceSound() {
 
 void HeadlessPump::FrameworkIdle(int32_t count) {
     if (idle_hook_) idle_hook_(count);
-    SleepIfPassWasQuiet();
+    WaitIfPassWasQuiet();
 }
 
 }  // namespace vardo

@@ -23,9 +23,9 @@ public:
     void ScriptQuit();
     size_t ScriptedCount() const { return script_.size(); }
 
-    int IsMessagePending() override { return script_.empty() ? 0 : 1; }
-    // Delivers messages until one of them posts an engine event, a quit is
-    // delivered or none is left.
+    int IsMessagePending() override { return !script_.empty() || IsSourceMessageWaiting() ? 1 : 0; }
+    // Delivers messages, the message sources' first, until one of them posts
+    // an engine event, a quit is delivered or none is left.
     void PumpMessages() override;
     // Delivers messages until the modal state ends or a quit is delivered.
     // With nothing left to deliver nothing could end it, so it returns and
@@ -36,8 +36,8 @@ public:
     void TickClock() override;
     // Runs the sound service, when one is set.
     void ServiceSound() override;
-    // Runs the idle hook, when one is set, then sleeps briefly after a pass
-    // that did no work.
+    // Runs the idle hook, when one is set, then waits after a pass that did
+    // no work (see WaitIfPassWasQuiet).
     void FrameworkIdle(int32_t count) override;
 
     void SetSoundService(std::function<void()> service) { sound_service_ = std::move(service); }

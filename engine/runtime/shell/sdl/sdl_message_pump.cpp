@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/platform_services.h"
@@ -84,6 +86,7 @@ SdlMessagePump::~SdlMessagePump() { SDL_StopTextInput(); }
 int SdlMessagePump::IsMessagePending() {
     EndSessionWhenSignalled();
     AnswerRaiseRequests();
+    if (IsSourceMessageWaiting()) return 1;
     SDL_PumpEvents();
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ? 1 : 0;
 }
@@ -94,6 +97,7 @@ void SdlMessagePump::PumpMessages() {
     const uint32_t posted_before = loop != nullptr ? loop->PostedCount() : 0;
     SDL_Event event;
     while (loop == nullptr || loop->PostedCount() == posted_before) {
+        if (DeliverSourceMessage()) continue;
         if (SDL_PollEvent(&event) == 0) return;
         Deliver(event);
     }
@@ -107,6 +111,7 @@ void SdlMessagePump::RunModalLoop() {
         if (loop == nullptr || loop->ModalFlag() == 0) break;
         EndSessionWhenSignalled();
         AnswerRaiseRequests();
+        if (DeliverSourceMessage()) continue;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(options_.modal_wait_ms)) != 0) Deliver(event);
     }
     modal_loop_flag_ = 0;
@@ -116,7 +121,12 @@ void SdlMessagePump::TickClock() {
     if (Clock* clock = Clock::Instance()) clock->Tick();
 }
 
-void SdlMessagePump::FrameworkIdle(int32_t) { SleepIfPassWasQuiet(); }
+void SdlMessagePump::FrameworkIdle(int32_t) { WaitIfPassWasQuiet(); }
+
+void SdlMessagePump::WaitForMessage(Time longest) {
+    // Whole milliseconds, rounded up, so that the wait never ends before a timer is due.
+    event_wait_.Wait(static_cast<uint32_t>(std::ceil(longest.seconds * 1000.0)));
+}
 
 void SdlMessagePump::EndSessionWhenSignalled() {
     if (session_end_.TakeNotice()) EndSession();

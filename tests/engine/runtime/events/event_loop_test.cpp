@@ -289,5 +289,35 @@ TEST(EventLoopWithoutPumpTest, RunRefusesToStart) {
     EXPECT_FALSE(loop.IsRunning());
 }
 
+// A source of `waiting` messages; the one numbered `posting` posts a key.
+class CountingSource final : public MessageSource {
+public:
+    CountingSource(int waiting, int posting) : waiting_(waiting), posting_(posting) {}
+    bool IsMessageWaiting() override { return waiting_ > 0; }
+    void DeliverMessage() override {
+        --waiting_;
+        ++delivered;
+        if (delivered == posting_) EventLoop::Instance()->PostEvent(kKeyA);
+    }
+    int delivered = 0;
+
+private:
+    int waiting_;
+    int posting_;
+};
+
+TEST_F(EventLoopTest, MessageSourcesAreDeliveredAmongThePlatformsMessages) {
+    CountingSource source(4, 2);
+    EXPECT_EQ(pump.IsMessagePending(), 0);
+    pump.AddMessageSource(&source);
+    EXPECT_EQ(pump.IsMessagePending(), 1);
+    pump.PumpMessages();
+    EXPECT_EQ(source.delivered, 2) << "until one posts an event";
+    pump.PumpMessages();
+    EXPECT_EQ(source.delivered, 4);
+    EXPECT_EQ(pump.IsMessagePending(), 0);
+    pump.RemoveMessageSource(&source);
+}
+
 }  // namespace
 }  // namespace vardo

@@ -287,6 +287,21 @@ TEST_F(SdlMessagePumpTest, ASecondCopyIsAnsweredWhileThePlayerIsPaused) {
     fs::remove_all(folder);
 }
 
+TEST_F(SdlMessagePumpTest, MessageSourcesComeWithTheWindowsMessages) {
+    struct Source final : MessageSource {
+        bool IsMessageWaiting() override { return waiting > 0; }
+        void DeliverMessage() override { --waiting; }
+        int waiting = 2;
+    } source;
+    pump_->AddMessageSource(&source);
+    EXPECT_EQ(pump_->IsMessagePending(), 1);
+    PushKey(SDL_KEYUP, SDLK_x, KMOD_NONE);
+    pump_->PumpMessages();
+    EXPECT_EQ(source.waiting, 0) << "its messages first";
+    EXPECT_EQ(Posted(), (std::vector<std::pair<uint32_t, int>>{{kKeyUp, 'X'}}));
+    pump_->RemoveMessageSource(&source);
+}
+
 TEST_F(SdlMessagePumpTest, AnUncoveredWindowShowsTheWholeFrameAndEachPassEndsPresentingChanges) {
     screen_->FillRect({0, 0, 10, 10}, 3);
     EXPECT_TRUE(screen_->HasChanges());

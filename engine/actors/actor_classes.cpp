@@ -1,0 +1,34 @@
+#include "engine/actors/actor_classes.h"
+
+#include <memory>
+
+#include "engine/actors/hotspot_actor.h"
+#include "engine/actors/sound_actor.h"
+#include "engine/actors/stage_actor.h"
+#include "engine/runtime/title/title_dictionary.h"
+
+namespace vardo {
+
+namespace {
+
+template <class ActorClass>
+std::unique_ptr<Actor> Make(uint16_t actor_id, LoadedContext* context) {
+    return std::make_unique<ActorClass>(actor_id, context);
+}
+
+// In registration order; each class takes its row here as it is built.
+const ActorClassRow kActorClasses[] = {
+    {StageActor::kTypeId, Make<StageActor>},
+    {SoundActor::kClassId, SoundActor::Create},
+    {HotspotActor::kTypeId, Make<HotspotActor>},
+};
+
+}  // namespace
+
+std::span<const ActorClassRow> ActorClassTable() { return kActorClasses; }
+
+void RegisterActorClasses(TitleDictionary& dictionary) {
+    for (const ActorClassRow& row : kActorClasses) dictionary.RegisterActorClass(row.class_id, row.factory);
+}
+
+}  // namespace vardo
