@@ -54,10 +54,10 @@ protected:
     DibDisplay display{&screen, 4};
 };
 
-// A square from (x0, y0) to (x1, y1) at depth z, its corners clockwise as a
-// camera looking along z sees them, as one face; normals from the corners.
+// A square from (x0, y0) to (x1, y1) at depth z facing a camera that looks
+// along z, as one face whose corners run from (x0, y0) up, across and down.
 inline XObject XSquare(const std::string& name, float x0, float y0, float x1, float y1, float z) {
-    return XMesh(name, {{x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}}, {{0, 1, 2, 3}});
+    return XPlane(name, {x0, y0, z}, {x1, y1, z}, {0, 0, -1});
 }
 
 }  // namespace vardo::test_support
