@@ -135,14 +135,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto memcpy_time = reporter.seconds.find("BM_MemcpyOf32BitFrame/min_time:0.500");
-    if (memcpy_time == reporter.seconds.end() || memcpy_time->second <= 0.0) return 0;
-    for (const auto& [name, label] : {std::pair{"BM_RenderAndCapture/min_time:0.500", "render and capture"},
-                                      std::pair{"BM_CaptureOnly/min_time:0.500", "capture alone"}}) {
-        const auto time = reporter.seconds.find(name);
-        if (time == reporter.seconds.end()) continue;
-        std::printf("%s: %.1f us, memcpy of the 32-bit frame %.1f us, ratio %.2f\n", label, time->second * 1e6,
-                    memcpy_time->second * 1e6, time->second / memcpy_time->second);
-    }
+    std::printf("rendering and capturing 640 x 480 against a memcpy of the 32-bit frame: ratio %.2f\n",
+                reporter.Ratio("BM_RenderAndCapture/min_time:0.500", "BM_MemcpyOf32BitFrame/min_time:0.500"));
+    std::printf("the capture alone against the memcpy: ratio %.2f\n",
+                reporter.Ratio("BM_CaptureOnly/min_time:0.500", "BM_MemcpyOf32BitFrame/min_time:0.500"));
     return 0;
 }
