@@ -5,6 +5,7 @@
 #include "engine/actors/hotspot_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/stage_actor.h"
+#include "engine/actors/viewer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -21,6 +22,7 @@ const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
     {SoundActor::kClassId, SoundActor::Create},
     {HotspotActor::kTypeId, Make<HotspotActor>},
+    {ViewerActor::kClassId, Make<ViewerActor>},
 };
 
 }  // namespace

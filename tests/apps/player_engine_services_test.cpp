@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "engine/actors/actor_classes.h"
 #include "engine/actors/mouse_router.h"
 #include "engine/actors/stage_refresher.h"
 #include "engine/devices/bitmap.h"
@@ -268,7 +269,7 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     ASSERT_NE(Display::Instance(), nullptr);
     EXPECT_EQ(Display::Instance()->Stage(), refresher);
     EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
-    EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), 3u);
+    EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), ActorClassTable().size());
 
     // The refresher takes the idle pass, the router the mouse.
     ListenerRegistry* listeners = ListenerRegistry::Instance();
