@@ -56,7 +56,8 @@ void MessagePump::SetIdleSleep(std::function<void()> sleep) { idle_sleep_ = std:
 
 void MessagePump::WaitIfPassWasQuiet() {
     const EventLoop* loop = EventLoop::Instance();
-    if (loop != nullptr && loop->PassDidWork()) return;
+    // An event posted during the pass (an idle client's, say) is due now.
+    if (loop != nullptr && (loop->PassDidWork() || loop->HasPostedEvents() != 0)) return;
     if (idle_sleep_) {
         idle_sleep_();
         return;

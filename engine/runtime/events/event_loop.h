@@ -99,11 +99,11 @@ protected:
     // none waited.
     bool DeliverSourceMessage();
 
-    // For FrameworkIdle: after a pass that did no work the loop would come
-    // straight back with nothing to do, so it waits, rather than spin a core
-    // while the title is idle, for the next platform message or the clock's
-    // next due timer, whichever comes first, and never longer than the
-    // bounds above.
+    // For FrameworkIdle: after a pass that did no work and left no event
+    // posted the loop would come straight back with nothing to do, so it
+    // waits, rather than spin a core while the title is idle, for the next
+    // platform message or the clock's next due timer, whichever comes first,
+    // and never longer than the bounds above.
     void WaitIfPassWasQuiet();
     // Returns when a platform message arrives or `longest` has passed. The
     // default only sleeps: it knows of no messages.
