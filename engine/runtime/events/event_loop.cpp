@@ -56,7 +56,9 @@ void MessagePump::SetIdleSleep(std::function<void()> sleep) { idle_sleep_ = std:
 
 void MessagePump::WaitIfPassWasQuiet() {
     const EventLoop* loop = EventLoop::Instance();
-    if (loop != nullptr && loop->PassDidWork()) return;
+    // An event posted during the pass (an idle client's, say) is due now, and
+    // a loop asked to stop (at the session's end, say) ends after this pass.
+    if (loop != nullptr && (loop->PassDidWork() || loop->HasPostedEvents() != 0 || loop->IsStopping())) return;
     if (idle_sleep_) {
         idle_sleep_();
         return;

@@ -99,11 +99,11 @@ protected:
     // none waited.
     bool DeliverSourceMessage();
 
-    // For FrameworkIdle: after a pass that did no work the loop would come
-    // straight back with nothing to do, so it waits, rather than spin a core
-    // while the title is idle, for the next platform message or the clock's
-    // next due timer, whichever comes first, and never longer than the
-    // bounds above.
+    // For FrameworkIdle: after a pass that did no work and left no event
+    // posted (and is not the loop's last) the loop would come straight back
+    // with nothing to do, so it waits, rather than spin a core while the
+    // title is idle, for the next platform message or the clock's next due
+    // timer, whichever comes first, and never longer than the bounds above.
     void WaitIfPassWasQuiet();
     // Returns when a platform message arrives or `longest` has passed. The
     // default only sleeps: it knows of no messages.
@@ -156,6 +156,8 @@ public:
     // Whether the current (or last) pass dispatched events or pumped
     // messages; the pump's idle step sleeps only after a pass without work.
     bool PassDidWork() const { return work_flag_ != 0; }
+    // Whether the loop ends after the current pass.
+    bool IsStopping() const { return stop_flag_ != 0; }
 
 private:
     void RunPass(MessagePump& pump);

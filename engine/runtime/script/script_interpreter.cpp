@@ -101,13 +101,15 @@ ScriptInterpreter::ScriptInterpreter(TypedStream& reader, LoadedContext* owner) 
         return;
     }
     // A reader over a file (or one that has failed already, which gives
-    // nothing): the rest of it is taken into memory once.
+    // nothing): the rest of it is taken into memory once. The reader goes
+    // back to its place: only a run moves it, by what the run read.
     reader_offset_ = stream.Position();
     if (!stream.HasError() && stream.Remaining() > 0) {
         copied_bytecode_.resize(stream.Remaining());
         if (!stream.Read(copied_bytecode_.data(), static_cast<uint32_t>(copied_bytecode_.size()))) {
             copied_bytecode_.clear();
         }
+        stream.Seek(reader_offset_);
     }
     fields_ = MemoryFieldReader(copied_bytecode_.data(), static_cast<uint32_t>(copied_bytecode_.size()), 0,
                                 stream.OrderCode());

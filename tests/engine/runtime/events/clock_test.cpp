@@ -259,13 +259,23 @@ public:
 
 class NoPreference final : public IdleClient {
 public:
-    int Poll() override { return 1; }
+    int Poll() override {
+        // A playing movie that reaches its end posts its ended event here.
+        if (posts_event) EventLoop::Instance()->PostEvent(KeyEvent(kKeyDown, 'a', 0));
+        // As the session's end, noticed during the pass, asks the loop to end.
+        if (stops_loop) EventLoop::Instance()->Stop();
+        return 1;
+    }
+
+    bool posts_event = false;
+    bool stops_loop = false;
 };
 
 // After a pass without work the loop waits for the earliest due timer,
 // measured on its client's own time, never longer than its bound (a short
-// one while idle clients want their passes); after work, or with a timer due,
-// it does not wait at all.
+// one while idle clients want their passes); after work, with a timer due,
+// with an event posted during the pass, or in the loop's last pass, it does
+// not wait at all.
 TEST(IdleWaitTest, AQuietPassWaitsUntilTheNextTimerWithinItsBound) {
     constexpr double kLong = MessagePump::kLongestIdleWaitSeconds;
     constexpr double kShort = MessagePump::kIdleClientWaitSeconds;
@@ -277,6 +287,8 @@ TEST(IdleWaitTest, AQuietPassWaitsUntilTheNextTimerWithinItsBound) {
         bool idle_client = false;
         bool work = false;
         std::vector<double> waits;
+        bool client_posts = false;  // the idle client posts an event when polled
+        bool client_stops = false;  // the idle client stops the loop when polled
     };
     const Case cases[] = {
         {"no timer", {}, std::nullopt, 0.0, false, false, {kLong}},
@@ -288,6 +300,8 @@ TEST(IdleWaitTest, AQuietPassWaitsUntilTheNextTimerWithinItsBound) {
         {"a timer due at the pass", {0.5}, std::nullopt, 0.5, false, false, {}},
         {"a timer on media time", {0.5}, 0.498, 0.0, false, false, {0.002}},
         {"a pass with work", {}, std::nullopt, 0.0, false, true, {}},
+        {"an event posted by an idle client", {}, std::nullopt, 0.0, true, false, {}, true},
+        {"the loop's last pass", {}, std::nullopt, 0.0, true, false, {}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -308,6 +322,8 @@ TEST(IdleWaitTest, AQuietPassWaitsUntilTheNextTimerWithinItsBound) {
         if (c.client_time) client.own_time = Time(*c.client_time);
         manual.AdvanceSeconds(c.advance);
         NoPreference idle_client;
+        idle_client.posts_event = c.client_posts;
+        idle_client.stops_loop = c.client_stops;
         if (c.idle_client) pump.AddIdleClient(&idle_client);
         if (c.work) loop.PostEvent(KeyEvent(kKeyDown, 'a', 0));
 

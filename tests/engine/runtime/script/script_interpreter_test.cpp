@@ -497,6 +497,36 @@ TEST(ScriptInterpreterTest, ReadsFromTheReadersPlaceInMemoryOrAFile) {
     }
 }
 
+// A run that does not start (at the nesting limit) reads nothing: the reader
+// stays where it stood, over memory as over a file.
+TEST(ScriptInterpreterTest, ARunRefusedAtTheNestingLimitLeavesTheReaderInPlace) {
+    ScriptFakes fakes;
+    test_support::TempRoot root;
+    std::vector<uint8_t> bytes = {0xEE, 0xEE, 0xEE};  // something before the block
+    const std::vector<uint8_t> block = Block{ReturnValue(Float(7))}.Encode(kII);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    root.Write("drive_c/script.bin", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+
+    std::vector<uint32_t> positions;
+    fakes.functions.DefineNative(42, [&](LoadedContext*, ScriptValue&, uint16_t, const ScriptValue*) {
+        EXPECT_EQ(ScriptInterpreter::FunctionNesting(), ScriptInterpreter::kMaxFunctionNesting);
+        DataReader in_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(kII));
+        DataReader in_file(String("C:\\script.bin"), OrderCode(kII));
+        for (DataReader* reader : {&in_memory, &in_file}) {
+            reader->Stream().Seek(3);
+            EXPECT_EQ(ScriptInterpreter(*reader, nullptr).Execute(0, nullptr), ScriptValue());
+            positions.push_back(reader->Stream().Position());
+        }
+    });
+    fakes.globals.Set(1, F(0));
+    fakes.functions.Define(40, Block{CountIn(1), IfElse(Equal(Global(1), Float(30)), Block{CallFunction(42, {})},
+                                                        Block{CallFunction(40, {})})});
+    const Bytecode top(Block{CallFunction(40, {})}, kII);
+    DataReader reader = top.Reader();
+    ScriptInterpreter(reader, nullptr).RunBlock();  // a handler's run: not counted
+    EXPECT_EQ(positions, (std::vector<uint32_t>{3, 3}));
+}
+
 TEST(ScriptInterpreterTest, OwnerContextReachesFunctionsAndListMethods) {
     ScriptFakes fakes;
     LoadedContext owner(3);
