@@ -342,9 +342,19 @@ void TitleTestHost::RecordBuiltin(uint16_t function_id, ScriptValue& result, uin
 
 // ---- Events ----
 
-int TitleTestHost::Mouse(uint32_t subtype, Actor* target, int32_t button, Point point) {
+int TitleTestHost::Mouse(uint32_t subtype, Actor* target, std::optional<int32_t> button, Point point) {
+    int32_t code = kNoButton;
+    switch (subtype) {
+        case kMouseDown: code = button.value_or(kLeftDown); break;
+        case kMouseUp: code = button.value_or(kLeftUp); break;
+        case kMouseMove:
+        case kMouseEnteredActor:
+        case kMouseLeftActor:
+        case kMouseLeftWindow: break;
+        default: return 0;
+    }
     const MouseRouter::InputHook& hook = router_->Hook();
-    return hook ? hook(MouseEvent(subtype, point, button), target) : 0;
+    return hook ? hook(MouseEvent(subtype, point, code), target) : 0;
 }
 
 int TitleTestHost::Key(uint32_t subtype, uint16_t key_code, bool repeat, Actor* target) {
@@ -359,6 +369,7 @@ void TitleTestHost::SendActorEvent(const Actor& actor, uint32_t event_id, const 
 void TitleTestHost::SendActorEvent(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id,
                                    const ScriptValue& argument) {
     // The context manager hands the context-left event over itself.
+    if (event_id != kContextLeft && !ActorEventListener::IsDelivered(event_id)) return;
     const ActorEventListener::ScriptEventHook hook = event_id == kContextLeft ? contexts_->Hook() : listener_->Hook();
     if (hook != nullptr) hook(vardo::ActorEvent(actor_id, actor_serial, event_id, argument), actor_id, actor_serial);
 }

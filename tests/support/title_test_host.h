@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -199,13 +200,20 @@ public:
 
     // ---- Events, each as its engine path hands it to the title ----
 
-    // A mouse event (subtype 6 to 12) as the mouse router delivers it to
-    // its target actor, through the installed input hook; the hook's answer.
-    int Mouse(uint32_t subtype, Actor* target, int32_t button = kLeftDown, Point point = Point());
+    // A mouse event as the mouse router delivers it to its target actor,
+    // through the installed input hook; the hook's answer. The router hands
+    // over subtypes 6 to 10 and 12 (a re-check, 11, only as the leave and
+    // enter it causes): any other subtype delivers nothing and answers 0.
+    // A press or a release carries the button given (by default the left
+    // press, 1, or the left release, 3); a move, an enter, a leave and the
+    // pointer leaving the window carry none, as the stage and the router
+    // give them.
+    int Mouse(uint32_t subtype, Actor* target, std::optional<int32_t> button = std::nullopt, Point point = Point());
     // A key (subtype 13 or 14) that the target took, or none took.
     int Key(uint32_t subtype, uint16_t key_code, bool repeat = false, Actor* target = nullptr);
     // An actor event as the actor-event listener (or, for 28, the context
-    // manager) hands it over after the actor handled it.
+    // manager) hands it over after the actor handled it: an id the listener
+    // does not deliver (1 to 14, 38, 39, above 50) delivers nothing.
     void SendActorEvent(const Actor& actor, uint32_t event_id, const ScriptValue& argument = ScriptValue());
     // The same for an actor that has gone meanwhile: only its id and serial.
     void SendActorEvent(uint16_t actor_id, uint32_t actor_serial, uint32_t event_id,

@@ -37,15 +37,16 @@ uint16_t ContextIdOfValue(const ScriptValue& value) {
     return SaturatingCast<uint16_t>(value.GetFloat());
 }
 
-// Built-in 10 or 16 on the bounds and the values left out, all floats.
+// The built-in on the bounds and the values left out, all floats: 10
+// between two bounds, 16 leaving values out (also when none are given).
 template <typename Number>
-ScriptValue DrawRandom(Number a, Number b, std::span<const Number> excluded) {
+ScriptValue DrawRandom(uint16_t builtin, Number a, Number b, std::span<const Number> excluded = {}) {
     std::vector<ScriptValue> values;
     values.reserve(excluded.size() + 2);
     values.push_back(NumberValue(static_cast<double>(a)));
     values.push_back(NumberValue(static_cast<double>(b)));
     for (const Number value : excluded) values.push_back(NumberValue(static_cast<double>(value)));
-    return CallBuiltin(excluded.empty() ? TitleDocument::kRandomValue : TitleDocument::kRandomExcluding, values);
+    return CallBuiltin(builtin, values);
 }
 
 }  // namespace
@@ -129,25 +130,25 @@ bool TitleDocument::RandomBool() {
 }
 
 double TitleDocument::RandomFloat(double a, double b) {
-    return FloatAnswer(DrawRandom<double>(a, b, {}));
+    return FloatAnswer(DrawRandom<double>(kRandomValue, a, b));
 }
 
-int32_t TitleDocument::RandomInt(int32_t a, int32_t b) { return IntegerAnswer(DrawRandom<int32_t>(a, b, {})); }
+int32_t TitleDocument::RandomInt(int32_t a, int32_t b) { return IntegerAnswer(DrawRandom<int32_t>(kRandomValue, a, b)); }
 
 uint32_t TitleDocument::RandomUnsigned(uint32_t a, uint32_t b) {
-    return SaturatingCast<uint32_t>(DrawRandom<uint32_t>(a, b, {}).GetFloat());
+    return SaturatingCast<uint32_t>(DrawRandom<uint32_t>(kRandomValue, a, b).GetFloat());
 }
 
 double TitleDocument::RandomFloatExcept(double a, double b, std::span<const double> excluded) {
-    return FloatAnswer(DrawRandom(a, b, excluded));
+    return FloatAnswer(DrawRandom(kRandomExcluding, a, b, excluded));
 }
 
 int32_t TitleDocument::RandomIntExcept(int32_t a, int32_t b, std::span<const int32_t> excluded) {
-    return IntegerAnswer(DrawRandom(a, b, excluded));
+    return IntegerAnswer(DrawRandom(kRandomExcluding, a, b, excluded));
 }
 
 uint32_t TitleDocument::RandomUnsignedExcept(uint32_t a, uint32_t b, std::span<const uint32_t> excluded) {
-    return SaturatingCast<uint32_t>(DrawRandom(a, b, excluded).GetFloat());
+    return SaturatingCast<uint32_t>(DrawRandom(kRandomExcluding, a, b, excluded).GetFloat());
 }
 
 bool TitleDocument::OnContextEvent(const ActorEvent& event, Actor* actor) {

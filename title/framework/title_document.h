@@ -10,8 +10,9 @@
 // the context declaration of that name (0 when none), the id of a holder its
 // declaration's. Every context call is a script method of the document
 // actor; the random numbers are the engine's built-ins 10 (between two
-// bounds, both reachable) and 16 (the same, leaving out given values), so
-// RandomFloat gives whole numbers as built-in 10 does.
+// bounds, both reachable) and 16 (the same, leaving out given values: the
+// Except operations, even with none given), so RandomFloat gives whole
+// numbers as built-in 10 does.
 //
 // The root document derives from it and makes the screens.
 

@@ -157,6 +157,7 @@ TEST_F(TitleDocumentTest, RandomNumbersComeFromBuiltIns10And16) {
     EXPECT_EQ(host_.Log().front(), "built-in 16(float 1, float 4, float 2, float 3)");
 
     host_.ClearLog();
+    // With nothing left out, still the built-in that leaves values out.
     const int32_t plain = document_.RandomIntExcept(1, 4, {});
     EXPECT_GE(plain, 1);
     EXPECT_LE(plain, 4);
@@ -165,7 +166,7 @@ TEST_F(TitleDocumentTest, RandomNumbersComeFromBuiltIns10And16) {
     document_.RandomBool();
     const uint32_t big = document_.RandomUnsigned(4'000'000'000u, 4'000'000'000u);
     EXPECT_EQ(big, 4'000'000'000u);
-    EXPECT_EQ(host_.Log(), (Lines{"built-in 10(float 1, float 4)", "built-in 10(float 0.5, float 9.5)",
+    EXPECT_EQ(host_.Log(), (Lines{"built-in 16(float 1, float 4)", "built-in 10(float 0.5, float 9.5)",
                                   "built-in 10(bool 0, bool 1)", "built-in 10(float 4000000000, float 4000000000)"}));
 
     host_.AnswerBuiltin(TitleDocument::kRandomValue, ScriptValue::OfFloat(-1.7));

@@ -115,6 +115,17 @@ TEST_F(TitleHooksTest, EveryEnginePathReachesItsReceiverWithItsTitleEventAndArgu
     const auto text = [this](int32_t kind, int32_t character) {
         return [=, this] { host_.Text(Actor("text_a"), character, kind); };
     };
+    // Codes no engine path hands over, given to the hooks themselves.
+    const auto unknown_id = [this](uint32_t id) {
+        return Case{"an id no engine path delivers", [=, this] {
+                        const HostActor& actor = Actor("snd_a");
+                        TitleScriptEventHook(ActorEvent(actor.Id(), actor.Serial(), id), actor.Id(), actor.Serial());
+                    },
+                    {"snd_a <- 0 from snd_a (0)"}};
+    };
+    const auto unrouted_mouse = [this](uint32_t subtype) {
+        return [=, this] { TitleInputHook(MouseEvent(subtype, Point(), kNoButton), &Actor("hsp_a")); };
+    };
     const ScriptValue extra = ScriptValue::OfActorId(kExtra);
 
     const Case cases[] = {
@@ -123,7 +134,7 @@ TEST_F(TitleHooksTest, EveryEnginePathReachesItsReceiverWithItsTitleEventAndArgu
         sound(31, 1), sound(32, 7), sound(33, 1), sound(34, 7), sound(35, 20), sound(36, 19), sound(37, 18),
         sound(40, 13), sound(41, 14), sound(42, 2), sound(43, 3), sound(44, 4), sound(49, 11), sound(50, 12),
         // Ids the title has no number for.
-        sound(38, 0), sound(39, 0), sound(51, 0), sound(1, 0),
+        unknown_id(38), unknown_id(39), unknown_id(51), unknown_id(1),
         {"18: the screen actor's id is its context", actor_event("scr_8x21", 18), {"document loaded scr_8x21"}},
         {"28", actor_event("scr_8x21", 28), {"document unloaded scr_8x21 of the screen"}},
         {"45", actor_event("scr_8x21", 45, extra), {"scr_8x21 <- 13 from scr_8x21 (record cxt_8x21_extra with holder)"}},
@@ -137,10 +148,10 @@ TEST_F(TitleHooksTest, EveryEnginePathReachesItsReceiverWithItsTitleEventAndArgu
         {"mouse move", mouse(kMouseMove, kNoButton), {"hsp_a <- 25 from hsp_a (0)"}},
         {"enter", mouse(kMouseEnteredActor, kNoButton), {"hsp_a <- 23 from hsp_a (0)"}},
         {"leave", mouse(kMouseLeftActor, kNoButton), {"hsp_a <- 24 from hsp_a (0)"}},
-        {"re-check", mouse(kMouseBackInWindow, kNoButton), {"hsp_a <- 26 from hsp_a (0)"}},
+        {"re-check", unrouted_mouse(kMouseBackInWindow), {"hsp_a <- 26 from hsp_a (0)"}},
         {"left the window", mouse(kMouseLeftWindow, kNoButton), {"hsp_a <- 27 from hsp_a (0)"}},
         {"a right double press", mouse(kMouseDown, kRightDoubleClick), {"hsp_a <- 21 from hsp_a (8)"}},
-        {"an unknown mouse subtype", mouse(5, kLeftDown), {"hsp_a <- 0 from hsp_a (1)"}},
+        {"an unknown mouse subtype", unrouted_mouse(5), {"hsp_a <- 0 from hsp_a (0)"}},
         {"key down, its taker the source", key(kKeyDown, 'a', false, "hsp_a"), {"document <- 28 from hsp_a (97)"}},
         {"key repeat", key(kKeyDown, kKeyLeftArrow, true, "hsp_a"), {"document <- 29 from hsp_a (256)"}},
         {"key up", key(kKeyUp, 'a', false, "hsp_a"), {"document <- 30 from hsp_a (97)"}},

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/script/collection.h"
+#include "engine/runtime/title/actor_event.h"
 #include "engine/runtime/title/title_dictionary.h"
+#include "title/framework/actor_proxy.h"
 #include "title/framework/script_call.h"
 
 namespace vardo::test_support {
@@ -63,6 +66,70 @@ TEST(TitleTestHostTest, EngineTimeStartsAtOneSecondAndPassesMoveIt) {
     EXPECT_EQ(host.Now(), Time(1.0));
     host.Pass(0.25);
     EXPECT_EQ(host.Now(), Time(1.25));
+}
+
+// A proxy that logs the events the hooks hand it.
+class LoggingProxy final : public ActorProxy {
+public:
+    LoggingProxy(TitleTestHost& host, std::string_view name) : ActorProxy(name, nullptr), host_(host) {}
+    bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override {
+        host_.Note(EventText(event, source, argument));
+        return false;
+    }
+
+private:
+    TitleTestHost& host_;
+};
+
+TEST(TitleTestHostTest, MouseEventsCarryTheButtonsTheStageAndTheRouterGive) {
+    TitleTestHost host;
+    host.DeclareContext(30, "scr_8x21");
+    HostActor& hotspot = host.AddActor("hsp_a", 30);
+    LoggingProxy proxy(host, "hsp_a");
+    const struct {
+        uint32_t subtype;
+        int32_t button;  // -1: the default
+        Lines log;
+    } cases[] = {
+        {kMouseDown, -1, {"21 from hsp_a (1)"}},
+        {kMouseDown, kRightDoubleClick, {"21 from hsp_a (8)"}},
+        {kMouseUp, -1, {"22 from hsp_a (3)"}},
+        {kMouseUp, kRightUp, {"22 from hsp_a (9)"}},
+        // Moves, enters, leaves and the pointer leaving the window carry no button.
+        {kMouseMove, kLeftDown, {"25 from hsp_a (0)"}},
+        {kMouseEnteredActor, kLeftDown, {"23 from hsp_a (0)"}},
+        {kMouseLeftActor, -1, {"24 from hsp_a (0)"}},
+        {kMouseLeftWindow, kLeftDown, {"27 from hsp_a (0)"}},
+        // The router hands a re-check on only as the leave and enter it causes.
+        {kMouseBackInWindow, -1, {}},
+        {5, kLeftDown, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtype);
+        if (c.button < 0) {
+            host.Mouse(c.subtype, &hotspot);
+        } else {
+            host.Mouse(c.subtype, &hotspot, c.button);
+        }
+        EXPECT_EQ(host.TakeLog(), c.log);
+    }
+}
+
+TEST(TitleTestHostTest, ActorEventsArriveAsTheActorEventListenerDeliversThem) {
+    TitleTestHost host;
+    host.DeclareContext(30, "scr_8x21");
+    HostActor& sound = host.AddActor("snd_a", 30);
+    LoggingProxy proxy(host, "snd_a");
+    for (uint32_t id = 1; id <= 60; ++id) {
+        // The context manager hands over the context-left event itself.
+        if (id == kContextLeft) continue;
+        SCOPED_TRACE(id);
+        EventLoop::Instance()->PostEvent(ActorEvent(sound.Id(), sound.Serial(), id));
+        host.Pass();
+        const Lines real = host.TakeLog();
+        host.SendActorEvent(sound, id);
+        EXPECT_EQ(host.TakeLog(), real);
+    }
 }
 
 }  // namespace
