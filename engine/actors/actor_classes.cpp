@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "engine/actors/font_actor.h"
 #include "engine/actors/hotspot_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/stage_actor.h"
+#include "engine/actors/text_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -21,6 +23,8 @@ const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
     {SoundActor::kClassId, SoundActor::Create},
     {HotspotActor::kTypeId, Make<HotspotActor>},
+    {FontActor::kTypeId, Make<FontActor>},
+    {TextActor::kTypeId, Make<TextActor>},
 };
 
 }  // namespace
