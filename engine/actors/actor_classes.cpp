@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "engine/actors/canvas_actor.h"
 #include "engine/actors/font_actor.h"
 #include "engine/actors/hotspot_actor.h"
+#include "engine/actors/printer_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/stage_actor.h"
 #include "engine/actors/text_actor.h"
@@ -23,8 +25,10 @@ const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
     {SoundActor::kClassId, SoundActor::Create},
     {HotspotActor::kTypeId, Make<HotspotActor>},
+    {PrinterActor::kTypeId, Make<PrinterActor>},
     {FontActor::kTypeId, Make<FontActor>},
     {TextActor::kTypeId, Make<TextActor>},
+    {CanvasActor::kTypeId, Make<CanvasActor>},
 };
 
 }  // namespace
