@@ -12,7 +12,7 @@ class ActorDrawing final : public BitmapDrawable {
 public:
     explicit ActorDrawing(SpatialActor& actor) : actor_(actor) {}
 
-    Rect DrawingBounds() const override { return actor_.Bounds(); }
+    Rect DrawingBounds() const override { return actor_.GetBounds(); }
     void DrawInto(DrawContext& context) override { actor_.Draw(context, true); }
 
 private:

@@ -88,7 +88,6 @@ void CanvasActor::Activate() {
             const uint8_t clear = transparent_ == 1 ? kTransparentColour : kOpaqueColour;
             bitmap_ = std::make_unique<MemoryBitmap>(
                 info, std::make_unique<PixelBuffer>(static_cast<size_t>(stride * bounds.height), clear));
-            UpdateBounds(0);
         }
     }
     HotspotActor::Activate();
@@ -96,23 +95,21 @@ void CanvasActor::Activate() {
 
 std::unique_ptr<MemoryBitmap> CanvasActor::ReplacePicture(std::unique_ptr<MemoryBitmap> picture) {
     std::swap(bitmap_, picture);
-    UpdateBounds(0);
     return picture;
 }
 
-void CanvasActor::UpdateBounds(int copy) {
-    HotspotActor::UpdateBounds(copy);
-    if (bitmap_ == nullptr) return;
+Rect CanvasActor::GetBounds() const {
     const Rect& bounds = Bounds();
-    SetBounds(Rect(WrappingSum(bounds.x, offset_x_), WrappingSum(bounds.y, offset_y_), bitmap_->Width(),
-                   bitmap_->Height()));
+    if (bitmap_ == nullptr) return bounds;
+    return Rect(WrappingSum(bounds.x, offset_x_), WrappingSum(bounds.y, offset_y_), bitmap_->Width(),
+                bitmap_->Height());
 }
 
 void CanvasActor::Draw(DrawContext& context, bool) {
     // Never into itself: a stage holding the canvas drawn into it.
     if (bitmap_ == nullptr || context.Target() == bitmap_.get()) return;
     bitmap_->SetRemap(Remap() != nullptr ? Remap()->data() : nullptr);
-    DrawBitmap(Bounds().Origin(), *bitmap_, opacity_, &context, nullptr);
+    DrawBitmap(GetBounds().Origin(), *bitmap_, opacity_, &context, nullptr);
 }
 
 void CanvasActor::SetOpacity(double value) {
@@ -175,9 +172,10 @@ void CanvasActor::FloodFill(Point point, uint8_t colour) {
 
     if (StageActor* parent = Parent()) {
         UpdateBounds(0);
+        // Where the picture shows.
         Rect dirty = changed.Bounds();
-        dirty.x = WrappingSum(dirty.x, Bounds().x);
-        dirty.y = WrappingSum(dirty.y, Bounds().y);
+        dirty.x = WrappingSum(dirty.x, GetBounds().x);
+        dirty.y = WrappingSum(dirty.y, GetBounds().y);
         parent->InvalidateRect(dirty);
     }
 }

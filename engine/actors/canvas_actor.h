@@ -48,7 +48,7 @@ public:
     bool IsVisible() const override { return visible_ == 1 && opacity_ != 0.0; }
     void Draw(DrawContext& context, bool all) override;
     // The picture's place: the bounds moved by the offset, at the picture's size.
-    void UpdateBounds(int copy) override;
+    Rect GetBounds() const override;
     uint32_t KeyTest(uint16_t, uint32_t, HitResults&) override { return 0; }
 
     // The colour at a point of the canvas (from its top-left pixel); 0

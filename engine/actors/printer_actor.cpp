@@ -36,8 +36,9 @@ void PrinterActor::PrintActor(uint16_t actor_id, bool page_of_its_own, int print
     if (surface == nullptr || actor == nullptr) return;
     Point shift;
     if (page_of_its_own && surface->GetPageBitmap() == nullptr) {
-        surface->EnsurePage(actor->Bounds().Extent());
-        if (surface->GetPageBitmap() != nullptr) shift = Point(0, 0) - actor->Bounds().Origin();
+        const Rect shown = actor->GetBounds();
+        surface->EnsurePage(shown.Extent());
+        if (surface->GetPageBitmap() != nullptr) shift = Point(0, 0) - shown.Origin();
     }
     ActorDrawing drawing(*actor);
     surface->DrawActor(drawing, print_flag, shift);

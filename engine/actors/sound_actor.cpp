@@ -414,6 +414,9 @@ void SoundActor::TimerExpired(const TimerNotice&) {
         if (!*alive) return;
         CallMediaClockHook(*this, *next, kMediaClockCue);
         if (!*alive) return;
+        // A handler played the sound again: its cues start afresh, on the
+        // timer the new start armed, not against this pass's position.
+        if (last_cue_time_ != *next) return;
     }
     CancelCueTimer();
     ScheduleNextCue(now);

@@ -482,7 +482,7 @@ void TextActor::OnKey(const KeyEvent& event) {
     const SpatialActorRef self(this);
     const ScriptValue typed = ScriptValue::OfFloat(last_key_);
     Handlers().Run(kTextChangedEvent, Handlers().Has(kTextChangedEvent, typed) ? typed : ScriptValue::OfFloat(0));
-    if (self.Get() != nullptr) CallTextHook(*this, key, kTextKeyAccepted);
+    if (self.Get() != nullptr) CallTextHook(*this, key, kTextKeyChanged);
 }
 
 // ---- Drawing ----

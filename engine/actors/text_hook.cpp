@@ -15,10 +15,10 @@ TextHook& Hook() {
 
 void SetTextHook(TextHook hook) { Hook() = std::move(hook); }
 
-void CallTextHook(Actor& actor, uint16_t key, int32_t kind) {
+void CallTextHook(Actor& actor, int32_t key_code, int32_t kind) {
     // A copy: the hook may install another while it runs.
     const TextHook hook = Hook();
-    if (hook) hook(actor, key, kind);
+    if (hook) hook(0, actor, key_code, kind);
 }
 
 }  // namespace vardo

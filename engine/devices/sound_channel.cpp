@@ -210,6 +210,11 @@ void SoundChannel::OnBufferDone(uint32_t done_stamp_ms, uint32_t output_buffer_i
     }
 }
 
+bool SoundChannel::EndedIn(uint32_t output_buffer_id) const {
+    return std::any_of(played_.begin(), played_.end(),
+                       [output_buffer_id](const Node& node) { return node.finishing_output_buffer == output_buffer_id; });
+}
+
 void SoundChannel::NotifyMixed(uint32_t first, uint32_t second) {
     if (listener_ != nullptr) listener_->OnMixed(channel_id_, first, second);
 }

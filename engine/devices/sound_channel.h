@@ -101,6 +101,9 @@ public:
     virtual void NotifyPaused();
     // Hands back every buffer, played and pending, with the time now.
     void DropAll();
+    // Whether one of its buffers was finished in that output buffer and
+    // waits for it to come back.
+    bool EndedIn(uint32_t output_buffer_id) const;
 
     State GetState() const { return state_; }
     bool IsMixable() const { return state_ == kPrimed || state_ == kPlaying; }

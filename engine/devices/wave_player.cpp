@@ -124,6 +124,7 @@ int WavePlayer::Init() {
         if (CountUsableDevices() == 0) return 1;
     }
     done_ = std::make_unique<platform::WaveDoneQueue>();
+    done_->SetWake(wake_);
     state_ = kReady;
     queued_ = 0;
     if (!ChooseDevice() && fallback_ != nullptr && system_ != fallback_) {
@@ -347,10 +348,15 @@ int WavePlayer::FillQueue() {
     int result = 0;
     while (queued_ < queue_depth_) {
         std::unique_ptr<OutputBuffer> buffer = MakeBuffer();
-        if (buffer == nullptr || buffer->bytes.empty()) break;
+        if (buffer == nullptr) break;
+        // Nothing mixed stops the fill. A channel buffer too short to be
+        // mixed may still have ended in it: written empty, it comes back
+        // behind the buffers before it and hands that channel buffer back.
+        const bool empty = buffer->bytes.empty();
+        if (empty && !AnyChannelEndedIn(buffer->buffer_id)) break;
         result = WriteBuffer(std::move(buffer));
         // A failed write that threw nothing stops the fill.
-        if (result != 0) break;
+        if (result != 0 || empty) break;
     }
     return result;
 }
@@ -376,6 +382,11 @@ std::unique_ptr<WavePlayer::OutputBuffer> WavePlayer::MakeBuffer() {
     const uint32_t mixed = MixChannels(channels_, buffer->bytes.data(), length, buffer->buffer_id);
     if (mixed != length) buffer->bytes.resize(mixed);
     return buffer;
+}
+
+bool WavePlayer::AnyChannelEndedIn(uint32_t buffer_id) const {
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [buffer_id](const SoundChannel* channel) { return channel->EndedIn(buffer_id); });
 }
 
 uint32_t WavePlayer::MixChannels(const std::vector<SoundChannel*>& list, uint8_t* data, uint32_t length,
@@ -586,7 +597,9 @@ void WavePlayer::RemixQueued() {
         while (!pass_complete_ && DispatchNotice(&later)) {
         }
     }
-    if (device_ != nullptr) {
+    // A pass run while the player is paused (a late done notice) leaves the
+    // device paused with it.
+    if (device_ != nullptr && state_ != kPaused) {
         if (const int result = device_->Restart(); result != 0) RaiseError(result);
     }
     // Both words come back, not only the left one.

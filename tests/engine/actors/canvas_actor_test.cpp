@@ -92,7 +92,23 @@ TEST_F(CanvasActorTest, ATransparentCanvasShowsTheStageThroughColourZero) {
     EXPECT_EQ(frame.IndexAt(110, 110), 5) << "the stage through colour 0";
     EXPECT_EQ(frame.IndexAt(130, 120), 8);
     EXPECT_EQ(frame.IndexAt(310, 110), CanvasActor::kOpaqueColour);
-    EXPECT_EQ(opaque->Bounds(), Rect(300, 100, 60, 40));
+    EXPECT_EQ(opaque->GetBounds(), Rect(300, 100, 60, 40));
+}
+
+TEST_F(CanvasActorTest, AnOffsetMovesThePictureInsideTheActor) {
+    CanvasActor* canvas = Make<CanvasActor>(CanvasActor::kTypeId);
+    FieldWriter list(kOrder);
+    list.Int16(CanvasActor::kTransparentAgainParameter).Byte(0);
+    list.Int16(CanvasActor::kOffsetXParameter).Int16(30).Int16(CanvasActor::kOffsetYParameter).Int16(20);
+    test_support::ReadParameterList(*canvas, list);
+    Place(*canvas, Rect(100, 100, 10, 10), 0, nullptr);
+    EXPECT_EQ(canvas->GetBounds(), Rect(130, 120, 10, 10));
+    const platform::RecordedFrame& frame = Redraw();
+    EXPECT_EQ(frame.IndexAt(130, 120), CanvasActor::kOpaqueColour);
+    EXPECT_EQ(frame.IndexAt(129, 120), 0);
+    Root().ClearDirty();
+    Call(*canvas, 371, {Number(0), Number(0), Number(5)});
+    EXPECT_EQ(Root().Dirty().Bounds(), Rect(130, 120, 10, 10)) << "where the picture shows";
 }
 
 TEST_F(CanvasActorTest, FloodFillsFillTheFourConnectedArea) {
@@ -159,7 +175,7 @@ TEST_F(CanvasActorTest, ReadsAndFillsStayInsideAReplacedSmallerPicture) {
     auto small = std::make_unique<MemoryBitmap>(info, std::make_unique<PixelBuffer>(12, 2));
     std::unique_ptr<MemoryBitmap> old = canvas->ReplacePicture(std::move(small));
     EXPECT_EQ(old->Width(), 40);
-    EXPECT_EQ(canvas->Bounds(), Rect(50, 60, 4, 3)) << "the picture's size";
+    EXPECT_EQ(canvas->GetBounds(), Rect(50, 60, 4, 3)) << "the picture's size";
     EXPECT_EQ(Call(*canvas, 253, {Number(3), Number(2)}).GetFloat(), 2);
     EXPECT_EQ(Call(*canvas, 253, {Number(20), Number(20)}).GetFloat(), 0);
     Call(*canvas, 371, {Number(20), Number(20), Number(9)});

@@ -179,6 +179,36 @@ TEST_F(SoundActorTest, EveryCueUpToThePositionFiresInOrderInOnePass) {
     EXPECT_EQ(ran.size(), 5u) << "each cue once";
 }
 
+TEST_F(SoundActorTest, ACueThatPlaysItsSoundAgainWaitsForTheNewStart) {
+    const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 1.0), 22050, kLE);
+    AddSoundStream(kContextStream, "agin", sound);
+    SoundActor* self = nullptr;
+    std::vector<uint64_t> fired_ms;
+    // The cue's script plays its own sound again, the first time.
+    constexpr uint16_t kPlayAgain = 41;
+    scripts.functions.DefineNative(kPlayAgain, [&](LoadedContext*, ScriptValue&, uint16_t, const ScriptValue*) {
+        fired_ms.push_back(NowMs());
+        if (fired_ms.size() == 1) self->Play();
+    });
+    SoundActor& actor = MakeSound(15, [&](FieldWriter& out) {
+        test_support::WriteKeepDataParameter(out, 0);
+        WriteSoundParameters(out, sound, "agin");
+        WriteHandlerParameter(out, 5, bc::ValueForm::Time(0.1), bc::Block{bc::CallFunction(kPlayAgain, {})});
+    });
+    self = &actor;
+    FeedContextStream(kContextStream);
+    actor.Play();
+    // 300 ms of sound before the engine's clock is ticked again.
+    for (int i = 0; i < 60; ++i) StepDevice();
+    const uint64_t restarted_ms = NowMs();
+    DispatchEvents();
+    EXPECT_EQ(fired_ms.size(), 1u) << "the new start's cue is not yet due";
+    RunFor(400);
+    ASSERT_EQ(fired_ms.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(fired_ms[1] - restarted_ms), 100.0, 30.0);
+    EXPECT_EQ(EventsOf(15), (std::vector<uint32_t>{31, 20, 31}));
+}
+
 TEST_F(SoundActorTest, LosingTheSoundChannelStopsWith20AndGivesBothChannelsBack) {
     const SoundData own = Pcm16Sound(SineWave(440.0, 0.3, 2.0), 22050, kLE);
     AddSoundStream(20, "owns", own);

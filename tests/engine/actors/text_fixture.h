@@ -46,7 +46,7 @@ inline void DeliverChunk(FontActor& font, const std::vector<uint8_t>& body, Byte
 class TextFixture : public FrameFixture {
 protected:
     TextFixture() {
-        SetTextHook([this](Actor& actor, uint16_t key, int32_t kind) {
+        SetTextHook([this](int32_t, Actor& actor, int32_t key, int32_t kind) {
             hook_log.push_back(std::to_string(actor.Id()) + " " + std::to_string(key) + " " + std::to_string(kind));
         });
         font = MakeFont();

@@ -196,13 +196,20 @@ TEST_F(WavePlayerTest, BuffersEndWhereTheDataEndsAndNothingMixedStopsTheFill) {
     EXPECT_EQ(machine.writes[1].size(), 3000u);
     voice.channel.Close();
 
-    // A buffer too short for one word mixes nothing: nothing is written.
+    // A buffer too short for one word mixes nothing, which stops the fill;
+    // the one empty buffer written brings it back, so its sound ends.
     Voice tiny;
     ASSERT_EQ(tiny.Start(16, 1), 0);
     machine.writes.clear();
     const uint8_t one_sample[] = {1, 0};
     tiny.channel.QueueBuffer(one_sample, 2);
-    EXPECT_TRUE(machine.writes.empty());
+    ASSERT_EQ(machine.writes.size(), 1u);
+    EXPECT_TRUE(machine.writes[0].empty());
+    EXPECT_EQ(player->Queued(), 1u);
+    PlayFor(5);
+    ASSERT_EQ(tiny.listener.played.size(), 1u);
+    EXPECT_EQ(tiny.listener.played[0].data, one_sample);
+    EXPECT_EQ(tiny.channel.GetState(), SoundChannel::kFinished);
     EXPECT_EQ(player->Queued(), 0u);
 }
 
@@ -303,6 +310,35 @@ TEST_F(WavePlayerTest, ARegistrationWhilePausedPlaysOnceResumed) {
     PlayFor(300);
     ASSERT_EQ(voice.listener.played.size(), 1u);
     EXPECT_EQ(voice.listener.played[0].data, block.data());
+}
+
+TEST_F(WavePlayerTest, AJoinerMixedInWhilePausedIsHeardOnlyOnceResumed) {
+    InitPlayer();
+    Voice a, b;
+    ASSERT_EQ(a.Start(16, 1), 0);
+    const std::vector<uint8_t> block_a = Constant16(1000, 44100);
+    a.Queue(block_a);
+    ASSERT_EQ(b.Start(16, 1), 0);
+    const std::vector<uint8_t> block_b = Constant16(500, 22050);
+    b.Queue(block_b);
+    ASSERT_EQ(player->JoinerCount(), 1u) << "the queue is full: the joiner waits";
+    // The first buffer is played just before the pause; its done notice
+    // comes after it.
+    clock.AdvanceMicroseconds(230'000);
+    machine.Advance();
+    player->Pause();
+    Deliver();
+    EXPECT_EQ(player->JoinerCount(), 0u) << "mixed into the queued buffers";
+    ASSERT_NE(machine.OpenDevice(), nullptr);
+    EXPECT_TRUE(machine.OpenDevice()->Queue().IsPaused());
+    const size_t played_before = machine.played.size();
+    PlayFor(300);
+    for (size_t i = played_before; i < machine.played.size(); ++i) ASSERT_EQ(machine.played[i], 0) << "silence";
+
+    player->Resume();
+    PlayFor(100);
+    ASSERT_GT(machine.played.size(), played_before + 2);
+    EXPECT_EQ(Sample16(std::vector<uint8_t>(machine.played.end() - 2, machine.played.end()), 0), 1500);
 }
 
 TEST_F(WavePlayerTest, VolumeWordsFollowTheDevicesVolumeControl) {

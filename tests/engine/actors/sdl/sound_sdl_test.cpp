@@ -104,6 +104,7 @@ TEST(SoundOnSdlTest, ASoundPlaysToItsEndInRealTime) {
     EXPECT_TRUE(watcher.ended);
     EXPECT_GE(took, 450ms);
     EXPECT_LT(took, 3s);
+    EXPECT_EQ(player.System(), &sdl) << "played through SDL, not the silent stand-in";
     pump.RemoveMessageSource(&player);
     SDL_Quit();
 }
