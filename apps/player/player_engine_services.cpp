@@ -8,8 +8,10 @@
 #include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/print_surface.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/shell/sdl/sdl_player_host.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/streams/file_name_table.h"
 #include "engine/runtime/streams/stream_feed.h"
@@ -24,6 +26,10 @@
 #include "engine/runtime/title/platform_hooks.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
+#include "platform/paths.h"
+#include "platform/print/cups_print_destinations.h"
+#include "platform/print/pdf_print_backend.h"
+#include "platform/profile.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
@@ -136,6 +142,23 @@ void PlayerEngineServices::CreateDisplay() {
     display_ = vardo::CreateDisplay(screen);
     display_->SetStage(refresher_.get());
     BindDisplayBuiltins(display_.get());
+}
+
+void PlayerEngineServices::CreatePrinterDevice() {
+    platform::PdfPrinterSettings settings;
+    const std::string folder = platform::ReadProfileString(SdlPlayerHost::kSettingsFile, SdlPlayerHost::kSettingsSection,
+                                                           kPrintFolderKey, "");
+    if (!folder.empty()) settings.print_folder = platform::Paths().ToHost(folder).value_or("");
+    settings.prints_folder = platform::JoinPath(platform::Paths().UserRoot(), "prints");
+    print_destinations_ = std::make_unique<platform::CupsPrintDestinations>();
+    print_backend_ = std::make_unique<platform::PdfPrintBackend>(*print_destinations_, std::move(settings));
+    print_surface_ = vardo::CreatePrinterDevice(*print_backend_);
+}
+
+void PlayerEngineServices::DestroyPrinterDevice() {
+    print_surface_.reset();
+    print_backend_.reset();
+    print_destinations_.reset();
 }
 
 void PlayerEngineServices::RegisterActorClasses() {

@@ -9,8 +9,8 @@
 // function table with the built-ins' volume and language name (the
 // platform hooks'), the stage refresher (the display's stage and the
 // whole-stage redraw of the display built-in), the palette manager and the
-// display (on the stage screen, with the display's built-ins), the actor
-// classes, the context manager, the mouse router with its root stage, the
+// display (on the stage screen, with the display's built-ins), the print
+// surface on the PDF printer, the actor classes, the context manager, the mouse router with its root stage, the
 // actor-event listener, and the sound devices: the wave player on SDL audio
 // (a silent device when there is none), which is the audio pump and, once
 // open, the built-ins' volume (the program's output gain otherwise), and the
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/runtime/shell/engine_services.h"
 #include "engine/runtime/title/builtin_services.h"
@@ -26,6 +27,8 @@
 namespace vardo {
 
 namespace platform {
+class PrintBackend;
+class PrintDestinations;
 class WaveOutSystem;
 class StageScreen;
 }
@@ -37,6 +40,7 @@ class ActorEventListener;
 class MouseRouter;
 class PaletteManager;
 class PreInstalledDataCheck;
+class PrintSurface;
 class StageRefresher;
 class StreamFileCache;
 class TitleDictionary;
@@ -62,6 +66,11 @@ public:
     // The palette manager, then the display over the stage screen, with the
     // refresher as its stage; the display's built-ins are bound to it.
     void CreateDisplay() override;
+    // The print surface on the PDF printer: documents go to the system's
+    // default print destination, or into the folder the player's settings
+    // name ("PrintFolder" in section "Zot" of "ylmplay.ini").
+    void CreatePrinterDevice() override;
+    static constexpr std::string_view kPrintFolderKey = "PrintFolder";
     void RegisterActorClasses() override;
     void CreateContextManager() override;
     // Registered as a listener; its root stage is actor 2.
@@ -75,6 +84,7 @@ public:
     void DestroyActorEventListener() override;
     void DestroyContextManager() override;
     void DestroyDisplay() override;
+    void DestroyPrinterDevice() override;
     void DestroyStageRefresher() override;
     void DestroyFunctionTable() override;
     void DestroyTitleDictionary() override;
@@ -125,6 +135,9 @@ private:
     std::unique_ptr<StageRefresher> refresher_;
     std::unique_ptr<PaletteManager> palettes_;
     std::unique_ptr<Display> display_;
+    std::unique_ptr<platform::PrintDestinations> print_destinations_;
+    std::unique_ptr<platform::PrintBackend> print_backend_;
+    std::unique_ptr<PrintSurface> print_surface_;
     std::unique_ptr<ContextManager> contexts_;
     std::unique_ptr<platform::WaveOutSystem> wave_out_;
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
