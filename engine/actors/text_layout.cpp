@@ -67,18 +67,11 @@ uint16_t TextLayout::Advance(uint8_t character, const FontActor* font) {
 
 uint16_t TextLayout::TextWidth(int32_t start, int32_t count, const FontActor*& font) const {
     uint16_t width = 0;
-    const int32_t end = std::min(start + count, Length());
-    for (int32_t i = start; i < end;) {
-        const FontActor* escape_font = nullptr;
-        int32_t escape_length = 0;
-        if (MatchEscape(i, escape_font, escape_length)) {
-            font = escape_font;
-            i += escape_length;
-            continue;
-        }
-        width = static_cast<uint16_t>(width + Advance(static_cast<uint8_t>(text_[static_cast<size_t>(i)]), font));
-        ++i;
-    }
+    ForEachCharacter(start, std::min(start + count, Length()), font,
+                     [&width](int32_t, uint8_t character, const FontActor* current) {
+                         width = static_cast<uint16_t>(width + Advance(character, current));
+                         return true;
+                     });
     return width;
 }
 
@@ -108,34 +101,24 @@ int32_t TextLayout::LineLength(int32_t start, const FontActor*& font) const {
     uint16_t width = 0;
     int32_t space = -1;  // from the line's start
     int32_t length = Length() - start;
-    for (int32_t i = start; i < Length();) {
-        const FontActor* escape_font = nullptr;
-        int32_t escape_length = 0;
-        if (MatchEscape(i, escape_font, escape_length)) {
-            current = escape_font;
-            i += escape_length;
-            continue;
-        }
-        const auto character = static_cast<uint8_t>(text_[static_cast<size_t>(i)]);
+    ForEachCharacter(start, Length(), current, [&](int32_t i, uint8_t character, const FontActor* in_force) {
         if (IsLineBreak(character)) {
             length = i - start + 1;
-            break;
+            return false;
         }
-        width = static_cast<uint16_t>(width + Advance(character, current));
+        width = static_cast<uint16_t>(width + Advance(character, in_force));
         if (character == kSpace) space = i - start;
-        if (width >= limit) {
-            if (character == kSpace) {
-                length = i - start + 1;
-            } else if (space > 0) {
-                length = space + 1;
-            } else {
-                // A character as wide as the limit on its own still takes its line.
-                length = i > start ? i - start : 1;
-            }
-            break;
+        if (width < limit) return true;
+        if (character == kSpace) {
+            length = i - start + 1;
+        } else if (space > 0) {
+            length = space + 1;
+        } else {
+            // A character as wide as the limit on its own still takes its line.
+            length = i > start ? i - start : 1;
         }
-        ++i;
-    }
+        return false;
+    });
     // The font in force after the characters the line keeps.
     TextWidth(start, length, font);
     return length;

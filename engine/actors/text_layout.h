@@ -137,6 +137,12 @@ public:
     int32_t CharIndexAt(Point point) const;
 
 private:
+    // Calls visit(index, character, font) for each character of [start, end)
+    // outside the escapes, while it answers true; `font` follows the escapes
+    // met. False when the visit stopped it.
+    template <typename Visit>
+    bool ForEachCharacter(int32_t start, int32_t end, const FontActor*& font, Visit&& visit) const;
+
     std::string_view text_;
     const FontActor* font_;
     std::span<const ResolvedEscape> escapes_;
@@ -145,38 +151,45 @@ private:
 };
 
 template <typename Visit>
+bool TextLayout::ForEachCharacter(int32_t start, int32_t end, const FontActor*& font, Visit&& visit) const {
+    for (int32_t i = start; i < end;) {
+        const FontActor* escape_font = nullptr;
+        int32_t escape_length = 0;
+        if (MatchEscape(i, escape_font, escape_length)) {
+            font = escape_font;
+            i += escape_length;
+            continue;
+        }
+        if (!visit(i, static_cast<uint8_t>(text_[static_cast<size_t>(i)]), font)) return false;
+        ++i;
+    }
+    return true;
+}
+
+template <typename Visit>
 void TextLayout::Walk(Visit&& visit, uint16_t& end_pen_x, int32_t& end_baseline) const {
     uint16_t pen_x = LineX(uint16_t{0});
     int32_t baseline = FirstBaseline();
-    const int32_t pitch = LinePitch();
     for (const TextLine& line : lines_) {
         pen_x = LineX(line);
         const bool visible = IsLineVisible(baseline);
         const FontActor* font = line.font;
-        const int32_t end = line.start + line.length;
-        for (int32_t i = line.start; i < end;) {
-            const FontActor* escape_font = nullptr;
-            int32_t escape_length = 0;
-            if (MatchEscape(i, escape_font, escape_length)) {
-                font = escape_font;
-                i += escape_length;
-                continue;
-            }
-            if (visible) {
-                TextStep step;
-                step.index = i;
-                step.character = static_cast<uint8_t>(text_[static_cast<size_t>(i)]);
-                step.font = font;
-                step.glyph = GlyphOf(step.character, font);
-                step.pen_x = pen_x;
-                step.advance = Advance(step.character, font);
-                step.baseline = baseline;
-                visit(step);
-                pen_x = static_cast<uint16_t>(pen_x + step.advance);
-            }
-            ++i;
-        }
-        baseline += pitch;
+        ForEachCharacter(line.start, line.start + line.length, font,
+                         [&](int32_t index, uint8_t character, const FontActor* current) {
+                             if (!visible) return true;
+                             TextStep step;
+                             step.index = index;
+                             step.character = character;
+                             step.font = current;
+                             step.glyph = GlyphOf(character, current);
+                             step.pen_x = pen_x;
+                             step.advance = Advance(character, current);
+                             step.baseline = baseline;
+                             visit(step);
+                             pen_x = static_cast<uint16_t>(pen_x + step.advance);
+                             return true;
+                         });
+        baseline += LinePitch();
     }
     end_pen_x = pen_x;
     end_baseline = baseline;
