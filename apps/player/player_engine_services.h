@@ -10,7 +10,9 @@
 // platform hooks'), the stage refresher (the display's stage and the
 // whole-stage redraw of the display built-in), the palette manager and the
 // display (on the stage screen, with the display's built-ins), the actor
-// classes, the context manager, the mouse router with its root stage, and
+// classes, the context manager, the document actor (actor 1), the cursor
+// manager (on the stage screen's cursors, bound to the cursor calls of the
+// hotspots and the root stage), the mouse router with its root stage, and
 // the sound devices: the wave player on SDL audio (a silent device when
 // there is none), which is the audio pump and, once open, the built-ins'
 // volume (the program's output gain otherwise), and the external sound layer.
@@ -30,7 +32,10 @@ class StageScreen;
 }
 
 class ContextManager;
+class CursorManager;
+class CursorManagerControl;
 class Display;
+class DocumentActor;
 class FunctionTable;
 class MouseRouter;
 class PaletteManager;
@@ -62,12 +67,18 @@ public:
     void CreateDisplay() override;
     void RegisterActorClasses() override;
     void CreateContextManager() override;
+    // Actor 1 of the title dictionary, as a built-in actor.
+    void CreateDocumentActor() override;
+    // On the cursors of the stage screen (none: cursors show nothing).
+    void CreateCursorManager() override;
     // Registered as a listener; its root stage is actor 2.
     void CreateMouseRouter() override;
 
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
     void DestroyMouseRouter() override;
+    void DestroyCursorManager() override;
+    void DestroyDocumentActor() override;
     void DestroyContextManager() override;
     void DestroyDisplay() override;
     void DestroyStageRefresher() override;
@@ -78,6 +89,7 @@ public:
     void StartContextManager(uint16_t boot_stream_id) override;
     RedrawToken SuspendRedraw() override;
     void ResumeRedraw(RedrawToken token) override;
+    void ApplyCursor() override;
     void ResendPalette() override;
     void PresentFrame() override;
     void DeactivatePalette() override;
@@ -121,6 +133,9 @@ private:
     std::unique_ptr<PaletteManager> palettes_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<ContextManager> contexts_;
+    std::unique_ptr<DocumentActor> document_;
+    std::unique_ptr<CursorManager> cursors_;
+    std::unique_ptr<CursorManagerControl> cursor_control_;
     std::unique_ptr<platform::WaveOutSystem> wave_out_;
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;
