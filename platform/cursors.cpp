@@ -1,5 +1,8 @@
 #include "platform/cursors.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace vardo::platform {
 
 namespace {
@@ -72,9 +75,15 @@ CursorShape SystemCursorShape(uint16_t system_id) {
 }
 
 std::optional<CursorShape> ProgramCursorShape(std::string_view name) {
-    if (name == "QP_HANDOPEN_INA") return CursorShape::kOpenHand;
-    if (name == "QP_HANDPOINT_INA") return CursorShape::kPointingHand;
-    if (name == "NOCURSOR") return CursorShape::kHidden;
+    // Resource names are found whatever their case.
+    const auto is = [name](std::string_view carried) {
+        return name.size() == carried.size() &&
+               std::equal(name.begin(), name.end(), carried.begin(),
+                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    };
+    if (is("QP_HANDOPEN_INA")) return CursorShape::kOpenHand;
+    if (is("QP_HANDPOINT_INA")) return CursorShape::kPointingHand;
+    if (is("NOCURSOR")) return CursorShape::kHidden;
     return std::nullopt;
 }
 

@@ -38,8 +38,8 @@ enum class CursorShape : uint8_t {
 
 // The shape of a system cursor number (any unknown number: the arrow).
 CursorShape SystemCursorShape(uint16_t system_id);
-// The shape of a cursor the program carries by that name (exactly as
-// written); none for a name it does not carry.
+// The shape of a cursor the program carries by that name (in any case);
+// none for a name it does not carry.
 std::optional<CursorShape> ProgramCursorShape(std::string_view name);
 // A short name of the shape, for logs and test output.
 std::string_view CursorShapeName(CursorShape shape);
