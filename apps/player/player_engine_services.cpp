@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/actors/actor_classes.h"
+#include "engine/actors/cursor_manager_control.h"
+#include "engine/actors/document_actor.h"
 #include "engine/actors/mouse_router.h"
 #include "engine/actors/stage_refresher.h"
+#include "engine/devices/cursor_manager.h"
 #include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
 #include "engine/devices/palette_manager.h"
@@ -33,6 +36,7 @@
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
+#include "platform/stage_screen.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
@@ -225,6 +229,31 @@ void PlayerEngineServices::DestroyStreamFileCache() { cache_.reset(); }
 void PlayerEngineServices::CreateContextManager() { contexts_ = std::make_unique<ContextManager>(); }
 
 void PlayerEngineServices::DestroyContextManager() { contexts_.reset(); }
+
+void PlayerEngineServices::CreateDocumentActor() {
+    document_ = std::make_unique<DocumentActor>();
+    if (dictionary_ != nullptr) dictionary_->AddBuiltInActor(document_.get());
+}
+
+void PlayerEngineServices::DestroyDocumentActor() {
+    if (document_ != nullptr && dictionary_ != nullptr) dictionary_->RemoveActor(document_.get());
+    document_.reset();
+}
+
+void PlayerEngineServices::CreateCursorManager() {
+    platform::StageScreen* screen = screen_ ? screen_() : nullptr;
+    cursors_ = std::make_unique<CursorManager>(screen != nullptr ? screen->Cursors() : nullptr);
+    cursor_control_ = std::make_unique<CursorManagerControl>(*cursors_);
+}
+
+void PlayerEngineServices::DestroyCursorManager() {
+    cursor_control_.reset();
+    cursors_.reset();
+}
+
+void PlayerEngineServices::ApplyCursor() {
+    if (cursors_ != nullptr) cursors_->ApplyCursor();
+}
 
 void PlayerEngineServices::StartContextManager(uint16_t boot_stream_id) {
     if (contexts_ != nullptr) contexts_->Start(boot_stream_id);

@@ -10,11 +10,14 @@
 // platform hooks'), the stage refresher (the display's stage and the
 // whole-stage redraw of the display built-in), the palette manager and the
 // display (on the stage screen, with the display's built-ins), the print
-// surface on the PDF printer, the actor classes, the context manager, the mouse router with its root stage, the
-// actor-event listener, and the sound devices: the wave player on SDL audio
-// (a silent device when there is none), which is the audio pump and, once
-// open, the built-ins' volume (the program's output gain otherwise), and the
-// external sound layer.
+// surface on the PDF printer, the actor classes, the context manager, the
+// document actor (actor 1), the cursor manager (on the stage screen's
+// cursors, bound to the cursor calls of the hotspots and the root stage and
+// to the print surface's wait cursor), the mouse router with its root stage,
+// the actor-event listener, and the sound devices: the wave player on SDL
+// audio (a silent device when there is none), which is the audio pump and,
+// once open, the built-ins' volume (the program's output gain otherwise), and
+// the external sound layer.
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +37,10 @@ class StageScreen;
 }
 
 class ContextManager;
+class CursorManager;
+class CursorManagerControl;
 class Display;
+class DocumentActor;
 class FunctionTable;
 class ActorEventListener;
 class MouseRouter;
@@ -73,6 +79,10 @@ public:
     static constexpr std::string_view kPrintFolderKey = "PrintFolder";
     void RegisterActorClasses() override;
     void CreateContextManager() override;
+    // Actor 1 of the title dictionary, as a built-in actor.
+    void CreateDocumentActor() override;
+    // On the cursors of the stage screen (none: cursors show nothing).
+    void CreateCursorManager() override;
     // Registered as a listener; its root stage is actor 2.
     void CreateMouseRouter() override;
     // Registers itself as the one taker of actor events.
@@ -82,6 +92,8 @@ public:
     void StopStreamFileCache() override;
     void DestroyMouseRouter() override;
     void DestroyActorEventListener() override;
+    void DestroyCursorManager() override;
+    void DestroyDocumentActor() override;
     void DestroyContextManager() override;
     void DestroyDisplay() override;
     void DestroyPrinterDevice() override;
@@ -93,6 +105,7 @@ public:
     void StartContextManager(uint16_t boot_stream_id) override;
     RedrawToken SuspendRedraw() override;
     void ResumeRedraw(RedrawToken token) override;
+    void ApplyCursor() override;
     void ResendPalette() override;
     void PresentFrame() override;
     void DeactivatePalette() override;
@@ -139,6 +152,9 @@ private:
     std::unique_ptr<platform::PrintBackend> print_backend_;
     std::unique_ptr<PrintSurface> print_surface_;
     std::unique_ptr<ContextManager> contexts_;
+    std::unique_ptr<DocumentActor> document_;
+    std::unique_ptr<CursorManager> cursors_;
+    std::unique_ptr<CursorManagerControl> cursor_control_;
     std::unique_ptr<platform::WaveOutSystem> wave_out_;
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;

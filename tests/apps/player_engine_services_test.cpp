@@ -3,7 +3,8 @@
 // stream, loads the first screen's context and enters it; the tear-down then
 // leaves nothing behind. The display comes up on the stage screen (SDL's
 // dummy video driver) and the built-ins reach their services; the stage
-// refresher, the actor classes and the mouse router take their places.
+// refresher, the actor classes, the document actor, the cursor manager and
+// the mouse router take their places.
 #include "apps/player/player_engine_services.h"
 
 #include "apps/player/game_app.h"
@@ -14,9 +15,12 @@
 #include <cstdlib>
 
 #include "engine/actors/actor_classes.h"
+#include "engine/actors/cursor_control.h"
+#include "engine/actors/document_actor.h"
 #include "engine/actors/mouse_router.h"
 #include "engine/actors/stage_refresher.h"
 #include "engine/devices/bitmap.h"
+#include "engine/devices/cursor_manager.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
 #include "engine/devices/print_surface.h"
@@ -35,13 +39,16 @@
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/clock.h"
+#include "platform/headless_stage_screen.h"
 #include "platform/output_gain.h"
 #include "platform/sdl/sdl_stage_screen.h"
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"
+#include "tests/support/field_writer.h"
 #include "tests/support/temp_root.h"
 #include "title/framework/title_document.h"
 #include "title/framework/title_hooks.h"
+#include "tests/support/title_records.h"
 
 namespace vardo {
 namespace {
@@ -315,6 +322,54 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     EXPECT_EQ(MouseRouter::Instance(), nullptr);
     EXPECT_EQ(CurrentBuiltinServices().stage, nullptr);
     EXPECT_EQ(PrintSurface::Instance(), nullptr);
+}
+
+TEST(PlayerEngineServicesTest, TheDocumentActorAndTheCursorManagerTakeTheirPlaces) {
+    test_support::TempRoot root;
+    platform::HeadlessStageScreen screen;
+    PlayerEngineServices services([&screen] { return &screen; });
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    ASSERT_EQ(host.BringUpEngine(), 0);
+    ASSERT_NE(DocumentActor::Instance(), nullptr);
+    EXPECT_EQ(TitleDictionary::Instance()->GetActor(1), nullptr) << "placed when the title header sizes the table";
+    CursorManager* cursors = CursorManager::Instance();
+    ASSERT_NE(cursors, nullptr);
+    EXPECT_NE(CursorControl::Instance(), nullptr);
+
+    // A title header, then cursors declared, shown by the hotspots' calls
+    // and again at every message pump, on the stage screen's cursors.
+    const std::vector<uint8_t> header = [] {
+        FieldWriter out(ByteOrder::LittleEndian);
+        BeginTitleHeader(out);
+        WriteTitleRecord(out, "Vardo Speedline", 3, 7, 0);
+        WriteActorTableSize(out, 10);
+        EndRecords(out);
+        return out.Bytes();
+    }();
+    const std::vector<uint8_t> declarations = [] {
+        FieldWriter out(ByteOrder::LittleEndian);
+        BeginDeclarationList(out);
+        WriteCursorRange(out, 1, 2);
+        WriteSystemCursor(out, 2, 32649);
+        EndRecords(out);
+        return out.Bytes();
+    }();
+    for (const std::vector<uint8_t>* body : {&header, &declarations}) {
+        DataReader reader(body->data(), static_cast<uint32_t>(body->size()), kOrderLittleEndian);
+        TitleDictionary::Instance()->ReadChunkBody(reader);
+    }
+    EXPECT_EQ(TitleDictionary::Instance()->GetActor(1), DocumentActor::Instance());
+    ShowCursor(2);
+    EXPECT_EQ(cursors->CurrentId(), 2);
+    EXPECT_EQ(screen.Cursors()->Shown(), std::vector<platform::CursorShape>{platform::CursorShape::kHand});
+    services.ApplyCursor();
+    EXPECT_EQ(screen.Cursors()->Shown().size(), 2u);
+
+    host.TearDownEngine();
+    EXPECT_EQ(DocumentActor::Instance(), nullptr);
+    EXPECT_EQ(CursorManager::Instance(), nullptr);
+    EXPECT_EQ(CursorControl::Instance(), nullptr);
+    EXPECT_EQ(screen.Cursors()->LiveCursors(), 0u);
 }
 
 TEST(PlayerEngineServicesTest, TheVolumeAndLanguageBuiltinsAnswerOnceTheEngineIsUp) {
