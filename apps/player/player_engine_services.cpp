@@ -10,6 +10,7 @@
 #include "engine/devices/cursor_manager.h"
 #include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
+#include "engine/devices/managed_wait_cursor.h"
 #include "engine/devices/palette_manager.h"
 #include "engine/devices/print_surface.h"
 #include "engine/devices/wave_player.h"
@@ -244,9 +245,14 @@ void PlayerEngineServices::CreateCursorManager() {
     platform::StageScreen* screen = screen_ ? screen_() : nullptr;
     cursors_ = std::make_unique<CursorManager>(screen != nullptr ? screen->Cursors() : nullptr);
     cursor_control_ = std::make_unique<CursorManagerControl>(*cursors_);
+    // The print surface's wait cursor, while a page prints.
+    wait_cursor_ = std::make_unique<ManagedWaitCursor>(*cursors_, screen != nullptr ? screen->Cursors() : nullptr);
+    WaitCursor::Bind(wait_cursor_.get());
 }
 
 void PlayerEngineServices::DestroyCursorManager() {
+    WaitCursor::Bind(nullptr);
+    wait_cursor_.reset();
     cursor_control_.reset();
     cursors_.reset();
 }

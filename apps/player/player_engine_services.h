@@ -39,6 +39,7 @@ class StageScreen;
 class ContextManager;
 class CursorManager;
 class CursorManagerControl;
+class ManagedWaitCursor;
 class Display;
 class DocumentActor;
 class FunctionTable;
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<DocumentActor> document_;
     std::unique_ptr<CursorManager> cursors_;
     std::unique_ptr<CursorManagerControl> cursor_control_;
+    std::unique_ptr<ManagedWaitCursor> wait_cursor_;
     std::unique_ptr<platform::WaveOutSystem> wave_out_;
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;

@@ -24,6 +24,7 @@
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
 #include "engine/devices/print_surface.h"
+#include "engine/devices/wait_cursor.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/events/clock.h"
@@ -172,6 +173,7 @@ TEST(PlayerPrinterTest, ThePrintSurfacePrintsIntoTheSettingsFolder) {
     EXPECT_EQ(files, 1u);
     services.DestroyPrinterDevice();
     EXPECT_EQ(PrintSurface::Instance(), nullptr);
+    EXPECT_EQ(WaitCursor::Instance(), nullptr);
 }
 
 // The wave device of the player: the wave player on SDL audio (SDL's dummy
@@ -303,6 +305,7 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
     EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), ActorClassTable().size());
     EXPECT_NE(PrintSurface::Instance(), nullptr) << "made after the display";
+    EXPECT_NE(WaitCursor::Instance(), nullptr) << "the cursor manager's, for the pages printed";
 
     // The refresher takes the idle pass, the router the mouse.
     ListenerRegistry* listeners = ListenerRegistry::Instance();

@@ -11,14 +11,19 @@
 
 #include "engine/devices/bitmap_drawing.h"
 #include "engine/devices/blit.h"
+#include "engine/devices/cursor_manager.h"
 #include "engine/devices/dib_display.h"
+#include "engine/devices/managed_wait_cursor.h"
 #include "engine/devices/palette_manager.h"
 #include "engine/devices/wait_cursor.h"
 #include "engine/runtime/core/string_resources.h"
+#include "engine/runtime/io/typed_stream.h"
+#include "platform/headless_cursors.h"
 #include "platform/headless_stage_screen.h"
 #include "platform/recording_print_backend.h"
 #include "platform/virtual_printer.h"
 #include "tests/support/recording_message_boxes.h"
+#include "tests/support/title_records.h"
 
 namespace vardo {
 namespace {
@@ -280,6 +285,37 @@ TEST_F(PrintSurfaceTest, TheDisplaysFrameGoesOutUnchangedInThePalettesColours) {
     EXPECT_EQ(sheet.At(2, 3), 7);
     EXPECT_EQ(sheet.palette[7].red, palettes.ReadPalette()[3 * 7]);
     EXPECT_EQ(frame->Pixels()[3 * frame->Info().stride + 2], 7);
+}
+
+TEST_F(PrintSurfaceTest, APageShowsTheWaitCursorThenTheCursorManagersCursorAgain) {
+    platform::HeadlessCursorDevice device;
+    CursorManager manager(&device);
+    FieldWriter records(ByteOrder::LittleEndian);
+    WriteCursorRange(records, 1, 4);
+    WriteSystemCursor(records, 2, 32649);  // the hand
+    const std::vector<uint8_t> bytes = records.Bytes();
+    DataReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(ByteOrder::LittleEndian));
+    for (int i = 0; i < 2; ++i) {
+        int16_t tag = 0;
+        reader.ReadInt16(tag);
+        ASSERT_EQ(manager.ReadDeclaration(reader, static_cast<uint16_t>(tag)), 0);
+    }
+    ManagedWaitCursor wait(manager, &device);
+    WaitCursor::Bind(&wait);
+    using platform::CursorShape;
+
+    surface.CreatePageBitmap(Size(4, 4));
+    surface.PrintPageBitmap();
+    EXPECT_EQ(device.Shown(), (std::vector<CursorShape>{CursorShape::kWait, CursorShape::kArrow}))
+        << "no title cursor yet: the arrow";
+
+    manager.SetCursor(2);
+    device.ClearRecording();
+    surface.CreatePageBitmap(Size(4, 4));
+    surface.PrintPageBitmap();
+    EXPECT_EQ(device.Shown(), (std::vector<CursorShape>{CursorShape::kWait, CursorShape::kHand}));
+    EXPECT_EQ(device.Current(), CursorShape::kHand);
+    WaitCursor::Bind(&cursor);
 }
 
 }  // namespace
