@@ -51,7 +51,8 @@ bool PdfPrintBackend::Fail(std::string message) {
 
 bool PdfPrintBackend::OpenPrinter(PrintOrientation orientation) {
     ClosePrinter();
-    destination_ = destinations_.Default();
+    // A print folder asks nothing of the system's destinations: its documents are on A4.
+    destination_ = PrintsIntoFolder() ? std::nullopt : destinations_.Default();
     if (!destination_ && !PrintsIntoFolder()) return Fail("There is no default printer.");
     const PaperSize paper = destination_ ? destination_->paper : PaperSize::kA4;
     metrics_ = VirtualPrinterMetrics(paper, orientation);

@@ -2,7 +2,8 @@
 // The printer of this system: each document becomes one PDF drawn with
 // cairo, one page a sheet at the paper's size, each picture placed where the
 // virtual printer (platform/virtual_printer.h) would print it. With a print
-// folder set, documents are left in that folder and nothing is printed.
+// folder set, documents (on A4) are left in that folder and nothing is
+// printed; the system's destinations are not asked.
 // Otherwise the printer exists while the system has a default print
 // destination: the PDF is written into the prints folder, handed to that
 // destination with the job name as its title, and deleted once queued.

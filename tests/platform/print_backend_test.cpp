@@ -122,14 +122,16 @@ std::vector<PdfPage> ReadPdf(const std::string& pdf) {
 
 class FakeDestinations final : public PrintDestinations {
 public:
-    std::optional<PrintDestination> Default() override { return destination; }
+    std::optional<PrintDestination> Default() override {
+        ++asked;
+        return destination;
+    }
     bool Submit(const PrintDestination& to, const std::string& pdf_path, std::string_view title,
                 std::string& error) override {
-        submitted.push_back({to.name, std::string(title), TempRootRead(pdf_path)});
+        submitted.push_back({to.name, std::string(title), test_support::TempRoot::Read(pdf_path)});
         if (!accept) error = "the queue is closed";
         return accept;
     }
-    static std::string TempRootRead(const std::string& path) { return test_support::TempRoot::Read(path); }
 
     struct Job {
         std::string destination;
@@ -138,6 +140,7 @@ public:
     };
     std::optional<PrintDestination> destination;
     bool accept = true;
+    int asked = 0;
     std::vector<Job> submitted;
 };
 
@@ -247,6 +250,7 @@ TEST_F(PdfPrintBackendTest, EachSheetIsAPageOfThePaperWithThePictureAtItsArea) {
         EXPECT_NEAR(box.height, areas[i].height * kPoints, 0.01);
     }
     EXPECT_TRUE(destinations.submitted.empty()) << "a print folder prints nothing";
+    EXPECT_EQ(destinations.asked, 0) << "nor asks for a destination";
 }
 
 TEST_F(PdfPrintBackendTest, ADocumentGoesToTheDefaultDestinationOnItsPaperWithTheJobNameAsTitle) {
