@@ -6,13 +6,13 @@
 
 namespace vardo::test_support {
 
-XObject& XObject::Integers(std::vector<uint32_t> values) {
-    data.push_back({Datum::kIntegers, std::move(values), {}, {}});
+XObject& XObject::Integers(std::vector<uint32_t> values, std::vector<XTextPart> text_layout) {
+    data.push_back({Datum::kIntegers, std::move(values), {}, {}, std::move(text_layout)});
     return *this;
 }
 
-XObject& XObject::Floats(std::vector<double> values) {
-    data.push_back({Datum::kFloats, {}, std::move(values), {}});
+XObject& XObject::Floats(std::vector<double> values, std::vector<XTextPart> text_layout) {
+    data.push_back({Datum::kFloats, {}, std::move(values), {}, std::move(text_layout)});
     return *this;
 }
 
@@ -33,6 +33,13 @@ XObject& XObject::Reference(std::string name) {
 
 namespace {
 
+constexpr XTextPart kMember{XTextPart::kMembers, 1};
+constexpr XTextPart kFaceList{XTextPart::kFaces, 1};
+constexpr XTextPart Members(size_t count) { return {XTextPart::kMembers, count}; }
+constexpr XTextPart Struct(size_t size) { return {XTextPart::kStruct, size}; }
+constexpr XTextPart Records(size_t size) { return {XTextPart::kRecords, size}; }
+constexpr XTextPart Array(size_t closing = 1) { return {XTextPart::kArray, closing}; }
+
 XObject Object(std::string type, std::string name = {}) {
     XObject object;
     object.type = std::move(type);
@@ -52,21 +59,21 @@ void AddFaces(XObject& object, const std::vector<XFace>& faces) {
         values.push_back(static_cast<uint32_t>(face.size()));
         values.insert(values.end(), face.begin(), face.end());
     }
-    object.Integers(std::move(values));
+    object.Integers(std::move(values), {kMember, kFaceList});
 }
 
 }  // namespace
 
 XObject XMesh(std::string name, const std::vector<XVector>& vertices, const std::vector<XFace>& faces) {
     XObject mesh = Object("Mesh", std::move(name));
-    mesh.Integers({static_cast<uint32_t>(vertices.size())}).Floats(Flatten(vertices));
+    mesh.Integers({static_cast<uint32_t>(vertices.size())}, {kMember}).Floats(Flatten(vertices), {Records(3)});
     AddFaces(mesh, faces);
     return mesh;
 }
 
 XObject XMeshNormals(const std::vector<XVector>& normals, const std::vector<XFace>& faces) {
     XObject object = Object("MeshNormals");
-    object.Integers({static_cast<uint32_t>(normals.size())}).Floats(Flatten(normals));
+    object.Integers({static_cast<uint32_t>(normals.size())}, {kMember}).Floats(Flatten(normals), {Records(3)});
     AddFaces(object, faces);
     return object;
 }
@@ -75,7 +82,7 @@ XObject XTextureCoords(const std::vector<std::array<float, 2>>& coordinates) {
     XObject object = Object("MeshTextureCoords");
     std::vector<double> values;
     for (const auto& c : coordinates) values.insert(values.end(), c.begin(), c.end());
-    object.Integers({static_cast<uint32_t>(coordinates.size())}).Floats(std::move(values));
+    object.Integers({static_cast<uint32_t>(coordinates.size())}, {kMember}).Floats(std::move(values), {Records(2)});
     return object;
 }
 
@@ -83,7 +90,7 @@ XObject XMaterialList(uint32_t material_count, const std::vector<uint32_t>& face
     XObject object = Object("MeshMaterialList");
     std::vector<uint32_t> values{material_count, static_cast<uint32_t>(face_materials.size())};
     values.insert(values.end(), face_materials.begin(), face_materials.end());
-    object.Integers(std::move(values));
+    object.Integers(std::move(values), {Members(2), Array()});
     return object;
 }
 
@@ -91,7 +98,8 @@ XObject XMaterial(std::string name, std::array<float, 4> colour, float power, XV
                   std::optional<std::string> texture_file) {
     XObject material = Object("Material", std::move(name));
     material.Floats({colour[0], colour[1], colour[2], colour[3], power, specular[0], specular[1], specular[2],
-                     emissive[0], emissive[1], emissive[2]});
+                     emissive[0], emissive[1], emissive[2]},
+                    {Struct(4), kMember, Struct(3), Struct(3)});
     if (texture_file) material.Add(std::move(Object("TextureFilename").String(*texture_file)));
     return material;
 }
@@ -104,13 +112,14 @@ XObject XFrame(std::string name, std::vector<XObject> children) {
 
 XObject XTransform(const std::array<float, 16>& matrix) {
     XObject object = Object("FrameTransformMatrix");
-    object.Floats(std::vector<double>(matrix.begin(), matrix.end()));
+    // A Matrix4x4 member holding the array of sixteen.
+    object.Floats(std::vector<double>(matrix.begin(), matrix.end()), {Array(2)});
     return object;
 }
 
 XObject XHeader() {
     XObject header = Object("Header");
-    header.Integers({1, 0, 1});
+    header.Integers({1, 0, 1}, {Members(3)});
     return header;
 }
 
@@ -186,25 +195,66 @@ constexpr const char* kTextTemplates =
     "template Mesh {\n <3d82ab44-62da-11cf-ab39-0020af71e433>\n DWORD nVertices;\n"
     " array Vector vertices[nVertices];\n DWORD nFaces;\n array MeshFace faces[nFaces];\n [...]\n}\n";
 
+// The numbers of a datum with the separators of its text layout.
+std::string TextOf(const XObject::Datum& datum) {
+    std::vector<std::string> numbers;
+    if (datum.kind == XObject::Datum::kIntegers) {
+        for (const uint32_t value : datum.integers) numbers.push_back(std::to_string(value));
+    } else {
+        for (const double value : datum.floats) {
+            char number[40];
+            std::snprintf(number, sizeof number, "%.9g", value);
+            numbers.emplace_back(number);
+        }
+    }
+    std::string out;
+    size_t at = 0;
+    const auto members = [&](size_t count) {
+        for (size_t i = 0; i < count && at < numbers.size(); ++i) out += numbers[at++] + ";";
+    };
+    for (const XTextPart& part : datum.text_layout) {
+        switch (part.kind) {
+            case XTextPart::kMembers:
+                members(part.size);
+                break;
+            case XTextPart::kStruct:
+                members(part.size);
+                out += ";";
+                break;
+            case XTextPart::kRecords:
+                while (at < numbers.size()) {
+                    members(part.size);
+                    if (at < numbers.size()) out += ",";
+                }
+                out += ";";
+                break;
+            case XTextPart::kArray:
+                for (; at < numbers.size(); ++at) out += numbers[at] + (at + 1 < numbers.size() ? "," : "");
+                out += std::string(part.size, ';');
+                break;
+            case XTextPart::kFaces:
+                while (at < datum.integers.size()) {
+                    const size_t corners = datum.integers[at];
+                    out += numbers[at++] + ";";
+                    for (size_t c = 0; c < corners && at < numbers.size(); ++c) {
+                        out += numbers[at++] + (c + 1 < corners ? "," : "");
+                    }
+                    out += at < numbers.size() ? ";," : ";";
+                }
+                out += ";";
+                break;
+        }
+    }
+    members(numbers.size() - at);
+    return out;
+}
+
 void WriteText(const XObject& object, std::string& out, int indent) {
     const std::string pad(static_cast<size_t>(indent) * 2, ' ');
     out += pad + object.type + (object.name.empty() ? "" : " " + object.name) + " {\n";
     for (const XObject::Datum& datum : object.data) {
         out += pad + "  ";
-        if (datum.kind == XObject::Datum::kString) {
-            out += "\"" + datum.text + "\";";
-        } else if (datum.kind == XObject::Datum::kIntegers) {
-            for (size_t i = 0; i < datum.integers.size(); ++i) {
-                out += std::to_string(datum.integers[i]) + (i + 1 < datum.integers.size() ? "," : ";");
-            }
-        } else {
-            for (size_t i = 0; i < datum.floats.size(); ++i) {
-                char number[40];
-                std::snprintf(number, sizeof number, "%.9g", datum.floats[i]);
-                out += number;
-                out += i + 1 < datum.floats.size() ? ";" : ";;";
-            }
-        }
+        out += datum.kind == XObject::Datum::kString ? "\"" + datum.text + "\";" : TextOf(datum);
         out += "\n";
     }
     for (const XObject::Child& child : object.children) {

@@ -22,6 +22,17 @@ namespace vardo::test_support {
 using XVector = std::array<float, 3>;
 using XFace = std::vector<uint32_t>;
 
+// How a datum's numbers stand in a text file, where members end with ";"
+// and the items of an array are separated by ",": a part takes `size`
+// numbers as members, or as the members of one struct member ("r;g;b;;");
+// records, an array and faces take the rest ("x;y;z;,x;y;z;;", "0,1,2;",
+// "3;0,1,2;,3;0,2,3;;"); an array ends with `size` semicolons, so that one
+// inside a struct member closes both ("m0,...,m15;;").
+struct XTextPart {
+    enum Kind { kMembers, kStruct, kRecords, kArray, kFaces } kind = kMembers;
+    size_t size = 1;
+};
+
 // One data object: its template name, its own name (may be empty), its data
 // (in order), and its nested objects and references.
 struct XObject {
@@ -30,6 +41,8 @@ struct XObject {
         std::vector<uint32_t> integers;
         std::vector<double> floats;
         std::string text;
+        // No parts: each number of the datum ends with ";".
+        std::vector<XTextPart> text_layout = {};
     };
     struct Child;
 
@@ -38,8 +51,8 @@ struct XObject {
     std::vector<Datum> data;
     std::vector<Child> children;
 
-    XObject& Integers(std::vector<uint32_t> values);
-    XObject& Floats(std::vector<double> values);
+    XObject& Integers(std::vector<uint32_t> values, std::vector<XTextPart> text_layout = {});
+    XObject& Floats(std::vector<double> values, std::vector<XTextPart> text_layout = {});
     XObject& String(std::string text);
     XObject& Add(XObject child);
     // A reference to an object named elsewhere: "{ name }".
