@@ -12,10 +12,11 @@
 // display (on the stage screen, with the display's built-ins), the actor
 // classes, the context manager, the document actor (actor 1), the cursor
 // manager (on the stage screen's cursors, bound to the cursor calls of the
-// hotspots and the root stage), the mouse router with its root stage, and
-// the sound devices: the wave player on SDL audio (a silent device when
-// there is none), which is the audio pump and, once open, the built-ins'
-// volume (the program's output gain otherwise), and the external sound layer.
+// hotspots and the root stage), the mouse router with its root stage, the
+// actor-event listener, and the sound devices: the wave player on SDL audio
+// (a silent device when there is none), which is the audio pump and, once
+// open, the built-ins' volume (the program's output gain otherwise), and the
+// external sound layer.
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@ class CursorManagerControl;
 class Display;
 class DocumentActor;
 class FunctionTable;
+class ActorEventListener;
 class MouseRouter;
 class PaletteManager;
 class PreInstalledDataCheck;
@@ -73,10 +75,13 @@ public:
     void CreateCursorManager() override;
     // Registered as a listener; its root stage is actor 2.
     void CreateMouseRouter() override;
+    // Registers itself as the one taker of actor events.
+    void CreateActorEventListener() override;
 
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
     void DestroyMouseRouter() override;
+    void DestroyActorEventListener() override;
     void DestroyCursorManager() override;
     void DestroyDocumentActor() override;
     void DestroyContextManager() override;
@@ -140,6 +145,7 @@ private:
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;
     std::unique_ptr<MouseRouter> router_;
+    std::unique_ptr<ActorEventListener> actor_events_;
     OutputGainVolume output_gain_volume_;
     HooksLanguageName hooks_language_name_;
 };

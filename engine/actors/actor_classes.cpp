@@ -9,6 +9,7 @@
 #include "engine/actors/screen_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/stage_actor.h"
+#include "engine/actors/viewer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -29,6 +30,7 @@ const ActorClassRow kActorClasses[] = {
     {HotspotActor::kTypeId, Make<HotspotActor>},
     {ScreenActor::kTypeId, Make<ScreenActor>},
     {PaletteActor::kTypeId, Make<PaletteActor>},
+    {ViewerActor::kClassId, Make<ViewerActor>},
 };
 
 }  // namespace

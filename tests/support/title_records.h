@@ -97,6 +97,15 @@ void WriteProgramCursor(FieldWriter& out, int16_t cursor_id, std::string_view na
 void WriteOtherCursor(FieldWriter& out, int16_t kind, int16_t cursor_id);
 void WriteDeleteCursor(FieldWriter& out, int16_t cursor_id);  // 22
 
+// A screen as the title expects it: its screen actor (class 1) carries the id
+// and the name of its own context (the title document reads the context of a
+// screen entered or left from the screen actor's id), and the header's
+// screen-to-context pair maps the id to itself (WriteScreenContextPairs with
+// {id, id}). This is the actor's declaration, its parameters ended; further
+// parameters go through WriteCreateActor instead.
+inline constexpr int16_t kScreenActorClass = 1;
+void WriteScreenActor(FieldWriter& out, int16_t context_id, std::string_view context_name);
+
 // ---- Actor parameters ----
 void WriteNameParameter(FieldWriter& out, std::string_view name);  // 3000
 // 23: a script handler record (bytecode::HandlerParameter).
