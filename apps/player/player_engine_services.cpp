@@ -10,9 +10,12 @@
 #include "engine/devices/cursor_manager.h"
 #include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
+#include "engine/devices/managed_wait_cursor.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/print_surface.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/shell/sdl/sdl_player_host.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/streams/file_name_table.h"
 #include "engine/runtime/streams/stream_feed.h"
@@ -27,10 +30,14 @@
 #include "engine/runtime/title/platform_hooks.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
-#include "platform/stage_screen.h"
+#include "platform/paths.h"
+#include "platform/print/cups_print_destinations.h"
+#include "platform/print/pdf_print_backend.h"
+#include "platform/profile.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
+#include "platform/stage_screen.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
@@ -142,6 +149,23 @@ void PlayerEngineServices::CreateDisplay() {
     BindDisplayBuiltins(display_.get());
 }
 
+void PlayerEngineServices::CreatePrinterDevice() {
+    platform::PdfPrinterSettings settings;
+    const std::string folder = platform::ReadProfileString(SdlPlayerHost::kSettingsFile, SdlPlayerHost::kSettingsSection,
+                                                           kPrintFolderKey, "");
+    if (!folder.empty()) settings.print_folder = platform::Paths().ToHost(folder).value_or("");
+    settings.prints_folder = platform::JoinPath(platform::Paths().UserRoot(), "prints");
+    print_destinations_ = std::make_unique<platform::CupsPrintDestinations>();
+    print_backend_ = std::make_unique<platform::PdfPrintBackend>(*print_destinations_, std::move(settings));
+    print_surface_ = vardo::CreatePrinterDevice(*print_backend_);
+}
+
+void PlayerEngineServices::DestroyPrinterDevice() {
+    print_surface_.reset();
+    print_backend_.reset();
+    print_destinations_.reset();
+}
+
 void PlayerEngineServices::RegisterActorClasses() {
     if (dictionary_ != nullptr) vardo::RegisterActorClasses(*dictionary_);
 }
@@ -221,9 +245,14 @@ void PlayerEngineServices::CreateCursorManager() {
     platform::StageScreen* screen = screen_ ? screen_() : nullptr;
     cursors_ = std::make_unique<CursorManager>(screen != nullptr ? screen->Cursors() : nullptr);
     cursor_control_ = std::make_unique<CursorManagerControl>(*cursors_);
+    // The print surface's wait cursor, while a page prints.
+    wait_cursor_ = std::make_unique<ManagedWaitCursor>(*cursors_, screen != nullptr ? screen->Cursors() : nullptr);
+    WaitCursor::Bind(wait_cursor_.get());
 }
 
 void PlayerEngineServices::DestroyCursorManager() {
+    WaitCursor::Bind(nullptr);
+    wait_cursor_.reset();
     cursor_control_.reset();
     cursors_.reset();
 }

@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "engine/actors/canvas_actor.h"
 #include "engine/actors/cursor_actor.h"
+#include "engine/actors/font_actor.h"
 #include "engine/actors/hotspot_actor.h"
 #include "engine/actors/image_actor.h"
 #include "engine/actors/palette_actor.h"
+#include "engine/actors/printer_actor.h"
 #include "engine/actors/screen_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/stage_actor.h"
 #include "engine/actors/viewer_actor.h"
+#include "engine/actors/text_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -30,6 +34,10 @@ const ActorClassRow kActorClasses[] = {
     {HotspotActor::kTypeId, Make<HotspotActor>},
     {ScreenActor::kTypeId, Make<ScreenActor>},
     {PaletteActor::kTypeId, Make<PaletteActor>},
+    {PrinterActor::kTypeId, Make<PrinterActor>},
+    {FontActor::kTypeId, Make<FontActor>},
+    {TextActor::kTypeId, Make<TextActor>},
+    {CanvasActor::kTypeId, Make<CanvasActor>},
     {ViewerActor::kClassId, Make<ViewerActor>},
 };
 

@@ -23,6 +23,8 @@
 #include "engine/devices/cursor_manager.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/print_surface.h"
+#include "engine/devices/wait_cursor.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/events/clock.h"
@@ -45,9 +47,9 @@
 #include "sample/sample_title.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/temp_root.h"
-#include "tests/support/title_records.h"
 #include "title/framework/title_document.h"
 #include "title/framework/title_hooks.h"
+#include "tests/support/title_records.h"
 
 namespace vardo {
 namespace {
@@ -147,6 +149,31 @@ TEST_F(SampleBootTest, TheGameAppBringsTheTitleUpWithItsHooksAndItsDocument) {
 
     host.TearDownEngine();
     RemoveTitleHooks();
+}
+
+// The print surface of the player: on the PDF printer, here into the
+// folder the player's settings name, so nothing reaches a real printer.
+TEST(PlayerPrinterTest, ThePrintSurfacePrintsIntoTheSettingsFolder) {
+    test_support::TempRoot root;
+    const std::filesystem::path folder = root.Path() / "printed";
+    root.Write("drive_c/WINDOWS/ylmplay.ini", "[Zot]\nPrintFolder=" + folder.string() + "\n");
+    PlayerEngineServices services;
+    services.CreatePrinterDevice();
+    PrintSurface* surface = PrintSurface::Instance();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->IsPrinterAvailable());
+    ASSERT_EQ(surface->CreatePageBitmap(Size(64, 48)), 0);
+    surface->PrintPageBitmap();
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".pdf");
+        EXPECT_EQ(test_support::TempRoot::Read(entry.path()).substr(0, 5), "%PDF-");
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    services.DestroyPrinterDevice();
+    EXPECT_EQ(PrintSurface::Instance(), nullptr);
+    EXPECT_EQ(WaitCursor::Instance(), nullptr);
 }
 
 // The wave device of the player: the wave player on SDL audio (SDL's dummy
@@ -277,6 +304,8 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     EXPECT_EQ(Display::Instance()->Stage(), refresher);
     EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
     EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), ActorClassTable().size());
+    EXPECT_NE(PrintSurface::Instance(), nullptr) << "made after the display";
+    EXPECT_NE(WaitCursor::Instance(), nullptr) << "the cursor manager's, for the pages printed";
 
     // The refresher takes the idle pass, the router the mouse.
     ListenerRegistry* listeners = ListenerRegistry::Instance();
@@ -295,6 +324,7 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     EXPECT_EQ(StageRefresher::Instance(), nullptr);
     EXPECT_EQ(MouseRouter::Instance(), nullptr);
     EXPECT_EQ(CurrentBuiltinServices().stage, nullptr);
+    EXPECT_EQ(PrintSurface::Instance(), nullptr);
 }
 
 TEST(PlayerEngineServicesTest, TheDocumentActorAndTheCursorManagerTakeTheirPlaces) {
