@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image.EndChunk(body, input.RestSize());
     }
     stage.AddChild(&image);
-    image.UpdateBounds(0);
 
     fuzz::GuardedPicture destination;
     DrawContext context;
