@@ -256,9 +256,11 @@ TEST_F(ImageActorTest, PictureChunksTheCheckRefusesLeaveTheImageWithoutAPicture)
     }
 }
 
-TEST_F(ImageActorTest, ADestroyedImageHasItsAreaRedrawn) {
+TEST_F(ImageActorTest, APictureThatArrivesAndADestroyedImageHaveTheirAreasRedrawn) {
     ImageActor* image = AddImage(Rect(40, 50, 10, 10));
+    Root().ClearDirty();
     Feed(*image, RawChunk(Holed()));
+    EXPECT_EQ(Root().Dirty().Bounds(), Rect(40, 50, 4, 3)) << "on its stage already";
     Root().ClearDirty();
     Destroy(*image);
     EXPECT_EQ(Root().Dirty().Bounds(), Rect(40, 50, 4, 3));
