@@ -222,6 +222,40 @@ void PictureChunks(Corpus corpus) {
     }
 }
 
+// Control bytes: byte order, four cursor ids; then a declaration list.
+void CursorDeclarations(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        FieldWriter list(order);
+        BeginDeclarationList(list);
+        WriteCursorRange(list, 1, 6);
+        WriteSystemCursor(list, 1, 32512);
+        WriteSystemCursor(list, 2, 32649);
+        WriteProgramCursor(list, 3, "QP_HANDOPEN_INA");
+        WriteProgramCursor(list, 4, "NOCURSOR and more", 8);
+        WriteOtherCursor(list, 2, 5);
+        WriteDeleteCursor(list, 2);
+        WriteCursorRange(list, 0, 3);
+        WriteProgramCursor(list, 0, "QP_HANDPOINT_INA");
+        EndRecords(list);
+        corpus.Add({code, 1, 2, 3, 0}, list.Bytes());
+    }
+}
+
+// Control bytes: byte order, decompress flag, offsets, opacity; then the chunk body.
+void ImageChunks(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        corpus.Add({code, 0, 3, 2, 200}, PictureChunkBuilder(order).Picture(0, 20, 12, 20, EncodeRawRows(grid, 20)).Build());
+        corpus.Add({code, 1, 0, 0, 100}, PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid)).Build());
+        corpus.Add({code, 0, 0xFE, 1, 200},
+                   PictureChunkBuilder(order).Picture(7, 20, 12, 24, EncodeRawRows(grid, 24, 0, false)).Build());
+        corpus.Add({code, 0, 0, 0, 200},
+                   PictureChunkBuilder(order).Picture(0, 20, 12, 20, EncodeRawRows(grid, 20)).HeaderLength(900).Build());
+    }
+}
+
 // A car file of six parts, one with a decal picture; and an ini file with a
 // superseded copy.
 void TitleRecords(Corpus corpus) {
@@ -359,6 +393,8 @@ int main(int argc, char** argv) {
     PictureCodings(Corpus(folder, "picture_codings_fuzz"));
     PictureChunks(Corpus(folder, "picture_chunk_fuzz"));
     TitleRecords(Corpus(folder, "title_records_fuzz"));
+    CursorDeclarations(Corpus(folder, "cursor_declarations_fuzz"));
+    ImageChunks(Corpus(folder, "image_chunks_fuzz"));
     ModelFiles(Corpus(folder, "model_files_fuzz"));
     TextureImages(Corpus(folder, "texture_image_fuzz"));
     GlyphChunks(Corpus(folder, "glyph_chunks_fuzz"));

@@ -1,7 +1,6 @@
 #include "engine/actors/cursor_actor.h"
 
 #include "engine/devices/cursor_manager.h"
-#include "engine/runtime/io/typed_stream.h"
 
 namespace vardo {
 
@@ -11,13 +10,11 @@ void CursorActor::HandleMethod(uint16_t method_id, ScriptValue&, uint16_t, const
 }
 
 void CursorActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
-    if (parameter_id != kCursorParameter) {
+    if (parameter_id == kCursorParameter) {
+        ReadCursorIdParameter(reader, cursor_id_);
+    } else {
         Actor::ReadParameter(reader, parameter_id);
-        return;
     }
-    int16_t id = 0;
-    reader.ReadInt16(id);
-    if (!reader.HasError()) cursor_id_ = static_cast<uint16_t>(id);
 }
 
 }  // namespace vardo

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/actors/cursor_id_source.h"
+#include "engine/actors/cursor_control.h"
 #include "engine/runtime/title/actor.h"
 
 namespace vardo {
@@ -13,7 +14,7 @@ namespace vardo {
 class CursorActor final : public Actor, public CursorIdSource {
 public:
     static constexpr uint16_t kTypeId = 12;
-    static constexpr uint16_t kCursorParameter = 34;
+    static constexpr uint16_t kCursorParameter = kCursorIdParameter;
     static constexpr uint16_t kShowMethod = 200;
 
     CursorActor(uint16_t id, LoadedContext* context) : Actor(id, context) {}

@@ -1,5 +1,7 @@
 #include "engine/actors/cursor_control.h"
 
+#include "engine/runtime/io/typed_stream.h"
+
 namespace vardo {
 
 namespace {
@@ -18,6 +20,12 @@ void ShowCursor(uint16_t cursor_id) {
 
 void RestoreDefaultCursor() {
     if (bound_control != nullptr) bound_control->RestoreDefault();
+}
+
+void ReadCursorIdParameter(DataReader& reader, uint16_t& cursor_id) {
+    int16_t id = 0;
+    reader.ReadInt16(id);
+    if (!reader.HasError()) cursor_id = static_cast<uint16_t>(id);
 }
 
 }  // namespace vardo

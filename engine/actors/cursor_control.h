@@ -1,11 +1,13 @@
 #pragma once
 // What the hotspots and the root stage ask of the cursor: show the cursor of
-// an id, or the default one again. The cursor manager binds itself here;
-// until something is bound the calls do nothing.
+// an id, or the default one again. The cursor manager is bound here; until
+// something is bound the calls do nothing.
 
 #include <cstdint>
 
 namespace vardo {
+
+class DataReader;
 
 class CursorControl {
 public:
@@ -21,5 +23,10 @@ public:
 // The calls on the bound control, or nothing without one.
 void ShowCursor(uint16_t cursor_id);
 void RestoreDefaultCursor();
+
+// The cursor parameter (34) of the cursor and screen actors: a typed int16
+// cursor id, which stays as it was when the field is damaged.
+inline constexpr uint16_t kCursorIdParameter = 34;
+void ReadCursorIdParameter(DataReader& reader, uint16_t& cursor_id);
 
 }  // namespace vardo

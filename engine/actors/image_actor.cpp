@@ -132,19 +132,18 @@ void ImageActor::SetOpacity(double opacity) {
 
 // ---- Place, drawing and the mouse ----
 
-void ImageActor::UpdateBounds(int copy) {
-    HotspotActor::UpdateBounds(copy);
+Rect ImageActor::GetBounds() const {
     const Rect& placed = Bounds();
     const Bitmap* picture = Picture();
-    SetBounds(Rect(WrappingSum(placed.x, offset_x_), WrappingSum(placed.y, offset_y_),
-                   picture != nullptr ? picture->Width() : 0, picture != nullptr ? picture->Height() : 0));
+    return Rect(WrappingSum(placed.x, offset_x_), WrappingSum(placed.y, offset_y_),
+                picture != nullptr ? picture->Width() : 0, picture != nullptr ? picture->Height() : 0);
 }
 
 void ImageActor::Draw(DrawContext& context, bool) {
     Bitmap* picture = Picture();
     if (picture == nullptr) return;
     picture->SetRemap(Remap() != nullptr ? Remap()->data() : nullptr);
-    DrawBitmap(Bounds().Origin(), *picture, opacity_, &context, nullptr);
+    DrawBitmap(GetBounds().Origin(), *picture, opacity_, &context, nullptr);
 }
 
 uint32_t ImageActor::KeyTest(uint16_t, uint32_t, HitResults&) { return 0; }
@@ -155,9 +154,10 @@ void ImageActor::OnMouseLeave(const MouseEvent& event) {
 }
 
 bool ImageActor::ContainsPoint(Point point, bool) {
-    if (Parent() == nullptr || !Parent()->ChildContainsPoint(point, Bounds(), nullptr)) return false;
+    const Rect shown = GetBounds();
+    if (Parent() == nullptr || !Parent()->ChildContainsPoint(point, shown, nullptr)) return false;
     Bitmap* picture = Picture();
-    return picture == nullptr || picture->GetPixel(point - Bounds().Origin()) != 0;
+    return picture == nullptr || picture->GetPixel(point - shown.Origin()) != 0;
 }
 
 // ---- The picture chunk ----

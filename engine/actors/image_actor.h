@@ -4,9 +4,9 @@
 // another image (parameter 1915). It is a hotspot whose hit test follows the
 // picture's pixels (colour 0 is not part of the image); it shows and hides,
 // draws at a partial opacity and through its colour remap table, and sits at
-// an offset inside its rectangle. Its bounds are the picture's rectangle at
-// the offset; an image without a picture has empty bounds there and draws
-// and hits nothing.
+// an offset inside its rectangle. It shows the picture's rectangle at the
+// offset; an image without a picture shows an empty one there and draws and
+// hits nothing.
 
 #include <cstdint>
 #include <memory>
@@ -53,8 +53,9 @@ public:
 
     bool IsVisible() const override { return visible_ != 0 && opacity_ != 0.0; }
     void Draw(DrawContext& context, bool all) override;
-    // The bounds become the picture's rectangle at the offset.
-    void UpdateBounds(int copy) override;
+    // The picture's rectangle at the offset from the bounds' origin; empty
+    // there without a picture.
+    Rect GetBounds() const override;
     uint32_t KeyTest(uint16_t key, uint32_t wanted, HitResults& results) override;
     void OnMouseLeave(const MouseEvent& event) override;
     bool ContainsPoint(Point point, bool use_polygon) override;

@@ -2,7 +2,6 @@
 
 #include "engine/actors/spatial_actor.h"
 #include "engine/devices/cursor_manager.h"
-#include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/title/actor_event.h"
 #include "engine/runtime/title/title_dictionary.h"
 
@@ -27,13 +26,11 @@ void ScreenActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t
 }
 
 void ScreenActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
-    if (parameter_id != kCursorParameter) {
+    if (parameter_id == kCursorParameter) {
+        ReadCursorIdParameter(reader, cursor_id_);
+    } else {
         Actor::ReadParameter(reader, parameter_id);
-        return;
     }
-    int16_t id = 0;
-    reader.ReadInt16(id);
-    if (!reader.HasError()) cursor_id_ = static_cast<uint16_t>(id);
 }
 
 void ScreenActor::Activate() {

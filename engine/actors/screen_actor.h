@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/actors/cursor_control.h"
 #include "engine/runtime/title/actor.h"
 
 namespace vardo {
@@ -16,7 +17,7 @@ namespace vardo {
 class ScreenActor final : public Actor {
 public:
     static constexpr uint16_t kTypeId = 1;
-    static constexpr uint16_t kCursorParameter = 34;
+    static constexpr uint16_t kCursorParameter = kCursorIdParameter;
     static constexpr uint16_t kShowCursorMethod = 200;
 
     ScreenActor(uint16_t id, LoadedContext* context) : Actor(id, context) {}

@@ -49,8 +49,6 @@ public:
     // Not supported: always 1.
     int LoadFromData(const void* data) override;
 
-    const platform::PlatformCursor* Handle() const { return handle_.get(); }
-
 private:
     void Make(platform::CursorShape shape);
 

@@ -1,6 +1,6 @@
 #pragma once
-// An actor that holds a palette (actors of type 23): the display fades, sets
-// and blends toward its colours (methods 307, 308 and 309).
+// What the display asks of a palette actor (type 23, engine/actors/palette_actor.h):
+// the colours it fades, sets and blends toward (methods 307, 308 and 309).
 
 #include <cstdint>
 

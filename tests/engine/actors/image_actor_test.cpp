@@ -82,7 +82,7 @@ TEST_F(ImageActorTest, ClicksFollowThePicturesPixels) {
     ImageActor* image = AddImage(Rect(100, 100, 50, 50));
     CountPresses(*image, 1);
     Feed(*image, RawChunk(Holed()));
-    EXPECT_EQ(image->Bounds(), Rect(100, 100, 4, 3)) << "the picture's rectangle, not the requested one";
+    EXPECT_EQ(image->GetBounds(), Rect(100, 100, 4, 3)) << "the picture's rectangle, not the requested one";
 
     Click(Point(101, 101));  // colour 0
     EXPECT_EQ(Global(1), 0);
@@ -159,10 +159,9 @@ TEST_F(ImageActorTest, ImagesSharingAPictureKeepItUntilTheLastGoes) {
         },
         false);
     EXPECT_EQ(second->PictureHolder(), first->PictureHolder());
-    EXPECT_EQ(second->Bounds(), Rect(50, 50, 0, 0));
+    EXPECT_EQ(second->GetBounds(), Rect(50, 50, 0, 0));
     Feed(*first, RawChunk(Holed()));
-    second->UpdateBounds(0);
-    EXPECT_EQ(second->Bounds(), Rect(50, 50, 4, 3));
+    EXPECT_EQ(second->GetBounds(), Rect(50, 50, 4, 3));
     ASSERT_NE(second->Picture(), nullptr);
     EXPECT_EQ(second->Picture(), first->Picture());
     const std::weak_ptr<SharedBitmap> holder = first->PictureHolder();
@@ -206,7 +205,7 @@ TEST_F(ImageActorTest, ThePixelMethodReadsFromTheOffsetOn) {
     });
     EXPECT_EQ(Call(*image, ImageActor::kPixelMethod, {Number(3), Number(2)}), ScriptValue()) << "no picture yet";
     Feed(*image, RawChunk(Holed()));
-    EXPECT_EQ(image->Bounds(), Rect(203, 102, 4, 3));
+    EXPECT_EQ(image->GetBounds(), Rect(203, 102, 4, 3));
     EXPECT_EQ(Call(*image, ImageActor::kPixelMethod, {Number(3), Number(2)}), Number(5));
     EXPECT_EQ(Call(*image, ImageActor::kPixelMethod, {Number(6), Number(4)}), Number(16));
     EXPECT_EQ(Call(*image, ImageActor::kPixelMethod, {Number(0), Number(0)}), Number(0)) << "off the picture";
@@ -247,7 +246,7 @@ TEST_F(ImageActorTest, PictureChunksTheCheckRefusesLeaveTheImageWithoutAPicture)
         Feed(*image, c.body);
         EXPECT_EQ(image->Picture(), nullptr) << c.what;
         EXPECT_FALSE(image->IsHandlerRegistered()) << c.what;
-        EXPECT_EQ(image->Bounds(), Rect(300, 300, 0, 0)) << c.what;
+        EXPECT_EQ(image->GetBounds(), Rect(300, 300, 0, 0)) << c.what;
         EXPECT_EQ(Call(*image, ImageActor::kPixelMethod, {Number(0), Number(0)}), ScriptValue()) << c.what;
         const double before = Global(3);
         Click(Point(305, 305));
@@ -257,9 +256,11 @@ TEST_F(ImageActorTest, PictureChunksTheCheckRefusesLeaveTheImageWithoutAPicture)
     }
 }
 
-TEST_F(ImageActorTest, ADestroyedImageHasItsAreaRedrawn) {
+TEST_F(ImageActorTest, APictureThatArrivesAndADestroyedImageHaveTheirAreasRedrawn) {
     ImageActor* image = AddImage(Rect(40, 50, 10, 10));
+    Root().ClearDirty();
     Feed(*image, RawChunk(Holed()));
+    EXPECT_EQ(Root().Dirty().Bounds(), Rect(40, 50, 4, 3)) << "on its stage already";
     Root().ClearDirty();
     Destroy(*image);
     EXPECT_EQ(Root().Dirty().Bounds(), Rect(40, 50, 4, 3));
