@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "engine/actors/hotspot_actor.h"
+#include "engine/actors/path_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/stage_actor.h"
+#include "engine/actors/timer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -21,6 +23,8 @@ const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
     {SoundActor::kClassId, SoundActor::Create},
     {HotspotActor::kTypeId, Make<HotspotActor>},
+    {TimerActor::kClassId, Make<TimerActor>},
+    {PathActor::kClassId, Make<PathActor>},
 };
 
 }  // namespace

@@ -49,8 +49,6 @@ public:
     static constexpr uint16_t kBusyMethod = 372;
     static constexpr uint16_t kPausedMethod = 373;
 
-    // The event id of cue handlers.
-    static constexpr uint16_t kCueEvent = 5;
     // Device channels.
     static constexpr int kStreamChannel = 1;
     static constexpr int kSoundChannel = 2;
@@ -111,8 +109,6 @@ private:
     void OpenFeed(uint32_t stream_position);
     void CloseData();
     void PostEvent(uint32_t event_id);
-    // The first cue handler's time after the last cue time.
-    std::optional<Time> NextCueTime() const;
     void ScheduleNextCue(Time now);
     void CancelCueTimer();
     void CompleteDataRequestNow();

@@ -10,11 +10,11 @@
 namespace vardo {
 namespace {
 
-// The Part's table, in its order; a class takes its row here as it is built.
+// The class table, in its order; a class takes its row here as it is built.
 TEST(ActorClassesTest, TheRowsOfTheBuiltClassesAreRegisteredInOrderAndOtherIdsAreRefused) {
     std::vector<uint16_t> ids;
     for (const ActorClassRow& row : ActorClassTable()) ids.push_back(row.class_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 5, 11}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 5, 11, 6, 4}));
 
     TitleDictionary dictionary;
     RegisterActorClasses(dictionary);
