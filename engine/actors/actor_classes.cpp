@@ -5,6 +5,7 @@
 #include "engine/actors/hotspot_actor.h"
 #include "engine/actors/path_actor.h"
 #include "engine/actors/sound_actor.h"
+#include "engine/actors/sprite_movie_actor.h"
 #include "engine/actors/stage_actor.h"
 #include "engine/actors/timer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
@@ -24,6 +25,7 @@ const ActorClassRow kActorClasses[] = {
     {SoundActor::kClassId, SoundActor::Create},
     {HotspotActor::kTypeId, Make<HotspotActor>},
     {TimerActor::kClassId, Make<TimerActor>},
+    {SpriteMovieActor::kClassId, Make<SpriteMovieActor>},
     {PathActor::kClassId, Make<PathActor>},
 };
 
