@@ -28,7 +28,8 @@ bool DataIsInstalled() {
 
 }  // namespace
 
-SoundActor::SoundActor(uint16_t id, LoadedContext* context) : Actor(id, context), stream_(CreateSoundStream(this)) {}
+SoundActor::SoundActor(uint16_t id, LoadedContext* context)
+    : Actor(id, context), stream_(CreateSoundStream(this)), channels_(*this) {}
 
 std::unique_ptr<Actor> SoundActor::Create(uint16_t id, LoadedContext* context) {
     return std::make_unique<SoundActor>(id, context);
@@ -296,23 +297,11 @@ void SoundActor::EndChunk(uint8_t*, uint32_t) {
 
 // ---- Channels ----
 
-bool SoundActor::HoldsChannel(int channel) const {
-    return (channel == kStreamChannel || channel == kSoundChannel) && holds_channel_[channel - 1];
-}
+bool SoundActor::HoldsChannel(int channel) const { return channels_.Holds(channel); }
 
-bool SoundActor::ClaimChannel(int channel) {
-    ChannelTable* table = ChannelTable::Instance();
-    if (table == nullptr) return true;
-    if (table->Claim(this, channel) != kClaimGranted) return false;
-    holds_channel_[channel - 1] = true;
-    return true;
-}
+bool SoundActor::ClaimChannel(int channel) { return channels_.Claim(channel); }
 
-void SoundActor::ReleaseChannel(int channel) {
-    if (!HoldsChannel(channel)) return;
-    holds_channel_[channel - 1] = false;
-    if (ChannelTable* table = ChannelTable::Instance()) table->Release(this, channel);
-}
+void SoundActor::ReleaseChannel(int channel) { channels_.Release(channel); }
 
 int SoundActor::YieldChannel(int channel) {
     Stop(1);
