@@ -1,5 +1,7 @@
 #include "engine/actors/cue_handlers.h"
 
+#include "engine/actors/media_clock_hook.h"
+#include "engine/runtime/title/actor.h"
 #include "engine/runtime/title/handler_table.h"
 
 namespace vardo {
@@ -37,6 +39,18 @@ void RunCueHandlers(HandlerTable& handlers, Time time) {
         handlers.RunAll(kCueEvent, key);
         return;
     }
+}
+
+bool RunDueCues(Actor& actor, Time& last, Time now, std::shared_ptr<bool> alive) {
+    for (std::optional<Time> next = NextCueTime(actor.Handlers(), last); next && *next <= now;
+         next = NextCueTime(actor.Handlers(), last)) {
+        last = *next;
+        RunCueHandlers(actor.Handlers(), *next);
+        if (!*alive) return false;
+        CallMediaClockHook(actor, *next, kMediaClockCue);
+        if (!*alive || last != *next) return false;
+    }
+    return true;
 }
 
 }  // namespace vardo

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "engine/actors/cue_handlers.h"
-#include "engine/actors/media_clock_hook.h"
 #include "engine/actors/method_arguments.h"
 #include "engine/actors/sound_stream.h"
 #include "engine/runtime/events/event_loop.h"
@@ -364,19 +363,10 @@ void SoundActor::CancelCueTimer() {
 Time SoundActor::CurrentTime(uint32_t) { return Time(stream_->GetPosition()); }
 
 void SoundActor::TimerExpired(const TimerNotice&) {
-    const std::shared_ptr<bool> alive = alive_;
     const Time now(stream_->GetPosition());
-    for (std::optional<Time> next = NextCueTime(Handlers(), last_cue_time_); next && *next <= now;
-         next = NextCueTime(Handlers(), last_cue_time_)) {
-        last_cue_time_ = *next;
-        RunCueHandlers(Handlers(), *next);
-        if (!*alive) return;
-        CallMediaClockHook(*this, *next, kMediaClockCue);
-        if (!*alive) return;
-        // A handler played the sound again: its cues start afresh, on the
-        // timer the new start armed, not against this pass's position.
-        if (last_cue_time_ != *next) return;
-    }
+    // A handler played the sound again: its cues start afresh, on the timer
+    // the new start armed, not against this pass's position.
+    if (!RunDueCues(*this, last_cue_time_, now, alive_)) return;
     CancelCueTimer();
     ScheduleNextCue(now);
 }
