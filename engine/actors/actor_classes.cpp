@@ -7,6 +7,7 @@
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/sprite_movie_actor.h"
 #include "engine/actors/stage_actor.h"
+#include "engine/actors/stream_movie_actor.h"
 #include "engine/actors/timer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
@@ -26,6 +27,7 @@ const ActorClassRow kActorClasses[] = {
     {HotspotActor::kTypeId, Make<HotspotActor>},
     {TimerActor::kClassId, Make<TimerActor>},
     {SpriteMovieActor::kClassId, Make<SpriteMovieActor>},
+    {StreamMovieActor::kClassId, Make<StreamMovieActor>},
     {PathActor::kClassId, Make<PathActor>},
 };
 
