@@ -20,6 +20,11 @@ std::vector<uint8_t> FrameTableRecord(ByteOrder order, int16_t count, double fra
 
 std::vector<uint8_t> FrameArrivedRecord(ByteOrder order) { return FieldWriter(order).Int16(kFrameArrivedRecord).Bytes(); }
 
+FrameImageSpec SolidFrameImage(int32_t id, int32_t expiry_ms, uint8_t colour, int32_t width, int32_t height) {
+    return {id, expiry_ms, 0, width, height, static_cast<int16_t>(width),
+            std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height), colour)};
+}
+
 std::vector<uint8_t> FrameImageRecord(ByteOrder order, const FrameImageSpec& image) {
     FieldWriter leading(order);
     leading.Int16(kFrameImageRecord);

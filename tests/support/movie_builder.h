@@ -48,6 +48,8 @@ struct FrameImageSpec {
     int16_t stride = 0;
     std::vector<uint8_t> pixels;
 };
+// A raw picture of one colour.
+FrameImageSpec SolidFrameImage(int32_t id, int32_t expiry_ms, uint8_t colour, int32_t width, int32_t height);
 // 1705: header length (from the start of the body), size, type, stride,
 // image id, expiry, then the pixels.
 std::vector<uint8_t> FrameImageRecord(ByteOrder order, const FrameImageSpec& image);

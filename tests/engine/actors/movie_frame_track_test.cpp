@@ -46,8 +46,7 @@ public:
 };
 
 FrameImageSpec Solid(int32_t id, int32_t expiry, uint8_t colour, int32_t width = 2, int32_t height = 2) {
-    return {id, expiry, 0, width, height, static_cast<int16_t>(width),
-            std::vector<uint8_t>(static_cast<size_t>(width * height), colour)};
+    return test_support::SolidFrameImage(id, expiry, colour, width, height);
 }
 
 class FrameTrackTest : public ::testing::Test {
