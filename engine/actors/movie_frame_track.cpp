@@ -15,6 +15,17 @@ Rect ImageRect(int32_t x, int32_t y, const MovieFrameTrack::FrameImage& image, P
     return Rect(WrappingSum(x, origin.x), WrappingSum(y, origin.y), image.Width(), image.Height());
 }
 
+// What the item covers: its picture and its mask, which a masked draw shows
+// beyond the picture.
+Rect ItemArea(const MovieFrameTrack::FrameItem& item, Point origin) {
+    Rect area;
+    if (item.image != nullptr) area.Unite(ImageRect(item.x, item.y, *item.image, origin));
+    if (item.mask != nullptr) {
+        area.Unite(ImageRect(WrappingSum(item.x, item.mask_x), WrappingSum(item.y, item.mask_y), *item.mask, origin));
+    }
+    return area;
+}
+
 }  // namespace
 
 MovieFrameTrack::MovieFrameTrack(Owner& owner) : owner_(owner) {}
@@ -103,8 +114,9 @@ void MovieFrameTrack::SetShown(FrameItem& item, bool shown) {
     item.shown = shown;
     shown_count_ += shown ? 1 : -1;
     owner_.RefreshBounds();
-    if (item.image == nullptr) return;
-    if (StageActor* stage = owner_.LayerStage(item.layer)) stage->InvalidateRect(ImageRect(item.x, item.y, *item.image, owner_.Origin()));
+    const Rect area = ItemArea(item, owner_.Origin());
+    if (area.IsEmpty()) return;
+    if (StageActor* stage = owner_.LayerStage(item.layer)) stage->InvalidateRect(area);
 }
 
 void MovieFrameTrack::DropItem(size_t index) {
@@ -241,11 +253,7 @@ void MovieFrameTrack::Draw(DrawContext& context, double opacity, Point origin, i
 Rect MovieFrameTrack::GetBounds(Point origin) const {
     Rect bounds;
     for (const auto& item : items_) {
-        if (!item->shown) continue;
-        if (item->image != nullptr) bounds.Unite(ImageRect(item->x, item->y, *item->image, origin));
-        if (item->mask != nullptr) {
-            bounds.Unite(ImageRect(WrappingSum(item->x, item->mask_x), WrappingSum(item->y, item->mask_y), *item->mask, origin));
-        }
+        if (item->shown) bounds.Unite(ItemArea(*item, origin));
     }
     return bounds;
 }

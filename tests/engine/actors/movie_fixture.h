@@ -82,6 +82,8 @@ public:
         Destroy(movie);
     }
 
+    // The redraw follows unless the idle clients answer 2 (a movie is late);
+    // the screen shows what changed.
     int Pass(uint32_t ms = 5) {
         core.manual.AdvanceMicroseconds(ms * 1000ull);
         machine.Advance();
@@ -89,7 +91,8 @@ public:
         }
         DispatchEvents();
         const int answer = pump.PollIdleClients();
-        if (answer == 0) IdlePass();
+        if (answer != 2) IdlePass();
+        screen.PresentIfChanged();
         return answer;
     }
     void Passes(uint32_t ms, uint32_t step_ms = 5) {

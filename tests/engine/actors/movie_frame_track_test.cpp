@@ -209,6 +209,8 @@ TEST_F(FrameTrackTest, MaskedItemsDrawThePictureOverTheMask) {
     EXPECT_EQ(std::vector<uint8_t>(drawn.pixels.begin() + 24, drawn.pixels.begin() + 30),
               (std::vector<uint8_t>{9, 9, 0, 4, 9, 9}));
     EXPECT_EQ(track.GetBounds(Point()), Rect(0, 1, 9, 3)) << "the masks' rectangles count";
+    // A masked draw shows the mask beyond the picture: both are invalidated.
+    EXPECT_EQ(Invalidated(), (std::vector<Rect>{Rect(10, 23, 9, 1), Rect(10, 21, 8, 1)}));
 }
 
 TEST_F(FrameTrackTest, BadRecordsAreRefusedOrCutShort) {
