@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/actors/sprite_movie_actor.h"
-#include "engine/devices/draw_context.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"
@@ -49,15 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const uint16_t segment : {uint16_t{5}, SpriteMovieActor::kForwardSegment, SpriteMovieActor::kBackwardSegment}) {
         sprite.SetSegment(segment);
         for (int step = 0; step < 40; ++step) {
-            fuzz::GuardedPicture destination;
-            DrawContext context;
-            context.SetTarget(&destination.Target());
-            {
-                DrawingLevel level(context, Rect(0, 0, fuzz::GuardedPicture::kWidth, fuzz::GuardedPicture::kHeight));
+            fuzz::DrawGuarded([&sprite](DrawContext& context) {
                 sprite.UpdateBounds(0);
                 sprite.Draw(context, false);
-            }
-            destination.CheckGuards();
+            });
             ScriptValue pixel;
             const ScriptValue at[] = {ScriptValue::OfFloat(step % 7 - 1), ScriptValue::OfFloat(step % 5 - 1), ScriptValue()};
             sprite.HandleMethod(SpriteMovieActor::kPixelMethod, pixel, 2, at);

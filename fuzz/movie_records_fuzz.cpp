@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/actors/stream_movie_actor.h"
-#include "engine/devices/draw_context.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"
@@ -28,16 +27,11 @@ namespace {
 constexpr int32_t kLayerKey = 7;
 
 void Draw(StreamMovieActor& movie) {
-    fuzz::GuardedPicture destination;
-    DrawContext context;
-    context.SetTarget(&destination.Target());
-    {
-        DrawingLevel level(context, Rect(0, 0, fuzz::GuardedPicture::kWidth, fuzz::GuardedPicture::kHeight));
+    fuzz::DrawGuarded([&movie](DrawContext& context) {
         movie.UpdateBounds(0);
         movie.Draw(context, false);
         for (StreamMovieLayer* layer : movie.Layers()) layer->Draw(context, false);
-    }
-    destination.CheckGuards();
+    });
 }
 
 }  // namespace

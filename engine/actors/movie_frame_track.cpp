@@ -1,7 +1,6 @@
 #include "engine/actors/movie_frame_track.h"
 
 #include <algorithm>
-#include <new>
 
 #include "engine/actors/stage_actor.h"
 #include "engine/devices/blit.h"
@@ -35,12 +34,8 @@ MovieFrameTrack::~MovieFrameTrack() = default;
 // ---- Chunks ----
 
 int MovieFrameTrack::BeginChunk(uint8_t*& body, uint32_t size) {
-    try {
-        pending_ = std::make_unique<PixelBuffer>(size > 0 ? size : 1);
-    } catch (const std::bad_alloc&) {
-        pending_.reset();
-        return 1;
-    }
+    pending_ = AllocateChunkBody(size);
+    if (pending_ == nullptr) return 1;
     body = pending_->Data();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "engine/actors/sprite_movie_actor.h"
 
-#include <new>
-
 #include "engine/actors/method_arguments.h"
 #include "engine/actors/opacity.h"
 #include "engine/devices/blit.h"
@@ -164,20 +162,9 @@ void SpriteMovieActor::HandleMethod(uint16_t method_id, ScriptValue& result, uin
     }
 }
 
-void SpriteMovieActor::SetShown(bool shown) {
-    if (shown == shown_) return;
-    Invalidate();
-    shown_ = shown;
-    Invalidate();
-}
+void SpriteMovieActor::SetShown(bool shown) { ChangeShown(shown_, shown); }
 
-void SpriteMovieActor::SetOpacity(double opacity) {
-    const double clamped = ClampOpacity(opacity);
-    if (clamped == opacity_) return;
-    Invalidate();
-    opacity_ = clamped;
-    Invalidate();
-}
+void SpriteMovieActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampOpacity(opacity)); }
 
 // ---- Segments and cels ----
 
@@ -339,12 +326,8 @@ void SpriteMovieActor::UnregisterHandler() {
 }
 
 int SpriteMovieActor::BeginChunk(uint8_t*& body, uint32_t size) {
-    try {
-        pending_cel_ = std::make_unique<PixelBuffer>(size > 0 ? size : 1);
-    } catch (const std::bad_alloc&) {
-        pending_cel_.reset();
-        return 1;
-    }
+    pending_cel_ = AllocateChunkBody(size);
+    if (pending_cel_ == nullptr) return 1;
     body = pending_cel_->Data();
     return 0;
 }

@@ -116,12 +116,7 @@ void StreamMovieLayer::Draw(DrawContext& context, bool) {
     if (owner_ != nullptr) owner_->frame_track_.Draw(context, owner_->opacity_, Bounds().Origin(), key_);
 }
 
-void StreamMovieLayer::SetShown(bool shown) {
-    if (shown == visible_) return;
-    Invalidate();
-    visible_ = shown;
-    Invalidate();
-}
+void StreamMovieLayer::SetShown(bool shown) { ChangeShown(visible_, shown); }
 
 // ---- The sound track ----
 
@@ -385,20 +380,9 @@ void StreamMovieActor::HandleMethod(uint16_t method_id, ScriptValue& result, uin
     }
 }
 
-void StreamMovieActor::SetShown(bool shown) {
-    if (shown == shown_) return;
-    Invalidate();
-    shown_ = shown;
-    Invalidate();
-}
+void StreamMovieActor::SetShown(bool shown) { ChangeShown(shown_, shown); }
 
-void StreamMovieActor::SetOpacity(double opacity) {
-    const double clamped = ClampOpacity(opacity);
-    if (clamped == opacity_) return;
-    Invalidate();
-    opacity_ = clamped;
-    Invalidate();
-}
+void StreamMovieActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampOpacity(opacity)); }
 
 // ---- Drawing ----
 
