@@ -1,25 +1,26 @@
 // The player program: Vardo_Speedline <path of the title's boot stream> | /INFO
 //
 // The objects the program is made of are built here, in the order the program
-// depends on: the host (SDL, the message boxes), the engine's services, the
-// player application, the title application.
+// depends on: the title application (a static object, found through its
+// instance pointer), then the host (SDL, the message boxes), the engine's
+// services and the player application.
 #include <cstdio>
 #include <exception>
 
+#include "apps/player/game_app.h"
 #include "apps/player/player_engine_services.h"
 #include "engine/runtime/core/failure_report.h"
 #include "engine/runtime/shell/player_app.h"
 #include "engine/runtime/shell/sdl/sdl_player_host.h"
-#include "engine/runtime/shell/title_application.h"
 
 namespace {
+
+vardo::GameApp the_game;
 
 int RunPlayer(int argc, const char* const* argv) {
     vardo::SdlPlayerHost host;
     vardo::PlayerEngineServices services([&host] { return host.Screen(); });
     vardo::PlayerApp app(host, services, vardo::CommandLineOf(argc, argv));
-    // Until the title's own application is part of the program.
-    vardo::HostDrivenTitle title;
 
     try {
         if (!app.InitApplication()) return app.EndCode();

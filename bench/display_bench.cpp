@@ -91,14 +91,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto memcpy_time = reporter.seconds.find("BM_MemcpyOf32BitFrame/min_time:0.500");
-    if (memcpy_time == reporter.seconds.end() || memcpy_time->second <= 0.0) return 0;
+    const auto* memcpy_time = reporter.Find("BM_MemcpyOf32BitFrame/min_time:0.500");
+    if (memcpy_time == nullptr || memcpy_time->real_seconds <= 0.0) return 0;
     for (const auto& [name, label] : {std::pair{"BM_ConvertFrame/min_time:0.500", "frame converted"},
                                       std::pair{"BM_FadeStep/min_time:0.500", "fade step (table and frame)"}}) {
-        const auto time = reporter.seconds.find(name);
-        if (time == reporter.seconds.end()) continue;
-        std::printf("%s: %.1f us, memcpy of the 32-bit frame %.1f us, ratio %.2f\n", label, time->second * 1e6,
-                    memcpy_time->second * 1e6, time->second / memcpy_time->second);
+        const auto* time = reporter.Find(name);
+        if (time == nullptr) continue;
+        std::printf("%s: %.1f us, memcpy of the 32-bit frame %.1f us, ratio %.2f\n", label, time->real_seconds * 1e6,
+                    memcpy_time->real_seconds * 1e6, time->real_seconds / memcpy_time->real_seconds);
     }
     return 0;
 }

@@ -102,14 +102,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto memcpy_time = reporter.seconds.find("BM_FrameMemcpy");
-    if (memcpy_time == reporter.seconds.end() || memcpy_time->second <= 0.0) return 0;
+    const auto* memcpy_time = reporter.Find("BM_FrameMemcpy");
+    if (memcpy_time == nullptr || memcpy_time->real_seconds <= 0.0) return 0;
     std::printf("run-length picture of %zu bytes\n", Shared().run_length->DataSize());
     for (const char* name : {"BM_RunLengthPicture", "BM_KeyedPicture"}) {
-        const auto found = reporter.seconds.find(name);
-        if (found == reporter.seconds.end()) continue;
-        std::printf("%s: %.1f us, memcpy of the frame %.1f us, ratio %.2f\n", name, found->second * 1e6,
-                    memcpy_time->second * 1e6, found->second / memcpy_time->second);
+        const auto* found = reporter.Find(name);
+        if (found == nullptr) continue;
+        std::printf("%s: %.1f us, memcpy of the frame %.1f us, ratio %.2f\n", name, found->real_seconds * 1e6,
+                    memcpy_time->real_seconds * 1e6, found->real_seconds / memcpy_time->real_seconds);
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The console report of Google Benchmark that also keeps each benchmark's
-// time per iteration, so a benchmark program can print ratios against its
-// baseline once every run is done.
+// A console reporter that also keeps the time per iteration of every
+// benchmark it reports, so that a benchmark program can print the ratio of
+// two of them (our code against a baseline measured in the same run). With
+// --benchmark_repetitions it keeps each benchmark's fastest repetition, the
+// one that other work on the machine disturbed least.
 
 #include <benchmark/benchmark.h>
 
@@ -13,25 +15,39 @@ namespace vardo::bench {
 
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    struct Timing {
+        double real_seconds = 0.0;  // wall-clock time per iteration
+        double cpu_seconds = 0.0;   // CPU time per iteration
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+                const double iterations = static_cast<double>(run.iterations);
+                const Timing timing{run.real_accumulated_time / iterations, run.cpu_accumulated_time / iterations};
+                const auto [kept, first] = timings.try_emplace(run.benchmark_name(), timing);
+                if (!first && timing.cpu_seconds < kept->second.cpu_seconds) kept->second = timing;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The time of `name` over the time of `baseline`; 0 when either is missing.
+    // The wall-clock time of `name` over that of `baseline`; 0 when either is
+    // missing.
     double Ratio(const std::string& name, const std::string& baseline) const {
-        const auto measured = seconds.find(name);
-        const auto base = seconds.find(baseline);
-        if (measured == seconds.end() || base == seconds.end() || base->second <= 0.0) return 0.0;
-        return measured->second / base->second;
+        const Timing* measured = Find(name);
+        const Timing* base = Find(baseline);
+        if (measured == nullptr || base == nullptr || base->real_seconds <= 0.0) return 0.0;
+        return measured->real_seconds / base->real_seconds;
     }
 
-    // Seconds per iteration, by benchmark name.
-    std::map<std::string, double> seconds;
+    // The timing of a benchmark by its reported name, or null when it did not run.
+    const Timing* Find(const std::string& name) const {
+        const auto found = timings.find(name);
+        return found != timings.end() ? &found->second : nullptr;
+    }
+
+    std::map<std::string, Timing> timings;
 };
 
 }  // namespace vardo::bench

@@ -1,16 +1,28 @@
 // The script interpreter on a loop-heavy script: a while loop of arithmetic
-// and a list append, walked straight from its bytecode on every run.
-// "ops" counts the operation nodes evaluated, per second.
+// and a list append, walked straight from its bytecode on every run, in both
+// byte orders, beside the same loop in Lua 5.4 (compiled once, run through
+// its C API) as the baseline. "ops" counts the operation nodes evaluated, per
+// second; at the end the passes of the loop per second are printed for each,
+// with the interpreter's ratio to Lua (higher is better).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "bench/ratio_reporter.h"
+#include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/script/collection.h"
 #include "engine/runtime/script/script_interpreter.h"
 #include "engine/runtime/script/script_value.h"
-#include "engine/runtime/io/typed_stream.h"
 #include "tests/support/bytecode_builder.h"
 
 namespace {
@@ -37,6 +49,17 @@ Block LoopScript() {
     };
 }
 
+// The same loop in Lua. The interpreter's while runs its body once more than
+// its condition allows at most (1001 passes), which this loop never reaches,
+// so both run exactly kPasses passes.
+const std::string kLuaLoop = "local i, sum, t = 0, 0, {}\n"
+                             "while i < " + std::to_string(kPasses) + " do\n"
+                             "  sum = sum + i * 2 - 1\n"
+                             "  t[#t + 1] = i\n"
+                             "  i = i + 1\n"
+                             "end\n"
+                             "return #t\n";
+
 void RunLoop(benchmark::State& state, vardo::ByteOrder order) {
     const std::vector<uint8_t> bytes = LoopScript().Encode(order);
     for (auto _ : state) {
@@ -54,9 +77,65 @@ void RunLoop(benchmark::State& state, vardo::ByteOrder order) {
 void BM_ScriptLoopLittleEndian(benchmark::State& state) { RunLoop(state, vardo::ByteOrder::LittleEndian); }
 void BM_ScriptLoopBigEndian(benchmark::State& state) { RunLoop(state, vardo::ByteOrder::BigEndian); }
 
+void BM_LuaLoop(benchmark::State& state) {
+    lua_State* lua = luaL_newstate();
+    luaL_openlibs(lua);
+    if (luaL_loadstring(lua, kLuaLoop.c_str()) != LUA_OK) {
+        state.SkipWithError(lua_tostring(lua, -1));
+        lua_close(lua);
+        return;
+    }
+    for (auto _ : state) {
+        lua_pushvalue(lua, -1);  // the compiled chunk stays for the next run
+        if (lua_pcall(lua, 0, 1, 0) != LUA_OK) {
+            state.SkipWithError(lua_tostring(lua, -1));
+            break;
+        }
+        if (lua_tointeger(lua, -1) != kPasses) state.SkipWithError("the Lua loop gave a wrong count");
+        lua_pop(lua, 1);
+    }
+    lua_close(lua);
+    state.SetItemsProcessed(state.iterations() * kPasses);
+}
+
 BENCHMARK(BM_ScriptLoopLittleEndian);
 BENCHMARK(BM_ScriptLoopBigEndian);
+BENCHMARK(BM_LuaLoop);
+
+// Loop passes per second from CPU time, which other work on the machine
+// disturbs less than the wall clock.
+double PassesPerSecond(const vardo::bench::RatioReporter::Timing& timing) {
+    return timing.cpu_seconds > 0.0 ? kPasses / timing.cpu_seconds : 0.0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Our runs and Lua's are interleaved and repeated, and each keeps its
+    // fastest repetition, so that other work on the machine sways the ratio
+    // little. Flags on the command line come later and override these.
+    std::vector<char*> arguments{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(repetitions.data());
+    arguments.push_back(interleaving.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+    vardo::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto* lua = reporter.Find("BM_LuaLoop");
+    if (lua == nullptr || PassesPerSecond(*lua) <= 0.0) return 0;
+    const double lua_rate = PassesPerSecond(*lua);
+    std::printf("Lua 5.4:                 %7.3f million passes/s\n", lua_rate / 1e6);
+    for (const char* name : {"BM_ScriptLoopLittleEndian", "BM_ScriptLoopBigEndian"}) {
+        const auto* ours = reporter.Find(name);
+        if (ours == nullptr) continue;
+        const double rate = PassesPerSecond(*ours);
+        std::printf("%-24s %7.3f million passes/s, ratio to Lua %.3f\n", name + 3, rate / 1e6, rate / lua_rate);
+    }
+    return 0;
+}

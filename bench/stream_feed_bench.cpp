@@ -175,12 +175,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto plain = reporter.seconds.find("BM_PlainRead/min_time:0.500");
-    const auto fed = reporter.seconds.find("BM_FeedAndParse/min_time:0.500");
-    if (plain != reporter.seconds.end() && fed != reporter.seconds.end() && plain->second > 0.0) {
+    const auto* plain = reporter.Find("BM_PlainRead/min_time:0.500");
+    const auto* fed = reporter.Find("BM_FeedAndParse/min_time:0.500");
+    if (plain != nullptr && fed != nullptr && plain->real_seconds > 0.0) {
         std::printf("stream of %.1f MB: feed and parse %.1f ms, plain read %.1f ms, ratio %.2f\n",
-                    static_cast<double>(Stream().Size()) / (1 << 20), fed->second * 1e3, plain->second * 1e3,
-                    fed->second / plain->second);
+                    static_cast<double>(Stream().Size()) / (1 << 20), fed->real_seconds * 1e3,
+                    plain->real_seconds * 1e3, fed->real_seconds / plain->real_seconds);
     }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "tests/support/sound_builder.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/title_records.h"
+#include "tests/support/x_file_builder.h"
 
 using namespace vardo;
 namespace bc = vardo::bytecode;
@@ -246,6 +247,39 @@ void TitleRecords(Corpus corpus) {
     corpus.AddText("[S]\na=1\nb=2\n\n[T\x01\nx=1\n\n[S\x01\na=0\n  key = value \r\n");
 }
 
+// The small car in text and binary, with 32- and 64-bit floats; a textured
+// square; a bitmap and a pixmap of two pixels.
+void ModelFiles(Corpus corpus) {
+    using namespace vardo::test_support;
+    for (const bool doubles : {false, true}) {
+        corpus.AddText(XFileText(XSampleCar(), {"0303", doubles, true}));
+        corpus.AddText(XFileBinary(XSampleCar(), {"0302", doubles, true}));
+    }
+    XObject square = XMesh("DF1", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 1, 2, 3}});
+    square.Add(XTextureCoords({{0, 1}, {0, 0}, {1, 0}, {1, 1}}));
+    square.Add(XMaterialList(1, {0}));
+    square.children.back().object->Add(XMaterial("M", {1, 1, 1, 0.5f}, 0, {}, {}, "decal.bmp"));
+    corpus.AddText(XFileText({XFrame("F", {std::move(square)})}));
+
+    RecordImage bmp;
+    bmp.Text("BM").U32(62).U32(0).U32(54).U32(40).I32(2).I32(-1).I16(1).I16(24).U32(0).U32(8).Zeros(16);
+    bmp.U8(1).U8(2).U8(3).U8(4).U8(5).U8(6).Zeros(2);
+    corpus.Add({}, bmp.Bytes());
+    corpus.AddText(std::string("P6\n# two\n2 1\n255\n") + "\x01\x02\x03\x04\x05\x06");
+}
+
+// A record of a 2 x 3 picture, and one with rows wider than the picture.
+void TextureImages(Corpus corpus) {
+    for (const int32_t bytes_per_line : {2, 3}) {
+        test_support::RecordImage record;
+        record.U32(static_cast<uint32_t>(3 * bytes_per_line));
+        for (int i = 0; i < 3 * bytes_per_line; ++i) record.U8(static_cast<uint8_t>(i));
+        for (int i = 0; i < 1024; ++i) record.U8(static_cast<uint8_t>(i * 5));
+        record.I32(2).I32(3).I32(1).I32(1).I32(8).I32(0).I32(bytes_per_line).Zeros(24).I32(256).U32(0);
+        corpus.Add({}, record.Bytes());
+    }
+}
+
 }  // namespace
 
 void Adpcm(Corpus corpus) {
@@ -341,5 +375,7 @@ int main(int argc, char** argv) {
     TitleRecords(Corpus(folder, "title_records_fuzz"));
     MovieRecords(Corpus(folder, "movie_records_fuzz"));
     CelChunks(Corpus(folder, "cel_chunks_fuzz"));
+    ModelFiles(Corpus(folder, "model_files_fuzz"));
+    TextureImages(Corpus(folder, "texture_image_fuzz"));
     return 0;
 }

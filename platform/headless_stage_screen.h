@@ -40,6 +40,9 @@ public:
 
     void Raise() override;
     void Minimise() override { minimised_ = true; }
+    // A window of the stage's size unless a test says otherwise.
+    bool CoversDesktop() const override { return covers_desktop_; }
+    void SetCoversDesktop(bool covers) { covers_desktop_ = covers; }
 
     // Recording: one hash per present, in order; the whole frames when kept.
     const std::vector<uint64_t>& PresentedHashes() const { return hashes_; }
@@ -66,6 +69,7 @@ private:
     int pointer_moves_ = 0;
     int raise_count_ = 0;
     bool minimised_ = false;
+    bool covers_desktop_ = false;
 };
 
 }  // namespace vardo::platform

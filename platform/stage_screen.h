@@ -93,6 +93,10 @@ public:
     virtual void Raise() = 0;
     // Minimises the window (the program lost the focus).
     virtual void Minimise() = 0;
+    // Whether the window covers the whole desktop (the stage letterboxed in
+    // it, the desktop's display mode as it was) rather than being a window
+    // of the stage's size.
+    virtual bool CoversDesktop() const = 0;
 
 protected:
     // What changed since the last present: the box around the changed

@@ -26,11 +26,19 @@ std::optional<uint32_t> WaveFormatFlag(uint32_t rate, uint16_t channels, uint16_
 }
 
 void WaveDoneQueue::Post(WaveHeader* header, uint32_t stamp_ms) {
+    std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
         notices_.push_back({header, stamp_ms});
+        wake = wake_;
     }
     posted_.notify_all();
+    if (wake) wake();
+}
+
+void WaveDoneQueue::SetWake(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 bool WaveDoneQueue::Take(WaveDoneNotice& notice) {

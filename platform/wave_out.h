@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,9 +89,13 @@ public:
     size_t Count() const;
     // Waits at most that much real time for a notice; true when one waits.
     bool WaitForNotice(uint32_t milliseconds);
+    // Called on the posting thread after each post, so that a main loop
+    // waiting for its next message wakes to take the notice.
+    void SetWake(std::function<void()> wake);
 
 private:
     mutable std::mutex mutex_;
+    std::function<void()> wake_;
     std::condition_variable posted_;
     std::deque<WaveDoneNotice> notices_;
 };

@@ -32,9 +32,12 @@ inline constexpr int16_t kBootStreamId = 1;
 inline constexpr int16_t kProfileStreamId = 2;
 inline constexpr int16_t kFirstScreenStreamId = 3;
 
-// The first screen: its screen actor and its context.
-inline constexpr int16_t kFirstScreenActorId = 100;
+// The first screen: its context, and its screen actor, which carries the id
+// (and the name) of its own context, the screen-to-context pair mapping the
+// id to itself: the title's document reads the context of a screen that is
+// entered or left from the screen actor's id.
 inline constexpr int16_t kFirstScreenContextId = 10;
+inline constexpr int16_t kFirstScreenActorId = kFirstScreenContextId;
 inline constexpr const char* kFirstScreenContextName = "scr_8xb1";
 
 // The sizes the header declares.

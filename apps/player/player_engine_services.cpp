@@ -15,6 +15,7 @@
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_file_cache.h"
 #include "engine/runtime/streams/stream_registry.h"
+#include "engine/runtime/title/actor_event_listener.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/device_channels.h"
@@ -23,6 +24,7 @@
 #include "engine/runtime/title/platform_hooks.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
+#include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
 #include "platform/temporary_folder.h"
@@ -147,6 +149,10 @@ void PlayerEngineServices::CreateMouseRouter() {
 
 void PlayerEngineServices::DestroyMouseRouter() { router_.reset(); }
 
+void PlayerEngineServices::CreateActorEventListener() { actor_events_ = std::make_unique<ActorEventListener>(); }
+
+void PlayerEngineServices::DestroyActorEventListener() { actor_events_.reset(); }
+
 void PlayerEngineServices::DestroyDisplay() {
     if (display_ != nullptr) BindDisplayBuiltins(nullptr);
     // The display's end leaves the screen black through the palette manager.
@@ -208,6 +214,8 @@ void PlayerEngineServices::OpenWaveDevice() {
     wave_out_ = std::make_unique<platform::SdlWaveOutSystem>();
     silent_wave_out_ = std::make_unique<platform::SilentWaveOutSystem>();
     wave_player_ = std::make_unique<WavePlayer>(*wave_out_, silent_wave_out_.get());
+    // Done notices come from the audio thread: they end the loop's idle wait.
+    wave_player_->WakeOnDoneNotices(&platform::SdlEventWait::Wake);
     wave_player_->Init();
     BuiltinServices builtins = CurrentBuiltinServices();
     builtins.volume = wave_player_.get();

@@ -10,10 +10,11 @@
 // platform hooks'), the stage refresher (the display's stage and the
 // whole-stage redraw of the display built-in), the palette manager and the
 // display (on the stage screen, with the display's built-ins), the actor
-// classes, the context manager, the mouse router with its root stage, and
-// the sound devices: the wave player on SDL audio (a silent device when
-// there is none), which is the audio pump and, once open, the built-ins'
-// volume (the program's output gain otherwise), and the external sound layer.
+// classes, the context manager, the mouse router with its root stage, the
+// actor-event listener, and the sound devices: the wave player on SDL audio
+// (a silent device when there is none), which is the audio pump and, once
+// open, the built-ins' volume (the program's output gain otherwise), and the
+// external sound layer.
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,7 @@ class StageScreen;
 class ContextManager;
 class Display;
 class FunctionTable;
+class ActorEventListener;
 class MouseRouter;
 class PaletteManager;
 class PreInstalledDataCheck;
@@ -64,10 +66,13 @@ public:
     void CreateContextManager() override;
     // Registered as a listener; its root stage is actor 2.
     void CreateMouseRouter() override;
+    // Registers itself as the one taker of actor events.
+    void CreateActorEventListener() override;
 
     void UnloadAllContexts() override;
     void StopStreamFileCache() override;
     void DestroyMouseRouter() override;
+    void DestroyActorEventListener() override;
     void DestroyContextManager() override;
     void DestroyDisplay() override;
     void DestroyStageRefresher() override;
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;
     std::unique_ptr<MouseRouter> router_;
+    std::unique_ptr<ActorEventListener> actor_events_;
     OutputGainVolume output_gain_volume_;
     HooksLanguageName hooks_language_name_;
 };

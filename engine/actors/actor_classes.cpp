@@ -9,6 +9,7 @@
 #include "engine/actors/stage_actor.h"
 #include "engine/actors/stream_movie_actor.h"
 #include "engine/actors/timer_actor.h"
+#include "engine/actors/viewer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -29,6 +30,7 @@ const ActorClassRow kActorClasses[] = {
     {SpriteMovieActor::kClassId, Make<SpriteMovieActor>},
     {StreamMovieActor::kClassId, Make<StreamMovieActor>},
     {PathActor::kClassId, Make<PathActor>},
+    {ViewerActor::kClassId, Make<ViewerActor>},
 };
 
 }  // namespace

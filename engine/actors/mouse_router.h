@@ -43,6 +43,7 @@ public:
     void HandleEvent(const Event& event) override;
 
     void SetInputHook(InputHook hook) { hook_ = std::move(hook); }
+    const InputHook& Hook() const { return hook_; }
     RootStage& Root() { return *root_; }
 
     // The root stage drawn into the display's drawing context: whole, or

@@ -93,6 +93,10 @@ public:
     virtual int GetMouse(Point& point);
     // Moves the mouse to a point in those coordinates; 0 when it moved.
     virtual int SetMouse(Point point);
+    // The area the actor shows in its parent's coordinates, which its stage
+    // draws, invalidates and overlaps: the bounds, unless a class places
+    // what it shows otherwise (a picture at an offset, a movie's cel).
+    virtual Rect GetBounds() const { return bounds_; }
     // Bounds are recomputed at a wrap copy: 0 home, 1 (+W, 0), 2 (0, +H),
     // 3 (+W, +H), 4 (−W, 0), 5 (0, −H), 6 (−W, −H), 7 (−W, +H), 8 (+W, −H),
     // with (W, H) the parent's wrap size; then shifted for parallax.

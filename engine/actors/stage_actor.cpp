@@ -31,13 +31,20 @@ constexpr size_t kInitialChildCapacity = 5;
 
 StageView* current_view = nullptr;
 
-// Makes the view current for as long as it lives; none after.
+// Makes the view current for as long as it lives; then the view of the
+// pass around it again (a stage seen through a view may hold a stage with
+// views of its own), or none outside every pass.
 class CurrentViewScope {
 public:
-    explicit CurrentViewScope(StageView* view) { StageActor::SetCurrentView(view); }
-    ~CurrentViewScope() { StageActor::SetCurrentView(nullptr); }
+    explicit CurrentViewScope(StageView* view) : enclosing_(StageActor::CurrentView()) {
+        StageActor::SetCurrentView(view);
+    }
+    ~CurrentViewScope() { StageActor::SetCurrentView(enclosing_); }
     CurrentViewScope(const CurrentViewScope&) = delete;
     CurrentViewScope& operator=(const CurrentViewScope&) = delete;
+
+private:
+    StageView* enclosing_;
 };
 
 bool ChildOrder(const SpatialActor* a, const SpatialActor* b) { return a->OrdersBefore(*b); }
@@ -51,13 +58,16 @@ Point Sum(Point a, Point b) { return Point(WrappingSum(a.x, b.x), WrappingSum(a.
 // The shifts of the wrap copies a stage tries, in its order: the home place
 // first, then horizontally, vertically and both ways as it wraps.
 std::vector<Point> WrapShifts(const StageActor& stage) {
+    // Scripts may set any size: the negated ones wrap as the shifts do.
     const int32_t w = stage.WrapSize().width;
     const int32_t h = stage.WrapSize().height;
+    const int32_t minus_w = WrappingDifference(0, w);
+    const int32_t minus_h = WrappingDifference(0, h);
     std::vector<Point> shifts{Point()};
-    if (stage.WrapsHorizontally()) shifts.insert(shifts.end(), {Point(w, 0), Point(-w, 0)});
-    if (stage.WrapsVertically()) shifts.insert(shifts.end(), {Point(0, h), Point(0, -h)});
+    if (stage.WrapsHorizontally()) shifts.insert(shifts.end(), {Point(w, 0), Point(minus_w, 0)});
+    if (stage.WrapsVertically()) shifts.insert(shifts.end(), {Point(0, h), Point(0, minus_h)});
     if (stage.WrapsHorizontally() && stage.WrapsVertically()) {
-        shifts.insert(shifts.end(), {Point(w, h), Point(-w, -h), Point(-w, h), Point(w, -h)});
+        shifts.insert(shifts.end(), {Point(w, h), Point(minus_w, minus_h), Point(minus_w, h), Point(w, minus_h)});
     }
     return shifts;
 }
@@ -290,7 +300,7 @@ void StageActor::ResortChild(SpatialActor* child) {
     // the nearest such child behind it now orders before it, or the nearest
     // in front now orders after it.
     const auto overlaps = [child](const SpatialActor* other) {
-        return other->IsVisible() && other->Bounds().Intersects(child->Bounds());
+        return other->IsVisible() && other->GetBounds().Intersects(child->GetBounds());
     };
     bool shows = false;
     for (size_t i = index + 1; i < children_.size(); ++i) {
@@ -324,7 +334,7 @@ void StageActor::Draw(DrawContext& context, bool all) {
         if (i >= children_.size()) continue;
         SpatialActor* child = children_[i];
         child->UpdateBounds(0);
-        if ((child->IsVisible() || all) && context.IsRectVisible(child->Bounds())) child->Draw(context, all);
+        if ((child->IsVisible() || all) && context.IsRectVisible(child->GetBounds())) child->Draw(context, all);
     }
 }
 
@@ -521,7 +531,7 @@ void StageActor::DumpVisible(int indent, DrawContext& context) {
     for (size_t i = children_.size(); i-- > 0;) {
         SpatialActor* child = children_[i];
         child->UpdateBounds(0);
-        if (!child->IsVisible() || !context.IsRectVisible(child->Bounds())) continue;
+        if (!child->IsVisible() || !context.IsRectVisible(child->GetBounds())) continue;
         if (auto* stage = dynamic_cast<StageActor*>(child)) {
             stage->DumpVisible(indent + 1, context);
         } else {

@@ -34,7 +34,7 @@ int VisualActor::SetMouse(Point point) { return Parent() != nullptr ? Parent()->
 
 void VisualActor::Invalidate() {
     UpdateBounds(0);
-    if (Parent() != nullptr) Parent()->InvalidateRect(Bounds());
+    if (Parent() != nullptr) Parent()->InvalidateRect(GetBounds());
 }
 
 }  // namespace vardo

@@ -23,7 +23,8 @@ public:
     // Asks the parent stage; 1 without one.
     int GetMouse(Point& point) override;
     int SetMouse(Point point) override;
-    // Recomputes the bounds at home and reports them to the parent stage.
+    // Recomputes the bounds at home and reports the area shown to the
+    // parent stage.
     void Invalidate() override;
 
 protected:

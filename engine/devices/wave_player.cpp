@@ -124,6 +124,7 @@ int WavePlayer::Init() {
         if (CountUsableDevices() == 0) return 1;
     }
     done_ = std::make_unique<platform::WaveDoneQueue>();
+    done_->SetWake(wake_);
     state_ = kReady;
     queued_ = 0;
     if (!ChooseDevice() && fallback_ != nullptr && system_ != fallback_) {

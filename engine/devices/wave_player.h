@@ -21,6 +21,7 @@
 // player down and clears it. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
     WavePlayer& operator=(const WavePlayer&) = delete;
 
     static WavePlayer* Instance();
+
+    // Called on the device's thread after each done notice it posts, from
+    // the next Init on: the main loop's wake, so that a loop waiting for its
+    // next message takes the notice at once.
+    void WakeOnDoneNotices(std::function<void()> wake) { wake_ = std::move(wake); }
 
     // 0 on success (even when no device could be chosen), 1 when there is
     // no usable device at all.
@@ -191,6 +197,7 @@ private:
     std::vector<SoundChannel*> channels_;
     // The hidden window of the original design: where the done notices wait.
     std::unique_ptr<platform::WaveDoneQueue> done_;
+    std::function<void()> wake_;
     int32_t state_ = kUninitialised;
     int32_t saved_state_ = kNoSavedState;
     const OutputBuffer* last_written_ = nullptr;

@@ -145,6 +145,10 @@ StageLetterbox SdlStageScreen::PointerLetterbox() const {
     return StageLetterbox(width, height, whole_factors_);
 }
 
+bool SdlStageScreen::CoversDesktop() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 uint32_t SdlStageScreen::WindowId() const { return SDL_GetWindowID(window_); }
 
 StagePoint SdlStageScreen::WindowToStage(int window_x, int window_y) const {

@@ -48,6 +48,7 @@ public:
 
     void Raise() override;
     void Minimise() override;
+    bool CoversDesktop() const override;
 
     // For the event pump: the window, and the stage point under a position
     // in window coordinates (those of SDL's mouse events).

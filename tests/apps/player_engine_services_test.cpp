@@ -6,11 +6,14 @@
 // refresher, the actor classes and the mouse router take their places.
 #include "apps/player/player_engine_services.h"
 
+#include "apps/player/game_app.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/actors/actor_classes.h"
 #include "engine/actors/mouse_router.h"
 #include "engine/actors/stage_refresher.h"
 #include "engine/devices/bitmap.h"
@@ -21,6 +24,7 @@
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/script/script_value.h"
 #include "engine/runtime/streams/audio_pump.h"
+#include "engine/runtime/title/actor_event_listener.h"
 #include "engine/runtime/title/builtin_functions.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "engine/runtime/title/context_manager.h"
@@ -35,11 +39,14 @@
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"
 #include "tests/support/temp_root.h"
+#include "title/framework/title_document.h"
+#include "title/framework/title_hooks.h"
 
 namespace vardo {
 namespace {
 
 using sample::kContextFileName;
+using sample::kFirstScreenActorId;
 using sample::kFirstScreenContextId;
 
 // The bring-up of the player without its window: the boot streams of a data
@@ -64,29 +71,42 @@ private:
     std::string data_folder_;
 };
 
-TEST(PlayerEngineServicesTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
-    test_support::TempRoot root;
-    const std::filesystem::path title = root.Path() / "title";
-    sample::WriteSampleTitle(title);
-    sample::WriteInstallSetting((title / kContextFileName).string());
-    std::unique_ptr<platform::PosixTemporaryFolder> temporary =
-        platform::PosixTemporaryFolder::Open((root.Path() / "private").string());
-    ASSERT_NE(temporary, nullptr);
-    platform::ScopedTemporaryFolder temporary_scope(*temporary);
-    platform::ManualClock manual(1'000'000);
-    platform::ScopedClock clock_scope(manual);
+// The sample title written into a folder of its own, the stream cache's
+// temporary folder and the manual clock.
+class SampleBootTest : public ::testing::Test {
+protected:
+    SampleBootTest() {
+        sample::WriteSampleTitle(title_);
+        sample::WriteInstallSetting((title_ / kContextFileName).string());
+    }
 
+    std::string DataFolder() const { return title_.string() + "/"; }
+    // Passes of the main loop until a screen is shown, or 200 passes.
+    void PassUntilAScreenIsShown() {
+        for (int pass = 0; pass < 200 && ContextManager::Instance()->CurrentScreen() == 0; ++pass) {
+            manual_.AdvanceSeconds(0.05);
+            Clock::Instance()->Tick();
+            EventLoop::Instance()->DispatchEvents();
+        }
+    }
+
+    test_support::TempRoot root_;
+    std::filesystem::path title_ = root_.Path() / "title";
+    std::unique_ptr<platform::PosixTemporaryFolder> temporary_ =
+        platform::PosixTemporaryFolder::Open((root_.Path() / "private").string());
+    platform::ScopedTemporaryFolder temporary_scope_{*temporary_};
+    platform::ManualClock manual_{1'000'000};
+    platform::ScopedClock clock_scope_{manual_};
+};
+
+TEST_F(SampleBootTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
     PlayerEngineServices services;
-    WindowlessPlatform host(services, title.string() + "/");
+    WindowlessPlatform host(services, DataFolder());
     ASSERT_EQ(host.BringUpEngine(), 0);
     ASSERT_NE(ContextManager::Instance(), nullptr);
     services.StartContextManager(PlatformServices::kBootStreamId);
 
-    for (int pass = 0; pass < 200 && ContextManager::Instance()->CurrentScreen() == 0; ++pass) {
-        manual.AdvanceSeconds(0.05);
-        Clock::Instance()->Tick();
-        EventLoop::Instance()->DispatchEvents();
-    }
+    PassUntilAScreenIsShown();
     EXPECT_NE(ContextManager::Instance()->CurrentScreen(), 0);
     ASSERT_NE(TitleDictionary::Instance(), nullptr);
     EXPECT_NE(TitleDictionary::Instance()->GetLoadedContext(static_cast<uint16_t>(kFirstScreenContextId)), nullptr);
@@ -97,6 +117,30 @@ TEST(PlayerEngineServicesTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDown
     EXPECT_EQ(StreamRegistry::Instance(), nullptr);
 }
 
+// The title's application over the same bring-up: its Init installs the
+// title's hooks and starts the boot stream, and its document is the current
+// one while the first screen comes.
+TEST_F(SampleBootTest, TheGameAppBringsTheTitleUpWithItsHooksAndItsDocument) {
+    PlayerEngineServices services;
+    WindowlessPlatform host(services, DataFolder());
+    GameApp game;
+    EXPECT_EQ(TitleApp::Instance(), &game);
+    ASSERT_TRUE(game.Init(host));
+    ASSERT_NE(MouseRouter::Instance(), nullptr);
+    EXPECT_TRUE(MouseRouter::Instance()->Hook());
+    ASSERT_NE(ActorEventListener::Instance(), nullptr);
+    EXPECT_EQ(ActorEventListener::Instance()->Hook(), &TitleScriptEventHook);
+    EXPECT_EQ(ContextManager::Instance()->Hook(), &TitleScriptEventHook);
+    EXPECT_EQ(ContextManager::Instance()->BootStream(), PlatformServices::kBootStreamId);
+
+    ASSERT_TRUE(game.CreateDocument());
+    EXPECT_EQ(TitleDocument::Current(), game.Document());
+    PassUntilAScreenIsShown();
+    EXPECT_EQ(ContextManager::Instance()->CurrentScreen(), kFirstScreenActorId);
+
+    host.TearDownEngine();
+    RemoveTitleHooks();
+}
 
 // The wave device of the player: the wave player on SDL audio (SDL's dummy
 // driver here), the engine's one audio pump, whose gain the volume built-ins
@@ -225,7 +269,7 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     ASSERT_NE(Display::Instance(), nullptr);
     EXPECT_EQ(Display::Instance()->Stage(), refresher);
     EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
-    EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), 3u);
+    EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), ActorClassTable().size());
 
     // The refresher takes the idle pass, the router the mouse.
     ListenerRegistry* listeners = ListenerRegistry::Instance();

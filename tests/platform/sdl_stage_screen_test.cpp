@@ -48,6 +48,7 @@ TEST_F(SdlDummyDrivers, PresentsFramesAndPalettesInBothWindowModes) {
         ASSERT_NE(screen->Window(), nullptr);
         const Uint32 flags = SDL_GetWindowFlags(screen->Window());
         EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, !windowed);
+        EXPECT_EQ(screen->CoversDesktop(), !windowed);
 
         std::vector<uint8_t> pixels(static_cast<size_t>(kStageWidth) * kStageHeight, 3);
         const StageFrameView frame{pixels.data(), kStageWidth, kStageWidth, kStageHeight};

@@ -73,6 +73,12 @@ void WriteCreateActor(FieldWriter& out, int16_t context_id, int16_t class_id, in
     out.Int16(17).Int16(context_id).Int16(class_id).Int16(actor_id);
 }
 
+void WriteScreenActor(FieldWriter& out, int16_t context_id, std::string_view context_name) {
+    WriteCreateActor(out, context_id, kScreenActorClass, context_id);
+    WriteNameParameter(out, context_name);
+    WriteEndOfParameters(out);
+}
+
 void WriteDestroyActor(FieldWriter& out, int16_t actor_id) { out.Int16(18).Int16(actor_id); }
 void WriteActivateActor(FieldWriter& out, int16_t actor_id) { out.Int16(19).Int16(actor_id); }
 

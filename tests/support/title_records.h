@@ -82,6 +82,15 @@ void WriteContextName(FieldWriter& out, int16_t context_id, std::string_view nam
 // 49: a script function (bytecode::FunctionDeclaration).
 void WriteFunctionDeclaration(FieldWriter& out, int context_id, int function_id, const bytecode::Code& body);
 
+// A screen as the title expects it: its screen actor (class 1) carries the id
+// and the name of its own context (the title document reads the context of a
+// screen entered or left from the screen actor's id), and the header's
+// screen-to-context pair maps the id to itself (WriteScreenContextPairs with
+// {id, id}). This is the actor's declaration, its parameters ended; further
+// parameters go through WriteCreateActor instead.
+inline constexpr int16_t kScreenActorClass = 1;
+void WriteScreenActor(FieldWriter& out, int16_t context_id, std::string_view context_name);
+
 // ---- Actor parameters ----
 void WriteNameParameter(FieldWriter& out, std::string_view name);  // 3000
 // 23: a script handler record (bytecode::HandlerParameter).

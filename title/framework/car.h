@@ -22,7 +22,7 @@
 
 #include "title/framework/car_part_table.h"
 #include "title/framework/car_viewer.h"
-#include "title/framework/texture_image.h"
+#include "engine/devices/texture_image.h"
 
 namespace vardo {
 

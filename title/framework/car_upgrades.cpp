@@ -6,7 +6,7 @@
 #include "engine/runtime/io/binary_file.h"
 #include "engine/runtime/io/file_system.h"
 #include "title/framework/player_files.h"
-#include "title/framework/record_bytes.h"
+#include "engine/runtime/io/record_bytes.h"
 
 namespace vardo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "title/framework/texture_image.h"
+#include "engine/devices/texture_image.h"
 
 namespace vardo {
 

@@ -29,6 +29,12 @@ public:
 
     // Shares the other string's body.
     void Assign(const String& other);
+    // Exchanges the two bodies; no count changes.
+    void Swap(String& other) noexcept {
+        Body* mine = body_;
+        body_ = other.body_;
+        other.body_ = mine;
+    }
 
     int32_t Length() const;
     // The zero-terminated text, or null when there is none.

@@ -110,6 +110,19 @@ void Clock::Tick() {
     for (const TimerEntry& entry : due_timers) loop->PostEvent(TimerEvent(entry.due, entry.timer_id));
 }
 
+Time Clock::UntilNextDue(Time longest) {
+    Time wait = longest;
+    // By index, as in Tick.
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        const TimerBinding& binding = *timers_[i].binding;
+        const Time now = binding.client->CurrentTime(binding.word);
+        if (i >= timers_.size()) break;
+        const Time left = timers_[i].due - now;
+        if (left < wait) wait = left;
+    }
+    return wait.seconds > 0.0 ? wait : Time();
+}
+
 void Clock::HandleEvent(const Event& event) {
     if (event.Type() != kTimerEventType || event.Subtype() != kTimerDue) return;
     const auto* timer_event = dynamic_cast<const TimerEvent*>(&event);

@@ -70,6 +70,11 @@ public:
     void Resume();
     bool IsPaused() const { return paused_flag_ != 0; }
 
+    // How long until the earliest timer is due, each measured on its own
+    // client's time, but no longer than `longest`; 0 when one is due already.
+    // The main loop waits this long when it has nothing to do.
+    Time UntilNextDue(Time longest);
+
     // The binding's armed timer, or null.
     const TimerEntry* TimerOf(const TimerBinding* binding) const;
     size_t TimerCount() const { return timers_.size(); }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/runtime/core/exceptions.h"
+#include "engine/runtime/events/clock.h"
 
 namespace vardo {
 
@@ -53,14 +54,22 @@ int MessagePump::PollIdleClients() {
 
 void MessagePump::SetIdleSleep(std::function<void()> sleep) { idle_sleep_ = std::move(sleep); }
 
-void MessagePump::SleepIfPassWasQuiet() {
+void MessagePump::WaitIfPassWasQuiet() {
     const EventLoop* loop = EventLoop::Instance();
-    if (loop != nullptr && loop->PassDidWork()) return;
+    // An event posted during the pass (an idle client's, say) is due now, and
+    // a loop asked to stop (at the session's end, say) ends after this pass.
+    if (loop != nullptr && (loop->PassDidWork() || loop->HasPostedEvents() != 0 || loop->IsStopping())) return;
     if (idle_sleep_) {
         idle_sleep_();
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
     }
+    Time wait(idle_clients_.empty() ? kLongestIdleWaitSeconds : kIdleClientWaitSeconds);
+    if (Clock* clock = Clock::Instance()) wait = clock->UntilNextDue(wait);
+    if (wait.seconds > 0.0) WaitForMessage(wait);
+}
+
+void MessagePump::WaitForMessage(Time longest) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(longest.seconds));
 }
 
 void MessagePump::AddMessageSource(MessageSource* source) {

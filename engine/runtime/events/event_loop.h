@@ -77,8 +77,19 @@ public:
     // Removes the first registration of the client; nothing when absent.
     void RemoveIdleClient(IdleClient* client);
 
-    // Replaces the pause of SleepIfPassWasQuiet (tests record instead of
-    // sleeping); an empty function restores the default of about 1 ms.
+    // The longest idle wait while idle clients are registered: they are
+    // polled on every pass (a playing stream movie updates its frames there),
+    // so the passes must keep coming.
+    static constexpr double kIdleClientWaitSeconds = 0.010;
+    // The longest idle wait otherwise. What the title times runs on the
+    // clock's timers, whose next due time ends the wait, or arrives as a
+    // platform message, which ends it at once; this only bounds the rest (a
+    // second copy's request to raise the window, say).
+    static constexpr double kLongestIdleWaitSeconds = 0.050;
+
+    // Replaces the wait of WaitIfPassWasQuiet with a step of the caller's
+    // (tests count passes or move a manual clock instead of waiting); an
+    // empty function restores the wait.
     void SetIdleSleep(std::function<void()> sleep);
 
 protected:
@@ -88,10 +99,15 @@ protected:
     // none waited.
     bool DeliverSourceMessage();
 
-    // For FrameworkIdle: after a pass that did no work the loop would come
-    // straight back with nothing to do, so pause briefly rather than spin a
-    // core while the title is idle.
-    void SleepIfPassWasQuiet();
+    // For FrameworkIdle: after a pass that did no work and left no event
+    // posted (and is not the loop's last) the loop would come straight back
+    // with nothing to do, so it waits, rather than spin a core while the
+    // title is idle, for the next platform message or the clock's next due
+    // timer, whichever comes first, and never longer than the bounds above.
+    void WaitIfPassWasQuiet();
+    // Returns when a platform message arrives or `longest` has passed. The
+    // default only sleeps: it knows of no messages.
+    virtual void WaitForMessage(Time longest);
 
 private:
     std::vector<IdleClient*> idle_clients_;
@@ -140,6 +156,8 @@ public:
     // Whether the current (or last) pass dispatched events or pumped
     // messages; the pump's idle step sleeps only after a pass without work.
     bool PassDidWork() const { return work_flag_ != 0; }
+    // Whether the loop ends after the current pass.
+    bool IsStopping() const { return stop_flag_ != 0; }
 
 private:
     void RunPass(MessagePump& pump);

@@ -54,7 +54,7 @@ void HeadlessPump::ServiceSound() {
 
 void HeadlessPump::FrameworkIdle(int32_t count) {
     if (idle_hook_) idle_hook_(count);
-    SleepIfPassWasQuiet();
+    WaitIfPassWasQuiet();
 }
 
 }  // namespace vardo

@@ -36,8 +36,8 @@ public:
     void TickClock() override;
     // Runs the sound service, when one is set.
     void ServiceSound() override;
-    // Runs the idle hook, when one is set, then sleeps briefly after a pass
-    // that did no work.
+    // Runs the idle hook, when one is set, then waits after a pass that did
+    // no work (see WaitIfPassWasQuiet).
     void FrameworkIdle(int32_t count) override;
 
     void SetSoundService(std::function<void()> service) { sound_service_ = std::move(service); }

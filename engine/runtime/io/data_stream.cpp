@@ -89,12 +89,16 @@ bool BufferStream::Write(const void* buffer, uint32_t count) {
 RangeStream::RangeStream(const void* block, uint32_t size, uint16_t order_code)
     : DataStream(block != nullptr ? size : 0, order_code),
       data_(static_cast<const uint8_t*>(block)),
-      writable_(nullptr) {}
+      writable_(nullptr) {
+    SetMemory(data_);
+}
 
 RangeStream::RangeStream(void* block, uint32_t size, uint16_t order_code)
     : DataStream(block != nullptr ? size : 0, order_code),
       data_(static_cast<const uint8_t*>(block)),
-      writable_(static_cast<uint8_t*>(block)) {}
+      writable_(static_cast<uint8_t*>(block)) {
+    SetMemory(data_);
+}
 
 bool RangeStream::Read(void* buffer, uint32_t count) {
     if (!CanRead(count) || (count > 0 && buffer == nullptr)) {

@@ -59,12 +59,25 @@ public:
     // Sets the error flag for good; field readers use it to refuse bad data.
     void SetError() { error_ = true; }
 
+    // The next `count` bytes, straight from memory, when the stream reads a
+    // block of memory, its error flag is clear and `count` bytes remain;
+    // null otherwise. The fast path of the typed fields: it reads what Read
+    // would, with the same bound, but without the copy.
+    const uint8_t* PeekMemory(uint32_t count) const {
+        return memory_ != nullptr && !error_ && count <= Remaining() ? memory_ + position_ : nullptr;
+    }
+    // Moves past `count` bytes that PeekMemory has just answered.
+    void SkipPeeked(uint32_t count) { position_ += count; }
+
 protected:
+    // The block a memory stream reads, for PeekMemory.
+    void SetMemory(const uint8_t* memory) { memory_ = memory; }
     void SetSize(uint32_t size) { size_ = size; }
     void SetPosition(uint32_t position) { position_ = position; }
     void Advance(uint32_t count);
 
 private:
+    const uint8_t* memory_ = nullptr;
     uint32_t size_;
     uint32_t position_ = 0;
     uint16_t order_code_;

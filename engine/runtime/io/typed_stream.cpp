@@ -30,14 +30,13 @@ TypedStream::~TypedStream() = default;
 bool TypedStream::ReadUnsigned(unsigned count, uint64_t& value) {
     uint8_t bytes[8] = {};
     if (!stream_->Read(bytes, count)) return false;
-    uint64_t assembled = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        // Most significant first when the stream swaps, least significant first otherwise.
-        const unsigned shift = stream_->Swaps() ? 8 * (count - 1 - i) : 8 * i;
-        assembled |= static_cast<uint64_t>(bytes[i]) << shift;
-    }
-    value = assembled;
+    value = AssembleFieldBytes(bytes, count, stream_->Swaps());
     return true;
+}
+
+bool TypedStream::ReadFixedInGeneral(FieldTag tag, unsigned count, uint64_t& value) {
+    stream_->ExpectTag(Tag(tag));
+    return ReadUnsigned(count, value);
 }
 
 void TypedStream::WriteUnsigned(unsigned count, uint64_t value) {
@@ -65,48 +64,6 @@ bool TypedStream::ReadLength(int32_t& length) {
 
 // ---- Readers ----
 
-TypedStream& TypedStream::ReadByte(uint8_t& value) {
-    stream_->ExpectTag(Tag(FieldTag::kByte));
-    uint64_t raw = 0;
-    if (ReadUnsigned(1, raw)) value = static_cast<uint8_t>(raw);
-    return *this;
-}
-
-TypedStream& TypedStream::ReadInt16(int16_t& value) {
-    stream_->ExpectTag(Tag(FieldTag::kInt16));
-    uint64_t raw = 0;
-    if (ReadUnsigned(2, raw)) value = static_cast<int16_t>(static_cast<uint16_t>(raw));
-    return *this;
-}
-
-TypedStream& TypedStream::ReadInt32(int32_t& value) {
-    stream_->ExpectTag(Tag(FieldTag::kInt32));
-    uint64_t raw = 0;
-    if (ReadUnsigned(4, raw)) value = static_cast<int32_t>(static_cast<uint32_t>(raw));
-    return *this;
-}
-
-TypedStream& TypedStream::ReadUInt16(uint16_t& value) {
-    stream_->ExpectTag(Tag(FieldTag::kUInt16));
-    uint64_t raw = 0;
-    if (ReadUnsigned(2, raw)) value = static_cast<uint16_t>(raw);
-    return *this;
-}
-
-TypedStream& TypedStream::ReadUInt32(uint32_t& value) {
-    stream_->ExpectTag(Tag(FieldTag::kUInt32));
-    uint64_t raw = 0;
-    if (ReadUnsigned(4, raw)) value = static_cast<uint32_t>(raw);
-    return *this;
-}
-
-TypedStream& TypedStream::ReadDouble(double& value) {
-    stream_->ExpectTag(Tag(FieldTag::kDouble));
-    uint64_t raw = 0;
-    if (ReadUnsigned(8, raw)) value = std::bit_cast<double>(raw);
-    return *this;
-}
-
 TypedStream& TypedStream::ReadCString(char* buffer, size_t capacity) {
     stream_->ExpectTag(Tag(FieldTag::kCString));
     int32_t length = 0;
@@ -127,9 +84,8 @@ TypedStream& TypedStream::ReadCString(char* buffer, size_t capacity) {
 }
 
 TypedStream& TypedStream::ReadCoordinate(Coordinate& value) {
-    stream_->ExpectTag(Tag(FieldTag::kCoordinate));
     uint64_t raw = 0;
-    if (ReadUnsigned(2, raw)) value = Coordinate(static_cast<int16_t>(static_cast<uint16_t>(raw)));
+    if (ReadFixed(FieldTag::kCoordinate, 2, raw)) value = Coordinate(static_cast<int16_t>(static_cast<uint16_t>(raw)));
     return *this;
 }
 
@@ -163,13 +119,6 @@ TypedStream& TypedStream::ReadRect(Rect& value) {
     value.width = extent.width;
     value.height = extent.height;
     value.Normalise();
-    return *this;
-}
-
-TypedStream& TypedStream::ReadTime(Time& value) {
-    stream_->ExpectTag(Tag(FieldTag::kTime));
-    uint64_t raw = 0;
-    if (ReadUnsigned(8, raw)) value = Time(std::bit_cast<double>(raw));
     return *this;
 }
 

@@ -34,8 +34,8 @@ enum CollectionMethod : uint16_t {
     kListSort = 266,
 };
 
-// Shared ownership is only ever taken by a list method that runs scripts (see
-// ScriptValue::ShareCollection), so that a script replacing the value that
+// Shared ownership is only ever taken by a list method that runs scripts (of
+// itself, through weak_from_this), so that a script replacing the value that
 // holds the list cannot pull the list out from under the method.
 class Collection : public std::enable_shared_from_this<Collection> {
 public:

@@ -1,8 +1,9 @@
 #pragma once
 // Runs compiled scripts. A script is a tree of nodes written as typed fields
 // in the byte order of the stream it came from; the interpreter walks that
-// tree straight from a reader over the bytecode, with no compile step, and
-// reads it again on every run (a while loop re-reads its condition).
+// tree straight from the bytecode's memory (MemoryFieldReader), with no
+// compile step, and reads it again on every run (a while loop re-reads its
+// condition).
 //
 //   block     typed int32 byte count of what follows, the statements (each a
 //             node), the word 0
@@ -19,15 +20,16 @@
 // expressions nested deeper than kMaxExpressionNesting) throws
 // EX_Script_BadScript. Nothing inside the engine catches it.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/script/script_value.h"
 
 namespace vardo {
 
 class LoadedContext;
-class TypedStream;
 
 class ScriptInterpreter {
 public:
@@ -74,13 +76,25 @@ private:
         uint16_t scope = 0;
         uint16_t argument_number = 0;  // scope 3: the computed argument number
     };
+    // The two words every node begins with: its kind, then a variable's
+    // index, a literal's code or an operation's code.
+    struct NodeStart {
+        uint16_t kind = 0;
+        uint16_t word = 0;
+    };
 
     uint16_t ReadWord();
+    // A node's kind and, unless the kind is 0 (the end of a block), the word
+    // after it, read together where they lie whole in memory.
+    NodeStart ReadNodeStart();
     void RunStatements();
     void SkipBlock();
     void Evaluate(ScriptValue& value);
-    void EvaluateNode(uint16_t kind, ScriptValue& value);
-    void EvaluateLiteral(ScriptValue& value);
+    // Evaluate, inlined where most operands are evaluated (operations,
+    // assignments, call arguments).
+    void EvaluateOperand(ScriptValue& value);
+    void EvaluateNode(NodeStart start, ScriptValue& value);
+    void EvaluateLiteral(uint16_t code, ScriptValue& value);
     void EvaluateOperation(uint16_t code, ScriptValue& value);
     void EvaluateBinary(uint16_t code, ScriptValue& value);
     void EvaluateIf(bool has_else);
@@ -88,15 +102,44 @@ private:
     void EvaluateAssign(ScriptValue& value);
     void EvaluateFunctionCall(uint16_t function_id, uint16_t argument_count, ScriptValue& value);
     void EvaluateMethodCall(bool computed, ScriptValue& value);
-    std::vector<ScriptValue> EvaluateArguments(uint16_t count);
+    // The values of one call's arguments, and one spare none value after
+    // them, which built-ins may read. Calls mostly pass few: those live in
+    // place, and only longer lists take the heap.
+    class CallArguments {
+    public:
+        explicit CallArguments(uint16_t count);
+        ScriptValue* Values() { return on_heap_.empty() ? in_place_.data() : on_heap_.data(); }
 
+    private:
+        std::array<ScriptValue, 3> in_place_;
+        std::vector<ScriptValue> on_heap_;
+    };
+    // Refuses an argument count that the data left cannot hold.
+    void CheckArgumentCount(uint16_t count);
+    void EvaluateArguments(uint16_t count, CallArguments& arguments);
+
+    // A reference: its index and scope words, and for scope 3 its expression.
     VariableReference ReadVariableReference();
+    // The same after its index word (read with the node's kind).
+    VariableReference ReadVariableReference(uint16_t index);
+    // The rest of a reference after its two words.
+    VariableReference CompleteReference(uint16_t index, uint16_t scope);
+    // Scope 3: the argument number, from the expression after the two words.
+    uint16_t ReadComputedArgumentNumber(uint16_t index);
     // The variable a reference names at this moment, or none. References are
     // resolved only when used, so a statement that replaces the locals while
     // its operands are evaluated cannot leave a stale variable behind.
     ScriptValue* Resolve(const VariableReference& reference);
 
+    // Moves the reader to where the run stands in the bytecode.
+    void SyncReader();
+
     TypedStream& reader_;
+    // The bytecode, read straight from memory: the reader's own block, or for
+    // a reader over a file a copy of the rest of the file.
+    std::vector<uint8_t> copied_bytecode_;
+    uint32_t reader_offset_ = 0;  // the reader's position at the first byte of the copy
+    MemoryFieldReader fields_;
     LoadedContext* owner_;
     ScriptValue result_;
     std::vector<ScriptValue> arguments_;
@@ -105,6 +148,10 @@ private:
     // nothing more: a block that a return left is not read to its end.
     bool stop_ = false;
     int expression_nesting_ = 0;
+    // Nodes in progress in the runs this one nests in, when it started.
+    int outer_expression_nesting_ = 0;
+    // The run this one nests in, or none.
+    ScriptInterpreter* outer_run_ = nullptr;
 };
 
 }  // namespace vardo

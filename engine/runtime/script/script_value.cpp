@@ -35,20 +35,6 @@ std::shared_ptr<Collection> CopyList(const Collection* list) {
     return list != nullptr ? std::make_shared<Collection>(*list) : std::make_shared<Collection>();
 }
 
-// The relations that can hold for each ordering of two numbers.
-template <typename Number>
-int Relate(int relation, Number a, Number b) {
-    switch (relation) {
-        case kRelationEqual: return a == b;
-        case kRelationNotEqual: return a != b;
-        case kRelationLess: return a < b;
-        case kRelationGreater: return a > b;
-        case kRelationLessEqual: return a <= b;
-        case kRelationGreaterEqual: return a >= b;
-        default: return 0;
-    }
-}
-
 // For the types that only know equality.
 template <typename Payload>
 int RelateEquality(int relation, const Payload& a, const Payload& b) {
@@ -57,7 +43,7 @@ int RelateEquality(int relation, const Payload& a, const Payload& b) {
     return 0;
 }
 
-enum class Arithmetic { kSum, kDifference, kProduct, kQuotient, kRemainder };
+using Arithmetic = ScriptArithmetic;
 
 // The result of one arithmetic operation, or nothing when the result is to be
 // left as it was.
@@ -70,15 +56,7 @@ std::optional<ScriptValue> Calculate(Arithmetic op, const ScriptValue& a, const 
                 const double t = b.GetTime().seconds;
                 return ScriptValue::OfTime(op == Arithmetic::kProduct ? Time(t * x) : Time());
             }
-            const double y = b.GetFloat();
-            switch (op) {
-                case Arithmetic::kSum: return ScriptValue::OfFloat(x + y);
-                case Arithmetic::kDifference: return ScriptValue::OfFloat(x - y);
-                case Arithmetic::kProduct: return ScriptValue::OfFloat(x * y);
-                case Arithmetic::kQuotient: return ScriptValue::OfFloat(y == 0.0 ? 0.0 : x / y);
-                case Arithmetic::kRemainder: return ScriptValue::OfFloat(y == 0.0 ? 0.0 : std::fmod(x, y));
-            }
-            break;
+            return ScriptValue::OfFloat(NumberArithmetic(op, x, b.GetFloat()));
         }
         case Type::kTime: {
             const double t = a.GetTime().seconds;
@@ -289,51 +267,93 @@ void AppendDebugText(std::string& out, const ScriptValue& value) {
 
 // ---- Construction and assignment ----
 
-// A new value shares one empty text rather than making its own: values are
-// made all the time, an empty text of their own each time would cost an
-// allocation.
-ScriptValue::ScriptValue() : text_(EmptyString()) {}
-
 ScriptValue::ScriptValue(const ScriptValue& other)
-    : type_(other.type_), time_(other.time_), number_(other.number_), text_(other.text_) {
-    if (other.list_) list_ = CopyList(other.list_.get());
+    : type_(other.type_), time_(other.time_), number_(other.number_) {
+    if (type_ == Type::kStr) {
+        new (&text_) String(other.text_);
+    } else if (type_ == Type::kColl) {
+        new (&list_) std::shared_ptr<Collection>(CopyList(other.list_.get()));
+    }
 }
 
-ScriptValue::ScriptValue(ScriptValue&& other) noexcept : text_(EmptyString()) { Swap(other); }
+ScriptValue::ScriptValue(ScriptValue&& other) noexcept { Swap(other); }
 
-ScriptValue::~ScriptValue() = default;
-
-ScriptValue& ScriptValue::operator=(const ScriptValue& other) {
+ScriptValue& ScriptValue::AssignTextOrList(const ScriptValue& other) {
     if (this == &other) return *this;
-    // Copy first: the other value may live inside the list this value frees.
-    ScriptValue copy(other);
-    Swap(copy);
+    if (type_ == Type::kColl) {
+        // Copy first: the other value may live inside the list this value frees.
+        ScriptValue copy(other);
+        Swap(copy);
+    } else {
+        CopyWithoutList(other);
+    }
     return *this;
 }
 
 ScriptValue& ScriptValue::operator=(ScriptValue&& other) noexcept {
     if (this == &other) return *this;
-    ScriptValue taken;
-    taken.Swap(other);
+    ScriptValue taken(std::move(other));
     Swap(taken);
     return *this;
 }
 
+void ScriptValue::CopyWithoutList(const ScriptValue& other) {
+    if (other.type_ == Type::kStr) {
+        HoldText(other.text_);
+    } else if (other.type_ == Type::kColl) {
+        std::shared_ptr<Collection> copy = CopyList(other.list_.get());
+        DropPayload();
+        new (&list_) std::shared_ptr<Collection>(std::move(copy));
+    } else {
+        DropPayload();
+    }
+    type_ = other.type_;
+    time_ = other.time_;
+    number_ = other.number_;
+}
+
+void ScriptValue::HoldText(const String& text) {
+    if (type_ == Type::kStr) {
+        text_ = text;
+        return;
+    }
+    DropPayload();
+    new (&text_) String(text);
+    type_ = Type::kStr;
+}
+
+void ScriptValue::MovePayloadInto(ScriptValue& target) noexcept {
+    // A text moves by a share and a release, a list by its pointer: nothing is copied.
+    if (type_ == Type::kStr) {
+        new (&target.text_) String(text_);
+        text_.~String();
+    } else if (type_ == Type::kColl) {
+        new (&target.list_) std::shared_ptr<Collection>(std::move(list_));
+        list_.~shared_ptr();
+    }
+}
+
 void ScriptValue::Swap(ScriptValue& other) noexcept {
+    if (type_ == Type::kStr && other.type_ == Type::kStr) {
+        text_.Swap(other.text_);
+    } else if (type_ == Type::kColl && other.type_ == Type::kColl) {
+        list_.swap(other.list_);
+    } else if (HoldsTextOrList() && other.HoldsTextOrList()) {
+        // A text for a list: the text waits in a local while the list moves.
+        ScriptValue& text_side = type_ == Type::kStr ? *this : other;
+        ScriptValue& list_side = type_ == Type::kStr ? other : *this;
+        const String text(text_side.text_);
+        text_side.text_.~String();
+        list_side.MovePayloadInto(text_side);
+        new (&list_side.text_) String(text);
+    } else if (HoldsTextOrList()) {
+        MovePayloadInto(other);
+    } else if (other.HoldsTextOrList()) {
+        other.MovePayloadInto(*this);
+    }
     std::swap(type_, other.type_);
     std::swap(time_, other.time_);
     std::swap(number_, other.number_);
-    // Strings have no swap of their own; two shares cost no copy of the text.
-    String text = text_;
-    text_ = other.text_;
-    other.text_ = text;
-    list_.swap(other.list_);
-}
-
-void ScriptValue::TakeType(ScriptValueType type) {
-    type_ = type;
-    // Only a list value holds a list.
-    if (type != Type::kColl) list_.reset();
 }
 
 ScriptValue ScriptValue::OfFloat(double value) {
@@ -384,16 +404,6 @@ ScriptValue ScriptValue::OfMid(uint16_t id) {
 
 // ---- Setters ----
 
-void ScriptValue::SetFloat(double value) {
-    TakeType(Type::kFloat);
-    number_.real = value;
-}
-
-void ScriptValue::SetBool(int32_t value) {
-    TakeType(Type::kBool);
-    number_.integer = value;
-}
-
 void ScriptValue::SetTime(Time value) {
     TakeType(Type::kTime);
     time_ = value;
@@ -419,27 +429,29 @@ void ScriptValue::SetMid(uint16_t id) {
     number_.id = id;
 }
 
-void ScriptValue::SetString(const char* text) {
-    TakeType(Type::kStr);
-    text_ = text;
-}
+void ScriptValue::SetString(const char* text) { SetString(String(text)); }
 
 void ScriptValue::SetString(const String& text) {
-    TakeType(Type::kStr);
-    text_ = text;
+    // Shared before the old payload goes: the text may belong to this value's list.
+    const String kept(text);
+    HoldText(kept);
 }
 
 void ScriptValue::SetCollection(const Collection* list) {
     // Copy before letting the old list go: the new one may be the old one or
     // lie inside it.
     std::shared_ptr<Collection> copy = CopyList(list);
+    if (type_ == Type::kColl) {
+        list_ = std::move(copy);
+        return;
+    }
+    DropPayload();
+    new (&list_) std::shared_ptr<Collection>(std::move(copy));
     type_ = Type::kColl;
-    list_ = std::move(copy);
 }
 
 // ---- Getters ----
 
-double ScriptValue::GetFloat() const { return type_ == Type::kFloat ? number_.real : 0.0; }
 int32_t ScriptValue::GetBool() const { return type_ == Type::kBool ? number_.integer : 0; }
 const Time& ScriptValue::GetTime() const { return type_ == Type::kTime ? time_ : ZeroTime(); }
 uint16_t ScriptValue::GetPtok() const { return type_ == Type::kPtok ? number_.id : 0; }
@@ -453,37 +465,21 @@ const Collection& ScriptValue::GetCollection() const {
 
 Collection* ScriptValue::MutableCollection() { return type_ == Type::kColl ? list_.get() : nullptr; }
 
-std::shared_ptr<Collection> ScriptValue::ShareCollection() const {
-    return type_ == Type::kColl ? list_ : nullptr;
-}
-
 // ---- Comparison ----
 
 int ScriptValue::Compare(int relation, const ScriptValue& a, const ScriptValue& b) {
-    if (a.type_ != b.type_) return Relate(relation, a.GetFloat(), b.GetFloat());
+    if (a.type_ != b.type_) return RelateOrdered(relation, a.GetFloat(), b.GetFloat());
     switch (a.type_) {
         case Type::kNone: return relation == kRelationEqual;
-        case Type::kFloat: return Relate(relation, a.number_.real, b.number_.real);
+        case Type::kFloat: return RelateOrdered(relation, a.number_.real, b.number_.real);
         case Type::kBool: return RelateEquality(relation, a.number_.integer, b.number_.integer);
-        case Type::kTime: return Relate(relation, a.time_.seconds, b.time_.seconds);
+        case Type::kTime: return RelateOrdered(relation, a.time_.seconds, b.time_.seconds);
         case Type::kPtok:
             // Tokens know equality and "less" only.
             if (relation == kRelationLess) return a.number_.id < b.number_.id;
             return RelateEquality(relation, a.number_.id, b.number_.id);
-        case Type::kAid: return Relate(relation, a.number_.id, b.number_.id);
-        case Type::kStr: {
-            const String& x = a.text_;
-            const String& y = b.text_;
-            switch (relation) {
-                case kRelationEqual: return x == y;
-                case kRelationNotEqual: return x != y;
-                case kRelationLess: return x < y;
-                case kRelationGreater: return x > y;
-                case kRelationLessEqual: return x <= y;
-                case kRelationGreaterEqual: return x >= y;
-                default: return 0;
-            }
-        }
+        case Type::kAid: return RelateOrdered(relation, a.number_.id, b.number_.id);
+        case Type::kStr: return RelateOrdered(relation, a.text_, b.text_);
         case Type::kColl: return RelateEquality(relation, *a.list_, *b.list_);
         case Type::kFid:
         case Type::kMid: return RelateEquality(relation, a.number_.id, b.number_.id);
@@ -501,24 +497,8 @@ void ScriptValue::SetOr(const ScriptValue& a, const ScriptValue& b) { SetBool(a.
 void ScriptValue::SetXor(const ScriptValue& a, const ScriptValue& b) { SetBool(a.IsTrue() != b.IsTrue()); }
 void ScriptValue::SetAnd(const ScriptValue& a, const ScriptValue& b) { SetBool(a.IsTrue() && b.IsTrue()); }
 
-void ScriptValue::SetRelation(int relation, const ScriptValue& a, const ScriptValue& b) {
-    SetBool(Compare(relation, a, b));
-}
-
-void ScriptValue::SetSum(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kSum, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetDifference(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kDifference, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetProduct(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kProduct, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetQuotient(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kQuotient, a, b)) *this = std::move(*r);
-}
-void ScriptValue::SetRemainder(const ScriptValue& a, const ScriptValue& b) {
-    if (auto r = Calculate(Arithmetic::kRemainder, a, b)) *this = std::move(*r);
+void ScriptValue::ApplyInGeneral(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b) {
+    if (auto r = Calculate(op, a, b)) *this = std::move(*r);
 }
 
 void ScriptValue::SetMinus(const ScriptValue& a) {

@@ -12,6 +12,7 @@
 // floats (a value that is not a float counting as 0.0), and only a bool whose
 // payload is exactly 1 is true.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,17 +48,57 @@ enum ScriptRelation : int {
     kRelationGreaterEqual = 5,
 };
 
+// The arithmetic operations of scripts.
+enum class ScriptArithmetic { kSum, kDifference, kProduct, kQuotient, kRemainder };
+
+// The result of an operation on two numbers; a quotient or remainder by 0 is 0.
+inline double NumberArithmetic(ScriptArithmetic op, double x, double y) {
+    switch (op) {
+        case ScriptArithmetic::kSum: return x + y;
+        case ScriptArithmetic::kDifference: return x - y;
+        case ScriptArithmetic::kProduct: return x * y;
+        case ScriptArithmetic::kQuotient: return y == 0.0 ? 0.0 : x / y;
+        case ScriptArithmetic::kRemainder: return y == 0.0 ? 0.0 : std::fmod(x, y);
+    }
+    return 0.0;
+}
+
+// Relation 0..5 (ScriptRelation) of two values of an ordered kind (numbers,
+// texts): 1 or 0; any other relation 0.
+template <typename Ordered>
+int RelateOrdered(int relation, const Ordered& a, const Ordered& b) {
+    switch (relation) {
+        case kRelationEqual: return a == b;
+        case kRelationNotEqual: return a != b;
+        case kRelationLess: return a < b;
+        case kRelationGreater: return a > b;
+        case kRelationLessEqual: return a <= b;
+        case kRelationGreaterEqual: return a >= b;
+        default: return 0;
+    }
+}
+
 class ScriptValue {
 public:
-    ScriptValue();
+    ScriptValue() {}
     ScriptValue(const ScriptValue& other);
     // A moved-from value is none.
     ScriptValue(ScriptValue&& other) noexcept;
-    ~ScriptValue();
+    ~ScriptValue() { DropPayload(); }
 
     // Takes the other value's type and payload (a list deeply, a text shared).
     // Safe when the other value lives inside this value's own list.
-    ScriptValue& operator=(const ScriptValue& other);
+    ScriptValue& operator=(const ScriptValue& other) {
+        // Values without a text or a list, the interpreter's everyday case,
+        // copy field by field.
+        if (!HoldsTextOrList() && !other.HoldsTextOrList()) {
+            type_ = other.type_;
+            time_ = other.time_;
+            number_ = other.number_;
+            return *this;
+        }
+        return AssignTextOrList(other);
+    }
     ScriptValue& operator=(ScriptValue&& other) noexcept;
 
     // Values made in one step, for callers that build arguments and results.
@@ -72,8 +113,15 @@ public:
     static ScriptValue OfMid(uint16_t id);
 
     // ---- Setters: each sets the type and the payload. ----
-    void SetFloat(double value);
-    void SetBool(int32_t value);  // stored unchanged; only 1 is true
+    void SetFloat(double value) {
+        TakeType(ScriptValueType::kFloat);
+        number_.real = value;
+    }
+    // Stored unchanged; only 1 is true.
+    void SetBool(int32_t value) {
+        TakeType(ScriptValueType::kBool);
+        number_.integer = value;
+    }
     void SetTime(Time value);
     void SetPtok(uint16_t token);
     void SetActorId(uint16_t id);
@@ -88,7 +136,7 @@ public:
 
     // ---- Getters: the payload when the type matches, else a neutral value. ----
     ScriptValueType GetType() const { return type_; }
-    double GetFloat() const;
+    double GetFloat() const { return type_ == ScriptValueType::kFloat ? number_.real : 0.0; }
     int32_t GetBool() const;
     const Time& GetTime() const;
     uint16_t GetPtok() const;
@@ -100,11 +148,6 @@ public:
 
     // This value's own list, to change in place; none unless it holds a list.
     Collection* MutableCollection();
-    // A second owner of this value's list, which keeps the list alive while a
-    // method of the list runs scripts that may replace this value; none
-    // unless it holds a list.
-    std::shared_ptr<Collection> ShareCollection() const;
-
     // True only for a bool whose payload is exactly 1.
     bool IsTrue() const { return type_ == ScriptValueType::kBool && number_.integer == 1; }
 
@@ -124,19 +167,56 @@ public:
     void SetXor(const ScriptValue& a, const ScriptValue& b);
     void SetAnd(const ScriptValue& a, const ScriptValue& b);
     // A bool: Compare (relation, a, b).
-    void SetRelation(int relation, const ScriptValue& a, const ScriptValue& b);
+    void SetRelation(int relation, const ScriptValue& a, const ScriptValue& b) {
+        // Two numbers, the everyday case, inline.
+        if (a.type_ == ScriptValueType::kFloat && b.type_ == ScriptValueType::kFloat) {
+            SetBool(RelateOrdered(relation, a.number_.real, b.number_.real));
+            return;
+        }
+        SetBool(Compare(relation, a, b));
+    }
     // Arithmetic by the types of a and b; unsupported types leave the result
     // as it was.
-    void SetSum(const ScriptValue& a, const ScriptValue& b);
-    void SetDifference(const ScriptValue& a, const ScriptValue& b);
-    void SetProduct(const ScriptValue& a, const ScriptValue& b);
-    void SetQuotient(const ScriptValue& a, const ScriptValue& b);
-    void SetRemainder(const ScriptValue& a, const ScriptValue& b);
+    void SetSum(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kSum, a, b); }
+    void SetDifference(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kDifference, a, b); }
+    void SetProduct(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kProduct, a, b); }
+    void SetQuotient(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kQuotient, a, b); }
+    void SetRemainder(const ScriptValue& a, const ScriptValue& b) { Apply(ScriptArithmetic::kRemainder, a, b); }
     // A float or a time negated; any other type leaves the result as it was.
     void SetMinus(const ScriptValue& a);
 
 private:
-    void TakeType(ScriptValueType type);
+    void Apply(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b) {
+        // Two numbers, the scripts' everyday case, need no value made on the way.
+        if (a.type_ == ScriptValueType::kFloat && b.type_ == ScriptValueType::kFloat) {
+            SetFloat(NumberArithmetic(op, a.number_.real, b.number_.real));
+            return;
+        }
+        ApplyInGeneral(op, a, b);
+    }
+    void ApplyInGeneral(ScriptArithmetic op, const ScriptValue& a, const ScriptValue& b);
+    bool HoldsTextOrList() const { return type_ == ScriptValueType::kStr || type_ == ScriptValueType::kColl; }
+    ScriptValue& AssignTextOrList(const ScriptValue& other);
+    // Ends the life of the text or the list the value holds, if any; the type
+    // is left for the caller to set.
+    void DropPayload() {
+        if (type_ == ScriptValueType::kStr) {
+            text_.~String();
+        } else if (type_ == ScriptValueType::kColl) {
+            list_.~shared_ptr();
+        }
+    }
+    // Takes a type whose payload needs no text and no list.
+    void TakeType(ScriptValueType type) {
+        DropPayload();
+        type_ = type;
+    }
+    // Takes the other's type and payload; this value holds no list.
+    void CopyWithoutList(const ScriptValue& other);
+    // Becomes a text value holding `text`.
+    void HoldText(const String& text);
+    // Hands the text or list over to `target`, which holds neither; types stay.
+    void MovePayloadInto(ScriptValue& target) noexcept;
     void Swap(ScriptValue& other) noexcept;
 
     ScriptValueType type_ = ScriptValueType::kNone;
@@ -147,10 +227,15 @@ private:
         int32_t integer;
         uint16_t id;
     } number_{};
-    String text_;
-    // Present exactly while the type is kColl; shared only for the length of a
-    // list method that runs scripts (ShareCollection).
-    std::shared_ptr<Collection> list_;
+    // The payloads with a life of their own, alive exactly while the type is
+    // theirs: values are made, copied and dropped all the time by the
+    // interpreter, and only texts and lists need more than a few stores.
+    union {
+        String text_;  // kStr
+        // kColl; shared only for the length of a list method that runs
+        // scripts, which keeps its list alive so.
+        std::shared_ptr<Collection> list_;
+    };
 };
 
 // ---- Stream form ----

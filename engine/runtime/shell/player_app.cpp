@@ -17,7 +17,7 @@
 #include "engine/runtime/shell/stage_size.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/core/string_resources.h"
-#include "engine/runtime/shell/title_application.h"
+#include "engine/runtime/shell/title_app.h"
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/paths.h"
@@ -100,7 +100,7 @@ bool PlayerApp::InitInstance() {
 
 int PlayerApp::Run() {
     int exit_code = kNormalExit;
-    TitleApplication* title = TitleApplication::Instance();
+    TitleApp* title = TitleApp::Instance();
     if (title != nullptr) {
         try {
             if (title->Init(*this)) title->Run();

@@ -507,13 +507,19 @@ const ContextDeclaration* TitleDictionary::FindContextDeclaration(const String& 
     return nullptr;
 }
 
-void TitleDictionary::MarkContextNeeded(uint16_t context_id) {
+ContextDeclaration* TitleDictionary::MutableDeclaration(uint16_t context_id) {
     for (ContextDeclaration& declaration : declarations_) {
-        if (declaration.context_id == context_id) {
-            declaration.needed = true;
-            return;
-        }
+        if (declaration.context_id == context_id) return &declaration;
     }
+    return nullptr;
+}
+
+void TitleDictionary::SetContextHolder(uint16_t context_id, ContextHolder* holder) {
+    if (ContextDeclaration* declaration = MutableDeclaration(context_id)) declaration->holder = holder;
+}
+
+void TitleDictionary::MarkContextNeeded(uint16_t context_id) {
+    if (ContextDeclaration* declaration = MutableDeclaration(context_id)) declaration->needed = true;
 }
 
 bool TitleDictionary::IsContextNeeded(uint16_t context_id) const {

@@ -33,6 +33,7 @@
 
 namespace vardo {
 
+class ContextHolder;
 class DeclarationHandler;
 
 // A context the title header declares.
@@ -43,6 +44,9 @@ struct ContextDeclaration {
     std::vector<uint16_t> needed_contexts;  // loaded before it, in this order
     bool needed = false;
     String name;  // empty unless declared
+    // The title's holder of this context, which the title's context events
+    // name; not owned, none until the title makes one.
+    ContextHolder* holder = nullptr;
 };
 
 class TitleDictionary : public ChunkHandler,
@@ -163,6 +167,8 @@ public:
     const ContextDeclaration* GetContextDeclaration(uint16_t context_id) const;
     const ContextDeclaration* FindContextDeclaration(const String& name) const;
     const std::vector<ContextDeclaration>& ContextDeclarations() const { return declarations_; }
+    // The title's holder of the declared context; nothing for an undeclared one.
+    void SetContextHolder(uint16_t context_id, ContextHolder* holder);
     void MarkContextNeeded(uint16_t context_id);
     bool IsContextNeeded(uint16_t context_id) const;
     void ClearContextsNeeded();
@@ -206,6 +212,7 @@ private:
         std::unique_ptr<ScriptValue> value;
     };
 
+    ContextDeclaration* MutableDeclaration(uint16_t context_id);
     bool IsTableId(uint32_t actor_id) const { return actor_id > 0 && actor_id < actors_.size(); }
     void PlaceBuiltInActors();
     // Clears the entry and deletes its actor, when the dictionary owns it.

@@ -14,7 +14,7 @@ namespace {
 TEST(ActorClassesTest, TheRowsOfTheBuiltClassesAreRegisteredInOrderAndOtherIdsAreRefused) {
     std::vector<uint16_t> ids;
     for (const ActorClassRow& row : ActorClassTable()) ids.push_back(row.class_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 5, 11, 6, 14, 22, 4}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 5, 11, 6, 14, 22, 4, 34}));
 
     TitleDictionary dictionary;
     RegisterActorClasses(dictionary);

@@ -38,7 +38,9 @@ namespace vardo::test_support {
 inline constexpr ByteOrder kOrder = ByteOrder::LittleEndian;
 
 // A visual actor of the tests that fills its bounds with one colour
-// (parameter 31) and logs "draw <id>" when drawn.
+// (parameter 31) and logs "draw <id>" when drawn. Given a picture, it fills
+// that instead, placed as an image places its picture: at an offset from
+// the bounds' origin, with a size of its own, which are the bounds it shows.
 class PaintedActor final : public VisualActor {
 public:
     static constexpr uint16_t kClassId = 90;
@@ -60,9 +62,14 @@ public:
         if (!reader.HasError()) colour_ = static_cast<uint8_t>(colour);
     }
     bool IsVisible() const override { return shown_; }
+    Rect GetBounds() const override {
+        if (!has_picture_) return Bounds();
+        return Rect(Bounds().x + picture_offset_.x, Bounds().y + picture_offset_.y, picture_size_.width,
+                    picture_size_.height);
+    }
     void Draw(DrawContext& context, bool) override {
         if (log_ != nullptr) log_->push_back("draw " + std::to_string(Id()));
-        const Rect& bounds = Bounds();
+        const Rect bounds = GetBounds();
         if (bounds.IsEmpty()) return;
         BitmapInfo info;
         info.width = bounds.width;
@@ -75,11 +82,19 @@ public:
 
     void SetColour(uint8_t colour) { colour_ = colour; }
     void SetShown(bool shown) { shown_ = shown; }
+    void SetPicture(Point offset, Size size) {
+        has_picture_ = true;
+        picture_offset_ = offset;
+        picture_size_ = size;
+    }
 
 private:
     std::vector<std::string>* log_;
     uint8_t colour_ = 1;
     bool shown_ = true;
+    bool has_picture_ = false;
+    Point picture_offset_;
+    Size picture_size_;
 };
 
 // Reads a parameter list (ended here) into the actor, as the dictionary does.

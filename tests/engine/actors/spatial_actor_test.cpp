@@ -137,6 +137,30 @@ TEST_F(SpatialActorTest, AStageSeenThroughAViewHitsAndInvalidatesItsChildrenWher
     EXPECT_TRUE(stage->Views().empty());
 }
 
+TEST_F(SpatialActorTest, AStageWithViewsInsideAViewLeavesTheOuterViewCurrentForTheChildrenAfterIt) {
+    // The outer view shows content from (150, 0) at the stage's top-left.
+    StageActor* outer = AddStage(Rect(0, 0, 640, 480));
+    FakeView outer_view(*outer, Rect(0, 0, 400, 300), Point(150, 0));
+    ASSERT_EQ(outer->AddView(&outer_view), 0);
+    // In front: a stage seen through a view of its own, away from the point.
+    StageActor* inner = AddStage(Rect(500, 400, 10, 10), -5, outer);
+    FakeView inner_view(*inner, Rect(0, 0, 10, 10), Point());
+    ASSERT_EQ(inner->AddView(&inner_view), 0);
+    // Behind it: a hotspot at (200, 100) shifted to (150, 100) by its factor
+    // against the outer view, so content x 150..250 shows at x 0..100.
+    HotspotActor* hotspot = AddHotspot(Rect(200, 100, 100, 100), 0, outer);
+    FieldWriter factors(test_support::kOrder);
+    factors.Int16(SpatialActor::kScrollFactorXParameter).Double(0.5);
+    test_support::ReadParameterList(*hotspot, factors);
+
+    HitResults hits;
+    EXPECT_EQ(Root().HitTest(Point(10, 150), hit_bits::kPress, hits, false), hit_bits::kPress);
+    EXPECT_EQ(hits.Target(hit_bits::kPress), hotspot);
+    EXPECT_EQ(StageActor::CurrentView(), nullptr);
+    inner->RemoveView(&inner_view);
+    outer->RemoveView(&outer_view);
+}
+
 TEST_F(SpatialActorTest, TheRemapTableGoesOutAsPairsOrTextAndComesBack) {
     PaintedActor* painted = AddPainted(Rect(0, 0, 10, 10), 1);
     const ScriptValue unused = Call(*painted, 421);

@@ -84,6 +84,27 @@ TEST_F(StageTest, AZChangeInvalidatesOnlyWhenItShows) {
     EXPECT_EQ(Order(Root()).front(), left);
 }
 
+// A picture placed away from the requested rectangle, as an image's or a
+// movie cel's is: the stage goes by the area the child shows.
+TEST_F(StageTest, AChildIsInvalidatedDrawnAndOverlappedWhereItsPictureLies) {
+    PaintedActor* picture = AddPainted(Rect(100, 100, 0, 0), 6, 1);
+    picture->SetPicture(Point(10, 10), Size(20, 20));
+    PaintedActor* behind = AddPainted(Rect(125, 125, 30, 30), 8, 2);
+    refresher.RedrawAll();
+    Root().ClearDirty();
+
+    picture->Invalidate();
+    EXPECT_EQ(DirtyBounds(), Rect(110, 110, 20, 20));
+    IdlePass();
+    EXPECT_EQ(display.PixelAt(115, 115), 6);
+    EXPECT_EQ(display.PixelAt(127, 127), 6) << "in front of the one behind";
+
+    behind->SetZ(0);
+    EXPECT_EQ(DirtyBounds(), Rect(125, 125, 30, 30)) << "it passed the picture it overlaps";
+    IdlePass();
+    EXPECT_EQ(display.PixelAt(127, 127), 8);
+}
+
 TEST_F(StageTest, AStageIsVisibleOnlyWithAChild) {
     StageActor* stage = AddStage(Rect(0, 0, 100, 100));
     EXPECT_FALSE(stage->IsVisible());
@@ -167,6 +188,18 @@ TEST_F(StageTest, AWrappingStageHitsAChildThroughItsCopyAcrossTheEdge) {
     stage->SetWrap(false, true);
     child.SetRect(Rect(100, 470, 30, 30));
     EXPECT_EQ(Root().HitTest(Point(110, 5), hit_bits::kPress, hits, false), hit_bits::kPress) << "copy 5";
+}
+
+TEST_F(StageTest, AWrapSizeAtTheLimitsOfTheCoordinatesStillHitTestsAndInvalidates) {
+    StageActor* stage = AddStage(Rect(0, 0, 640, 480));
+    stage->SetWrap(true, true);
+    Call(*stage, 363, {Number(-1e12), Number(-1e12)});
+    ASSERT_EQ(stage->WrapSize(), Size(INT32_MIN, INT32_MIN));
+    HotspotActor* hotspot = AddHotspot(Rect(0, 0, 10, 10), 0, stage);
+    HitResults hits;
+    EXPECT_EQ(Root().HitTest(Point(5, 5), hit_bits::kPress, hits, false), hit_bits::kPress);
+    EXPECT_EQ(hits.Target(hit_bits::kPress), hotspot);
+    EXPECT_EQ(Root().HitTest(Point(300, 300), hit_bits::kPress, hits, false), 0u);
 }
 
 TEST_F(StageTest, ADirtyRectangleFromANestedStageIsClippedAtEachLevel) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/platform_services.h"
@@ -119,7 +121,12 @@ void SdlMessagePump::TickClock() {
     if (Clock* clock = Clock::Instance()) clock->Tick();
 }
 
-void SdlMessagePump::FrameworkIdle(int32_t) { SleepIfPassWasQuiet(); }
+void SdlMessagePump::FrameworkIdle(int32_t) { WaitIfPassWasQuiet(); }
+
+void SdlMessagePump::WaitForMessage(Time longest) {
+    // Whole milliseconds, rounded up, so that the wait never ends before a timer is due.
+    event_wait_.Wait(static_cast<uint32_t>(std::ceil(longest.seconds * 1000.0)));
+}
 
 void SdlMessagePump::EndSessionWhenSignalled() {
     if (session_end_.TakeNotice()) EndSession();

@@ -4,8 +4,10 @@
 // closed window into a quit request, the lost focus or a minimised window
 // into a pause and their return into a resume, an uncovered window into a
 // redraw, the desktop session's end (SDL's terminating event, SIGTERM,
-// SIGHUP) into channels given up and a quit request. Between passes it answers a second copy's request to raise the
-// window, and after a pass without work it sleeps a little rather than spin.
+// SIGHUP) into channels given up and a quit request. Between passes it
+// answers a second copy's request to raise the window, and after a pass
+// without work it waits for the next event (or the clock's next timer)
+// rather than spin.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/shell/stage_input.h"
 #include "platform/session_end.h"
+#include "platform/sdl/sdl_event_wait.h"
 
 union SDL_Event;
 
@@ -61,6 +64,7 @@ public:
     bool InModalLoop() const { return modal_loop_flag_ == 1; }
 
 private:
+    void WaitForMessage(Time longest) override;
     void OnWindowEvent(const SDL_Event& event);
     // The stage window's paint: the display's frame, shown at once.
     void PaintStage();
@@ -75,6 +79,7 @@ private:
     platform::InstanceLock* instance_lock_;
     Options options_;
     uint32_t window_id_;
+    platform::SdlEventWait event_wait_;
     int32_t modal_loop_flag_ = 0;
     // The repeat flag of the last key press, which the text it typed shares.
     bool last_key_repeat_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -238,6 +239,99 @@ TEST(ClockInTheLoopTest, TheLoopTicksTheClockAndFiresTimers) {
     EXPECT_NEAR(fired_at[0].seconds, 0.5, 1e-9);
     EXPECT_NEAR(fired_at[1].seconds, 1.0, 1e-9);
     EXPECT_NEAR(fired_at[2].seconds, 1.5, 1e-9);
+}
+
+// A pump whose idle step is the loop's own wait, which it records instead of
+// waiting; it stops the loop after one pass.
+class WaitRecordingPump final : public MessagePump {
+public:
+    int IsMessagePending() override { return 0; }
+    void PumpMessages() override {}
+    void RunModalLoop() override {}
+    void EndModalLoop() override {}
+    void TickClock() override { Clock::Instance()->Tick(); }
+    void FrameworkIdle(int32_t) override { WaitIfPassWasQuiet(); }
+    void ServiceSound() override { EventLoop::Instance()->Stop(); }
+    void WaitForMessage(Time longest) override { waits.push_back(longest.seconds); }
+
+    std::vector<double> waits;
+};
+
+class NoPreference final : public IdleClient {
+public:
+    int Poll() override {
+        // A playing movie that reaches its end posts its ended event here.
+        if (posts_event) EventLoop::Instance()->PostEvent(KeyEvent(kKeyDown, 'a', 0));
+        // As the session's end, noticed during the pass, asks the loop to end.
+        if (stops_loop) EventLoop::Instance()->Stop();
+        return 1;
+    }
+
+    bool posts_event = false;
+    bool stops_loop = false;
+};
+
+// After a pass without work the loop waits for the earliest due timer,
+// measured on its client's own time, never longer than its bound (a short
+// one while idle clients want their passes); after work, with a timer due,
+// with an event posted during the pass, or in the loop's last pass, it does
+// not wait at all.
+TEST(IdleWaitTest, AQuietPassWaitsUntilTheNextTimerWithinItsBound) {
+    constexpr double kLong = MessagePump::kLongestIdleWaitSeconds;
+    constexpr double kShort = MessagePump::kIdleClientWaitSeconds;
+    struct Case {
+        const char* label;
+        std::vector<double> timers;          // intervals, armed at engine time 0
+        std::optional<double> client_time;   // the timers' client keeps this media time
+        double advance = 0.0;                // engine time passing before the pass
+        bool idle_client = false;
+        bool work = false;
+        std::vector<double> waits;
+        bool client_posts = false;  // the idle client posts an event when polled
+        bool client_stops = false;  // the idle client stops the loop when polled
+    };
+    const Case cases[] = {
+        {"no timer", {}, std::nullopt, 0.0, false, false, {kLong}},
+        {"no timer, an idle client", {}, std::nullopt, 0.0, true, false, {kShort}},
+        {"a timer due within the bound", {0.5, 0.004}, std::nullopt, 0.0, false, false, {0.004}},
+        {"a timer due after the bound", {0.5}, std::nullopt, 0.0, false, false, {kLong}},
+        {"a timer due within the short bound", {0.003}, std::nullopt, 0.0, true, false, {0.003}},
+        {"a timer due as the pass ends", {0.5}, std::nullopt, 0.499, false, false, {0.001}},
+        {"a timer due at the pass", {0.5}, std::nullopt, 0.5, false, false, {}},
+        {"a timer on media time", {0.5}, 0.498, 0.0, false, false, {0.002}},
+        {"a pass with work", {}, std::nullopt, 0.0, false, true, {}},
+        {"an event posted by an idle client", {}, std::nullopt, 0.0, true, false, {}, true},
+        {"the loop's last pass", {}, std::nullopt, 0.0, true, false, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::ManualClock manual;
+        platform::ScopedClock scope(manual);
+        ListenerRegistry registry;
+        EventLoop loop;
+        WaitRecordingPump pump;
+        Clock clock;
+        clock.Register();
+        std::vector<uint32_t> fired;
+        LoggingClient client(fired);
+        std::vector<std::unique_ptr<TimerBinding>> bindings;
+        for (const double interval : c.timers) {
+            bindings.push_back(std::make_unique<TimerBinding>(&client, 0, 1));
+            clock.AddTimer(bindings.back().get(), interval);
+        }
+        if (c.client_time) client.own_time = Time(*c.client_time);
+        manual.AdvanceSeconds(c.advance);
+        NoPreference idle_client;
+        idle_client.posts_event = c.client_posts;
+        idle_client.stops_loop = c.client_stops;
+        if (c.idle_client) pump.AddIdleClient(&idle_client);
+        if (c.work) loop.PostEvent(KeyEvent(kKeyDown, 'a', 0));
+
+        loop.Run();
+
+        ASSERT_EQ(pump.waits.size(), c.waits.size());
+        for (size_t i = 0; i < c.waits.size(); ++i) EXPECT_NEAR(pump.waits[i], c.waits[i], 1e-9);
+    }
 }
 
 }  // namespace

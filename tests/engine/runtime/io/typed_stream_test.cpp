@@ -303,6 +303,93 @@ TEST(TypedFieldTest, WriterAndReaderThroughAFile) {
     }
 }
 
+// The fixed-size fields that a MemoryFieldReader takes, read both ways.
+struct MemoryFieldCase {
+    const char* name;  // of a FieldCase
+    std::function<bool(MemoryFieldReader&, std::string&)> read;
+};
+
+const std::vector<MemoryFieldCase>& MemoryFieldCases() {
+    static const std::vector<MemoryFieldCase> cases = {
+        {"byte", [](MemoryFieldReader& r, std::string& out) { uint8_t v = 0; const bool ok = r.ReadByte(v); out = std::to_string(v); return ok; }},
+        {"int16 -2", [](MemoryFieldReader& r, std::string& out) { int16_t v = 0; const bool ok = r.ReadInt16(v); out = std::to_string(v); return ok; }},
+        {"int32", [](MemoryFieldReader& r, std::string& out) { int32_t v = 0; const bool ok = r.ReadInt32(v); out = std::to_string(v); return ok; }},
+        {"uint32", [](MemoryFieldReader& r, std::string& out) { uint32_t v = 0; const bool ok = r.ReadUInt32(v); out = std::to_string(v); return ok; }},
+        {"double pi", [](MemoryFieldReader& r, std::string& out) { double v = 0; const bool ok = r.ReadDouble(v); out = Text(v); return ok; }},
+        {"time", [](MemoryFieldReader& r, std::string& out) { Time v; const bool ok = r.ReadTime(v); out = Text(v.seconds); return ok; }},
+    };
+    return cases;
+}
+
+// Straight from memory, the same values as the typed stream's readers, and
+// the same refusals: a field cut short or under another tag is not read, and
+// the position stays.
+TEST(MemoryFieldReaderTest, ReadsAndRefusesWhatTheTypedStreamDoes) {
+    for (const MemoryFieldCase& c : MemoryFieldCases()) {
+        const FieldCase& field = Field(c.name);
+        for (const bool big : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (big ? " MM" : " II"));
+            const uint16_t order = big ? kOrderBigEndian : kOrderLittleEndian;
+            Bytes bytes = big ? field.mm : field.ii;
+            // After two bytes of something else, so the position is not 0.
+            bytes.insert(bytes.begin(), {0xAA, 0xBB});
+            const uint32_t size = static_cast<uint32_t>(bytes.size());
+
+            MemoryFieldReader whole(bytes.data(), size, 2, order);
+            std::string value;
+            EXPECT_TRUE(c.read(whole, value));
+            EXPECT_EQ(value, field.value);
+            EXPECT_EQ(whole.Position(), size);
+            EXPECT_EQ(whole.Remaining(), 0u);
+
+            for (uint32_t cut = 2; cut < size; ++cut) {
+                MemoryFieldReader cut_short(bytes.data(), cut, 2, order);
+                EXPECT_FALSE(c.read(cut_short, value)) << "cut to " << cut;
+                EXPECT_EQ(cut_short.Position(), 2u);
+            }
+            Bytes wrong_tag = bytes;
+            wrong_tag[big ? 3 : 2] ^= 0x20;
+            MemoryFieldReader mistagged(wrong_tag.data(), size, 2, order);
+            EXPECT_FALSE(c.read(mistagged, value));
+            EXPECT_EQ(mistagged.Position(), 2u);
+        }
+    }
+}
+
+TEST(MemoryFieldReaderTest, WordsTogetherBytesAndMoves) {
+    // Three words 7, -2, 9 in "MM", then a byte field.
+    const Bytes bytes = {0x00, 0x03, 0x00, 0x07, 0x00, 0x03, 0xFF, 0xFE, 0x00, 0x03, 0x00, 0x09, 0x00, 0x02, 0x05};
+    MemoryFieldReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()), 0, kOrderBigEndian);
+    int16_t words[3] = {};
+    ASSERT_TRUE(reader.PeekInt16s(3, words));
+    EXPECT_EQ(words[0], 7);
+    EXPECT_EQ(words[1], -2);
+    EXPECT_EQ(words[2], 9);
+    EXPECT_EQ(reader.Position(), 0u) << "a peek does not move";
+    EXPECT_FALSE(reader.PeekInt16s(4, words)) << "the fourth field is a byte";
+    EXPECT_FALSE(MemoryFieldReader(bytes.data(), 11, 0, kOrderBigEndian).PeekInt16s(3, words))
+        << "the third word is cut short";
+    reader.SkipInt16s(3);
+    EXPECT_EQ(reader.Position(), 12u);
+
+    EXPECT_EQ(reader.TakeBytes(4), nullptr) << "three bytes remain";
+    EXPECT_EQ(reader.TakeBytes(3), bytes.data() + 12);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_FALSE(reader.Skip(1));
+    EXPECT_TRUE(reader.Skip(0));
+    EXPECT_FALSE(reader.Seek(16)) << "past the end";
+    EXPECT_EQ(reader.Position(), 15u);
+    EXPECT_TRUE(reader.Seek(15)) << "the end itself";
+    EXPECT_TRUE(reader.Seek(4));
+    EXPECT_TRUE(reader.Skip(11));
+    EXPECT_EQ(reader.Position(), 15u);
+
+    MemoryFieldReader nothing;
+    int16_t word = 0;
+    EXPECT_FALSE(nothing.ReadInt16(word));
+    EXPECT_EQ(nothing.Remaining(), 0u);
+}
+
 TEST(FourCCTest, CharactersAndWord) {
     const FourCC data("data");
     EXPECT_EQ(data.Value(), 0x61746164u) << "first character in the lowest byte";

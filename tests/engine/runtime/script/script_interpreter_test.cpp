@@ -11,6 +11,7 @@
 #include "engine/runtime/script/script_handler.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/script_fakes.h"
+#include "tests/support/temp_root.h"
 
 namespace vardo {
 namespace {
@@ -465,6 +466,65 @@ TEST(ScriptInterpreterTest, CountsAreRestoredWhenAnInnerRunThrows) {
     EXPECT_EQ(ScriptInterpreter::FunctionNesting(), 0);
     EXPECT_EQ(ScriptInterpreter::RunsInProgress(), 0);
     EXPECT_EQ(ScriptHandler::NestedRuns(), 0);
+}
+
+// Bytecode is read wherever the reader stands, from memory or from a file,
+// in both orders, and a run leaves the reader after what it read (here all
+// but the block's end word, which the return leaves unread).
+TEST(ScriptInterpreterTest, ReadsFromTheReadersPlaceInMemoryOrAFile) {
+    ScriptFakes fakes;
+    test_support::TempRoot root;
+    const Block script{Locals(1), Assign(Local(1), Value(ValueForm::List({ValueForm::Str("a")}))),
+                       CallMethod(kListAppend, Local(1), {Str("b")}), ReturnValue(CallMethod(kListCount, Local(1), {}))};
+    for (ByteOrder order : kBothOrders) {
+        SCOPED_TRACE(Name(order));
+        std::vector<uint8_t> bytes = {0xEE, 0xEE, 0xEE};  // something before the block
+        const std::vector<uint8_t> block = script.Encode(order);
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        bytes.push_back(0xEE);  // and after it
+        const uint32_t after_the_return = static_cast<uint32_t>(3 + block.size() - 4);
+
+        DataReader in_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(order));
+        in_memory.Stream().Seek(3);
+        EXPECT_EQ(ScriptInterpreter(in_memory, nullptr).Execute(0, nullptr), F(2));
+        EXPECT_EQ(in_memory.Stream().Position(), after_the_return);
+
+        root.Write("drive_c/script.bin", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        DataReader in_file(String("C:\\script.bin"), OrderCode(order));
+        in_file.Stream().Seek(3);
+        EXPECT_EQ(ScriptInterpreter(in_file, nullptr).Execute(0, nullptr), F(2));
+        EXPECT_EQ(in_file.Stream().Position(), after_the_return);
+    }
+}
+
+// A run that does not start (at the nesting limit) reads nothing: the reader
+// stays where it stood, over memory as over a file.
+TEST(ScriptInterpreterTest, ARunRefusedAtTheNestingLimitLeavesTheReaderInPlace) {
+    ScriptFakes fakes;
+    test_support::TempRoot root;
+    std::vector<uint8_t> bytes = {0xEE, 0xEE, 0xEE};  // something before the block
+    const std::vector<uint8_t> block = Block{ReturnValue(Float(7))}.Encode(kII);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    root.Write("drive_c/script.bin", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+
+    std::vector<uint32_t> positions;
+    fakes.functions.DefineNative(42, [&](LoadedContext*, ScriptValue&, uint16_t, const ScriptValue*) {
+        EXPECT_EQ(ScriptInterpreter::FunctionNesting(), ScriptInterpreter::kMaxFunctionNesting);
+        DataReader in_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), OrderCode(kII));
+        DataReader in_file(String("C:\\script.bin"), OrderCode(kII));
+        for (DataReader* reader : {&in_memory, &in_file}) {
+            reader->Stream().Seek(3);
+            EXPECT_EQ(ScriptInterpreter(*reader, nullptr).Execute(0, nullptr), ScriptValue());
+            positions.push_back(reader->Stream().Position());
+        }
+    });
+    fakes.globals.Set(1, F(0));
+    fakes.functions.Define(40, Block{CountIn(1), IfElse(Equal(Global(1), Float(30)), Block{CallFunction(42, {})},
+                                                        Block{CallFunction(40, {})})});
+    const Bytecode top(Block{CallFunction(40, {})}, kII);
+    DataReader reader = top.Reader();
+    ScriptInterpreter(reader, nullptr).RunBlock();  // a handler's run: not counted
+    EXPECT_EQ(positions, (std::vector<uint32_t>{3, 3}));
 }
 
 TEST(ScriptInterpreterTest, OwnerContextReachesFunctionsAndListMethods) {

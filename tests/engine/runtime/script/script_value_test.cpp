@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/script/collection.h"
@@ -90,6 +91,45 @@ TEST(ScriptValueTest, AssignmentReplacesTypeAndPayloadAndSurvivesAliasing) {
     EXPECT_EQ(nested, List({F(7)}));
     nested.SetCollection(&nested.GetCollection());
     EXPECT_EQ(nested, List({F(7)}));
+}
+
+// Only text values hold a text, so every change between kinds of payload
+// must take the text in, give it up or hand it on (the sanitizers watch).
+TEST(ScriptValueTest, EveryKindCopiesMovesAndAssignsOverEveryKind) {
+    const ScriptValue kinds[] = {ScriptValue(), F(2), B(1), ScriptValue::OfMid(7), S("text"), S("other"),
+                                 List({S("in a list"), F(1)})};
+    for (const ScriptValue& from : kinds) {
+        for (const ScriptValue& over : kinds) {
+            SCOPED_TRACE(ScriptValueDebugText(from) + " over " + ScriptValueDebugText(over));
+            ScriptValue copied = over;
+            copied = from;
+            EXPECT_EQ(copied, from);
+            if (from.GetType() == ScriptValueType::kStr) {
+                EXPECT_TRUE(copied.GetString().SharesBodyWith(from.GetString()));
+            }
+
+            ScriptValue source = from;
+            ScriptValue moved = over;
+            moved = std::move(source);
+            EXPECT_EQ(moved, from);
+            EXPECT_EQ(source.GetType(), ScriptValueType::kNone) << "a moved-from value is none";
+
+            ScriptValue constructed(std::move(moved));
+            EXPECT_EQ(constructed, from);
+            EXPECT_EQ(moved.GetType(), ScriptValueType::kNone);
+
+            ScriptValue set = over;
+            set.SetString(from.GetString());
+            EXPECT_EQ(set.GetString(), from.GetString());
+            set.SetFloat(4);
+            EXPECT_EQ(set, F(4));
+            EXPECT_EQ(set.GetString(), String()) << "a number holds no text";
+        }
+    }
+    // A text taken from the value's own list outlives the list it replaces.
+    ScriptValue holder = List({S("kept")});
+    holder.SetString(holder.GetCollection().At(0).GetString());
+    EXPECT_EQ(holder, S("kept"));
 }
 
 // Relations 0..5: equal, not equal, less, greater, less or equal, greater or equal.

@@ -19,7 +19,7 @@
 #include "engine/runtime/shell/stage_pointer_control.h"
 #include "engine/runtime/streams/stream_directory.h"
 #include "engine/runtime/core/string_resources.h"
-#include "engine/runtime/shell/title_application.h"
+#include "engine/runtime/shell/title_app.h"
 #include "platform/headless_stage_screen.h"
 #include "platform/output_gain.h"
 #include "platform/temporary_folder.h"
@@ -101,7 +101,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class FakeTitle final : public TitleApplication {
+class FakeTitle final : public TitleApp {
 public:
     bool Init(PlatformServices&) override { return init_answer; }
     void Run() override {
@@ -112,6 +112,18 @@ public:
     bool init_answer = true;
     std::function<void()> run;
     int runs = 0;
+
+private:
+    void InstallHooks() override {}
+};
+
+// The title application's own Init and Run, with no hooks of its own.
+class BareTitle final : public TitleApp {
+public:
+    int hooks_installed = 0;
+
+private:
+    void InstallHooks() override { ++hooks_installed; }
 };
 
 class PlayerAppTest : public ::testing::Test {
@@ -271,13 +283,15 @@ TEST_F(PlayerAppTest, RunReportsEveryFailureEndsWith255AndAlwaysUnlocksTheDrive)
     EXPECT_EQ(host_.unlocks, 4);
 }
 
-TEST_F(PlayerAppTest, TheHostDrivenTitleRunsTheEngineUntilItIsToldToQuit) {
+TEST_F(PlayerAppTest, TheTitleAppRunsTheEngineUntilItIsToldToQuit) {
     auto app = StartedApp();
-    HostDrivenTitle title;
+    BareTitle title;
     host_.pump->ScriptQuit();
     EXPECT_EQ(app->Run(), 0);
     EXPECT_EQ(host_.restores, 1) << "the window is made ready first";
+    EXPECT_EQ(title.hooks_installed, 1);
     EXPECT_EQ(EventLoop::Instance(), nullptr) << "torn down";
+    EXPECT_EQ(title.Host(), nullptr);
 }
 
 TEST_F(PlayerAppTest, PauseAndResumeAsAStateTable) {

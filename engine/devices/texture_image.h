@@ -1,7 +1,7 @@
 #pragma once
-// One picture for a 3D texture, as a car keeps its decals: the pixel bytes,
-// a palette of 256 entries (red, green, blue, flags) and the image header the
-// renderer reads them by.
+// One picture for a 3D texture, as a car keeps its decals: 8-bit pixels, a
+// palette of 256 entries (red, green, blue, flags) and the image header the
+// 3D view reads them by.
 //
 // Record, little-endian: uint32 pixel byte count n, n pixel bytes, the 1024
 // palette bytes, and a 60-byte header of fifteen 4-byte fields: width,
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "title/framework/record_bytes.h"
+#include "engine/runtime/io/record_bytes.h"
 
 namespace vardo {
 
@@ -40,15 +40,16 @@ public:
     static constexpr size_t kPaletteEntries = 256;
     static constexpr size_t kPaletteBytes = 4 * kPaletteEntries;
     static constexpr size_t kHeaderBytes = 60;
+    static constexpr int32_t kMaxSide = 4096;
 
     TextureImage() : palette(kPaletteBytes, 0) {}
 
     // Reads one record. False, with this image unchanged, when the file ends
-    // early, when the pixel count asks for more bytes than the file still
-    // holds (checked before anything is allocated), or when the header's
-    // rows do not fit the pixels: bytes per line below the width (times the
-    // bytes of a pixel at depths above 8), a negative size, more lines than
-    // the pixels hold, or a palette larger than 256 entries.
+    // early (the pixel count is checked against what the file still holds
+    // before anything is allocated) or when the header does not describe
+    // those pixels: unless width and height lie in 1..kMaxSide, the depth is
+    // 8, the bytes per line are at least the width, the pixel count is
+    // exactly bytes per line × height and the palette has 0 to 256 entries.
     bool Read(RecordReader& in);
     void Write(RecordWriter& out) const;
 

@@ -1,4 +1,4 @@
-#include "title/framework/record_bytes.h"
+#include "engine/runtime/io/record_bytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,16 +1,18 @@
-#include "title/framework/texture_image.h"
+#include "engine/devices/texture_image.h"
+
+#include <utility>
 
 namespace vardo {
 
 namespace {
 
-// A header whose rows lie within the pixels, so that a renderer reading
-// bytes per line × height bytes stays inside them.
-bool RowsFitPixels(const TextureImageHeader& header, size_t pixel_bytes) {
-    if (header.width < 0 || header.height < 0 || header.bytes_per_line < 0) return false;
-    const int64_t pixel_size = header.depth > 8 ? (static_cast<int64_t>(header.depth) + 7) / 8 : 1;
-    if (header.bytes_per_line < header.width * pixel_size) return false;
-    if (static_cast<int64_t>(header.bytes_per_line) * header.height > static_cast<int64_t>(pixel_bytes)) return false;
+// A header whose rows are exactly the pixels, so that a texture made of it
+// reads bytes per line × height bytes and no more.
+bool DescribesPixels(const TextureImageHeader& header, size_t pixel_bytes) {
+    const auto side_fits = [](int32_t side) { return side >= 1 && side <= TextureImage::kMaxSide; };
+    if (!side_fits(header.width) || !side_fits(header.height) || header.depth != 8) return false;
+    if (header.bytes_per_line < header.width) return false;
+    if (static_cast<int64_t>(header.bytes_per_line) * header.height != static_cast<int64_t>(pixel_bytes)) return false;
     return header.palette_size >= 0 && header.palette_size <= static_cast<int32_t>(TextureImage::kPaletteEntries);
 }
 
@@ -34,7 +36,7 @@ bool TextureImage::Read(RecordReader& in) {
     bool read = in.UInt32(address) && in.UInt32(address);
     for (uint32_t* mask : {&h.red_mask, &h.green_mask, &h.blue_mask, &h.alpha_mask}) read = read && in.UInt32(*mask);
     read = read && in.Int32(h.palette_size) && in.UInt32(address);
-    if (!read || !RowsFitPixels(h, new_pixels.size())) return false;
+    if (!read || !DescribesPixels(h, new_pixels.size())) return false;
 
     header = h;
     pixels = std::move(new_pixels);
@@ -49,9 +51,9 @@ void TextureImage::Write(RecordWriter& out) const {
     out.Bytes(full_palette.data(), full_palette.size());
     out.Int32(header.width).Int32(header.height).Int32(header.aspect_x).Int32(header.aspect_y);
     out.Int32(header.depth).Int32(header.rgb).Int32(header.bytes_per_line);
-    out.UInt32(0).UInt32(0);
+    out.UInt32(0).UInt32(0);  // the two buffer addresses
     out.UInt32(header.red_mask).UInt32(header.green_mask).UInt32(header.blue_mask).UInt32(header.alpha_mask);
-    out.Int32(header.palette_size).UInt32(0);
+    out.Int32(header.palette_size).UInt32(0);  // the palette's address
 }
 
 }  // namespace vardo

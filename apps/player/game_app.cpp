@@ -1,0 +1,19 @@
+#include "apps/player/game_app.h"
+
+#include "title/framework/title_document.h"
+#include "title/framework/title_hooks.h"
+
+namespace vardo {
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
+
+bool GameApp::CreateDocument() {
+    document_ = std::make_unique<TitleDocument>();
+    document_->Start();
+    return true;
+}
+
+void GameApp::InstallHooks() { InstallTitleHooks(); }
+
+}  // namespace vardo

@@ -1,0 +1,18 @@
+#include "title/framework/cursor_proxy.h"
+
+#include "engine/actors/cursor_id_source.h"
+#include "engine/runtime/title/actor.h"
+
+namespace vardo {
+
+CursorProxy::CursorProxy(std::string_view name, EventTarget* owner, ContextHolder* holder)
+    : ContextChild(holder), ActorLink(name, owner) {}
+
+void CursorProxy::Activate() { Send(kActivate); }
+
+uint16_t CursorProxy::GetCursorId() const {
+    const auto* cursor = dynamic_cast<const CursorIdSource*>(BoundActor());
+    return cursor != nullptr ? cursor->CursorId() : 0;
+}
+
+}  // namespace vardo
