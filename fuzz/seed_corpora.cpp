@@ -308,6 +308,41 @@ void SoundChunks(Corpus corpus) {
     }
 }
 
+// Two glyphs of a font, each a 16-bit length and the chunk body, in either
+// byte order; and one cut short inside its picture.
+void GlyphChunks(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        Bytes data;
+        for (const int16_t code : {int16_t{'a'}, int16_t{260}}) {
+            const Bytes body = GlyphChunkBody(order, code, 1, 8, 7, SeedPicture(6, 10));
+            data.push_back(static_cast<uint8_t>(body.size() >> 8));
+            data.push_back(static_cast<uint8_t>(body.size()));
+            data.insert(data.end(), body.begin(), body.end());
+        }
+        corpus.Add({static_cast<uint8_t>(order == ByteOrder::BigEndian ? 1 : 0)}, data);
+        data.resize(data.size() - 7);
+        corpus.Add({static_cast<uint8_t>(order == ByteOrder::BigEndian ? 1 : 0)}, data);
+    }
+}
+
+// A 100 x 100 box, a font of a few glyphs with one wide and one of width 0,
+// an escape, and texts with spaces, line breaks and the escape.
+void TextLayouts(Corpus corpus) {
+    const Bytes box = {0, 10, 0, 20, 0, 100, 0, 100};
+    // Code, width choice, height, spacing, baseline: 'a' 6 wide, 'b' the widest, 'c' 0 wide, ' ' 6 wide.
+    const Bytes glyphs = {4, 'a', 51, 14, 1, 10, 'b', 1, 14, 1, 10, 'c', 0, 14, 1, 0, ' ', 51, 14, 1, 10, 1};
+    const Bytes other_font = {1, 'a', 19, 14, 0, 10, 0};
+    for (const uint8_t alignment : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+        Bytes control = box;
+        control.insert(control.end(), {alignment, static_cast<uint8_t>(alignment + 2), 0, 1});
+        control.insert(control.end(), glyphs.begin(), glyphs.end());
+        control.insert(control.end(), other_font.begin(), other_font.end());
+        control.push_back('q');
+        const std::string text = "aaaa aaaa\\qaaaa aaaa aaaa\nbbb\rccc aaaaaaaaaaaaaaaaaaaa";
+        corpus.Add(control, Bytes(text.begin(), text.end()));
+    }
+}
+
 // Steps of the movie harness: a record for the movie (0) or its frame track
 // (2), with its length; time and an idle pass (4); a draw (5); a stop (6)
 // or a play (14).
@@ -373,9 +408,11 @@ int main(int argc, char** argv) {
     PictureCodings(Corpus(folder, "picture_codings_fuzz"));
     PictureChunks(Corpus(folder, "picture_chunk_fuzz"));
     TitleRecords(Corpus(folder, "title_records_fuzz"));
-    MovieRecords(Corpus(folder, "movie_records_fuzz"));
-    CelChunks(Corpus(folder, "cel_chunks_fuzz"));
     ModelFiles(Corpus(folder, "model_files_fuzz"));
     TextureImages(Corpus(folder, "texture_image_fuzz"));
+    GlyphChunks(Corpus(folder, "glyph_chunks_fuzz"));
+    TextLayouts(Corpus(folder, "text_layout_fuzz"));
+    MovieRecords(Corpus(folder, "movie_records_fuzz"));
+    CelChunks(Corpus(folder, "cel_chunks_fuzz"));
     return 0;
 }

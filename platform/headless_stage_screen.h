@@ -2,11 +2,13 @@
 // A stage screen without a display, for tests and runs with no window: each
 // present records a hash of what the screen showed (its picture and its
 // palette), and, when asked, the whole picture with its palette. Tests read
-// the screen itself directly too. Its pointer is wherever a test puts it.
+// the screen itself directly too. Its pointer is wherever a test puts it,
+// and its cursors are recorded.
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/headless_cursors.h"
 #include "platform/stage_screen.h"
 
 namespace vardo::platform {
@@ -37,6 +39,7 @@ public:
 
     StagePoint PointerPosition() const override { return pointer_; }
     void MovePointer(StagePoint position) override;
+    HeadlessCursorDevice* Cursors() override { return &cursors_; }
 
     void Raise() override;
     void Minimise() override { minimised_ = true; }
@@ -67,6 +70,7 @@ private:
     std::vector<RecordedFrame> frames_;
     StagePoint pointer_;
     int pointer_moves_ = 0;
+    HeadlessCursorDevice cursors_;
     int raise_count_ = 0;
     bool minimised_ = false;
     bool covers_desktop_ = false;

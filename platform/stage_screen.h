@@ -13,7 +13,8 @@
 //
 // The same screen answers the pointer position in stage coordinates, with
 // points outside the stage (left, above, right of or below it) answered as
-// such, so a caller can tell that the pointer has left the stage.
+// such, so a caller can tell that the pointer has left the stage, and makes
+// the pointer's cursors.
 
 #include <array>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/cursors.h"
 #include "platform/stage_picture.h"
 
 namespace vardo::platform {
@@ -87,6 +89,8 @@ public:
     virtual StagePoint PointerPosition() const = 0;
     // Moves the pointer to a stage position.
     virtual void MovePointer(StagePoint position) = 0;
+    // The pointer's cursors over the window; none when the screen has none.
+    virtual CursorDevice* Cursors() { return nullptr; }
 
     // Restores the window when it is minimised and brings it to the front
     // (a second copy of the program asked for it).

@@ -3,13 +3,19 @@
 #include <cmath>
 
 #include "engine/actors/actor_classes.h"
+#include "engine/actors/cursor_manager_control.h"
+#include "engine/actors/document_actor.h"
 #include "engine/actors/mouse_router.h"
 #include "engine/actors/stage_refresher.h"
+#include "engine/devices/cursor_manager.h"
 #include "engine/devices/dib_display.h"
 #include "engine/devices/external_sound.h"
+#include "engine/devices/managed_wait_cursor.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/print_surface.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/shell/sdl/sdl_player_host.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/streams/file_name_table.h"
 #include "engine/runtime/streams/stream_feed.h"
@@ -24,9 +30,14 @@
 #include "engine/runtime/title/platform_hooks.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
+#include "platform/paths.h"
+#include "platform/print/cups_print_destinations.h"
+#include "platform/print/pdf_print_backend.h"
+#include "platform/profile.h"
 #include "platform/sdl/sdl_event_wait.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
+#include "platform/stage_screen.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
@@ -138,6 +149,23 @@ void PlayerEngineServices::CreateDisplay() {
     BindDisplayBuiltins(display_.get());
 }
 
+void PlayerEngineServices::CreatePrinterDevice() {
+    platform::PdfPrinterSettings settings;
+    const std::string folder = platform::ReadProfileString(SdlPlayerHost::kSettingsFile, SdlPlayerHost::kSettingsSection,
+                                                           kPrintFolderKey, "");
+    if (!folder.empty()) settings.print_folder = platform::Paths().ToHost(folder).value_or("");
+    settings.prints_folder = platform::JoinPath(platform::Paths().UserRoot(), "prints");
+    print_destinations_ = std::make_unique<platform::CupsPrintDestinations>();
+    print_backend_ = std::make_unique<platform::PdfPrintBackend>(*print_destinations_, std::move(settings));
+    print_surface_ = vardo::CreatePrinterDevice(*print_backend_);
+}
+
+void PlayerEngineServices::DestroyPrinterDevice() {
+    print_surface_.reset();
+    print_backend_.reset();
+    print_destinations_.reset();
+}
+
 void PlayerEngineServices::RegisterActorClasses() {
     if (dictionary_ != nullptr) vardo::RegisterActorClasses(*dictionary_);
 }
@@ -202,6 +230,36 @@ void PlayerEngineServices::DestroyStreamFileCache() { cache_.reset(); }
 void PlayerEngineServices::CreateContextManager() { contexts_ = std::make_unique<ContextManager>(); }
 
 void PlayerEngineServices::DestroyContextManager() { contexts_.reset(); }
+
+void PlayerEngineServices::CreateDocumentActor() {
+    document_ = std::make_unique<DocumentActor>();
+    if (dictionary_ != nullptr) dictionary_->AddBuiltInActor(document_.get());
+}
+
+void PlayerEngineServices::DestroyDocumentActor() {
+    if (document_ != nullptr && dictionary_ != nullptr) dictionary_->RemoveActor(document_.get());
+    document_.reset();
+}
+
+void PlayerEngineServices::CreateCursorManager() {
+    platform::StageScreen* screen = screen_ ? screen_() : nullptr;
+    cursors_ = std::make_unique<CursorManager>(screen != nullptr ? screen->Cursors() : nullptr);
+    cursor_control_ = std::make_unique<CursorManagerControl>(*cursors_);
+    // The print surface's wait cursor, while a page prints.
+    wait_cursor_ = std::make_unique<ManagedWaitCursor>(*cursors_, screen != nullptr ? screen->Cursors() : nullptr);
+    WaitCursor::Bind(wait_cursor_.get());
+}
+
+void PlayerEngineServices::DestroyCursorManager() {
+    WaitCursor::Bind(nullptr);
+    wait_cursor_.reset();
+    cursor_control_.reset();
+    cursors_.reset();
+}
+
+void PlayerEngineServices::ApplyCursor() {
+    if (cursors_ != nullptr) cursors_->ApplyCursor();
+}
 
 void PlayerEngineServices::StartContextManager(uint16_t boot_stream_id) {
     if (contexts_ != nullptr) contexts_->Start(boot_stream_id);

@@ -9,16 +9,20 @@
 // function table with the built-ins' volume and language name (the
 // platform hooks'), the stage refresher (the display's stage and the
 // whole-stage redraw of the display built-in), the palette manager and the
-// display (on the stage screen, with the display's built-ins), the actor
-// classes, the context manager, the mouse router with its root stage, the
-// actor-event listener, and the sound devices: the wave player on SDL audio
-// (a silent device when there is none), which is the audio pump and, once
-// open, the built-ins' volume (the program's output gain otherwise), and the
-// external sound layer.
+// display (on the stage screen, with the display's built-ins), the print
+// surface on the PDF printer, the actor classes, the context manager, the
+// document actor (actor 1), the cursor manager (on the stage screen's
+// cursors, bound to the cursor calls of the hotspots and the root stage and
+// to the print surface's wait cursor), the mouse router with its root stage,
+// the actor-event listener, and the sound devices: the wave player on SDL
+// audio (a silent device when there is none), which is the audio pump and,
+// once open, the built-ins' volume (the program's output gain otherwise), and
+// the external sound layer.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/runtime/shell/engine_services.h"
 #include "engine/runtime/title/builtin_services.h"
@@ -26,17 +30,24 @@
 namespace vardo {
 
 namespace platform {
+class PrintBackend;
+class PrintDestinations;
 class WaveOutSystem;
 class StageScreen;
 }
 
 class ContextManager;
+class CursorManager;
+class CursorManagerControl;
+class ManagedWaitCursor;
 class Display;
+class DocumentActor;
 class FunctionTable;
 class ActorEventListener;
 class MouseRouter;
 class PaletteManager;
 class PreInstalledDataCheck;
+class PrintSurface;
 class StageRefresher;
 class StreamFileCache;
 class TitleDictionary;
@@ -62,8 +73,17 @@ public:
     // The palette manager, then the display over the stage screen, with the
     // refresher as its stage; the display's built-ins are bound to it.
     void CreateDisplay() override;
+    // The print surface on the PDF printer: documents go to the system's
+    // default print destination, or into the folder the player's settings
+    // name ("PrintFolder" in section "Zot" of "ylmplay.ini").
+    void CreatePrinterDevice() override;
+    static constexpr std::string_view kPrintFolderKey = "PrintFolder";
     void RegisterActorClasses() override;
     void CreateContextManager() override;
+    // Actor 1 of the title dictionary, as a built-in actor.
+    void CreateDocumentActor() override;
+    // On the cursors of the stage screen (none: cursors show nothing).
+    void CreateCursorManager() override;
     // Registered as a listener; its root stage is actor 2.
     void CreateMouseRouter() override;
     // Registers itself as the one taker of actor events.
@@ -73,8 +93,11 @@ public:
     void StopStreamFileCache() override;
     void DestroyMouseRouter() override;
     void DestroyActorEventListener() override;
+    void DestroyCursorManager() override;
+    void DestroyDocumentActor() override;
     void DestroyContextManager() override;
     void DestroyDisplay() override;
+    void DestroyPrinterDevice() override;
     void DestroyStageRefresher() override;
     void DestroyFunctionTable() override;
     void DestroyTitleDictionary() override;
@@ -83,6 +106,7 @@ public:
     void StartContextManager(uint16_t boot_stream_id) override;
     RedrawToken SuspendRedraw() override;
     void ResumeRedraw(RedrawToken token) override;
+    void ApplyCursor() override;
     void ResendPalette() override;
     void PresentFrame() override;
     void DeactivatePalette() override;
@@ -125,7 +149,14 @@ private:
     std::unique_ptr<StageRefresher> refresher_;
     std::unique_ptr<PaletteManager> palettes_;
     std::unique_ptr<Display> display_;
+    std::unique_ptr<platform::PrintDestinations> print_destinations_;
+    std::unique_ptr<platform::PrintBackend> print_backend_;
+    std::unique_ptr<PrintSurface> print_surface_;
     std::unique_ptr<ContextManager> contexts_;
+    std::unique_ptr<DocumentActor> document_;
+    std::unique_ptr<CursorManager> cursors_;
+    std::unique_ptr<CursorManagerControl> cursor_control_;
+    std::unique_ptr<ManagedWaitCursor> wait_cursor_;
     std::unique_ptr<platform::WaveOutSystem> wave_out_;
     std::unique_ptr<platform::WaveOutSystem> silent_wave_out_;
     std::unique_ptr<WavePlayer> wave_player_;

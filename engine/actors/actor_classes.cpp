@@ -2,12 +2,20 @@
 
 #include <memory>
 
+#include "engine/actors/canvas_actor.h"
+#include "engine/actors/cursor_actor.h"
+#include "engine/actors/font_actor.h"
 #include "engine/actors/hotspot_actor.h"
+#include "engine/actors/image_actor.h"
+#include "engine/actors/palette_actor.h"
 #include "engine/actors/path_actor.h"
+#include "engine/actors/printer_actor.h"
+#include "engine/actors/screen_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/sprite_movie_actor.h"
 #include "engine/actors/stage_actor.h"
 #include "engine/actors/stream_movie_actor.h"
+#include "engine/actors/text_actor.h"
 #include "engine/actors/timer_actor.h"
 #include "engine/actors/viewer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
@@ -24,12 +32,20 @@ std::unique_ptr<Actor> Make(uint16_t actor_id, LoadedContext* context) {
 // In registration order; each class takes its row here as it is built.
 const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
+    {ImageActor::kTypeId, Make<ImageActor>},
     {SoundActor::kClassId, SoundActor::Create},
+    {CursorActor::kTypeId, Make<CursorActor>},
     {HotspotActor::kTypeId, Make<HotspotActor>},
     {TimerActor::kClassId, Make<TimerActor>},
+    {ScreenActor::kTypeId, Make<ScreenActor>},
     {SpriteMovieActor::kClassId, Make<SpriteMovieActor>},
     {StreamMovieActor::kClassId, Make<StreamMovieActor>},
     {PathActor::kClassId, Make<PathActor>},
+    {PaletteActor::kTypeId, Make<PaletteActor>},
+    {PrinterActor::kTypeId, Make<PrinterActor>},
+    {FontActor::kTypeId, Make<FontActor>},
+    {TextActor::kTypeId, Make<TextActor>},
+    {CanvasActor::kTypeId, Make<CanvasActor>},
     {ViewerActor::kClassId, Make<ViewerActor>},
 };
 

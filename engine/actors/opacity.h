@@ -1,12 +1,13 @@
 #pragma once
-// The opacity of the actors that draw pictures: 0 (not drawn) to 1 (opaque).
-
-#include <algorithm>
-#include <cmath>
+// The opacity a visual actor draws its pictures with.
 
 namespace vardo {
 
-// Limited to 0..1; not a number is 0.
-inline double ClampOpacity(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0); }
+// The value clamped into [0, 1]; a value that is not at least 0 (a NaN
+// included) gives 0.
+inline double ClampedOpacity(double value) {
+    if (!(value >= 0.0)) return 0.0;
+    return value > 1.0 ? 1.0 : value;
+}
 
 }  // namespace vardo

@@ -164,7 +164,7 @@ void SpriteMovieActor::HandleMethod(uint16_t method_id, ScriptValue& result, uin
 
 void SpriteMovieActor::SetShown(bool shown) { ChangeShown(shown_, shown); }
 
-void SpriteMovieActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampOpacity(opacity)); }
+void SpriteMovieActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampedOpacity(opacity)); }
 
 // ---- Segments and cels ----
 
@@ -303,7 +303,8 @@ void SpriteMovieActor::Draw(DrawContext& context, bool) {
 bool SpriteMovieActor::ContainsPoint(Point point, bool) {
     Bitmap* bitmap = CurrentBitmap();
     if (Parent() == nullptr || bitmap == nullptr) return false;
-    return Parent()->ChildContainsPoint(point, Bounds(), [bitmap](Point local) { return bitmap->GetPixel(local) != 0; });
+    return Parent()->ChildContainsPointWhere(point, Bounds(),
+                                             [bitmap](Point local) { return bitmap->GetPixel(local) != 0; });
 }
 
 void SpriteMovieActor::OnMouseLeave(const MouseEvent& event) {

@@ -382,11 +382,12 @@ uint32_t StageActor::KeyTest(uint16_t key, uint32_t wanted, HitResults& results)
 }
 
 bool StageActor::ChildContainsPoint(Point point, const Rect& bounds, const Polygon* shape) const {
-    if (shape == nullptr) return ChildContainsPoint(point, bounds, [](Point) { return true; });
-    return ChildContainsPoint(point, bounds, [shape](Point local) { return shape->Contains(local); });
+    if (shape == nullptr) return ChildContainsPointWhere(point, bounds, [](Point) { return true; });
+    return ChildContainsPointWhere(point, bounds, [shape](Point local) { return shape->Contains(local); });
 }
 
-bool StageActor::ChildContainsPoint(Point point, const Rect& bounds, const std::function<bool(Point)>& inside) const {
+bool StageActor::ChildContainsPointWhere(Point point, const Rect& bounds,
+                                         const std::function<bool(Point)>& inside) const {
     for (const Point& shift : WrapShifts(*this)) {
         const Rect placed = Moved(bounds, shift);
         if (placed.Contains(point) && inside(point - placed.Origin())) return true;

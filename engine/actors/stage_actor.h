@@ -99,7 +99,7 @@ public:
     bool ChildContainsPoint(Point point, const Rect& bounds, const Polygon* shape) const;
     // The same with a test of the point relative to the placed bounds'
     // origin (a picture's pixel under it, say).
-    bool ChildContainsPoint(Point point, const Rect& bounds, const std::function<bool(Point)>& inside) const;
+    bool ChildContainsPointWhere(Point point, const Rect& bounds, const std::function<bool(Point)>& inside) const;
     // Whether the actor is this stage or a stage this one lies in.
     bool IsSelfOrAncestor(const SpatialActor* actor) const;
     // The stages above this one.

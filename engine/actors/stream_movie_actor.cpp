@@ -382,7 +382,7 @@ void StreamMovieActor::HandleMethod(uint16_t method_id, ScriptValue& result, uin
 
 void StreamMovieActor::SetShown(bool shown) { ChangeShown(shown_, shown); }
 
-void StreamMovieActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampOpacity(opacity)); }
+void StreamMovieActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampedOpacity(opacity)); }
 
 // ---- Drawing ----
 

@@ -5,6 +5,7 @@
 #include "engine/devices/blit_method.h"
 #include "engine/devices/display_stage.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/screen_transitions.h"
 #include "platform/stage_screen.h"
 
 namespace vardo {
@@ -104,15 +105,7 @@ void DibDisplay::BlitToScreen(const Rect& source, const Rect& target, const Devi
     }
 }
 
-void DibDisplay::RunTransition() {
-    if (Stage() != nullptr) Stage()->ClearDirty();
-    SetBlanked(false, 0);
-    const Transition& transition = TransitionParameters();
-    if (transition.mode == 2) SetBlanked(true, transition.colour);
-    // The animated transitions are not here yet: every id shows the whole
-    // new frame at once.
-    BlitToScreen(kStageRect, kStageRect, nullptr);
-}
+void DibDisplay::RunTransition() { RunScreenTransition(*this); }
 
 PaletteBytes DibDisplay::ReadDevicePalette() {
     PaletteManager* palettes = PaletteManager::Instance();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/screen_colours.h"
+#include "platform/sdl/sdl_cursors.h"
 #include "platform/stage_letterbox.h"
 #include "platform/stage_screen.h"
 
@@ -45,6 +46,8 @@ public:
 
     StagePoint PointerPosition() const override;
     void MovePointer(StagePoint position) override;
+    // Cursors made while the window is open must go before it closes.
+    SdlCursorDevice* Cursors() override { return &cursors_; }
 
     void Raise() override;
     void Minimise() override;
@@ -71,6 +74,7 @@ private:
     SDL_Texture* texture_;
     ScreenColourTable colours_;
     bool whole_factors_;
+    SdlCursorDevice cursors_;
 };
 
 }  // namespace vardo::platform

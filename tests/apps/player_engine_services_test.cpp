@@ -3,7 +3,8 @@
 // stream, loads the first screen's context and enters it; the tear-down then
 // leaves nothing behind. The display comes up on the stage screen (SDL's
 // dummy video driver) and the built-ins reach their services; the stage
-// refresher, the actor classes and the mouse router take their places.
+// refresher, the actor classes, the document actor, the cursor manager and
+// the mouse router take their places.
 #include "apps/player/player_engine_services.h"
 
 #include "apps/player/game_app.h"
@@ -14,11 +15,16 @@
 #include <cstdlib>
 
 #include "engine/actors/actor_classes.h"
+#include "engine/actors/cursor_control.h"
+#include "engine/actors/document_actor.h"
 #include "engine/actors/mouse_router.h"
 #include "engine/actors/stage_refresher.h"
 #include "engine/devices/bitmap.h"
+#include "engine/devices/cursor_manager.h"
 #include "engine/devices/display.h"
 #include "engine/devices/palette_manager.h"
+#include "engine/devices/print_surface.h"
+#include "engine/devices/wait_cursor.h"
 #include "engine/devices/wave_player.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/events/clock.h"
@@ -34,13 +40,16 @@
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/title_dictionary.h"
 #include "platform/clock.h"
+#include "platform/headless_stage_screen.h"
 #include "platform/output_gain.h"
 #include "platform/sdl/sdl_stage_screen.h"
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"
+#include "tests/support/field_writer.h"
 #include "tests/support/temp_root.h"
 #include "title/framework/title_document.h"
 #include "title/framework/title_hooks.h"
+#include "tests/support/title_records.h"
 
 namespace vardo {
 namespace {
@@ -140,6 +149,31 @@ TEST_F(SampleBootTest, TheGameAppBringsTheTitleUpWithItsHooksAndItsDocument) {
 
     host.TearDownEngine();
     RemoveTitleHooks();
+}
+
+// The print surface of the player: on the PDF printer, here into the
+// folder the player's settings name, so nothing reaches a real printer.
+TEST(PlayerPrinterTest, ThePrintSurfacePrintsIntoTheSettingsFolder) {
+    test_support::TempRoot root;
+    const std::filesystem::path folder = root.Path() / "printed";
+    root.Write("drive_c/WINDOWS/ylmplay.ini", "[Zot]\nPrintFolder=" + folder.string() + "\n");
+    PlayerEngineServices services;
+    services.CreatePrinterDevice();
+    PrintSurface* surface = PrintSurface::Instance();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->IsPrinterAvailable());
+    ASSERT_EQ(surface->CreatePageBitmap(Size(64, 48)), 0);
+    surface->PrintPageBitmap();
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".pdf");
+        EXPECT_EQ(test_support::TempRoot::Read(entry.path()).substr(0, 5), "%PDF-");
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    services.DestroyPrinterDevice();
+    EXPECT_EQ(PrintSurface::Instance(), nullptr);
+    EXPECT_EQ(WaitCursor::Instance(), nullptr);
 }
 
 // The wave device of the player: the wave player on SDL audio (SDL's dummy
@@ -270,6 +304,8 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     EXPECT_EQ(Display::Instance()->Stage(), refresher);
     EXPECT_EQ(CurrentBuiltinServices().stage, refresher) << "built-in 12's benchmark form";
     EXPECT_EQ(TitleDictionary::Instance()->Classes().Count(), ActorClassTable().size());
+    EXPECT_NE(PrintSurface::Instance(), nullptr) << "made after the display";
+    EXPECT_NE(WaitCursor::Instance(), nullptr) << "the cursor manager's, for the pages printed";
 
     // The refresher takes the idle pass, the router the mouse.
     ListenerRegistry* listeners = ListenerRegistry::Instance();
@@ -288,6 +324,55 @@ TEST(PlayerEngineServicesTest, TheRefresherTheActorClassesAndTheMouseRouterTakeT
     EXPECT_EQ(StageRefresher::Instance(), nullptr);
     EXPECT_EQ(MouseRouter::Instance(), nullptr);
     EXPECT_EQ(CurrentBuiltinServices().stage, nullptr);
+    EXPECT_EQ(PrintSurface::Instance(), nullptr);
+}
+
+TEST(PlayerEngineServicesTest, TheDocumentActorAndTheCursorManagerTakeTheirPlaces) {
+    test_support::TempRoot root;
+    platform::HeadlessStageScreen screen;
+    PlayerEngineServices services([&screen] { return &screen; });
+    WindowlessPlatform host(services, root.Path().string() + "/");
+    ASSERT_EQ(host.BringUpEngine(), 0);
+    ASSERT_NE(DocumentActor::Instance(), nullptr);
+    EXPECT_EQ(TitleDictionary::Instance()->GetActor(1), nullptr) << "placed when the title header sizes the table";
+    CursorManager* cursors = CursorManager::Instance();
+    ASSERT_NE(cursors, nullptr);
+    EXPECT_NE(CursorControl::Instance(), nullptr);
+
+    // A title header, then cursors declared, shown by the hotspots' calls
+    // and again at every message pump, on the stage screen's cursors.
+    const std::vector<uint8_t> header = [] {
+        FieldWriter out(ByteOrder::LittleEndian);
+        BeginTitleHeader(out);
+        WriteTitleRecord(out, "Vardo Speedline", 3, 7, 0);
+        WriteActorTableSize(out, 10);
+        EndRecords(out);
+        return out.Bytes();
+    }();
+    const std::vector<uint8_t> declarations = [] {
+        FieldWriter out(ByteOrder::LittleEndian);
+        BeginDeclarationList(out);
+        WriteCursorRange(out, 1, 2);
+        WriteSystemCursor(out, 2, 32649);
+        EndRecords(out);
+        return out.Bytes();
+    }();
+    for (const std::vector<uint8_t>* body : {&header, &declarations}) {
+        DataReader reader(body->data(), static_cast<uint32_t>(body->size()), kOrderLittleEndian);
+        TitleDictionary::Instance()->ReadChunkBody(reader);
+    }
+    EXPECT_EQ(TitleDictionary::Instance()->GetActor(1), DocumentActor::Instance());
+    ShowCursor(2);
+    EXPECT_EQ(cursors->CurrentId(), 2);
+    EXPECT_EQ(screen.Cursors()->Shown(), std::vector<platform::CursorShape>{platform::CursorShape::kHand});
+    services.ApplyCursor();
+    EXPECT_EQ(screen.Cursors()->Shown().size(), 2u);
+
+    host.TearDownEngine();
+    EXPECT_EQ(DocumentActor::Instance(), nullptr);
+    EXPECT_EQ(CursorManager::Instance(), nullptr);
+    EXPECT_EQ(CursorControl::Instance(), nullptr);
+    EXPECT_EQ(screen.Cursors()->LiveCursors(), 0u);
 }
 
 TEST(PlayerEngineServicesTest, TheVolumeAndLanguageBuiltinsAnswerOnceTheEngineIsUp) {

@@ -374,4 +374,15 @@ std::vector<uint8_t> PictureChunkBuilder::Build() const {
     return body;
 }
 
+std::vector<uint8_t> GlyphChunkBody(ByteOrder order, int16_t code, int16_t spacing, int16_t baseline, int16_t type,
+                                    const PixelGrid& grid) {
+    const int32_t stride = (grid.width + 3) & ~3;
+    FieldWriter leading(order);
+    leading.Int16(code).Int16(spacing).Int16(baseline);
+    return PictureChunkBuilder(order)
+        .Leading(leading)
+        .Picture(type, grid.width, grid.height, static_cast<int16_t>(stride), EncodeRawRows(grid, stride))
+        .Build();
+}
+
 }  // namespace vardo

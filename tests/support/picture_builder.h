@@ -126,4 +126,10 @@ private:
     std::optional<int16_t> header_length_;
 };
 
+// The body of a font's glyph chunk: the character code, the spacing and the
+// baseline (int16 each), then a picture of raw rows (type 0) or keyed rows
+// (type 7), each row padded to a multiple of 4 bytes.
+std::vector<uint8_t> GlyphChunkBody(ByteOrder order, int16_t code, int16_t spacing, int16_t baseline, int16_t type,
+                                    const PixelGrid& grid);
+
 }  // namespace vardo

@@ -81,6 +81,24 @@ void WriteScreenActor(FieldWriter& out, int16_t context_id, std::string_view con
 
 void WriteDestroyActor(FieldWriter& out, int16_t actor_id) { out.Int16(18).Int16(actor_id); }
 void WriteActivateActor(FieldWriter& out, int16_t actor_id) { out.Int16(19).Int16(actor_id); }
+void WriteContextComplete(FieldWriter& out, int16_t context_id) { out.Int16(16).Int16(context_id); }
+void WriteFirstScreen(FieldWriter& out, int16_t screen_id) { out.Int16(46).Int16(0).Int16(screen_id); }
+
+void WriteCursorRange(FieldWriter& out, int16_t first_id, int16_t last_id) {
+    out.Int16(12).Int16(first_id).Int16(last_id);
+}
+
+void WriteSystemCursor(FieldWriter& out, int16_t cursor_id, uint16_t system_id) {
+    out.Int16(21).Int16(0).Int16(cursor_id).Int16(static_cast<int16_t>(system_id));
+}
+
+void WriteProgramCursor(FieldWriter& out, int16_t cursor_id, std::string_view name, int16_t size) {
+    out.Int16(21).Int16(1).Int16(cursor_id).Int16(size >= 0 ? size : static_cast<int16_t>(name.size())).CString(name);
+}
+
+void WriteOtherCursor(FieldWriter& out, int16_t kind, int16_t cursor_id) { out.Int16(21).Int16(kind).Int16(cursor_id); }
+
+void WriteDeleteCursor(FieldWriter& out, int16_t cursor_id) { out.Int16(22).Int16(cursor_id); }
 
 void WriteGlobalValue(FieldWriter& out, int16_t index, int16_t owner_context_id, const bytecode::ValueForm& value) {
     out.Int16(20).Int16(index).Int16(owner_context_id);

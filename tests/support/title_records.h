@@ -81,6 +81,21 @@ void WriteGlobalValue(FieldWriter& out, int16_t index, int16_t owner_context_id,
 void WriteContextName(FieldWriter& out, int16_t context_id, std::string_view name);  // 3001
 // 49: a script function (bytecode::FunctionDeclaration).
 void WriteFunctionDeclaration(FieldWriter& out, int context_id, int function_id, const bytecode::Code& body);
+// 16: the context's declarations are complete.
+void WriteContextComplete(FieldWriter& out, int16_t context_id);
+// 46: (skipped, the first screen's actor id).
+void WriteFirstScreen(FieldWriter& out, int16_t screen_id);
+
+// ---- Cursor declarations ----
+void WriteCursorRange(FieldWriter& out, int16_t first_id, int16_t last_id);  // 12
+// 21, kind 0: a system cursor by number.
+void WriteSystemCursor(FieldWriter& out, int16_t cursor_id, uint16_t system_id);
+// 21, kind 1: a cursor of the program by name, announced as `size`
+// characters (the name's own length unless given).
+void WriteProgramCursor(FieldWriter& out, int16_t cursor_id, std::string_view name, int16_t size = -1);
+// 21 of another kind: nothing follows the id.
+void WriteOtherCursor(FieldWriter& out, int16_t kind, int16_t cursor_id);
+void WriteDeleteCursor(FieldWriter& out, int16_t cursor_id);  // 22
 
 // A screen as the title expects it: its screen actor (class 1) carries the id
 // and the name of its own context (the title document reads the context of a

@@ -10,11 +10,11 @@
 namespace vardo {
 namespace {
 
-// The class table, in its order; a class takes its row here as it is built.
+// The classes in registration order; a class takes its row here as it is built.
 TEST(ActorClassesTest, TheRowsOfTheBuiltClassesAreRegisteredInOrderAndOtherIdsAreRefused) {
     std::vector<uint16_t> ids;
     for (const ActorClassRow& row : ActorClassTable()) ids.push_back(row.class_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 5, 11, 6, 14, 22, 4, 34}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 7, 5, 12, 11, 6, 1, 14, 22, 4, 23, 25, 27, 26, 30, 34}));
 
     TitleDictionary dictionary;
     RegisterActorClasses(dictionary);

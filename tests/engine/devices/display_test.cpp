@@ -201,7 +201,7 @@ TEST_F(DisplayTest, QueuedCallsRunAtTheEndOfTheFrame) {
     EXPECT_EQ(screen.IndexAt(1, 1), 33);
     EXPECT_EQ(display.TransitionParameters().id, 0);
     EXPECT_TRUE(display.QueuedTransitionCall().empty());
-    EXPECT_EQ(screen.PresentedHashes().size(), presents);
+    EXPECT_GT(screen.PresentedHashes().size(), presents) << "the transition shows its steps";
 
     // A palette call made at once drops the one queued.
     ForgetCalls();

@@ -1,0 +1,65 @@
+#include "engine/actors/screen_actor.h"
+
+#include "engine/actors/spatial_actor.h"
+#include "engine/devices/cursor_manager.h"
+#include "engine/runtime/io/typed_stream.h"
+#include "engine/runtime/title/actor_event.h"
+#include "engine/runtime/title/title_dictionary.h"
+
+namespace vardo {
+
+namespace {
+
+bool IsLoaded(const ScriptValue& context) {
+    TitleDictionary* dictionary = TitleDictionary::Instance();
+    return dictionary != nullptr && dictionary->GetLoadedContext(context.GetActorId()) != nullptr;
+}
+
+}  // namespace
+
+void ScreenActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t argument_count,
+                               const ScriptValue* arguments) {
+    if (method_id != kShowCursorMethod) {
+        Actor::HandleMethod(method_id, result, argument_count, arguments);
+        return;
+    }
+    if (CursorManager* cursors = CursorManager::Instance()) cursors->SetCursor(cursor_id_);
+}
+
+void ScreenActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
+    if (parameter_id != kCursorParameter) {
+        Actor::ReadParameter(reader, parameter_id);
+        return;
+    }
+    int16_t id = 0;
+    reader.ReadInt16(id);
+    if (!reader.HasError()) cursor_id_ = static_cast<uint16_t>(id);
+}
+
+void ScreenActor::Activate() {
+    if (CursorManager* cursors = CursorManager::Instance()) cursors->SetDefault(cursor_id_);
+    PostMouseRecheck();
+    Actor::Activate();
+}
+
+void ScreenActor::HandleEvent(const ActorEvent& event) {
+    const auto event_id = static_cast<uint16_t>(event.EventId());
+    switch (event.EventId()) {
+        case kContextEntered:
+            if (TitleDictionary* dictionary = TitleDictionary::Instance()) dictionary->ClearContextsNeeded();
+            Handlers().Run(event_id, ScriptValue());
+            return;
+        case kContextLeft: Handlers().Run(event_id, ScriptValue()); return;
+        case kContextLoaded:
+        case kContextAlreadyLoaded:
+            if (IsLoaded(event.Argument())) Handlers().Run(event_id, event.Argument());
+            return;
+        case kContextReleased:
+        case kContextNotLoaded:
+            if (!IsLoaded(event.Argument())) Handlers().Run(event_id, event.Argument());
+            return;
+        default: return;
+    }
+}
+
+}  // namespace vardo
