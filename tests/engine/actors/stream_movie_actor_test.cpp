@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -22,8 +23,8 @@ constexpr auto kLE = ByteOrder::LittleEndian;
 using Movie = StreamMovieActor;
 
 // Frames of a tenth of a second; frame i shows image i + 1 for its tenth.
-MovieStreamBuilder FramesOf(int frames, int32_t width, int32_t height) {
-    MovieStreamBuilder movie(kLE, MovieFixture::Ids(), 0.1);
+MovieStreamBuilder FramesOf(int frames, int32_t width, int32_t height, double seconds = 0.1) {
+    MovieStreamBuilder movie(kLE, MovieFixture::Ids(), seconds);
     for (int i = 0; i < frames; ++i) {
         movie.Frame().Image(SolidFrameImage(i + 1, 0, static_cast<uint8_t>(20 + i), width, height));
         movie.Items({{.start = i * 100, .end = (i + 1) * 100, .x = static_cast<int16_t>(4 * i), .image = i + 1}});
@@ -190,6 +191,10 @@ TEST_F(StreamMovieTest, PlayMachineSequences) {
          {23}},
         {"a frame table without frames fails to start", std::move(no_frames), {}, {play, passes(20)}, Movie::kStopped,
          {23}, {23}},
+        {"a frame table of no usable duration fails to start", FramesOf(2, 4, 4, std::nan("")), {}, {play, passes(20)},
+         Movie::kStopped, {23}, {23}},
+        {"a frame table of a negative duration fails to start", FramesOf(2, 4, 4, -0.1), {}, {play, passes(20)},
+         Movie::kStopped, {23}, {23}},
         {"a refused sound channel fails to start",
          SmallMovie(),
          {},
