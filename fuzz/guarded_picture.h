@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/devices/bitmap.h"
+#include "engine/devices/draw_context.h"
 
 namespace vardo::fuzz {
 
@@ -53,5 +54,19 @@ private:
     std::vector<uint8_t> bytes_;
     std::unique_ptr<MemoryBitmap> bitmap_;
 };
+
+// Runs the drawing with a context whose one level is a fresh guarded
+// destination, then checks its guards.
+template <typename Drawing>
+void DrawGuarded(Drawing&& drawing) {
+    GuardedPicture destination;
+    DrawContext context;
+    context.SetTarget(&destination.Target());
+    {
+        DrawingLevel level(context, Rect(0, 0, GuardedPicture::kWidth, GuardedPicture::kHeight));
+        drawing(context);
+    }
+    destination.CheckGuards();
+}
 
 }  // namespace vardo::fuzz

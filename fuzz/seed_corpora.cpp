@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/iso9660_image_builder.h"
+#include "tests/support/movie_builder.h"
 #include "tests/support/picture_builder.h"
 #include "tests/support/record_image.h"
 #include "tests/support/sound_builder.h"
@@ -375,6 +377,53 @@ void TextLayouts(Corpus corpus) {
     }
 }
 
+// Steps of the movie harness: a record for the movie (0) or its frame track
+// (2), with its length; time and an idle pass (4); a draw (5); a stop (6)
+// or a play (14).
+void MovieRecords(Corpus corpus) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        Bytes data;
+        const auto record = [&data](uint8_t step, const Bytes& body) {
+            data.insert(data.end(), {step, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())});
+            data.insert(data.end(), body.begin(), body.end());
+        };
+        const std::vector<int32_t> sizes = {400, 300, 200};
+        record(0, test_support::FrameTableRecord(order, 0.1, sizes));
+        const PixelGrid grid = SeedPicture(12, 8);
+        record(2, test_support::FrameImageRecord(order, {1, 0, 0, 12, 8, 12, EncodeRawRows(grid, 12)}));
+        record(2, test_support::FrameImageRecord(order, {2, 150, 1, 12, 8, 12, EncodeRunLength(grid)}));
+        const std::vector<test_support::FrameItemSpec> items = {
+            {.start = 0, .end = 200, .x = 3, .y = 2, .z = 1, .image = 1},
+            {.layer = 7, .kind = 2, .start = 50, .end = 250, .x = 20, .mask_x = 2, .mask_y = 1, .image = 2, .mask = 2},
+            {.kind = 3, .start = 100, .end = 300, .x = 30, .y = 20, .mask_x = 1, .image = 2, .mask = 1, .held = 1}};
+        record(2, test_support::FrameItemsRecord(order, items));
+        for (int i = 0; i < 3; ++i) record(0, test_support::FrameArrivedRecord(order));
+        data.insert(data.end(), {4, 60, 5, 4, 90, 5, 4, 120, 5, 6, 14, 4, 10, 5, 23});
+        corpus.Add({static_cast<uint8_t>(order == ByteOrder::BigEndian ? 1 : 0)}, data);
+    }
+}
+
+// Control bytes: byte order, then decompress (1), a table (2) and its
+// size (high nibble); then chunks, each after its length.
+void CelChunks(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(10, 6);
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        Bytes data;
+        int32_t index = 0;
+        for (const auto& [type, stride, pixels] :
+             {std::tuple{0, 12, EncodeRawRows(grid, 12)}, std::tuple{1, 10, EncodeRunLength(grid)},
+              std::tuple{7, 10, EncodeRawRows(grid, 10, 0, false)}}) {
+            const Bytes body = test_support::CelChunk(order, index++, Point(index, -index), static_cast<int16_t>(type),
+                                                      10, 6, static_cast<int16_t>(stride), pixels);
+            data.insert(data.end(), {static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())});
+            data.insert(data.end(), body.begin(), body.end());
+        }
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        corpus.Add({code, 0x33}, data);
+        corpus.Add({code, 0x42}, data);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -399,5 +448,7 @@ int main(int argc, char** argv) {
     TextureImages(Corpus(folder, "texture_image_fuzz"));
     GlyphChunks(Corpus(folder, "glyph_chunks_fuzz"));
     TextLayouts(Corpus(folder, "text_layout_fuzz"));
+    MovieRecords(Corpus(folder, "movie_records_fuzz"));
+    CelChunks(Corpus(folder, "cel_chunks_fuzz"));
     return 0;
 }

@@ -8,12 +8,16 @@
 #include "engine/actors/hotspot_actor.h"
 #include "engine/actors/image_actor.h"
 #include "engine/actors/palette_actor.h"
+#include "engine/actors/path_actor.h"
 #include "engine/actors/printer_actor.h"
 #include "engine/actors/screen_actor.h"
 #include "engine/actors/sound_actor.h"
+#include "engine/actors/sprite_movie_actor.h"
 #include "engine/actors/stage_actor.h"
-#include "engine/actors/viewer_actor.h"
+#include "engine/actors/stream_movie_actor.h"
 #include "engine/actors/text_actor.h"
+#include "engine/actors/timer_actor.h"
+#include "engine/actors/viewer_actor.h"
 #include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
@@ -32,7 +36,11 @@ const ActorClassRow kActorClasses[] = {
     {SoundActor::kClassId, SoundActor::Create},
     {CursorActor::kTypeId, Make<CursorActor>},
     {HotspotActor::kTypeId, Make<HotspotActor>},
+    {TimerActor::kClassId, Make<TimerActor>},
     {ScreenActor::kTypeId, Make<ScreenActor>},
+    {SpriteMovieActor::kClassId, Make<SpriteMovieActor>},
+    {StreamMovieActor::kClassId, Make<StreamMovieActor>},
+    {PathActor::kClassId, Make<PathActor>},
     {PaletteActor::kTypeId, Make<PaletteActor>},
     {PrinterActor::kTypeId, Make<PrinterActor>},
     {FontActor::kTypeId, Make<FontActor>},

@@ -230,12 +230,7 @@ void MediaPlayback::InitTiming() {
     posted_clock_ = -1.0;
     post_sequence_ = 0;
     applied_sequence_ = 0;
-    timing_.base = 0.0;
-    timing_.last_reported = 0.0;
-    timing_.base_clock = Now();
-    timing_.lower = 0.0;
-    timing_.upper = 0.0;
-    timing_.state = PlaybackTiming::kFrozen;
+    timing_.Init(Now());
 }
 
 void MediaPlayback::PostPosition(uint32_t samples) {
@@ -254,10 +249,8 @@ void MediaPlayback::PostPositionAgo(uint32_t samples, uint32_t milliseconds_ago)
 
 void MediaPlayback::SetBounds(uint32_t samples_played, uint32_t samples_queued) {
     if (sample_rate_ == 0) return;
-    const double upper = static_cast<double>(samples_queued) / sample_rate_;
-    if (upper < timing_.upper) return;
-    timing_.lower = static_cast<double>(samples_played) / sample_rate_;
-    timing_.upper = upper;
+    timing_.SetBounds(static_cast<double>(samples_played) / sample_rate_,
+                      static_cast<double>(samples_queued) / sample_rate_);
 }
 
 double MediaPlayback::CurrentPosition() {
@@ -266,14 +259,7 @@ double MediaPlayback::CurrentPosition() {
         timing_.base_clock = posted_clock_;
         applied_sequence_ = post_sequence_;
     }
-    if (timing_.state != PlaybackTiming::kRunning && timing_.state != PlaybackTiming::kFrozen) return 0.0;
-    double p = timing_.base;
-    if (timing_.state == PlaybackTiming::kRunning) p += Now() - timing_.base_clock;
-    p = std::max(p, timing_.lower);
-    p = std::min(p, timing_.upper);
-    p = std::max(p, timing_.last_reported);
-    timing_.last_reported = p;
-    return p;
+    return timing_.Position(Now());
 }
 
 double MediaPlayback::GetPosition() {
@@ -283,15 +269,52 @@ double MediaPlayback::GetPosition() {
 
 int MediaPlayback::Freeze() {
     if (timing_.state != PlaybackTiming::kRunning) return timing_.state;
-    timing_.base = CurrentPosition();
-    timing_.state = PlaybackTiming::kFrozen;
+    // The posted values first.
+    CurrentPosition();
+    return timing_.Freeze(Now());
+}
+
+void MediaPlayback::Unfreeze() { timing_.Unfreeze(Now()); }
+
+// ---- The position's clock ----
+
+void PlaybackTiming::Init(double now) {
+    base = 0.0;
+    last_reported = 0.0;
+    base_clock = now;
+    lower = 0.0;
+    upper = 0.0;
+    state = kFrozen;
+}
+
+double PlaybackTiming::Position(double now) {
+    if (state != kRunning && state != kFrozen) return 0.0;
+    double p = base;
+    if (state == kRunning) p += now - base_clock;
+    p = std::max(p, lower);
+    p = std::min(p, upper);
+    p = std::max(p, last_reported);
+    last_reported = p;
+    return p;
+}
+
+int PlaybackTiming::Freeze(double now) {
+    if (state != kRunning) return state;
+    base = Position(now);
+    state = kFrozen;
     return 0;
 }
 
-void MediaPlayback::Unfreeze() {
-    if (timing_.state != PlaybackTiming::kFrozen) return;
-    timing_.base_clock = Now();
-    timing_.state = PlaybackTiming::kRunning;
+void PlaybackTiming::Unfreeze(double now) {
+    if (state != kFrozen) return;
+    base_clock = now;
+    state = kRunning;
+}
+
+void PlaybackTiming::SetBounds(double new_lower, double new_upper) {
+    if (new_upper < upper) return;
+    lower = new_lower;
+    upper = new_upper;
 }
 
 // ---- Samples ----

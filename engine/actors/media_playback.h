@@ -46,6 +46,18 @@ struct PlaybackTiming {
     double upper = -1.0;
 
     void Reset() { *this = PlaybackTiming(); }
+    // Starts frozen at 0, with bounds 0 and 0.
+    void Init(double now);
+    // The position at `now`: the base, plus the time since the base while
+    // running; within the bounds; never below the last reported, which it
+    // becomes. 0 when reset.
+    double Position(double now);
+    // Running: frozen at the position; answers 0, or the state when not running.
+    int Freeze(double now);
+    // Frozen: running again from the base.
+    void Unfreeze(double now);
+    // Applied only when the new upper bound is not below the present one.
+    void SetBounds(double new_lower, double new_upper);
 };
 
 class MediaPlayback {

@@ -20,6 +20,26 @@ public:
     const ScriptValue& At(uint16_t i) const { return i < count_ ? values_[i] : None(); }
     double Number(uint16_t i) const { return At(i).GetFloat(); }
     int32_t Integer(uint16_t i) const { return SaturatingToInt(Number(i)); }
+    // A flag argument is set when it is 1: a number, a true value or a token.
+    bool Flag(uint16_t i) const {
+        const ScriptValue& flag = At(i);
+        return flag.GetFloat() == 1.0 || flag.IsTrue() || flag.GetPtok() == 1;
+    }
+    // A time value, or a number of seconds.
+    Time Seconds(uint16_t i) const {
+        const ScriptValue& value = At(i);
+        return value.GetType() == ScriptValueType::kTime ? value.GetTime() : Time(value.GetFloat());
+    }
+    // An id or a small number: a float truncated, or the 16-bit value of a
+    // token or an id, as scripts and the title's proxies pass them.
+    int32_t Id(uint16_t i) const {
+        const ScriptValue& value = At(i);
+        switch (value.GetType()) {
+            case ScriptValueType::kPtok: return value.GetPtok();
+            case ScriptValueType::kAid: return value.GetActorId();
+            default: return Integer(i);
+        }
+    }
 
 private:
     static const ScriptValue& None() {

@@ -2,7 +2,8 @@
 
 #include <new>
 
-#include "engine/actors/media_clock_hook.h"
+#include "engine/actors/cue_handlers.h"
+#include "engine/actors/method_arguments.h"
 #include "engine/actors/sound_stream.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/events/events.h"
@@ -19,19 +20,6 @@ namespace {
 
 constexpr uint32_t kCueTimerWord = 5;
 
-// The time a cue handler carries.
-Time CueTimeOf(const ScriptValue& value) {
-    if (value.GetType() == ScriptValueType::kTime) return value.GetTime();
-    return Time(value.GetFloat());
-}
-
-// A script flag: 1 as a number, a true value or a token.
-bool IsFlagSet(uint16_t count, const ScriptValue* arguments) {
-    if (count == 0) return false;
-    const ScriptValue& flag = arguments[0];
-    return flag.GetFloat() == 1.0 || flag.IsTrue() || flag.GetPtok() == 1;
-}
-
 bool DataIsInstalled() {
     const PreInstalledDataCheck* check = PreInstalledDataCheck::Instance();
     return check != nullptr && check->IsInstalled() != 0;
@@ -39,7 +27,8 @@ bool DataIsInstalled() {
 
 }  // namespace
 
-SoundActor::SoundActor(uint16_t id, LoadedContext* context) : Actor(id, context), stream_(CreateSoundStream(this)) {}
+SoundActor::SoundActor(uint16_t id, LoadedContext* context)
+    : Actor(id, context), stream_(CreateSoundStream(this)), channels_(*this) {}
 
 std::unique_ptr<Actor> SoundActor::Create(uint16_t id, LoadedContext* context) {
     return std::make_unique<SoundActor>(id, context);
@@ -134,7 +123,7 @@ void SoundActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t 
             Stop(0);
             break;
         case kPauseMethod: Pause(); break;
-        case kResumeMethod: Resume(IsFlagSet(argument_count, arguments) ? 1 : 0); break;
+        case kResumeMethod: Resume(MethodArguments(argument_count, arguments).Flag(0) ? 1 : 0); break;
         case kRequestCopyMethod:
             if (data_mode_ != kCopiedFirst) break;
             if (RequestData(stream_id_)) {
@@ -307,23 +296,11 @@ void SoundActor::EndChunk(uint8_t*, uint32_t) {
 
 // ---- Channels ----
 
-bool SoundActor::HoldsChannel(int channel) const {
-    return (channel == kStreamChannel || channel == kSoundChannel) && holds_channel_[channel - 1];
-}
+bool SoundActor::HoldsChannel(int channel) const { return channels_.Holds(channel); }
 
-bool SoundActor::ClaimChannel(int channel) {
-    ChannelTable* table = ChannelTable::Instance();
-    if (table == nullptr) return true;
-    if (table->Claim(this, channel) != kClaimGranted) return false;
-    holds_channel_[channel - 1] = true;
-    return true;
-}
+bool SoundActor::ClaimChannel(int channel) { return channels_.Claim(channel); }
 
-void SoundActor::ReleaseChannel(int channel) {
-    if (!HoldsChannel(channel)) return;
-    holds_channel_[channel - 1] = false;
-    if (ChannelTable* table = ChannelTable::Instance()) table->Release(this, channel);
-}
+void SoundActor::ReleaseChannel(int channel) { channels_.Release(channel); }
 
 int SoundActor::YieldChannel(int channel) {
     Stop(1);
@@ -343,10 +320,7 @@ void SoundActor::HandleEvent(const ActorEvent& event) {
     switch (event_id) {
         case kSoundEnded: {
             // Every cue left is skipped.
-            for (size_t i = 0; i < Handlers().Count(); ++i) {
-                const ScriptHandler& handler = Handlers().At(i);
-                if (handler.EventId() == kCueEvent) last_cue_time_ = CueTimeOf(handler.ArgumentValue());
-            }
+            if (const std::optional<Time> last = vardo::LastCueTime(Handlers())) last_cue_time_ = *last;
             end_pending_ = false;
             if (stop_while_pending_) {
                 stop_while_pending_ = false;
@@ -371,19 +345,8 @@ void SoundActor::HandleEvent(const ActorEvent& event) {
     Handlers().RunAll(static_cast<uint16_t>(event_id), event.Argument());
 }
 
-std::optional<Time> SoundActor::NextCueTime() const {
-    const HandlerTable& handlers = Handlers();
-    for (size_t i = 0; i < handlers.Count(); ++i) {
-        const ScriptHandler& handler = handlers.At(i);
-        if (handler.EventId() != kCueEvent) continue;
-        const Time time = CueTimeOf(handler.ArgumentValue());
-        if (time > last_cue_time_) return time;
-    }
-    return std::nullopt;
-}
-
 void SoundActor::ScheduleNextCue(Time now) {
-    const std::optional<Time> next = NextCueTime();
+    const std::optional<Time> next = NextCueTime(Handlers(), last_cue_time_);
     Clock* clock = Clock::Instance();
     if (!next || clock == nullptr) return;
     if (cue_timer_ == nullptr) cue_timer_ = std::make_unique<TimerBinding>(this, kCueTimerWord, 0);
@@ -400,24 +363,10 @@ void SoundActor::CancelCueTimer() {
 Time SoundActor::CurrentTime(uint32_t) { return Time(stream_->GetPosition()); }
 
 void SoundActor::TimerExpired(const TimerNotice&) {
-    const std::shared_ptr<bool> alive = alive_;
     const Time now(stream_->GetPosition());
-    for (std::optional<Time> next = NextCueTime(); next && *next <= now; next = NextCueTime()) {
-        last_cue_time_ = *next;
-        // Every cue handler of that time, in table order.
-        for (size_t i = 0; i < Handlers().Count(); ++i) {
-            const ScriptHandler& handler = Handlers().At(i);
-            if (handler.EventId() != kCueEvent || CueTimeOf(handler.ArgumentValue()) != *next) continue;
-            Handlers().RunAll(kCueEvent, handler.ArgumentValue());
-            break;
-        }
-        if (!*alive) return;
-        CallMediaClockHook(*this, *next, kMediaClockCue);
-        if (!*alive) return;
-        // A handler played the sound again: its cues start afresh, on the
-        // timer the new start armed, not against this pass's position.
-        if (last_cue_time_ != *next) return;
-    }
+    // A handler played the sound again: its cues start afresh, on the timer
+    // the new start armed, not against this pass's position.
+    if (!RunDueCues(*this, last_cue_time_, now, alive_)) return;
     CancelCueTimer();
     ScheduleNextCue(now);
 }

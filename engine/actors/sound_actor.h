@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/actors/channel_claims.h"
 #include "engine/actors/media_playback.h"
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/streams/chunk_handler.h"
@@ -49,8 +50,6 @@ public:
     static constexpr uint16_t kBusyMethod = 372;
     static constexpr uint16_t kPausedMethod = 373;
 
-    // The event id of cue handlers.
-    static constexpr uint16_t kCueEvent = 5;
     // Device channels.
     static constexpr int kStreamChannel = 1;
     static constexpr int kSoundChannel = 2;
@@ -111,8 +110,6 @@ private:
     void OpenFeed(uint32_t stream_position);
     void CloseData();
     void PostEvent(uint32_t event_id);
-    // The first cue handler's time after the last cue time.
-    std::optional<Time> NextCueTime() const;
     void ScheduleNextCue(Time now);
     void CancelCueTimer();
     void CompleteDataRequestNow();
@@ -120,8 +117,8 @@ private:
     uint16_t stream_id_ = 0;
     bool has_stream_ = false;
     bool handler_registered_ = false;
-    bool holds_channel_[2] = {false, false};  // channels 1 and 2
     std::unique_ptr<SoundStream> stream_;
+    ChannelClaims channels_;
     std::unique_ptr<uint8_t[]> pending_chunk_;
     int32_t data_mode_ = kNormal;
     int32_t play_state_ = kStopped;

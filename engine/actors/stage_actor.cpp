@@ -382,10 +382,15 @@ uint32_t StageActor::KeyTest(uint16_t key, uint32_t wanted, HitResults& results)
 }
 
 bool StageActor::ChildContainsPoint(Point point, const Rect& bounds, const Polygon* shape) const {
+    if (shape == nullptr) return ChildContainsPointWhere(point, bounds, [](Point) { return true; });
+    return ChildContainsPointWhere(point, bounds, [shape](Point local) { return shape->Contains(local); });
+}
+
+bool StageActor::ChildContainsPointWhere(Point point, const Rect& bounds,
+                                         const std::function<bool(Point)>& inside) const {
     for (const Point& shift : WrapShifts(*this)) {
         const Rect placed = Moved(bounds, shift);
-        if (!placed.Contains(point)) continue;
-        if (shape == nullptr || shape->Contains(point - placed.Origin())) return true;
+        if (placed.Contains(point) && inside(point - placed.Origin())) return true;
     }
     return false;
 }

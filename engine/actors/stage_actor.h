@@ -8,6 +8,7 @@
 // attached as views make the stage draw and hit-test through them.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/actors/spatial_actor.h"
@@ -96,6 +97,9 @@ public:
     // Whether the bounds (and the shape, relative to the bounds' origin)
     // hold the point, at home or at one of the stage's wrap copies.
     bool ChildContainsPoint(Point point, const Rect& bounds, const Polygon* shape) const;
+    // The same with a test of the point relative to the placed bounds'
+    // origin (a picture's pixel under it, say).
+    bool ChildContainsPointWhere(Point point, const Rect& bounds, const std::function<bool(Point)>& inside) const;
     // Whether the actor is this stage or a stage this one lies in.
     bool IsSelfOrAncestor(const SpatialActor* actor) const;
     // The stages above this one.

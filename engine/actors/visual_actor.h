@@ -29,6 +29,14 @@ public:
 
 protected:
     void LeaveStage();
+    // A change of what the actor shows: the area before and after is invalidated.
+    template <typename Field>
+    void ChangeShown(Field& field, Field value) {
+        if (field == value) return;
+        Invalidate();
+        field = value;
+        Invalidate();
+    }
 
 private:
     StageLink stage_;

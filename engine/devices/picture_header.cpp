@@ -1,5 +1,7 @@
 #include "engine/devices/picture_header.h"
 
+#include <new>
+
 namespace vardo {
 namespace {
 
@@ -34,6 +36,14 @@ bool IsAcceptablePicture(const PictureHeader& header, size_t body_size) {
     }
     if (header.type == BitmapType::kBlocks) return ((width + 3) / 4) * ((height + 3) / 4) * 4 <= pixel_bytes;
     return true;
+}
+
+std::unique_ptr<PixelBuffer> AllocateChunkBody(uint32_t size) {
+    try {
+        return std::make_unique<PixelBuffer>(size > 0 ? size : 1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<MemoryBitmap> MakePictureBitmap(const PictureHeader& header, std::unique_ptr<PixelBuffer> body,

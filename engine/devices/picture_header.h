@@ -32,6 +32,10 @@ bool ReadPictureHeader(TypedStream& reader, PictureHeader& header);
 // holds every block. The other codings are read within their bytes.
 bool IsAcceptablePicture(const PictureHeader& header, size_t body_size);
 
+// A buffer for a picture chunk's body (at least one byte); none when the
+// memory cannot be had.
+std::unique_ptr<PixelBuffer> AllocateChunkBody(uint32_t size);
+
 // A bitmap over the chunk's body, its pixels from the header length on
 // (not remapped); none when the check refuses the record.
 std::unique_ptr<MemoryBitmap> MakePictureBitmap(const PictureHeader& header, std::unique_ptr<PixelBuffer> body,
