@@ -64,4 +64,24 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     return out;
 }
 
+std::string Windows1252ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        const char32_t code_point = byte >= 0x80 && byte < 0xA0 ? kHighControlRange[byte - 0x80] : byte;
+        if (code_point == 0) continue;
+        if (code_point < 0x80) {
+            out.push_back(static_cast<char>(code_point));
+        } else if (code_point < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | code_point >> 6));
+            out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | code_point >> 12));
+            out.push_back(static_cast<char>(0x80 | (code_point >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        }
+    }
+    return out;
+}
+
 }  // namespace vardo::platform

@@ -18,4 +18,7 @@ std::optional<uint8_t> Windows1252FromCodePoint(char32_t code_point);
 // Characters it cannot hold and malformed UTF-8 sequences are left out.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// A Windows-1252 text as UTF-8; the five unassigned codes are left out.
+std::string Windows1252ToUtf8(std::string_view text);
+
 }  // namespace vardo::platform

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/windows_1252.h"
+
 namespace vardo::platform {
 
 namespace {
@@ -86,7 +88,9 @@ bool PdfPrintBackend::StartDocument(std::string_view job_name) {
         ::unlink(document_path_.c_str());
         return Fail("The document could not be written.");
     }
-    job_name_ = std::string(job_name);
+    // The title's names are Windows-1252; the document's title and the
+    // scheduler's job name are UTF-8.
+    job_name_ = Windows1252ToUtf8(job_name);
     surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_, metrics_.physical_width * kPointsPerPixel,
                                                    metrics_.physical_height * kPointsPerPixel);
     cairo_ = cairo_create(surface_);

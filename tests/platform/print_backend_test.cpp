@@ -289,5 +289,21 @@ TEST_F(PdfPrintBackendTest, ADocumentClosedBeforeItEndsLeavesNoFile) {
     EXPECT_FALSE(printer.DrawImage(IndexedImage{}, PrintArea{0, 0, 1, 1}));
 }
 
+// The title's job name is in its own character set, not UTF-8.
+TEST_F(PdfPrintBackendTest, AJobNameOutsideAsciiPrintsAndReachesTheSchedulerAsUtf8) {
+    destinations.destination = PrintDestination{"office", PaperSize::kA4};
+    PdfPrintBackend printer(destinations, Settings(false));
+    ASSERT_TRUE(printer.OpenPrinter(PrintOrientation::kPortrait));
+    ASSERT_TRUE(printer.StartDocument("Zo\xEB's \x93race\x94"));
+    const std::vector<uint8_t> pixels(4, 9);
+    ASSERT_TRUE(printer.StartPage());
+    ASSERT_TRUE(printer.DrawImage(Picture(pixels, 2, 2), PrintArea{10, 20, 300, 400})) << printer.FailureMessage();
+    ASSERT_TRUE(printer.EndPage());
+    ASSERT_TRUE(printer.EndDocument()) << printer.FailureMessage();
+    ASSERT_EQ(destinations.submitted.size(), 1u);
+    EXPECT_EQ(destinations.submitted[0].title, "Zo\u00EB's \u201Crace\u201D");
+    EXPECT_EQ(ReadPdf(destinations.submitted[0].pdf).size(), 1u);
+}
+
 }  // namespace
 }  // namespace vardo::platform

@@ -29,5 +29,15 @@ TEST(Windows1252Test, Utf8TextKeepsWhatTheSetHolds) {
     EXPECT_EQ(Utf8ToWindows1252("\xF0\x9F\x98\x80"), "");
 }
 
+TEST(Windows1252Test, TextOfTheSetBecomesUtf8) {
+    EXPECT_EQ(Windows1252ToUtf8("Caf\xE9 \x93ok\x94 \x80"), "Caf\xC3\xA9 \xE2\x80\x9Cok\xE2\x80\x9D \xE2\x82\xAC");
+    EXPECT_EQ(Windows1252ToUtf8("a\x81" "b\x9D"), "ab") << "unassigned codes are left out";
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string utf8 = Windows1252ToUtf8(one);
+        if (!utf8.empty()) EXPECT_EQ(Utf8ToWindows1252(utf8), one) << byte;
+    }
+}
+
 }  // namespace
 }  // namespace vardo::platform
