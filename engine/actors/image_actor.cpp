@@ -154,10 +154,11 @@ void ImageActor::OnMouseLeave(const MouseEvent& event) {
 }
 
 bool ImageActor::ContainsPoint(Point point, bool) {
-    const Rect shown = GetBounds();
-    if (Parent() == nullptr || !Parent()->ChildContainsPoint(point, shown, nullptr)) return false;
+    if (Parent() == nullptr) return false;
     Bitmap* picture = Picture();
-    return picture == nullptr || picture->GetPixel(point - shown.Origin()) != 0;
+    // The pixel is read where the point lies in the copy it hit, at home or wrapped.
+    return Parent()->ChildContainsPointWhere(
+        point, GetBounds(), [picture](Point local) { return picture == nullptr || picture->GetPixel(local) != 0; });
 }
 
 // ---- The picture chunk ----

@@ -96,9 +96,13 @@ private:
         const double start = Display::Now();
         const double end = start + duration_;
         double previous = start;
+        // At least a pixel (a pair in a split) a step, so a clock that does
+        // not move still ends.
+        const int32_t least = split ? 2 : 1;
+        int32_t revealed = -least;
         for (;;) {
             const double f = Progress(previous - start);
-            const int32_t revealed = split ? 2 * Nearest(f * total * 0.5) : Nearest(f * total);
+            revealed = std::max(split ? 2 * Nearest(f * total * 0.5) : Nearest(f * total), revealed + least);
             ShowRevealed(id, split ? revealed / 2 : revealed);
             EndStep();
             previous = Display::Now();
@@ -197,8 +201,11 @@ private:
         const double start = Display::Now();
         const double end = start + duration_;
         double time = start;
+        // At least a pixel of radius a step, so a clock that does not move
+        // still ends.
+        double f = -1.0 / largest;
         do {
-            const double f = Progress(time - start);
+            f = std::max(Progress(time - start), std::min(f + 1.0 / largest, 1.0));
             const double towards = id == 327 ? f : 1.0 - f;
             const Point at(SaturatingToInt(middle.x - (middle.x - double(centre.x)) * towards),
                            SaturatingToInt(middle.y - (middle.y - double(centre.y)) * towards));
@@ -211,7 +218,7 @@ private:
             }
             EndStep();
             time = Display::Now();
-        } while (time < end);
+        } while (time < end && f < 1.0);
     }
 
     static DeviceRegion Circle(Point centre, int32_t radius) {

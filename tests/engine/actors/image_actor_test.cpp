@@ -102,6 +102,17 @@ TEST_F(ImageActorTest, ClicksFollowThePicturesPixels) {
     EXPECT_TRUE(image->IsVisible());
 }
 
+TEST_F(ImageActorTest, AWrapCopyOfTheImageIsHitByItsOwnPixels) {
+    ImageActor* image = AddImage(Rect(100, 100, 50, 50));
+    Feed(*image, RawChunk(Holed()));
+    StageActor& stage = *image->Parent();
+    stage.SetWrap(true, false);
+    stage.SetWrapSize(Size(200, 200));
+    EXPECT_TRUE(image->ContainsPoint(Point(302, 101), false)) << "the copy one wrap to the right";
+    EXPECT_FALSE(image->ContainsPoint(Point(301, 101), false)) << "colour 0 in the copy";
+    EXPECT_TRUE(image->ContainsPoint(Point(102, 101), false));
+}
+
 TEST_F(ImageActorTest, TheRawCopyOfTheHitTestGoesWhenThePointerLeaves) {
     ImageActor* image = AddImage(Rect(0, 0, 10, 10));
     const PixelGrid grid = Holed();

@@ -291,6 +291,18 @@ TEST_F(ScreenTransitionsTest, APushEndsOnAClockThatHardlyMoves) {
     EXPECT_EQ(Differences(screen.Frames()[screen.Frames().size() - 2]), 0) << "the last step brought the rest";
 }
 
+TEST_F(ScreenTransitionsTest, WipesSplitsAndIrisesEndOnAClockThatDoesNotMove) {
+    screen.KeepFrames(false);
+    platform::SteppingClock frozen(5'000'000, 0);
+    platform::ScopedClock scope(frozen);
+    for (const uint16_t id : {uint16_t{316}, uint16_t{323}, uint16_t{326}, uint16_t{327}, uint16_t{328}}) {
+        Prepare();
+        Transition(id, 0.5, kPlain);
+        EXPECT_TRUE(ScreenIsTheNewPicture()) << id;
+        EXPECT_LE(screen.PresentedHashes().size(), 642u) << id << ": a pixel a step at least";
+    }
+}
+
 TEST_F(ScreenTransitionsTest, AnIdThatIsNoTransitionShowsTheFrameAtOnce) {
     display.SetTransitionId(329);
     display.SetTransitionDuration(0.5);
