@@ -80,6 +80,10 @@ constexpr int16_t kStageWidth = 640;
 constexpr int16_t kStageHeight = 480;
 constexpr int16_t kRootStage = 2;
 constexpr int kDisplayCall = 12;
+constexpr int kQueuedDisplayCall = 13;
+constexpr int kSetPalette = 308;
+constexpr int kWipe = 316;
+constexpr int kFromColour = 330;
 constexpr Rect kLetteringRect(120, 40, 400, 96);
 constexpr Rect kGoRect(440, 340, 160, 100);
 
@@ -168,6 +172,13 @@ void WriteFirstScreenActors(FieldWriter& out) {
     WriteCreateActor(out, kFirstScreenContextId, ScreenActor::kTypeId, kFirstScreenActorId);
     out.Int16(ScreenActor::kCursorParameter).Int16(kArrowCursorId);
     WriteNameParameter(out, kFirstScreenContextName);
+    // Entered: the screen's palette and a wipe from black, both at the end
+    // of the frame that draws it, so the wipe starts from black and shows.
+    WriteHandlerParameter(
+        out, kContextEntered, bc::ValueForm::None(),
+        bc::Block{bc::CallFunction(kQueuedDisplayCall, {bc::Ptok(kSetPalette), bc::Aid(kFirstScreenPaletteId)}),
+                  bc::CallFunction(kQueuedDisplayCall,
+                                   {bc::Ptok(kWipe), bc::Seconds(0.5), bc::Ptok(kFromColour), bc::Float(0)})});
     WriteEndOfParameters(out);
 
     WriteCreateActor(out, kFirstScreenContextId, PaletteActor::kTypeId, kFirstScreenPaletteId);

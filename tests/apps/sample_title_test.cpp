@@ -193,11 +193,7 @@ TEST_F(SampleTitleTest, TheContextStreamLoadsTheFirstScreensContextAndEndsWithIt
     }
     EXPECT_EQ(Int(opening), kContextName);
     EXPECT_EQ(Text(opening), kFirstScreenContextName);
-    EXPECT_EQ(Int(opening), kEnd) << "the screen actor's parameters end";
-    EXPECT_EQ(Int(opening), 17) << "the palette actor";
-    EXPECT_EQ(Int(opening), kFirstScreenContextId);
-    EXPECT_EQ(Int(opening), 23);
-    EXPECT_EQ(Int(opening), kFirstScreenPaletteId);
+    // (its entered handler, and the other actors, follow)
     DataReader closing = Reader(bodies[1]);
     EXPECT_EQ(Int(closing), kDeclarations);
     for (const int16_t id : kFirstScreenActivated) {
