@@ -4,11 +4,20 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/actors/hotspot_actor.h"
+#include "engine/actors/image_actor.h"
+#include "engine/actors/palette_actor.h"
+#include "engine/actors/screen_actor.h"
+#include "engine/actors/document_actor.h"
+#include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/core/string_resources.h"
 #include "platform/profile.h"
 #include "tests/support/field_writer.h"
+#include "tests/support/bytecode_builder.h"
+#include "tests/support/picture_builder.h"
 #include "tests/support/stream_table_records.h"
+#include "tests/support/title_records.h"
 
 namespace vardo::sample {
 namespace {
@@ -65,14 +74,159 @@ FieldWriter TitleHeader(const TitleVersion& version) {
     return header;
 }
 
+namespace bc = bytecode;
+
+constexpr int16_t kStageWidth = 640;
+constexpr int16_t kStageHeight = 480;
+constexpr int16_t kRootStage = 2;
+constexpr int kDisplayCall = 12;
+constexpr int kQueuedDisplayCall = 13;
+constexpr int kSetPalette = 308;
+constexpr int kWipe = 316;
+constexpr int kFromColour = 330;
+constexpr Rect kLetteringRect(120, 40, 400, 96);
+constexpr Rect kGoRect(440, 340, 160, 100);
+
+// Entry 0 black, 255 white, between them a ramp from deep blue to amber.
+std::vector<uint8_t> FirstScreenColours() {
+    std::vector<uint8_t> colours(768);
+    for (int i = 1; i < 255; ++i) {
+        colours[3 * i] = static_cast<uint8_t>(20 + i * 235 / 255);
+        colours[3 * i + 1] = static_cast<uint8_t>(30 + i * 150 / 255);
+        colours[3 * i + 2] = static_cast<uint8_t>(160 - i * 140 / 255);
+    }
+    for (int c = 0; c < 3; ++c) colours[3 * 255 + c] = 255;
+    return colours;
+}
+
+// The background: a gradient of bands from the top down, with a road of
+// stripes across the lower third.
+PixelGrid FirstScreenBackground() {
+    PixelGrid grid(kStageWidth, kStageHeight);
+    for (int y = 0; y < kStageHeight; ++y) {
+        for (int x = 0; x < kStageWidth; ++x) {
+            uint8_t colour = static_cast<uint8_t>(1 + y * 120 / kStageHeight);
+            if (y >= 320 && y < 400) colour = ((x / 40 + y / 20) % 2 == 0) ? 200 : 210;
+            grid.At(x, y) = colour;
+        }
+    }
+    return grid;
+}
+
+// A banner of bars on colour 0, which the keyed coding leaves out.
+PixelGrid Lettering() {
+    PixelGrid grid(kLetteringRect.width, kLetteringRect.height);
+    for (int y = 8; y < grid.height - 8; ++y) {
+        for (int x = 8; x < grid.width - 8; ++x) {
+            if ((x / 16) % 3 != 2) grid.At(x, y) = 255;
+        }
+    }
+    return grid;
+}
+
+// The "Go" button: a disc on colour 0.
+PixelGrid GoButton() {
+    PixelGrid grid(kGoRect.width, kGoRect.height);
+    const int cx = grid.width / 2;
+    const int cy = grid.height / 2;
+    for (int y = 0; y < grid.height; ++y) {
+        for (int x = 0; x < grid.width; ++x) {
+            const int dx = (x - cx) * cy / cx;
+            const int dy = y - cy;
+            if (dx * dx + dy * dy < cy * cy) grid.At(x, y) = 230;
+        }
+    }
+    return grid;
+}
+
+std::vector<uint8_t> RunLengthPicture(const PixelGrid& grid) {
+    return PictureChunkBuilder(kOrder)
+        .Picture(1, grid.width, grid.height, static_cast<int16_t>(RowStride(grid.width)), EncodeRunLength(grid))
+        .Build();
+}
+
+std::vector<uint8_t> KeyedPicture(const PixelGrid& grid) {
+    return PictureChunkBuilder(kOrder)
+        .Picture(7, grid.width, grid.height, static_cast<int16_t>(grid.width), EncodeRawRows(grid, grid.width))
+        .Build();
+}
+
+void OnRootStage(FieldWriter& out, const Rect& rect, int16_t z) {
+    out.Int16(VisualActor::kStageParameter).Int16(kRootStage);
+    out.Int16(SpatialActor::kRectParameter).Rect(rect);
+    out.Int16(SpatialActor::kZParameter).Coordinate(z);
+}
+
+void WriteImage(FieldWriter& out, int16_t id, const char* chunk, const Rect& rect, int16_t z) {
+    WriteCreateActor(out, kFirstScreenContextId, ImageActor::kTypeId, id);
+    OnRootStage(out, rect, z);
+    out.Int16(ImageActor::kChunkIdParameter).FourCC(chunk);
+    out.Int16(ImageActor::kVisibleParameter).Byte(1);
+    WriteEndOfParameters(out);
+}
+
+// The first screen's actors: the screen, its palette, the background, the
+// lettering, the "Go" button with its hotspot, and the stage's own hotspot
+// behind everything, which takes Escape.
+void WriteFirstScreenActors(FieldWriter& out) {
+    WriteCreateActor(out, kFirstScreenContextId, ScreenActor::kTypeId, kFirstScreenActorId);
+    out.Int16(ScreenActor::kCursorParameter).Int16(kArrowCursorId);
+    WriteNameParameter(out, kFirstScreenContextName);
+    // Entered: the screen's palette and a wipe from black, both at the end
+    // of the frame that draws it, so the wipe starts from black and shows.
+    WriteHandlerParameter(
+        out, kContextEntered, bc::ValueForm::None(),
+        bc::Block{bc::CallFunction(kQueuedDisplayCall, {bc::Ptok(kSetPalette), bc::Aid(kFirstScreenPaletteId)}),
+                  bc::CallFunction(kQueuedDisplayCall,
+                                   {bc::Ptok(kWipe), bc::Seconds(0.5), bc::Ptok(kFromColour), bc::Float(0)})});
+    WriteEndOfParameters(out);
+
+    WriteCreateActor(out, kFirstScreenContextId, PaletteActor::kTypeId, kFirstScreenPaletteId);
+    out.Int16(PaletteActor::kColoursParameter).Raw(FirstScreenColours());
+    WriteEndOfParameters(out);
+
+    WriteImage(out, kFirstScreenBackgroundId, kFirstScreenBackgroundChunk, Rect(0, 0, kStageWidth, kStageHeight), 100);
+    WriteImage(out, kFirstScreenLetteringId, kFirstScreenLetteringChunk, kLetteringRect, 20);
+    WriteImage(out, kGoPictureId, kGoPictureChunk, kGoRect, 10);
+
+    WriteCreateActor(out, kFirstScreenContextId, HotspotActor::kTypeId, kGoHotspotId);
+    OnRootStage(out, kGoRect, 0);
+    // A diamond within the button's box.
+    out.Int16(HotspotActor::kPolygonParameter).Int16(4);
+    out.Point(kGoRect.width / 2, 0).Point(kGoRect.width, kGoRect.height / 2);
+    out.Point(kGoRect.width / 2, kGoRect.height).Point(0, kGoRect.height / 2);
+    out.Int16(HotspotActor::kMouseEnabledParameter).Byte(1);
+    out.Int16(HotspotActor::kCursorParameter).Int16(kHandCursorId);
+    WriteEndOfParameters(out);
+
+    WriteCreateActor(out, kFirstScreenContextId, HotspotActor::kTypeId, kStageHotspotId);
+    OnRootStage(out, Rect(0, 0, kStageWidth, kStageHeight), 1000);
+    out.Int16(HotspotActor::kMouseEnabledParameter).Byte(1);
+    WriteHandlerParameter(out, kKeyDown, bc::ValueForm::Float(kEscapeKey),
+                          bc::Block{bc::CallFunction(kDisplayCall, {bc::Ptok(kFadeToBlack), bc::Seconds(0.3)}),
+                                    bc::CallMethod(DocumentActor::kQuit, bc::Aid(DocumentActor::kActorId), {})});
+    WriteEndOfParameters(out);
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures() {
+    return {{kFirstScreenBackgroundChunk, RunLengthPicture(FirstScreenBackground())},
+            {kFirstScreenLetteringChunk, KeyedPicture(Lettering())},
+            {kGoPictureChunk, KeyedPicture(GoButton())}};
+}
 
 StreamFileBuilder BootStream(const SampleTitleOptions& options) {
     StreamFileBuilder boot(kOrder);
     boot.Chunk(kChunkId, TitleHeader(options.version));
     // The first screen; the first field is not read.
     FieldWriter first_screen = Fields();
-    first_screen.Int16(kDeclarations).Int16(kFirstScreen).Int16(0).Int16(kFirstScreenActorId).Int16(kEnd);
+    first_screen.Int16(kDeclarations).Int16(kFirstScreen).Int16(0).Int16(kFirstScreenActorId);
+    WriteCursorRange(first_screen, kArrowCursorId, kNoCursorId);
+    WriteSystemCursor(first_screen, kArrowCursorId, kSystemArrow);
+    WriteProgramCursor(first_screen, kHandCursorId, kHandCursorName);
+    WriteProgramCursor(first_screen, kNoCursorId, kNoCursorName);
+    first_screen.Int16(kEnd);
     boot.Chunk(kChunkId, first_screen);
     if (options.damaged_boot_header) boot.OverrideFormType("XXXX");
     return boot;
@@ -86,11 +240,16 @@ StreamFileBuilder FirstScreenContextStream() {
     opening.Int16(kDeclarations);
     opening.Int16(kLoadContext).Int16(kFirstScreenContextId);
     opening.Int16(kNameLoadedContext).Int16(kFirstScreenContextId).String(kFirstScreenContextName);
+    WriteFirstScreenActors(opening);
     opening.Int16(kEnd);
     context.Chunk(kChunkId, opening);
-    // The context's declarations are complete.
+    for (const auto& [chunk, body] : FirstScreenPictures()) context.Chunk(chunk, body);
+    // The actors come to life once their pictures are in; then the context's
+    // declarations are complete.
     FieldWriter closing = Fields();
-    closing.Int16(kDeclarations).Int16(kContextComplete).Int16(kFirstScreenContextId).Int16(kEnd);
+    closing.Int16(kDeclarations);
+    for (const int16_t id : kFirstScreenActivated) closing.Int16(kActivateActor).Int16(id);
+    closing.Int16(kContextComplete).Int16(kFirstScreenContextId).Int16(kEnd);
     context.Chunk(kChunkId, closing);
     return context;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The project's own sample title: the smallest title the player runs. Its
 // folder holds the boot stream ("boot.stm") with a complete title header and
-// the first screen's announcement, the profile stream ("profile.stm") and the
-// context file ("Vardo_Speedline.CXT") holding the first screen's context.
+// the first screen's announcement and the cursors, the profile stream
+// ("profile.stm") and the context file ("Vardo_Speedline.CXT") holding the
+// first screen's context: its screen and palette actors, pictures drawn by
+// the program, a "Go" hotspot and the stage's hotspot that takes Escape.
 // Later parts of the project add actors and screens to it.
 //
 // The streams are made with the stream builders of tests/support from the
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/stream_file_builder.h"
 
@@ -40,6 +44,36 @@ inline constexpr int16_t kFirstScreenContextId = 10;
 inline constexpr int16_t kFirstScreenActorId = kFirstScreenContextId;
 inline constexpr const char* kFirstScreenContextName = "scr_8xb1";
 
+// The first screen's actors, and the chunks of its pictures.
+inline constexpr int16_t kFirstScreenPaletteId = 11;
+inline constexpr int16_t kFirstScreenBackgroundId = 12;
+inline constexpr int16_t kFirstScreenLetteringId = 13;
+inline constexpr int16_t kGoPictureId = 14;
+inline constexpr int16_t kGoHotspotId = 15;
+inline constexpr int16_t kStageHotspotId = 16;
+inline constexpr const char* kFirstScreenBackgroundChunk = "bg01";
+inline constexpr const char* kFirstScreenLetteringChunk = "tl01";
+inline constexpr const char* kGoPictureChunk = "go01";
+// The actors the context's last declarations activate, in order.
+inline constexpr int16_t kFirstScreenActivated[] = {kFirstScreenActorId, kFirstScreenBackgroundId,
+                                                     kFirstScreenLetteringId, kGoPictureId, kGoHotspotId,
+                                                     kStageHotspotId};
+
+// The title's cursors: the system arrow, the pointing hand over what can be
+// clicked, and none.
+inline constexpr int16_t kArrowCursorId = 1;
+inline constexpr int16_t kHandCursorId = 2;
+inline constexpr int16_t kNoCursorId = 3;
+inline constexpr uint16_t kSystemArrow = 32512;
+inline constexpr const char* kHandCursorName = "QP_HANDPOINT_INA";
+inline constexpr const char* kNoCursorName = "NOCURSOR";
+
+// Escape on the stage fades to black over this many milliseconds and ends
+// the title through the document.
+inline constexpr int16_t kEscapeKey = 27;
+inline constexpr int kFadeToBlack = 300;
+inline constexpr int kDocumentQuit = 217;
+
 // The sizes the header declares.
 inline constexpr int16_t kDeclaredActorCount = 200;
 inline constexpr int16_t kFunctionCount = 0;
@@ -66,6 +100,7 @@ inline constexpr int16_t kLoadContext = 14;
 inline constexpr int16_t kContextComplete = 16;
 inline constexpr int16_t kFirstScreen = 46;
 inline constexpr int16_t kNameLoadedContext = 3001;
+inline constexpr int16_t kActivateActor = 19;
 }  // namespace title_data
 
 struct TitleVersion {
@@ -86,6 +121,8 @@ struct SampleTitleOptions {
 StreamFileBuilder BootStream(const SampleTitleOptions& options = {});
 StreamFileBuilder ProfileStream();
 StreamFileBuilder FirstScreenContextStream();
+// The first screen's picture chunks, by chunk id, in the order of the stream.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures();
 
 // Writes the title's three files into the folder, making it when missing.
 // Throws std::runtime_error when a file cannot be written.

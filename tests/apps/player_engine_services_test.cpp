@@ -119,6 +119,15 @@ TEST_F(SampleBootTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
     EXPECT_NE(ContextManager::Instance()->CurrentScreen(), 0);
     ASSERT_NE(TitleDictionary::Instance(), nullptr);
     EXPECT_NE(TitleDictionary::Instance()->GetLoadedContext(static_cast<uint16_t>(kFirstScreenContextId)), nullptr);
+    // The first screen's actors, each of its class.
+    for (const auto& [id, type] : {std::pair{sample::kFirstScreenActorId, 1}, std::pair{sample::kFirstScreenPaletteId, 23},
+                                   std::pair{sample::kFirstScreenBackgroundId, 7}, std::pair{sample::kFirstScreenLetteringId, 7},
+                                   std::pair{sample::kGoPictureId, 7}, std::pair{sample::kGoHotspotId, 11},
+                                   std::pair{sample::kStageHotspotId, 11}}) {
+        const Actor* actor = TitleDictionary::Instance()->GetActor(static_cast<uint16_t>(id));
+        ASSERT_NE(actor, nullptr) << id;
+        EXPECT_EQ(actor->TypeId(), type) << id;
+    }
 
     host.TearDownEngine();
     EXPECT_EQ(ContextManager::Instance(), nullptr);

@@ -156,6 +156,22 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
     EXPECT_EQ(Int(declarations), kFirstScreen);
     Int(declarations);
     EXPECT_EQ(Int(declarations), kFirstScreenActorId);
+    // The cursors: the range, the system arrow, the hand and none by name.
+    EXPECT_EQ(Int(declarations), 12);
+    EXPECT_EQ(Int(declarations), kArrowCursorId);
+    EXPECT_EQ(Int(declarations), kNoCursorId);
+    for (const int expected : {21, 0, int(kArrowCursorId), int(int16_t(kSystemArrow))}) {
+        EXPECT_EQ(Int(declarations), expected);
+    }
+    for (const auto& [id, cursor_name] : {std::pair{kHandCursorId, kHandCursorName}, std::pair{kNoCursorId, kNoCursorName}}) {
+        EXPECT_EQ(Int(declarations), 21);
+        EXPECT_EQ(Int(declarations), 1) << "a cursor by name";
+        EXPECT_EQ(Int(declarations), id);
+        EXPECT_EQ(Int(declarations), static_cast<int16_t>(std::string_view(cursor_name).size()));
+        char read[32] = {};
+        declarations.ReadCString(read);
+        EXPECT_STREQ(read, cursor_name);
+    }
     EXPECT_EQ(Int(declarations), kEnd);
     EXPECT_FALSE(declarations.HasError());
 }
@@ -171,9 +187,19 @@ TEST_F(SampleTitleTest, TheContextStreamLoadsTheFirstScreensContextAndEndsWithIt
     EXPECT_EQ(Int(opening), kNameLoadedContext);
     EXPECT_EQ(Int(opening), kFirstScreenContextId);
     EXPECT_EQ(Text(opening), kFirstScreenContextName);
-    EXPECT_EQ(Int(opening), kEnd);
+    // The screen actor first: its own context's id and name, the arrow.
+    for (const int expected : {17, int(kFirstScreenContextId), 1, int(kFirstScreenActorId), 34, int(kArrowCursorId)}) {
+        EXPECT_EQ(Int(opening), expected);
+    }
+    EXPECT_EQ(Int(opening), kContextName);
+    EXPECT_EQ(Text(opening), kFirstScreenContextName);
+    // (its entered handler, and the other actors, follow)
     DataReader closing = Reader(bodies[1]);
     EXPECT_EQ(Int(closing), kDeclarations);
+    for (const int16_t id : kFirstScreenActivated) {
+        EXPECT_EQ(Int(closing), kActivateActor);
+        EXPECT_EQ(Int(closing), id);
+    }
     EXPECT_EQ(Int(closing), kContextComplete);
     EXPECT_EQ(Int(closing), kFirstScreenContextId);
     EXPECT_EQ(Int(closing), kEnd);
