@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/actors/interpolation.h"
 #include "engine/actors/method_arguments.h"
 #include "engine/devices/draw_context.h"
 #include "engine/runtime/core/numeric.h"
@@ -19,11 +20,6 @@ constexpr uint32_t kMotionTimerWord = 0;
 Point Plus(Point a, Point b) { return a - (Point() - b); }
 
 int32_t Sign(int64_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
-
-// Start plus the share of the way, rounded half up and cut toward zero.
-int32_t Interpolate(int32_t from, int32_t to, double progress) {
-    return SaturatingToInt((static_cast<double>(to) - from) * progress + from + 0.5);
-}
 
 // The wrap copies a camera draws a child at, after its home place.
 std::vector<int> DrawCopies(const StageActor& stage) {
@@ -240,7 +236,7 @@ void CameraActor::UpdateTarget() {
         return;
     }
     const double p = Progress();
-    target_ = Point(Interpolate(start_.x, destination_.x, p), Interpolate(start_.y, destination_.y, p));
+    target_ = Point(InterpolateRounded(start_.x, destination_.x, p), InterpolateRounded(start_.y, destination_.y, p));
 }
 
 bool CameraActor::KeepsInside() const {
