@@ -157,6 +157,14 @@ TEST_F(CameraTest, TheStageIsDrawnThroughTheCameraShiftedClippedAndWrapped) {
     EXPECT_EQ(display.PixelAt(13, 3), 3);
     EXPECT_EQ(display.PixelAt(20, 0), 0) << "the home place of the child is not drawn";
     EXPECT_EQ(display.PixelAt(7, 0), 0) << "clipped to the camera";
+    // The hit test agrees: a hotspot over the first child is hit where it shows.
+    HotspotActor* hotspot = AddHotspot(Rect(20, 0, 4, 4), 0, world);
+    HitResults hits;
+    EXPECT_EQ(Root().HitTest(Point(11, 1), hit_bits::kPress, hits, false), hit_bits::kPress);
+    EXPECT_EQ(hits.Target(hit_bits::kPress), hotspot);
+    HitResults misses;
+    EXPECT_EQ(Root().HitTest(Point(21, 1), hit_bits::kPress, misses, false), 0u);
+    world->RemoveChild(hotspot);
     // From 90 the camera sees 90 .. 105: the child at 95 at home (at 13) and
     // the one at 0 through its wrap copy at 100 (at 18).
     Call(*camera, CameraActor::kJumpMethod, {Number(90), Number(0)});
