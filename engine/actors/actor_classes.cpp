@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/actors/camera_actor.h"
 #include "engine/actors/canvas_actor.h"
 #include "engine/actors/cursor_actor.h"
 #include "engine/actors/font_actor.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Actor> Make(uint16_t actor_id, LoadedContext* context) {
 // In registration order; each class takes its row here as it is built.
 const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
+    {CameraActor::kClassId, Make<CameraActor>},
     {ImageActor::kTypeId, Make<ImageActor>},
     {SoundActor::kClassId, SoundActor::Create},
     {CursorActor::kTypeId, Make<CursorActor>},

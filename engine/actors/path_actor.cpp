@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actors/interpolation.h"
 #include "engine/actors/method_arguments.h"
 #include "engine/runtime/core/numeric.h"
 #include "engine/runtime/events/event_loop.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr uint32_t kStepTimerWord = 0;
 
 double SystemNow() { return platform::SystemClock().NowSeconds(); }
-
-// Start plus the share of the way, rounded half up and cut toward zero.
-int32_t Interpolate(int32_t from, int32_t to, double progress) {
-    return SaturatingToInt(from + (static_cast<double>(to) - from) * progress + 0.5);
-}
 
 }  // namespace
 
@@ -158,8 +154,8 @@ void PathActor::TimerExpired(const TimerNotice&) {
     if (play_state_ != kMoving) return;
     ++steps_done_;
     const double progress = Progress();
-    current_ = Point(Interpolate(start_point_.x, end_point_.x, progress),
-                     Interpolate(start_point_.y, end_point_.y, progress));
+    current_ = Point(InterpolateRounded(start_point_.x, end_point_.x, progress),
+                     InterpolateRounded(start_point_.y, end_point_.y, progress));
     if (progress >= 1.0) {
         RemoveClockTimer(&step_timer_);
         play_state_ = kStopped;
