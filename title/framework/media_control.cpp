@@ -1,6 +1,7 @@
 #include "title/framework/media_control.h"
 
 #include "title/framework/actor_link.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/script_call.h"
 
 namespace vardo {
@@ -18,11 +19,11 @@ bool MediaControl::HandleEvent(TitleEvent event, const NameRecord* source, const
     return taken || EventTarget::HandleEvent(event, source, argument);
 }
 
-void ActorMediaControl::Play() { link_.Send(kPlay); }
-void ActorMediaControl::Pause() { link_.Send(kPause); }
-void ActorMediaControl::Resume(uint8_t flag) { link_.Send(kResume, {FlagValue(flag != 0)}); }
-void ActorMediaControl::Stop() { link_.Send(kStop); }
-bool ActorMediaControl::IsPlaying() { return BoolAnswer(link_.Send(kIsPlaying)); }
-bool ActorMediaControl::IsPaused() { return BoolAnswer(link_.Send(kIsPaused)); }
+void ActorMediaControl::Play() { link_.Send(method_ids::kPlay); }
+void ActorMediaControl::Pause() { link_.Send(method_ids::kPause); }
+void ActorMediaControl::Resume(uint8_t flag) { link_.Send(method_ids::kResume, {FlagValue(flag != 0)}); }
+void ActorMediaControl::Stop() { link_.Send(method_ids::kStop); }
+bool ActorMediaControl::IsPlaying() { return BoolAnswer(link_.Send(method_ids::kIsPlaying)); }
+bool ActorMediaControl::IsPaused() { return BoolAnswer(link_.Send(method_ids::kIsPaused)); }
 
 }  // namespace vardo

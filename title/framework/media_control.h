@@ -45,13 +45,6 @@ public:
 // the queries (true when the answer is the bool true).
 class ActorMediaControl : public MediaControl {
 public:
-    static constexpr uint16_t kPlay = 206;
-    static constexpr uint16_t kStop = 207;
-    static constexpr uint16_t kPause = 208;
-    static constexpr uint16_t kResume = 209;
-    static constexpr uint16_t kIsPlaying = 372;
-    static constexpr uint16_t kIsPaused = 373;
-
     // The link must outlive this part (a proxy passes itself).
     ActorMediaControl(const ActorLink& link, EventTarget* owner) : MediaControl(owner), link_(link) {}
 
