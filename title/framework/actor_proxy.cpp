@@ -40,20 +40,20 @@ ActorProxy::ActorProxy(std::string_view name, EventTarget* owner, const ActorLin
 }
 
 bool ActorProxy::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    bool taken = false;
+    return TakeInputEvent(event, argument) || EventTarget::HandleEvent(event, source, argument);
+}
+
+bool ActorProxy::TakeInputEvent(TitleEvent event, const EventArgument& argument) {
     switch (event) {
-        case TitleEvent::kMouseDown:
-            taken = OnMouseDown(argument.HighHalf(), argument.LowHalf(), argument.Value());
-            break;
-        case TitleEvent::kMouseUp: taken = OnMouseUp(argument.HighHalf(), argument.LowHalf(), argument.Value()); break;
-        case TitleEvent::kMouseEnter: taken = OnMouseEnter(argument.HighHalf(), argument.LowHalf()); break;
-        case TitleEvent::kMouseLeave: taken = OnMouseLeave(argument.HighHalf(), argument.LowHalf()); break;
-        case TitleEvent::kMouseMove: taken = OnMouseMove(argument.HighHalf(), argument.LowHalf()); break;
+        case TitleEvent::kMouseDown: return OnMouseDown(argument.HighHalf(), argument.LowHalf(), argument.Value());
+        case TitleEvent::kMouseUp: return OnMouseUp(argument.HighHalf(), argument.LowHalf(), argument.Value());
+        case TitleEvent::kMouseEnter: return OnMouseEnter(argument.HighHalf(), argument.LowHalf());
+        case TitleEvent::kMouseLeave: return OnMouseLeave(argument.HighHalf(), argument.LowHalf());
+        case TitleEvent::kMouseMove: return OnMouseMove(argument.HighHalf(), argument.LowHalf());
         case TitleEvent::kKeyDown:
-        case TitleEvent::kKeyRepeat: taken = OnKey(argument.Value()); break;
-        default: break;
+        case TitleEvent::kKeyRepeat: return OnKey(argument.Value());
+        default: return false;
     }
-    return taken || EventTarget::HandleEvent(event, source, argument);
 }
 
 int32_t ActorProxy::AskInteger(uint16_t method_id) { return IntegerAnswer(Send(method_id)); }

@@ -98,6 +98,9 @@ public:
     virtual bool OnKey(int32_t key);
 
 protected:
+    // The mouse and key events to their hooks, without passing anything on;
+    // true when a hook took the event.
+    bool TakeInputEvent(TitleEvent event, const EventArgument& argument);
     int32_t AskInteger(uint16_t method_id);
     bool AskBool(uint16_t method_id);
     double AskFloat(uint16_t method_id);

@@ -7,16 +7,18 @@
 namespace vardo {
 
 bool MediaControl::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    bool taken = false;
+    return TakeMediaEvent(event, argument) || EventTarget::HandleEvent(event, source, argument);
+}
+
+bool MediaControl::TakeMediaEvent(TitleEvent event, const EventArgument& argument) {
     switch (event) {
-        case TitleEvent::kMediaStarted: taken = OnStarted(); break;
-        case TitleEvent::kMediaEnded: taken = OnEnded(argument.Value()); break;
-        case TitleEvent::kMediaInterrupted: taken = OnInterrupted(argument.Value()); break;
-        case TitleEvent::kMediaFailed: taken = OnFailed(argument.Value()); break;
-        case TitleEvent::kMediaStopped: taken = OnStopped(argument.Value()); break;
-        default: break;
+        case TitleEvent::kMediaStarted: return OnStarted();
+        case TitleEvent::kMediaEnded: return OnEnded(argument.Value());
+        case TitleEvent::kMediaInterrupted: return OnInterrupted(argument.Value());
+        case TitleEvent::kMediaFailed: return OnFailed(argument.Value());
+        case TitleEvent::kMediaStopped: return OnStopped(argument.Value());
+        default: return false;
     }
-    return taken || EventTarget::HandleEvent(event, source, argument);
 }
 
 void ActorMediaControl::Play() { link_.Send(method_ids::kPlay); }

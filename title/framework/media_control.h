@@ -38,6 +38,11 @@ public:
     virtual bool OnInterrupted(int32_t /*argument*/) { return false; }
     virtual bool OnFailed(int32_t /*argument*/) { return false; }
     virtual bool OnStopped(int32_t /*argument*/) { return false; }
+
+protected:
+    // The media events to their hooks, without passing anything on; true
+    // when a hook took the event. Kinds with more layers call it first.
+    bool TakeMediaEvent(TitleEvent event, const EventArgument& argument);
 };
 
 // A media control over an engine actor: 206 play, 208 pause, 209 resume

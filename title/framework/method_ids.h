@@ -64,6 +64,33 @@ inline constexpr uint16_t kIsContextLoaded = 376;
 
 // --- Sound, sprite, movie, timer, canvas, image, hotspot and palette proxies ---
 
+// Pictures (canvas, image and sprite proxies).
+inline constexpr uint16_t kSetOpacity = 241;
+inline constexpr uint16_t kGetPixel = 417;
+
+// Canvas actors (CanvasProxy). Flood fill shares 371 with the mouse query:
+// the canvas tells them apart by the argument count.
+inline constexpr uint16_t kClearCanvas = 370;
+inline constexpr uint16_t kFloodFill = 371;
+inline constexpr uint16_t kDrawActor = 377;
+inline constexpr uint16_t kGrabScreen = 378;
+inline constexpr uint16_t kFillCanvas = 379;
+
+// Sprite movie actors (SpriteProxy).
+inline constexpr uint16_t kRewind = 219;
+inline constexpr uint16_t kSelectSegment = 220;
+inline constexpr uint16_t kStepForward = 221;
+inline constexpr uint16_t kStepBackward = 222;
+inline constexpr uint16_t kGetSegment = 240;
+
+// Stream movie and sound actors (MovieProxy, SoundProxy).
+inline constexpr uint16_t kSetLayerZ = 267;
+inline constexpr uint16_t kGetLayerZ = 268;
+inline constexpr uint16_t kPrefetch = 275;
+inline constexpr uint16_t kIsPrefetched = 276;
+inline constexpr uint16_t kMoveLayerToStage = 380;
+inline constexpr uint16_t kReleaseLayer = 381;
+
 // --- Text, printer, camera and viewer proxies ---
 
 }  // namespace vardo::method_ids
