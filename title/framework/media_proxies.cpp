@@ -154,7 +154,9 @@ void MovieProxy::SetLayerZ(int32_t z, uint16_t layer_id) { Send(method_ids::kSet
 
 int32_t MovieProxy::GetLayerZByName(std::string_view layer_name) { return GetLayerZ(DeclaredNumber(layer_name)); }
 
-int32_t MovieProxy::GetLayerZ(uint16_t layer_id) { return IntegerAnswer(Send(method_ids::kGetLayerZ, {Id16(layer_id)})); }
+int32_t MovieProxy::GetLayerZ(uint16_t layer_id) {
+    return IntegerAnswer(Send(method_ids::kGetLayerZ, {Id16(layer_id)}));
+}
 
 void MovieProxy::MoveLayerToStageByName(const ActorLink& stage, std::string_view layer_name) {
     MoveLayerToStage(stage, DeclaredNumber(layer_name));
