@@ -321,11 +321,11 @@ TEST_F(ProxyKindsTest, ASoundPairWithoutLoopPlaysItsFirstSoundOnceAndNeverTheSec
     pair.SetLoop(false);
     pair.Play();
     EXPECT_EQ(host_.TakeLog(), (Lines{"snd_a: 207()", "snd_b: 207()", "snd_a: 206()"}));
-    EXPECT_EQ(pair.Current(), &pair.First());
+    EXPECT_EQ(pair.Current(), pair.First());
     host_.MediaClock(Actor("snd_a"), 0.5, kClockCue);
     host_.MediaClock(Actor("snd_a"), 1.0, kClockEnded);
     EXPECT_TRUE(host_.Log().empty()) << "both taken, nothing started";
-    EXPECT_EQ(pair.Current(), &pair.First());
+    EXPECT_EQ(pair.Current(), pair.First());
     EXPECT_EQ(pair.FirstName(), "snd_a");
     EXPECT_EQ(pair.SecondName(), "snd_b");
 }
@@ -339,7 +339,7 @@ TEST_F(ProxyKindsTest, ASoundPairsFirstCueStartsTheSecondAndItsFirstEndPlaysTheF
     EXPECT_EQ(pair.Current(), pair.Second());
     host_.MediaClock(Actor("snd_a"), 1.0, kClockEnded);
     EXPECT_EQ(host_.TakeLog(), (Lines{"snd_a: 206()"})) << "taken";
-    EXPECT_EQ(pair.Current(), &pair.First());
+    EXPECT_EQ(pair.Current(), pair.First());
     // The second sound's events are the owner's.
     host_.MediaClock(Actor("snd_b"), 2.0, kClockEnded);
     EXPECT_EQ(host_.TakeLog(), (Lines{"owner <- 3 from snd_b (2000)"}));
@@ -358,8 +358,25 @@ TEST_F(ProxyKindsTest, ASoundPairWithoutASecondSoundTakesTheCueAndOneWithoutAHol
     host_.ClearLog();
     host_.MediaClock(Actor("snd_a"), 0.5, kClockCue);
     EXPECT_TRUE(host_.Log().empty());
-    // The sounds go with the pair (the leak check sees it); its holder's
-    // pair, above, goes after its sounds.
+    // The sound goes with the pair (the leak check sees it).
+}
+
+TEST_F(ProxyKindsTest, ASoundPairAndItsSoundsMayGoInEitherOrder) {
+    {
+        ContextHolder holder("scr_8x21");
+        auto* pair = new SoundPair("snd_a", "snd_b", &owner_, &holder);
+        delete pair->Second();
+        EXPECT_EQ(pair->Second(), nullptr);
+        pair->Play();
+        host_.MediaClock(Actor("snd_a"), 0.5, kClockCue);  // no second to start
+        EXPECT_EQ(host_.TakeLog(), (Lines{"snd_a: 207()", "snd_a: 206()"}));
+        delete pair;
+        EXPECT_EQ(holder.ChildCount(), 1u) << "the first sound stays the holder's";
+        // Its events have no owner to reach now (the sanitizer checks it).
+        host_.MediaClock(Actor("snd_a"), 1.0, kClockEnded);
+        EXPECT_TRUE(host_.Log().empty());
+    }
+    EXPECT_EQ(holder_.ChildCount(), 0u);
 }
 
 // ---- CanvasProxy's pictures ----
