@@ -1,12 +1,12 @@
 #include "engine/actors/disk_image_actor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <span>
 
 #include "engine/actors/method_arguments.h"
+#include "engine/actors/opacity.h"
 #include "engine/devices/blit.h"
 #include "engine/devices/draw_context.h"
 #include "engine/devices/picture_header.h"
@@ -173,16 +173,8 @@ void DiskImageActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint1
                     args.Integer(3));
     };
     switch (method_id) {
-        case kShowMethod:
-            if (visible_ != 0) return;
-            visible_ = 1;
-            Invalidate();
-            return;
-        case kHideMethod:
-            if (visible_ == 0) return;
-            visible_ = 0;
-            Invalidate();
-            return;
+        case kShowMethod: ChangeShown(visible_, 1); return;
+        case kHideMethod: ChangeShown(visible_, 0); return;
         case kSetOpacityMethod:
             if (args.Has(1)) SetOpacity(args.Number(0));
             return;
@@ -201,13 +193,7 @@ void DiskImageActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint1
     }
 }
 
-void DiskImageActor::SetOpacity(double opacity) {
-    if (std::isnan(opacity)) return;
-    opacity = std::clamp(opacity, 0.0, 1.0);
-    if (opacity == opacity_) return;
-    opacity_ = opacity;
-    Invalidate();
-}
+void DiskImageActor::SetOpacity(double opacity) { ChangeShown(opacity_, ClampedOpacity(opacity)); }
 
 void DiskImageActor::Activate() {
     VisualActor::Activate();
@@ -261,18 +247,22 @@ void DiskImageActor::LoadArea(const Rect& rect, bool post_events) {
     }
     loading_ = true;
     post_events_ = post_events;
-    area_ = area;
+    // Kept from the strip's origin: a stage tests and draws it at its wrap
+    // copies, and the cells move with it.
+    area_ = Rect(WrappingDifference(area.x, Bounds().x), WrappingDifference(area.y, Bounds().y), area.width,
+                 area.height);
     ArmTimer();
 }
 
 void DiskImageActor::TimerExpired(const TimerNotice&) {
     // The cell in hand arms the next tick when it is done.
     if (!loading_ || feed_ != nullptr) return;
+    const Rect area = Area();
     if (static_cast<size_t>(SlotsUsed()) >= SlotCapacity()) {
         int victim = -1;
         for (size_t i = 0; i < slots_.size(); ++i) {
             const Slot& slot = slots_[i];
-            if (!IsCellIndex(slot.cell) || cells_[slot.cell].rect.Intersects(area_)) continue;
+            if (!IsCellIndex(slot.cell) || cells_[slot.cell].rect.Intersects(area)) continue;
             if (victim < 0 || slot.last_use < slots_[victim].last_use) victim = static_cast<int>(i);
         }
         if (victim < 0) {
@@ -319,13 +309,17 @@ void DiskImageActor::FinishCell() {
     if (IsCellIndex(cell_being_loaded_) && cells_[cell_being_loaded_].state < 0) {
         cells_[cell_being_loaded_].state = kNotLoaded;
     }
-    if (IsAreaLoaded(area_)) {
+    if (IsAreaLoaded(Area())) {
         if (post_events_) PostEvent(kAreaLoaded);
         Reset();
         return;
     }
     ArmTimer();
     CloseFeed();
+}
+
+Rect DiskImageActor::Area() const {
+    return Rect(WrappingSum(area_.x, Bounds().x), WrappingSum(area_.y, Bounds().y), area_.width, area_.height);
 }
 
 void DiskImageActor::StopLoad() {

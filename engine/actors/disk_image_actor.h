@@ -144,7 +144,8 @@ public:
     bool IsLoading() const { return loading_; }
     bool IsFeedOpen() const { return feed_ != nullptr; }
     bool IsHandlerRegistered() const { return handler_registered_; }
-    const Rect& Area() const { return area_; }
+    // The area being loaded, where the strip lies now.
+    Rect Area() const;
     double Opacity() const { return opacity_; }
     bool IsShown() const { return visible_ != 0; }
     uint8_t KeptFlag() const { return kept_flag_; }
@@ -206,7 +207,7 @@ private:
     uint16_t pitch_ = kDefaultPitch;
     bool loading_ = false;
     bool post_events_ = false;
-    Rect area_;
+    Rect area_;  // from the strip's origin
     TimerBinding timer_{this, 0, 0};
     uint16_t next_copy_ = 0;
     size_t slot_buffer_size_ = 0;

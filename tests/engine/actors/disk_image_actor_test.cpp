@@ -1,5 +1,7 @@
 #include "engine/actors/disk_image_actor.h"
 
+#include "engine/actors/camera_actor.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,11 +63,12 @@ public:
     // stream of its own, with 2 slots, on the root stage; its 40 and 41
     // handlers log 40 and 41.
     DiskImageActor& Strip(Point at = Point(0, 0), const std::function<void(FieldWriter&)>& more = {},
-                          bool activate = true) {
+                          bool activate = true, StageActor* stage = nullptr) {
         return MakeActor<DiskImageActor>(
             DiskImageActor::kTypeId,
             [&](FieldWriter& list) {
-                list.Int16(VisualActor::kStageParameter).Int16(static_cast<int16_t>(Root().Id()));
+                list.Int16(VisualActor::kStageParameter)
+                    .Int16(static_cast<int16_t>(stage != nullptr ? stage->Id() : Root().Id()));
                 list.Int16(SpatialActor::kRectParameter).Rect(at.x, at.y, kCells * kPitch, kHeight);
                 list.Int16(DiskImageActor::kChunkIdParameter).FourCC(kCellTag);
                 list.Int16(DiskImageActor::kOrientationParameter).Byte(1);
@@ -400,6 +403,30 @@ TEST_F(DiskImageTest, RequestCopyCopiesEveryCellInTurn) {
     LoadArea(strip, Rect(60, 0, 20, 10));
     RunFor(50);
     EXPECT_EQ(LoadedCells(strip), (std::vector<int>{3}));
+}
+
+TEST_F(DiskImageTest, ACameraWaitsForTheCellsItMovesOntoWhichItsStageHasTheStripLoad) {
+    StageActor* stage = AddStage(Rect(0, 0, 80, 10));
+    stage->SetWrapSize(Size(80, 10));
+    DiskImageActor& strip = Strip(Point(0, 0), {}, true, stage);
+    CameraActor* camera = Make<CameraActor>(CameraActor::kClassId);
+    Place(*camera, Rect(0, 0, 20, 10), 0, stage);
+    Call(*camera, CameraActor::kAttachMethod);
+    LoadArea(strip, Rect(0, 0, 20, 10));
+    RunFor(50);
+    ASSERT_EQ(LoadedCells(strip), (std::vector<int>{0}));
+    IdlePass();
+    EXPECT_EQ(display.PixelAt(10, 5), CellColour(0));
+
+    Call(*camera, CameraActor::kJumpMethod, {Number(40), Number(0)});
+    EXPECT_EQ(camera->ViewOrigin(), Point(0, 0)) << "cell 2 is not loaded yet";
+    RunFor(100);
+    EXPECT_EQ(camera->ViewOrigin(), Point(40, 0));
+    EXPECT_EQ(LoadedCells(strip), (std::vector<int>{0, 2}));
+    EXPECT_EQ(EventsOf(camera->Id()), (std::vector<uint32_t>{CameraActor::kMotionStepped, CameraActor::kMotionEnded}));
+    IdlePass();
+    EXPECT_EQ(display.PixelAt(10, 5), CellColour(2));
+    Destroy(*camera);
 }
 
 }  // namespace
