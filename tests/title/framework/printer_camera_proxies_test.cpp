@@ -7,6 +7,7 @@
 
 #include "engine/actors/method_arguments.h"
 #include "engine/runtime/title/actor.h"
+#include "tests/support/proxy_call_table.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/camera_proxy.h"
 #include "title/framework/printer_proxy.h"
@@ -46,30 +47,6 @@ protected:
         host_.AddActor("img_page", kScreen);
     }
 
-    template <class Proxy>
-    struct Case {
-        const char* op;
-        std::function<double(Proxy&)> call;
-        uint16_t method;
-        const char* args;
-        ScriptValue answer;
-        double result;
-    };
-
-    template <class Proxy>
-    void Check(Proxy& proxy, Proxy& unbound, const char* actor, std::span<const Case<Proxy>> cases) {
-        for (const Case<Proxy>& c : cases) {
-            SCOPED_TRACE(c.op);
-            host_.ClearLog();
-            host_.Answer(actor, c.method, c.answer);
-            EXPECT_EQ(c.call(proxy), c.result);
-            EXPECT_EQ(host_.Log(), (Lines{std::string(actor) + ": " + std::to_string(c.method) + c.args}));
-            host_.ClearLog();
-            EXPECT_EQ(c.call(unbound), 0.0) << "an unbound proxy answers 0 or false";
-            EXPECT_TRUE(host_.Log().empty()) << "and sends nothing";
-        }
-    }
-
     TitleTestHost host_;
     RecordingTarget owner_{host_, "owner"};
 };
@@ -85,12 +62,12 @@ TEST_F(PrinterCameraProxiesTest, EveryPrinterOperationSendsItsMethodAndReadsItsA
     ActorLink page("img_page", nullptr);
     const std::string page_id = "(aid " + std::to_string(page.GetActorId()) + ")";
     using P = PrinterProxy;
-    const Case<P> cases[] = {
+    const test_support::ProxyCall<P> cases[] = {
         {"IsPrinterAvailable", [](P& p) { return double(p.IsPrinterAvailable()); }, 272, "()", b(1), 1},
         {"BeginDocument", [](P& p) { return double(p.BeginDocument()); }, 346, "()", b(1), 1},
         {"BeginDocument refused", [](P& p) { return double(p.BeginDocument()); }, 346, "()", b(0), 0},
         {"EndDocument", [](P& p) { return p.EndDocument(), 0.0; }, 347, "()", none, 0},
-        {"PrintActor", [&page](P& p) { return p.PrintActor(page), 0.0; }, 273, page_id.c_str(), none, 0},
+        {"PrintActor", [&page](P& p) { return p.PrintActor(page), 0.0; }, 273, page_id, none, 0},
         {"PrintDisplay", [](P& p) { return p.PrintDisplay(), 0.0; }, 274, "()", none, 0},
         {"SetPortrait", [](P& p) { return p.SetPortrait(true), 0.0; }, 277, "(str PORTRAIT)", none, 0},
         {"SetPortrait false", [](P& p) { return p.SetPortrait(false), 0.0; }, 277, "(str LANDSCAPE)", none, 0},
@@ -107,7 +84,7 @@ TEST_F(PrinterCameraProxiesTest, EveryPrinterOperationSendsItsMethodAndReadsItsA
         {"GetRightMargin", [](P& p) { return double(p.GetRightMargin()); }, 285, "()", f(1.2), 86},
         {"GetBottomMargin", [](P& p) { return double(p.GetBottomMargin()); }, 286, "()", f(-0.1), -7},
     };
-    Check<P>(proxy, unbound, "prt_rec", cases);
+    test_support::CheckProxyCalls<P>(host_, proxy, unbound, "prt_rec", cases);
 }
 
 TEST_F(PrinterCameraProxiesTest, EveryMarginFromZeroTo999ComesBackAsItWasSet) {
@@ -141,7 +118,7 @@ TEST_F(PrinterCameraProxiesTest, EveryCameraOperationSendsItsMethodWithTimesInSe
     CameraProxy proxy("cam_rec", &owner_, nullptr);
     CameraProxy unbound("cam_none", &owner_, nullptr);
     using C = CameraProxy;
-    const Case<C> cases[] = {
+    const test_support::ProxyCall<C> cases[] = {
         {"MoveAtVelocity", [](C& p) { return p.MoveAtVelocity(4, 0, 50), 0.0; }, 349,
          "(float 4, float 0, time 0.05)", none, 0},
         {"MoveOverTime", [](C& p) { return p.MoveOverTime(100, -20, 1500), 0.0; }, 370,
@@ -162,7 +139,7 @@ TEST_F(PrinterCameraProxiesTest, EveryCameraOperationSendsItsMethodWithTimesInSe
         {"Attach", [](C& p) { return p.Attach(), 0.0; }, 346, "()", none, 0},
         {"Detach, with no argument", [](C& p) { return p.Detach(), 0.0; }, 347, "()", none, 0},
     };
-    Check<C>(proxy, unbound, "cam_rec", cases);
+    test_support::CheckProxyCalls<C>(host_, proxy, unbound, "cam_rec", cases);
 }
 
 // A camera whose hooks log and take what they are told.

@@ -11,6 +11,7 @@
 #include "engine/runtime/events/events.h"
 #include "tests/support/deliver_chunk.h"
 #include "tests/support/picture_builder.h"
+#include "tests/support/proxy_call_table.h"
 #include "tests/support/title_test_host.h"
 
 namespace vardo {
@@ -101,15 +102,7 @@ TEST_F(TextProxyTest, EveryOperationSendsItsMethodAndReadsItsAnswer) {
     TextProxy unbound("text_none", &owner_, nullptr);
     ActorLink font("fnt_rec", nullptr);
     const std::string font_id = std::to_string(font.GetActorId());
-    using Call = std::function<double(TextProxy&)>;
-    struct Case {
-        const char* op;
-        Call call;
-        uint16_t method;
-        std::string args;
-        ScriptValue answer;
-        double result;
-    };
+    using Case = test_support::ProxyCall<TextProxy>;
     const auto f = [](double v) { return ScriptValue::OfFloat(v); };
     const auto b = [](int32_t v) { return ScriptValue::OfBool(v); };
     const ScriptValue none;
@@ -155,17 +148,7 @@ TEST_F(TextProxyTest, EveryOperationSendsItsMethodAndReadsItsAnswer) {
         {"GetDirectFlag of no text actor", [](TextProxy& p) { return double(p.GetDirectFlag()); }, 0, "", none, 0},
         {"SetDirectFlag of no text actor", [](TextProxy& p) { return p.SetDirectFlag(1), 0.0; }, 0, "", none, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.op);
-        host_.ClearLog();
-        host_.Answer("text_rec", c.method, c.answer);
-        EXPECT_EQ(c.call(proxy), c.result);
-        EXPECT_EQ(host_.Log(), c.method != 0 ? Lines{"text_rec: " + std::to_string(c.method) + c.args} : Lines{});
-
-        host_.ClearLog();
-        EXPECT_EQ(c.call(unbound), 0.0) << "an unbound proxy answers 0 or false";
-        EXPECT_TRUE(host_.Log().empty()) << "and sends nothing";
-    }
+    test_support::CheckProxyCalls<TextProxy>(host_, proxy, unbound, "text_rec", cases);
     EXPECT_EQ(proxy.GetCaretOnClick(), 1);
 }
 
