@@ -64,6 +64,7 @@ public:
     virtual void SetFlag612(bool value);
 
     // Characters go as their 8-bit codes, 0 to 255.
+    //
     // The character the key map gives; the character itself when it has none.
     virtual char MapCharacter(char character);
     // Maps the codes first to last onto mapped, mapped + 1, ...
