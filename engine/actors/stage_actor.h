@@ -84,6 +84,9 @@ public:
     virtual void DumpHotspots(int indent) const;
     // The children that meet the context's clip, as Draw would draw them.
     virtual void DumpVisible(int indent, DrawContext& context);
+    // One child of the dumps: its type name, then its own dump (a camera
+    // dumps what it shows through this).
+    void DumpChild(int indent, const SpatialActor& child) const;
 
     // The child's parent becomes this stage (it leaves any other first); it
     // goes into child order and a visible child is invalidated. A stage this
@@ -134,7 +137,6 @@ protected:
     void Release(uint16_t actor_id);
     // The children at each wrap copy, front to back, while bits are wanted.
     uint32_t TestChildren(Point point, uint32_t wanted, HitResults& results, bool outside);
-    void DumpChild(int indent, const SpatialActor& child) const;
 
 private:
     // The wrap copies of a dirty rectangle passed up, each clipped to `clip`.
