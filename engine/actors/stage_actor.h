@@ -77,6 +77,9 @@ public:
     // A child reports a rectangle in the stage's coordinates; it goes up,
     // clipped to the stage (or to each view), toward the root stage.
     virtual void InvalidateRect(const Rect& rect);
+    // A child whose place depends on the view (a parallax child) is
+    // invalidated where each view shows it; without views, where it is.
+    void InvalidateChildThroughViews(SpatialActor& child);
     // Views: answer 0 when taken.
     virtual int AddView(StageView* view);
     virtual int RemoveView(StageView* view);
@@ -139,6 +142,9 @@ protected:
     uint32_t TestChildren(Point point, uint32_t wanted, HitResults& results, bool outside);
 
 private:
+    // A rectangle of the stage's coordinates through one view: its wrap
+    // copies passed up, each clipped to the view.
+    void InvalidateRectInView(const Rect& rect, const StageView& view);
     // The wrap copies of a dirty rectangle passed up, each clipped to `clip`.
     void InvalidateThroughView(const Rect& rect, const Rect& clip);
     void SortChildren();

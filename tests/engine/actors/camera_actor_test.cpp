@@ -335,5 +335,35 @@ TEST_F(CameraPictureTest, InvalidationThroughTheViewAgreesWithTheDrawing) {
     EXPECT_EQ(Row(8, 10, 21), "554455777777") << "the old place redrawn, the new one drawn";
 }
 
+TEST_F(CameraPictureTest, AParallaxChildIsInvalidatedWhereEachViewShowsIt) {
+    MakeWorld();
+    CameraActor& left = PictureCamera({});
+    CameraActor& right = PictureCamera({});
+    Call(left, 204, {Number(0), Number(0)});
+    Call(left, CameraActor::kJumpMethod, {Number(20), Number(0)});
+    Call(right, 204, {Number(32), Number(16)});
+    Call(right, CameraActor::kJumpMethod, {Number(22), Number(0)});
+    test_support::PaintedActor* parallax = AddPainted(Rect(24, 2, 4, 4), 4, -1, world);
+    Call(*parallax, 383, {Number(0.5)});
+    const auto frame = [this] {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 32; ++y) rows.push_back(Row(y, 0, 63));
+        return rows;
+    };
+    refresher.RedrawAll();
+    // The view centres lie 2 and 4 pixels right of the child's: it shows
+    // half that to the left, at 23 and 22.
+    EXPECT_EQ(Row(2, 0, 15), "7334444555555555");
+    EXPECT_EQ(Row(18, 32, 47), "4444555555555555");
+    for (const double x : {26.0, 20.0, 40.0}) {
+        SCOPED_TRACE(x);
+        Call(*parallax, 204, {Number(x), Number(2)});
+        refresher.RedrawDirty();
+        const std::vector<std::string> redrawn = frame();
+        refresher.RedrawAll();
+        EXPECT_EQ(redrawn, frame()) << "what the dirty region redrew is what a whole redraw draws";
+    }
+}
+
 }  // namespace
 }  // namespace vardo
