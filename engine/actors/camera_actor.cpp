@@ -1,6 +1,5 @@
 #include "engine/actors/camera_actor.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -8,14 +7,11 @@
 #include "engine/actors/interpolation.h"
 #include "engine/actors/method_arguments.h"
 #include "engine/devices/blit.h"
-#include "engine/devices/picture_header.h"
 #include "engine/runtime/core/numeric.h"
 #include "engine/runtime/core/region.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/io/typed_stream.h"
-#include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/actor_event.h"
-#include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
 
@@ -46,16 +42,10 @@ CameraActor::~CameraActor() {
     RemoveClockTimer(&timer_);
     if (attached_ && Parent() != nullptr) Parent()->RemoveView(this);
     attached_ = false;
-    UnregisterHandler();
-    pending_.reset();
+    picture_.Unregister(*this);
+    picture_.DropPending();
     own_context_.SetTarget(nullptr);
-    picture_.reset();
-}
-
-void CameraActor::UnregisterHandler() {
-    if (!handler_registered_) return;
-    UnregisterChunkHandler(this);
-    handler_registered_ = false;
+    picture_.ReleaseHolder();
 }
 
 Time CameraActor::Now() {
@@ -80,14 +70,7 @@ void CameraActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
         case kPictureChunkParameter: {
             FourCC id;
             reader.ReadFourCC(id);
-            if (reader.HasError()) return;
-            SetChunkId(id);
-            if (!handler_registered_) {
-                RegisterChunkHandler(this);
-                handler_registered_ = true;
-            }
-            // A holder this replaces (an earlier 27 or 1915) is let go.
-            picture_ = std::make_shared<SharedBitmap>();
+            if (!reader.HasError()) picture_.ReceiveChunks(*this, id);
             return;
         }
         case kPictureOffsetXParameter:
@@ -99,13 +82,8 @@ void CameraActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
             return;
         }
         case kSharedPictureParameter: {
-            int16_t actor_id = 0;
-            reader.ReadInt16(actor_id);
-            if (reader.HasError()) return;
-            TitleDictionary* dictionary = TitleDictionary::Instance();
-            auto* other = dynamic_cast<CameraActor*>(
-                dictionary != nullptr ? dictionary->GetActor(static_cast<uint16_t>(actor_id)) : nullptr);
-            if (other != nullptr && other->picture_ != nullptr) picture_ = other->picture_;
+            auto* other = dynamic_cast<CameraActor*>(PictureChunkReceiver::ReadSharer(reader));
+            if (other != nullptr) picture_.Share(other->picture_);
             return;
         }
         default: VisualActor::ReadParameter(reader, parameter_id); return;
@@ -119,7 +97,7 @@ void CameraActor::Activate() {
 }
 
 bool CameraActor::PrepareIntermediate() {
-    if (picture_ == nullptr) return false;
+    if (PictureHolder() == nullptr) return false;
     const Size size = Bounds().Extent();
     if (intermediate_ != nullptr && intermediate_->Width() == size.width && intermediate_->Height() == size.height) {
         return true;
@@ -438,33 +416,17 @@ void CameraActor::DumpChildren(int indent, DrawContext& context, StageActor& sta
 
 int CameraActor::BeginChunk(uint8_t*& body, uint32_t size) {
     chunk_completed_ = false;
-    pending_ = AllocateChunkBody(size);
-    // No memory for the picture: the camera stays without one.
-    if (pending_ == nullptr) return 1;
-    body = pending_->Data();
-    return 0;
+    return picture_.Begin(body, size);
 }
 
 void CameraActor::ChunkComplete(uint8_t*, uint32_t, const ChunkInfo& info) {
     chunk_completed_ = true;
-    if (pending_ == nullptr) return;
-    DataReader reader(pending_->Data(), static_cast<uint32_t>(pending_->Size()), info.order_code);
-    PictureHeader header;
-    if (!ReadPictureHeader(reader, header)) return;
-    std::unique_ptr<MemoryBitmap> picture;
-    try {
-        picture = MakePictureBitmap(header, std::move(pending_), false);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    if (picture == nullptr || picture_ == nullptr) return;
-    picture_->Set(std::move(picture));
-    if (attached_) Invalidate();
+    if (picture_.Complete(info.order_code, false) && attached_) Invalidate();
 }
 
 void CameraActor::EndChunk(uint8_t*, uint32_t) {
-    pending_.reset();
-    if (!chunk_completed_) UnregisterHandler();
+    picture_.DropPending();
+    if (!chunk_completed_) picture_.Unregister(*this);
     chunk_completed_ = false;
 }
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/actors/shared_bitmap.h"
+#include "engine/actors/picture_chunk_receiver.h"
 #include "engine/actors/stage_view.h"
 #include "engine/actors/visual_actor.h"
 #include "engine/devices/draw_context.h"
@@ -100,10 +100,10 @@ public:
     void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
     void EndChunk(uint8_t* body, uint32_t size) override;
 
-    Bitmap* Picture() const { return picture_ != nullptr ? picture_->Get() : nullptr; }
-    const SharedBitmapRef& PictureHolder() const { return picture_; }
+    Bitmap* Picture() const { return picture_.Picture(); }
+    const SharedBitmapRef& PictureHolder() const { return picture_.Holder(); }
     Point PictureOffset() const { return Point(picture_offset_x_, picture_offset_y_); }
-    bool IsHandlerRegistered() const { return handler_registered_; }
+    bool IsHandlerRegistered() const { return picture_.IsRegistered(); }
 
     bool IsAttached() const { return attached_; }
     int32_t Mode() const { return mode_; }
@@ -132,7 +132,6 @@ private:
     // camera's size; false when the camera has none (no picture holder, or
     // a size no bitmap can have).
     bool PrepareIntermediate();
-    void UnregisterHandler();
 
     Point view_origin_;
     Point target_;
@@ -149,12 +148,10 @@ private:
     int16_t step_count_ = 0;
     int32_t mode_ = kStill;
 
-    SharedBitmapRef picture_;
+    PictureChunkReceiver picture_;
     int16_t picture_offset_x_ = 0;
     int16_t picture_offset_y_ = 0;
-    bool handler_registered_ = false;
     bool chunk_completed_ = false;
-    std::unique_ptr<PixelBuffer> pending_;
     std::unique_ptr<MemoryBitmap> intermediate_;
     // Draws into the intermediate bitmap; goes before it.
     DrawContext own_context_;
