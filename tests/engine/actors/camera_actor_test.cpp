@@ -120,6 +120,9 @@ TEST_F(CameraTest, Motions) {
         if (c.velocity.empty() || c.events.back() == CameraActor::kMotionAtEdge) {
             EXPECT_EQ(camera.ViewOrigin(), c.ends_at);
         }
+        if (!c.events.empty() && c.events.back() == CameraActor::kMotionAtEdge) {
+            EXPECT_EQ(camera.Mode(), CameraActor::kStill) << "an edge stops the motion";
+        }
         Call(camera, CameraActor::kStopMethod);
         DispatchEvents();
         Destroy(camera);
@@ -208,11 +211,11 @@ public:
         AddPainted(Rect(25, 0, 39, 32), 5, 1, world);
     }
     // A camera on the world with the parameters given, looking from (18, 0).
-    CameraActor& PictureCamera(const std::function<void(FieldWriter&)>& parameters, bool attach = true) {
+    CameraActor& PictureCamera(const std::function<void(FieldWriter&)>& parameters, Size size = Size(16, 8)) {
         CameraActor& camera = MakeActor<CameraActor>(CameraActor::kClassId, parameters, false);
-        Place(camera, Rect(8, 4, 16, 8), 0, world);
+        Place(camera, Rect(Point(8, 4), size), 0, world);
         Call(camera, CameraActor::kJumpMethod, {Number(18), Number(0)});
-        if (attach) Call(camera, CameraActor::kAttachMethod);
+        Call(camera, CameraActor::kAttachMethod);
         return camera;
     }
     static void OwnPicture(FieldWriter& list, Point offset) {
@@ -268,6 +271,15 @@ TEST_F(CameraPictureTest, TheViewShowsThroughThePictureWhereItSkipsWithCode2) {
     EXPECT_EQ(Row(4, 8, 23), "9999999999997777");
     EXPECT_EQ(Row(5, 8, 23), "9773333555597777");
     EXPECT_EQ(Row(6, 8, 23), "9777777777797777");
+}
+
+TEST_F(CameraPictureTest, AResizedCameraShowsTheViewThroughThePictureAtItsNewSize) {
+    MakeWorld();
+    CameraActor& camera = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point(1, 1)); }, Size(4, 4));
+    ASSERT_TRUE(test_support::DeliverChunk(camera, FramePicture(), kBig));
+    Call(camera, CameraActor::kResizeMethod, {Number(16), Number(8)});
+    refresher.RedrawAll();
+    EXPECT_EQ(Row(6, 8, 23), "7973333555559777");
 }
 
 TEST_F(CameraPictureTest, APictureRecordTheCheckRefusesLeavesTheViewUnmasked) {
