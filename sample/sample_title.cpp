@@ -9,6 +9,7 @@
 #include "engine/actors/palette_actor.h"
 #include "engine/actors/screen_actor.h"
 #include "engine/actors/document_actor.h"
+#include "engine/devices/display.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/core/string_resources.h"
@@ -139,18 +140,6 @@ PixelGrid GoButton() {
     return grid;
 }
 
-std::vector<uint8_t> RunLengthPicture(const PixelGrid& grid) {
-    return PictureChunkBuilder(kOrder)
-        .Picture(1, grid.width, grid.height, static_cast<int16_t>(RowStride(grid.width)), EncodeRunLength(grid))
-        .Build();
-}
-
-std::vector<uint8_t> KeyedPicture(const PixelGrid& grid) {
-    return PictureChunkBuilder(kOrder)
-        .Picture(7, grid.width, grid.height, static_cast<int16_t>(grid.width), EncodeRawRows(grid, grid.width))
-        .Build();
-}
-
 void OnRootStage(FieldWriter& out, const Rect& rect, int16_t z) {
     out.Int16(VisualActor::kStageParameter).Int16(kRootStage);
     out.Int16(SpatialActor::kRectParameter).Rect(rect);
@@ -211,9 +200,9 @@ void WriteFirstScreenActors(FieldWriter& out) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures() {
-    return {{kFirstScreenBackgroundChunk, RunLengthPicture(FirstScreenBackground())},
-            {kFirstScreenLetteringChunk, KeyedPicture(Lettering())},
-            {kGoPictureChunk, KeyedPicture(GoButton())}};
+    return {{kFirstScreenBackgroundChunk, RunLengthPictureChunk(kOrder, FirstScreenBackground())},
+            {kFirstScreenLetteringChunk, KeyedPictureChunk(kOrder, Lettering())},
+            {kGoPictureChunk, KeyedPictureChunk(kOrder, GoButton())}};
 }
 
 StreamFileBuilder BootStream(const SampleTitleOptions& options) {
@@ -226,6 +215,9 @@ StreamFileBuilder BootStream(const SampleTitleOptions& options) {
     WriteSystemCursor(first_screen, kArrowCursorId, kSystemArrow);
     WriteProgramCursor(first_screen, kHandCursorId, kHandCursorName);
     WriteProgramCursor(first_screen, kNoCursorId, kNoCursorName);
+    // The display's longest fade, and the palette it starts from.
+    first_screen.Int16(Display::kMaximumFadeTimeTag).Time(Time(kLongestFadeSeconds));
+    first_screen.Int16(Display::kTargetPaletteTag).Raw(FirstScreenColours());
     first_screen.Int16(kEnd);
     boot.Chunk(kChunkId, first_screen);
     if (options.damaged_boot_header) boot.OverrideFormType("XXXX");

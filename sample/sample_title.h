@@ -74,6 +74,9 @@ inline constexpr int16_t kEscapeKey = 27;
 inline constexpr int kFadeToBlack = 300;
 inline constexpr int kDocumentQuit = 217;
 
+// The longest fade the display makes, which the boot stream declares.
+inline constexpr double kLongestFadeSeconds = 2.0;
+
 // The sizes the header declares.
 inline constexpr int16_t kDeclaredActorCount = 200;
 inline constexpr int16_t kFunctionCount = 0;

@@ -172,6 +172,16 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
         declarations.ReadCString(read);
         EXPECT_STREQ(read, cursor_name);
     }
+    // The display's longest fade, and its target palette: 768 bytes as they stand.
+    EXPECT_EQ(Int(declarations), 1403);
+    Time longest;
+    declarations.ReadTime(longest);
+    EXPECT_DOUBLE_EQ(longest.seconds, kLongestFadeSeconds);
+    EXPECT_EQ(Int(declarations), 1450);
+    uint8_t colours[768];
+    ASSERT_TRUE(declarations.Stream().Read(colours, sizeof colours));
+    EXPECT_EQ(colours[0] + colours[1] + colours[2], 0) << "entry 0 black";
+    EXPECT_EQ(colours[765] & colours[766] & colours[767], 255) << "entry 255 white";
     EXPECT_EQ(Int(declarations), kEnd);
     EXPECT_FALSE(declarations.HasError());
 }
