@@ -14,6 +14,7 @@
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/core/string_resources.h"
 #include "platform/profile.h"
+#include "sample/lettering.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/picture_builder.h"
@@ -114,18 +115,14 @@ PixelGrid FirstScreenBackground() {
     return grid;
 }
 
-// A banner of bars on colour 0, which the keyed coding leaves out.
+// The title's name in white on colour 0, which the keyed coding leaves out.
 PixelGrid Lettering() {
     PixelGrid grid(kLetteringRect.width, kLetteringRect.height);
-    for (int y = 8; y < grid.height - 8; ++y) {
-        for (int x = 8; x < grid.width - 8; ++x) {
-            if ((x / 16) % 3 != 2) grid.At(x, y) = 255;
-        }
-    }
+    DrawLettering(grid, kTitleName, 56, Point(grid.width / 2, grid.height / 2), 255);
     return grid;
 }
 
-// The "Go" button: a disc on colour 0.
+// The "Go" button: a disc on colour 0, lettered.
 PixelGrid GoButton() {
     PixelGrid grid(kGoRect.width, kGoRect.height);
     const int cx = grid.width / 2;
@@ -137,6 +134,7 @@ PixelGrid GoButton() {
             if (dx * dx + dy * dy < cy * cy) grid.At(x, y) = 230;
         }
     }
+    DrawLettering(grid, "Go", 48, Point(cx, cy), 255);
     return grid;
 }
 
