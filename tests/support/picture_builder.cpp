@@ -393,6 +393,12 @@ std::vector<uint8_t> BlocksPictureChunk(ByteOrder order, const PixelGrid& grid) 
         .Build();
 }
 
+std::vector<uint8_t> SparseBlocksPictureChunk(ByteOrder order, const PixelGrid& grid) {
+    return PictureChunkBuilder(order)
+        .Picture(6, grid.width, grid.height, PaddedStride(grid.width), EncodeSparseBlocks(grid))
+        .Build();
+}
+
 std::vector<uint8_t> KeyedPictureChunk(ByteOrder order, const PixelGrid& grid) {
     const int16_t stride = PaddedStride(grid.width);
     return PictureChunkBuilder(order).Picture(7, grid.width, grid.height, stride, EncodeRawRows(grid, stride)).Build();
