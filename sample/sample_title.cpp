@@ -90,7 +90,7 @@ constexpr int kSetPalette = 308;
 constexpr int kWipe = 316;
 constexpr int kIrisOpen = 328;
 constexpr int kFromColour = 330;
-constexpr Rect kLetteringRect(120, 40, 400, 96);
+constexpr Rect kLetteringRect(60, 40, 520, 96);
 constexpr Rect kVeilRect(200, 120, 240, 240);
 constexpr int32_t kAmbientBlockSamples = test_support::kSoundRate / 2;
 
@@ -210,15 +210,17 @@ void WritePalette(FieldWriter& out, int16_t context, int16_t id, const std::vect
 // A screen actor, which carries its context's id and name; when entered it
 // sets its palette and brings itself in by `transition` from black, both at
 // the end of the frame that draws it so the transition starts from black
-// and shows, and starts its ambient sound.
+// and shows; shows its button, which makes that frame; and starts its
+// ambient sound.
 void WriteScreen(FieldWriter& out, int16_t context, const char* name, int16_t palette,
-                 std::vector<bc::Expr> transition, int16_t ambient) {
+                 std::vector<bc::Expr> transition, int16_t button, int16_t ambient) {
     WriteCreateActor(out, context, ScreenActor::kTypeId, context);
     out.Int16(ScreenActor::kCursorParameter).Int16(kArrowCursorId);
     WriteNameParameter(out, name);
     WriteHandlerParameter(out, kContextEntered, bc::ValueForm::None(),
                           bc::Block{bc::CallFunction(kQueuedDisplayCall, {bc::Ptok(kSetPalette), bc::Aid(palette)}),
                                     bc::CallFunction(kQueuedDisplayCall, std::move(transition)),
+                                    bc::CallMethod(ImageActor::kShowMethod, bc::Aid(button), {}),
                                     bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(ambient), {})});
     WriteEndOfParameters(out);
 }
@@ -276,11 +278,12 @@ void WriteSound(FieldWriter& out, int16_t context, int16_t id, const char* chunk
 void WriteFirstScreenActors(FieldWriter& out) {
     constexpr int16_t context = kFirstScreenContextId;
     WriteScreen(out, context, kFirstScreenContextName, kFirstScreenPaletteId,
-                {bc::Ptok(kWipe), bc::Seconds(kWipeSeconds), bc::Ptok(kFromColour), bc::Float(0)}, kFirstAmbientId);
+                {bc::Ptok(kWipe), bc::Seconds(kWipeSeconds), bc::Ptok(kFromColour), bc::Float(0)}, kGoPictureId,
+                kFirstAmbientId);
     WritePalette(out, context, kFirstScreenPaletteId, FirstScreenColours());
     WriteImage(out, context, kFirstScreenBackgroundId, kFirstScreenBackgroundChunk, kStageRect, 100);
     WriteImage(out, context, kFirstScreenLetteringId, kFirstScreenLetteringChunk, kLetteringRect, 20);
-    WriteImage(out, context, kGoPictureId, kGoPictureChunk, kGoRect, 10);
+    WriteImage(out, context, kGoPictureId, kGoPictureChunk, kGoRect, 10, false);
     WriteImage(out, context, kCuePictureId, kCuePictureChunk, kCueRect, 15, false);
     WriteSwitchHotspot(out, context, kGoHotspotId, kGoRect, kSecondScreenActorId,
                        bc::Block{bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(kClickSoundId), {})});
@@ -305,11 +308,11 @@ void WriteSecondScreenActors(FieldWriter& out) {
     WriteScreen(out, context, kSecondScreenContextName, kSecondScreenPaletteId,
                 {bc::Ptok(kIrisOpen), bc::Seconds(kIrisSeconds), bc::Ptok(kFromColour), bc::Float(0),
                  bc::Float(go_centre.x), bc::Float(go_centre.y)},
-                kSecondAmbientId);
+                kBackPictureId, kSecondAmbientId);
     WritePalette(out, context, kSecondScreenPaletteId, SecondScreenColours());
     WriteImage(out, context, kSecondScreenBackgroundId, kSecondScreenBackgroundChunk, kStageRect, 100);
     WriteImage(out, context, kVeilPictureId, kVeilPictureChunk, kVeilRect, 20, true, kVeilOpacity);
-    WriteImage(out, context, kBackPictureId, kBackPictureChunk, kBackRect, 10);
+    WriteImage(out, context, kBackPictureId, kBackPictureChunk, kBackRect, 10, false);
     WriteSwitchHotspot(out, context, kBackHotspotId, kBackRect, kFirstScreenActorId, bc::Block{});
     WriteStageHotspot(out, context, kSecondStageHotspotId);
     WriteSound(out, context, kSecondAmbientId, kSecondAmbientChunk, AmbientSound(kSecondAmbientStreamId),
@@ -366,7 +369,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures() 
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SecondScreenPictures() {
     return {{kSecondScreenBackgroundChunk, BlocksPictureChunk(kOrder, SecondScreenBackground())},
-            {kVeilPictureChunk, SparseBlocksPictureChunk(kOrder, Disc(kVeilRect.width, kVeilRect.height, 250))},
+            {kVeilPictureChunk, KeyedPictureChunk(kOrder, Disc(kVeilRect.width, kVeilRect.height, 250))},
             {kBackPictureChunk, KeyedPictureChunk(kOrder, Button(kBackRect, 180, "Back", 32))}};
 }
 

@@ -76,9 +76,9 @@ inline constexpr const char* kCuePictureChunk = "cu01";
 inline constexpr const char* kClickSoundChunk = "ck01";
 inline constexpr const char* kFirstAmbientChunk = "am01";
 // The actors the context's last declarations activate, in order.
-inline constexpr int16_t kFirstScreenActivated[] = {kFirstScreenActorId, kFirstScreenBackgroundId,
-                                                     kFirstScreenLetteringId, kGoPictureId, kGoHotspotId,
-                                                     kStageHotspotId, kCuePictureId};
+inline constexpr int16_t kFirstScreenActivated[] = {
+    kFirstScreenActorId, kFirstScreenBackgroundId, kFirstScreenLetteringId, kGoPictureId, kGoHotspotId,
+    kStageHotspotId,     kCuePictureId,            kClickSoundId,           kFirstAmbientId};
 
 // The second screen's actors and chunks.
 inline constexpr int16_t kSecondScreenPaletteId = 21;
@@ -92,8 +92,10 @@ inline constexpr const char* kSecondScreenBackgroundChunk = "bg02";
 inline constexpr const char* kVeilPictureChunk = "vl02";
 inline constexpr const char* kBackPictureChunk = "bk02";
 inline constexpr const char* kSecondAmbientChunk = "am02";
-inline constexpr int16_t kSecondScreenActivated[] = {kSecondScreenActorId, kSecondScreenBackgroundId, kVeilPictureId,
-                                                      kBackPictureId, kBackHotspotId, kSecondStageHotspotId};
+inline constexpr int16_t kSecondScreenActivated[] = {kSecondScreenActorId, kSecondScreenBackgroundId,
+                                                      kVeilPictureId,       kBackPictureId,
+                                                      kBackHotspotId,       kSecondStageHotspotId,
+                                                      kSecondAmbientId};
 
 // Where the pictures that take clicks lie, and the first screen's cue
 // picture, which its ambient sound shows one second in.
@@ -131,7 +133,8 @@ inline constexpr double kLongestFadeSeconds = 2.0;
 
 // The sizes the header declares.
 inline constexpr int16_t kDeclaredActorCount = 200;
-inline constexpr int16_t kFunctionCount = 0;
+// The function table holds the built-ins only (their ids are below 40).
+inline constexpr int16_t kFunctionCount = 40;
 inline constexpr int16_t kGlobalCount = 0;
 
 // Record kinds of an "igod" chunk, and the tags the sample uses.
