@@ -226,12 +226,13 @@ void WriteScreen(FieldWriter& out, int16_t context, const char* name, int16_t pa
 }
 
 // A hotspot that shows the hand and, when let go, switches to `screen`;
-// `pressed` runs when it is pressed.
-void WriteSwitchHotspot(FieldWriter& out, int16_t context, int16_t id, const Rect& rect, int16_t screen,
-                        bc::Block pressed) {
+// `pressed` runs when it is pressed. A diamond one takes the pointer only
+// within the diamond its box holds.
+void WriteSwitchHotspot(FieldWriter& out, int16_t context, int16_t id, const Rect& rect, bool diamond,
+                        int16_t screen, bc::Block pressed) {
     WriteCreateActor(out, context, HotspotActor::kTypeId, id);
     OnRootStage(out, rect, 0);
-    if (id == kGoHotspotId) {
+    if (diamond) {
         // A diamond within the button's box.
         out.Int16(HotspotActor::kPolygonParameter).Int16(4);
         out.Point(rect.width / 2, 0).Point(rect.width, rect.height / 2);
@@ -285,7 +286,7 @@ void WriteFirstScreenActors(FieldWriter& out) {
     WriteImage(out, context, kFirstScreenLetteringId, kFirstScreenLetteringChunk, kLetteringRect, 20);
     WriteImage(out, context, kGoPictureId, kGoPictureChunk, kGoRect, 10, false);
     WriteImage(out, context, kCuePictureId, kCuePictureChunk, kCueRect, 15, false);
-    WriteSwitchHotspot(out, context, kGoHotspotId, kGoRect, kSecondScreenActorId,
+    WriteSwitchHotspot(out, context, kGoHotspotId, kGoRect, true, kSecondScreenActorId,
                        bc::Block{bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(kClickSoundId), {})});
     WriteStageHotspot(out, context, kStageHotspotId);
 
@@ -313,7 +314,7 @@ void WriteSecondScreenActors(FieldWriter& out) {
     WriteImage(out, context, kSecondScreenBackgroundId, kSecondScreenBackgroundChunk, kStageRect, 100);
     WriteImage(out, context, kVeilPictureId, kVeilPictureChunk, kVeilRect, 20, true, kVeilOpacity);
     WriteImage(out, context, kBackPictureId, kBackPictureChunk, kBackRect, 10, false);
-    WriteSwitchHotspot(out, context, kBackHotspotId, kBackRect, kFirstScreenActorId, bc::Block{});
+    WriteSwitchHotspot(out, context, kBackHotspotId, kBackRect, false, kFirstScreenActorId, bc::Block{});
     WriteStageHotspot(out, context, kSecondStageHotspotId);
     WriteSound(out, context, kSecondAmbientId, kSecondAmbientChunk, AmbientSound(kSecondAmbientStreamId),
                kSecondAmbientStreamId);
@@ -321,12 +322,12 @@ void WriteSecondScreenActors(FieldWriter& out) {
 }
 
 // A context stream: the opening declarations that load the context and
-// create its actors, the picture chunks, any sound blocks; then the actors
+// create its actors, the picture chunks, the blocks of its sounds; then the actors
 // come to life once their pictures are in, and the context's declarations
 // are complete.
 StreamFileBuilder ContextStream(int16_t context_id, const char* name, void (*write_actors)(FieldWriter&),
                                 const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pictures,
-                                std::span<const int16_t> activated) {
+                                const ChunkSequence& sounds, std::span<const int16_t> activated) {
     StreamFileBuilder stream(kOrder);
     FieldWriter opening = Fields();
     opening.Int16(kDeclarations);
@@ -336,7 +337,7 @@ StreamFileBuilder ContextStream(int16_t context_id, const char* name, void (*wri
     opening.Int16(kEnd);
     stream.Chunk(kChunkId, opening);
     for (const auto& [chunk, body] : pictures) stream.Chunk(chunk, body);
-    if (context_id == kFirstScreenContextId) stream.Chunks(test_support::SoundChunks(kOrder, kClickSoundChunk, ClickSound()));
+    stream.Chunks(sounds);
     FieldWriter closing = Fields();
     closing.Int16(kDeclarations);
     for (const int16_t id : activated) closing.Int16(kActivateActor).Int16(id);
@@ -396,12 +397,12 @@ StreamFileBuilder ProfileStream() { return StreamFileBuilder(kOrder); }
 
 StreamFileBuilder FirstScreenContextStream() {
     return ContextStream(kFirstScreenContextId, kFirstScreenContextName, WriteFirstScreenActors, FirstScreenPictures(),
-                         kFirstScreenActivated);
+                         test_support::SoundChunks(kOrder, kClickSoundChunk, ClickSound()), kFirstScreenActivated);
 }
 
 StreamFileBuilder SecondScreenContextStream() {
     return ContextStream(kSecondScreenContextId, kSecondScreenContextName, WriteSecondScreenActors,
-                         SecondScreenPictures(), kSecondScreenActivated);
+                         SecondScreenPictures(), ChunkSequence(kOrder), kSecondScreenActivated);
 }
 
 StreamFileBuilder AmbientStream(int16_t stream_id) {
