@@ -50,6 +50,15 @@ protected:
     };
 
     HostActor& Actor(const char* name) { return *host_.FindActor(name); }
+    // An engine actor of the class in the screen's context; none when the
+    // dictionary made none.
+    template <class EngineActor>
+    EngineActor* AddEngineActor(const char* name, uint16_t class_id) {
+        vardo::Actor* actor = host_.AddEngineActor(name, kScreen, class_id, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<EngineActor>(id, context);
+        });
+        return dynamic_cast<EngineActor*>(actor);
+    }
     std::string Aid(const char* name) { return "aid " + std::to_string(Actor(name).Id()); }
 
     TitleTestHost host_;
@@ -231,10 +240,7 @@ TEST_F(ProxyKindsTest, AQueryIsTrueOnlyForAnAnswerOfOne) {
 }
 
 TEST_F(ProxyKindsTest, ASpriteProxyReadsTheRealSpriteActorsSegment) {
-    vardo::Actor* actor = host_.AddEngineActor("spr_real", kScreen, SpriteMovieActor::kClassId,
-                                        [](uint16_t id, LoadedContext* context) {
-                                            return std::make_unique<SpriteMovieActor>(id, context);
-                                        });
+    auto* actor = AddEngineActor<SpriteMovieActor>("spr_real", SpriteMovieActor::kClassId);
     ASSERT_NE(actor, nullptr);
     actor->Activate();
     SpriteProxy sprite("spr_real", &owner_, nullptr);
@@ -256,10 +262,7 @@ public:
 };
 
 TEST_F(ProxyKindsTest, ATimerProxyOverTheRealTimerActor) {
-    vardo::Actor* actor = host_.AddEngineActor("tmr_real", kScreen, TimerActor::kClassId,
-                                        [](uint16_t id, LoadedContext* context) {
-                                            return std::make_unique<TimerActor>(id, context);
-                                        });
+    auto* actor = AddEngineActor<TimerActor>("tmr_real", TimerActor::kClassId);
     ASSERT_NE(actor, nullptr);
     actor->Activate();
     StartWatchingTimer timer("tmr_real", &owner_, nullptr);
@@ -455,13 +458,7 @@ TEST_F(ProxyKindsTest, ASoundPairAndItsSoundsMayGoInEitherOrder) {
 
 class CanvasPictureTest : public ProxyKindsTest {
 protected:
-    CanvasPictureTest() {
-        vardo::Actor* actor = host_.AddEngineActor("cvs_real", kScreen, CanvasActor::kTypeId,
-                                            [](uint16_t id, LoadedContext* context) {
-                                                return std::make_unique<CanvasActor>(id, context);
-                                            });
-        canvas_actor_ = dynamic_cast<CanvasActor*>(actor);
-    }
+    CanvasPictureTest() { canvas_actor_ = AddEngineActor<CanvasActor>("cvs_real", CanvasActor::kTypeId); }
     void Activate(const Rect& rect) {
         canvas_actor_->SetRect(rect);
         canvas_actor_->Activate();
@@ -520,10 +517,8 @@ TEST_F(CanvasPictureTest, SavingAnswersFalseWithoutAPictureAndWhenTheFileWasNotW
 
 TEST_F(ProxyKindsTest, WithoutAPictureFilesServiceNothingIsLoadedOrSaved) {
     ASSERT_EQ(PictureFiles::Instance(), nullptr);
-    vardo::Actor* actor = host_.AddEngineActor("cvs_real", kScreen, CanvasActor::kTypeId,
-                                        [](uint16_t id, LoadedContext* context) {
-                                            return std::make_unique<CanvasActor>(id, context);
-                                        });
+    CanvasActor* actor = AddEngineActor<CanvasActor>("cvs_real", CanvasActor::kTypeId);
+    ASSERT_NE(actor, nullptr);
     actor->Activate();
     CanvasProxy canvas("cvs_real", &owner_, nullptr);
     EXPECT_FALSE(canvas.SavePicture("out.pic"));
