@@ -15,10 +15,6 @@ int32_t EnterArgument(uint16_t high, uint16_t low) {
     return static_cast<int32_t>((static_cast<uint32_t>(high) << 16) | low);
 }
 
-bool IsMediaEnd(TitleEvent event) {
-    return event == TitleEvent::kMediaEnded || event == TitleEvent::kMediaInterrupted ||
-           event == TitleEvent::kMediaFailed || event == TitleEvent::kMediaStopped;
-}
 
 void SetClipOwner(SoundProxy& clip, EventTarget* owner) {
     MediaParts::Of(&clip, static_cast<int16_t>(ProxyKind::kSound)).SetOwner(owner);

@@ -6,14 +6,6 @@
 #include "title/framework/title_document.h"
 
 namespace vardo {
-namespace {
-
-bool IsMediaEnd(TitleEvent event) {
-    return event == TitleEvent::kMediaEnded || event == TitleEvent::kMediaInterrupted ||
-           event == TitleEvent::kMediaFailed || event == TitleEvent::kMediaStopped;
-}
-
-}  // namespace
 
 ButtonGroup::ButtonGroup(std::optional<std::string_view> narration_name, int16_t narration_kind,
                          ActorProxy* interrupt, EventTarget* owner, ContextHolder* holder)
