@@ -9,7 +9,7 @@
 //
 // The timer proxy is the scheduler's own (made without a holder and deleted
 // with it), and so are the item records; the items' proxies belong to the
-// screen's holder.
+// screen's holder (to the scheduler when it has none).
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/runtime/core/chance_generator.h"
-#include "title/framework/awaiting_proxies/media_parts.h"
+#include "title/framework/media_parts.h"
 #include "title/framework/context_holder.h"
 #include "title/framework/event_target.h"
 

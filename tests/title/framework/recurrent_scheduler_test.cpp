@@ -1,4 +1,4 @@
-#include "title/framework/awaiting_proxies/recurrent_scheduler.h"
+#include "title/framework/recurrent_scheduler.h"
 
 #include <gtest/gtest.h>
 

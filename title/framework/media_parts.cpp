@@ -1,4 +1,4 @@
-#include "title/framework/awaiting_proxies/media_parts.h"
+#include "title/framework/media_parts.h"
 
 #include "title/framework/actor_proxy.h"
 #include "title/framework/context_holder.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "title/framework/awaiting_proxies/media_parts.h"
+#include "title/framework/media_parts.h"
 #include "title/framework/visual_proxies.h"
 #include "title/framework/member_callback.h"
 

@@ -1,7 +1,7 @@
-#include "title/framework/awaiting_proxies/button_group.h"
+#include "title/framework/button_group.h"
 
 #include "title/framework/actor_proxy.h"
-#include "title/framework/awaiting_proxies/button.h"
+#include "title/framework/button.h"
 #include "title/framework/scene_layer.h"
 #include "title/framework/title_document.h"
 

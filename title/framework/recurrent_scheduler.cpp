@@ -1,4 +1,4 @@
-#include "title/framework/awaiting_proxies/recurrent_scheduler.h"
+#include "title/framework/recurrent_scheduler.h"
 
 #include <utility>
 
@@ -17,6 +17,10 @@ RecurrentScheduler::RecurrentScheduler(std::optional<std::string_view> timer_nam
 
 RecurrentScheduler::~RecurrentScheduler() {
     if (timer_ != nullptr) timer_->Stop();
+    // Without a holder nothing else would free the items' proxies.
+    if (holder_ == nullptr) {
+        for (const std::unique_ptr<Item>& item : items_) item->proxy.Delete();
+    }
 }
 
 int16_t RecurrentScheduler::AddItem(int16_t kind, std::string_view actor_name, bool show, ActorProxy* companion,

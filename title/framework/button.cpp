@@ -1,8 +1,8 @@
-#include "title/framework/awaiting_proxies/button.h"
+#include "title/framework/button.h"
 
 #include <utility>
 
-#include "title/framework/awaiting_proxies/button_group.h"
+#include "title/framework/button_group.h"
 #include "title/framework/context_holder.h"
 #include "title/framework/visual_proxies.h"
 #include "title/framework/media_proxies.h"

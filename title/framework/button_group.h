@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "title/framework/awaiting_proxies/media_parts.h"
+#include "title/framework/media_parts.h"
 #include "title/framework/context_holder.h"
 #include "title/framework/event_target.h"
 #include "title/framework/short_ptr_list.h"
