@@ -7,6 +7,7 @@
 #include "title/framework/visual_proxies.h"
 #include "title/framework/media_proxies.h"
 #include "title/framework/scene_layer.h"
+#include "title/framework/title_document.h"
 
 namespace vardo {
 namespace {
@@ -229,7 +230,8 @@ bool Button::OnMouseDown(uint16_t high, uint16_t low, int32_t) {
     if (clip_ != nullptr) {
         // A second press before the clip's end must not note the button as
         // the clip's owner.
-        if (!clip_owner_.has_value()) clip_owner_ = static_cast<ActorLink*>(clip_)->Owner();
+        EventTarget* clip_owner = static_cast<ActorLink*>(clip_)->Owner();
+        if (clip_owner != this) clip_owner_ = clip_owner;
         SetClipOwner(*clip_, this);
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->ArmInterrupt();
@@ -379,7 +381,7 @@ bool ScreenLinkHotspot::OnMouseLeave(uint16_t, uint16_t) {
 
 bool ScreenLinkHotspot::OnMouseDown(uint16_t, uint16_t, int32_t) {
     if (target_screen_.empty()) return false;
-    if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) screen->SwitchScreen(target_screen_, 1801);
+    if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) screen->SwitchScreen(target_screen_, TitleDocument::kFreezeRedraw);
     return true;
 }
 

@@ -113,6 +113,10 @@ public:
     void SetForwardEnter(bool value) { forward_enter_ = value; }
     void SetForwardLeave(bool value) { forward_leave_ = value; }
     void SetForwardPress(bool value) { forward_press_ = value; }
+    bool PlaysOnEnter() const { return play_on_enter_; }
+    bool LeaveStopsClick() const { return leave_stops_click_; }
+    bool ForwardsEnter() const { return forward_enter_; }
+    bool ForwardsPress() const { return forward_press_; }
 
 private:
     Button(std::string_view hotspot_name, const ButtonSpec& spec);
