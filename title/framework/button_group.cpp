@@ -223,6 +223,9 @@ bool ButtonGroup::HandleEvent(TitleEvent event, const NameRecord* source, const 
             HideRolloverAll();
             AnimateAll(false);
             SetStateAll(Button::kIdle);
+            // The preview is over for the group too, so that a later click
+            // on the interrupt button resets it.
+            state_ = kIdle;
             return true;
         }
         if (interrupt_ != nullptr && interrupt_->IsSource(source)) {
