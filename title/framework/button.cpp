@@ -381,7 +381,9 @@ bool ScreenLinkHotspot::OnMouseLeave(uint16_t, uint16_t) {
 
 bool ScreenLinkHotspot::OnMouseDown(uint16_t, uint16_t, int32_t) {
     if (target_screen_.empty()) return false;
-    if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) screen->SwitchScreen(target_screen_, TitleDocument::kFreezeRedraw);
+    if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) {
+        screen->SwitchScreen(target_screen_, TitleDocument::kFreezeRedraw);
+    }
     return true;
 }
 

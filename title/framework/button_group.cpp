@@ -114,7 +114,8 @@ bool ButtonGroup::SetActivation(int32_t mode) {
     struct Flags {
         bool play_on_enter, forward_press, forward_enter, leave_stops_click;
     };
-    static constexpr Flags kModes[] = {{false, true, false, false}, {true, true, true, false}, {true, true, true, true}};
+    static constexpr Flags kModes[] = {
+        {false, true, false, false}, {true, true, true, false}, {true, true, true, true}};
     if (mode < 0 || mode > 2) return false;
     activation_ = mode;
     const Flags flags = kModes[mode];
