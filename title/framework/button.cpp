@@ -302,11 +302,7 @@ void Button::Show() {
     if (!IsMouseEnabled()) return;
     if (has_click_media_) {
         state_ = kIdle;
-        if (click_.IsSound()) {
-            click_.Play();
-        } else {
-            click_.Show();
-        }
+        click_.PlayOrShow();
     }
     ActorProxy::Show();
 }
@@ -315,11 +311,7 @@ void Button::Hide() {
     if (!IsMouseEnabled()) return;
     if (has_click_media_) {
         state_ = kIdle;
-        if (click_.IsSound()) {
-            click_.Stop();
-        } else {
-            click_.Hide();
-        }
+        click_.StopOrHide();
     }
     ActorProxy::Hide();
 }

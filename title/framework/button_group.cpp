@@ -171,20 +171,10 @@ void ButtonGroup::StopNarration() {
 
 void ButtonGroup::HideNarration() {
     state_ = kIdle;
-    if (narration_.IsSound()) {
-        narration_.Stop();
-    } else {
-        narration_.Hide();
-    }
+    narration_.StopOrHide();
 }
 
-void ButtonGroup::ShowNarration() {
-    if (narration_.IsSound()) {
-        narration_.Play();
-    } else {
-        narration_.Show();
-    }
-}
+void ButtonGroup::ShowNarration() { narration_.PlayOrShow(); }
 
 void ButtonGroup::ArmInterrupt() {
     if (interrupt_ == nullptr) return;
