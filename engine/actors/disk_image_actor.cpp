@@ -15,6 +15,7 @@
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/streams/audio_pump.h"
+#include "engine/runtime/streams/stream_copy_service.h"
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/actor_event.h"
@@ -493,8 +494,10 @@ void DiskImageActor::EndChunk(uint8_t*, uint32_t) {
 
 void DiskImageActor::RequestCellCopy() {
     if (next_copy_ >= cells_.size()) return;
-    // A request refused at once reports its failure as the copy would.
-    if (RequestData(cells_[next_copy_].stream_id)) PostEvent(kDataCopyFailedEvent);
+    // The cache posts the failure of a request it refuses; with no cache
+    // nothing would, and a script waiting for the outcome would wait for ever.
+    const bool refused = RequestData(cells_[next_copy_].stream_id);
+    if (refused && CurrentStreamCopyService() == nullptr) PostEvent(kDataCopyFailedEvent);
 }
 
 void DiskImageActor::HandleEvent(const ActorEvent& event) {

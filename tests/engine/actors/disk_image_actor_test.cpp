@@ -405,6 +405,25 @@ TEST_F(DiskImageTest, RequestCopyCopiesEveryCellInTurn) {
     EXPECT_EQ(LoadedCells(strip), (std::vector<int>{3}));
 }
 
+TEST_F(DiskImageTest, ARefusedCopyRequestIsReportedOnce) {
+    for (const bool with_cache : {true, false}) {
+        SCOPED_TRACE(with_cache ? "the cache refuses" : "no cache");
+        ran.clear();
+        std::optional<test_support::FakeStreamCopyService> copies;
+        if (with_cache) {
+            copies.emplace();
+            copies->fail = true;
+        }
+        DiskImageActor& strip = Strip(Point(0, 0), [](FieldWriter& list) {
+            WriteLoggingHandler(list, kDataCopyFailedEvent, bytecode::ValueForm::None(), 35);
+        });
+        Call(strip, DiskImageActor::kRequestCopyMethod);
+        DispatchEvents();
+        EXPECT_EQ(ran, (std::vector<double>{35}));
+        Destroy(strip);
+    }
+}
+
 TEST_F(DiskImageTest, ACameraWaitsForTheCellsItMovesOntoWhichItsStageHasTheStripLoad) {
     StageActor* stage = AddStage(Rect(0, 0, 80, 10));
     stage->SetWrapSize(Size(80, 10));
