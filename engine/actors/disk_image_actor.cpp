@@ -125,6 +125,7 @@ void DiskImageActor::ReadCellRecord(int16_t index, uint16_t stream_id, int32_t s
     if (cell.state >= 0) ReleaseSlot(cell.state);
     cell.state = kNotLoaded;
     cell.stream_id = stream_id;
+    cell.copied = false;
     cell.size = size;
     const Rect& requested = RequestedRect();
     cell.rect = vertical_ != 0 ? Rect(CellOrigin(index, requested.Origin()), Size(requested.width, pitch_))
@@ -503,9 +504,23 @@ void DiskImageActor::RequestCellCopy() {
 void DiskImageActor::HandleEvent(const ActorEvent& event) {
     const auto event_id = static_cast<uint16_t>(event.EventId());
     switch (event_id) {
-        case kDataCopyCompleteEvent:
-            if (next_copy_ < cells_.size()) cells_[next_copy_].stream_id = Data().TakeCopyStreamId();
+        case kDataCopyCompleteEvent: {
+            const uint16_t source = Data().SourceStreamId();
+            const uint16_t copy = Data().TakeCopyStreamId();
+            if (next_copy_ < cells_.size()) {
+                cells_[next_copy_].stream_id = copy;
+                cells_[next_copy_].copied = true;
+            }
+            // The cache copies a source once and refuses it again: the cells
+            // that share the stream share its copy.
+            for (size_t i = next_copy_; i < cells_.size(); ++i) {
+                if (!cells_[i].copied && cells_[i].stream_id == source) {
+                    cells_[i].stream_id = copy;
+                    cells_[i].copied = true;
+                }
+            }
             ++next_copy_;
+            while (next_copy_ < cells_.size() && cells_[next_copy_].copied) ++next_copy_;
             if (next_copy_ < cells_.size()) {
                 // The request in hand would refuse the next one.
                 Data().Reset();
@@ -513,6 +528,7 @@ void DiskImageActor::HandleEvent(const ActorEvent& event) {
                 return;
             }
             break;
+        }
         case kDataCopyFailedEvent: Data().Reset(); break;
         case kDataCopyStartedEvent:
             if (next_copy_ != 0) return;
