@@ -278,6 +278,27 @@ TEST_F(ButtonTest, AButtonDeletedWhileItHoldsAClipLeavesTheClipWithItsOwner) {
     EXPECT_EQ(Sent(), (Lines{"clip owner <- 3 from snd_clip (1000)"}));
 }
 
+TEST_F(ButtonTest, AClipMadeAfterTheButtonMayGoFirstWhileTheButtonHoldsIt) {
+    RecordingTarget clip_owner(host_, "clip owner");
+    auto* holder = new ContextHolder("scr_8x21");
+    auto* button = new Button("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, holder, kSound, kImage},
+                              Action(), nullptr, std::nullopt);
+    // Newer than the button, so the holder deletes it first.
+    button->SetClip(new SoundProxy("snd_clip", &clip_owner, holder));
+    host_.Mouse(kMouseDown, &Actor("hsp_go"));
+    delete holder;  // AddressSanitizer watches the button's last look at the clip
+
+    // A clip gone before the button leaves it a button without clip.
+    auto* clip = new SoundProxy("snd_clip", &clip_owner, nullptr);
+    Button alone("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, &holder_, kSound, kImage}, Action(),
+                 nullptr, std::nullopt);
+    alone.SetClip(clip);
+    delete clip;
+    host_.ClearLog();
+    host_.Mouse(kMouseDown, &Actor("hsp_go"));
+    EXPECT_EQ(Sent(), Lines{"action"});
+}
+
 TEST_F(ButtonTest, AScreenLinkShowsItsRolloverAndGoesToItsScreenOnAPressOrItsKey) {
     SceneLayer screen("scr_8x21", document_);
     ContextHolder holder("scr_8x21");
