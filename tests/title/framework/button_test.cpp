@@ -250,6 +250,35 @@ TEST_F(ButtonTest, ShowAndHideSendTheHotspotsCallAfterTheMediaStep) {
     }
 }
 
+TEST_F(ButtonTest, TheClickMediasEndHidesTheRolloverUnlessThePointerIsOverTheButton) {
+    struct Case {
+        const char* name;
+        bool hovered;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"away", false, {"img_roll: 203()", "snd_click: 207()"}},
+        {"over the button", true, {"snd_click: 207()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneLayer screen("scr_8x21", document_);
+        ButtonGroup group(std::nullopt, kSound, nullptr, &screen, nullptr);
+        ContextHolder holder("scr_8x21");
+        Button button("hsp_go", "img_roll", "snd_click", ButtonSpec{&group, &holder, kSound, kImage}, Action(),
+                      nullptr, std::nullopt);
+        group.AddMember(&button);
+        group.Start();
+        if (c.hovered) host_.Mouse(kMouseEnteredActor, &Actor("hsp_go"));
+        host_.Mouse(kMouseDown, &Actor("hsp_go"));
+        ASSERT_EQ(button.State(), Button::kClickPlaying);
+        host_.ClearLog();
+        host_.MediaClock(Actor("snd_click"), 1.0, kClockEnded);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(button.State(), Button::kIdle);
+    }
+}
+
 TEST_F(ButtonTest, AStoppedClipGetsItsOwnerBackAndAPressNeverNotesTheButtonAsItsOwner) {
     RecordingTarget clip_owner(host_, "clip owner");
     SoundProxy clip("snd_clip", &clip_owner, nullptr);
