@@ -274,7 +274,13 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
             AnimateRollover(true);
             return true;
         }
-        if (Clip() != nullptr && clip_->IsPlaying()) return true;
+        if (Clip() != nullptr && clip_->IsPlaying()) {
+            // The press no longer waits for the rollover: a sprite still
+            // answers that it plays in the frame after its end, and a clip
+            // ending then would otherwise wait for it for ever.
+            pressed_ = false;
+            return true;
+        }
         RunAction();
         return true;
     }

@@ -123,7 +123,12 @@ TEST_F(ButtonTest, TheActionRunsAtTheMomentItsConfigurationGives) {
         {"a rollover that ends while the clip plays leaves the action to the clip's end",
          "spr_roll", kSprite, true, false, false, {"snd_clip"}, {kPress, kRolloverEnds, kClipEnds},
          {">press", "snd_clip: 206()", "spr_roll: 219()", "spr_roll: 206()", ">rollover ends", "snd_clip: 372()",
-          ">clip ends", "spr_roll: 372()", "action"}},
+          ">clip ends", "action"}},
+        // A sprite still answers that it plays in the frame after its end.
+        {"a clip that ends in the rollover's last frame still lets the action go",
+         "spr_roll", kSprite, true, false, false, {"spr_roll", "snd_clip"}, {kPress, kRolloverEnds, kClipEnds},
+         {">press", "snd_clip: 206()", "spr_roll: 219()", "spr_roll: 206()", ">rollover ends", "snd_clip: 372()",
+          ">clip ends", "action"}},
         {"a clip stopped before its end runs no action",
          "img_roll", kImage, true, false, false, {}, {kPress, kClipStops},
          {">press", "snd_clip: 206()", ">clip stops"}},
