@@ -36,6 +36,11 @@ void ActorLink::BindWithoutEvents(Actor* actor) {
     record_.actor = ActorHandle(actor);
 }
 
+std::weak_ptr<const void> ActorLink::Watch() const {
+    if (alive_ == nullptr) alive_ = std::make_shared<const char>(0);
+    return alive_;
+}
+
 ScriptValue ActorLink::Send(uint16_t method_id, std::span<const ScriptValue> arguments) const {
     return CallActorMethod(BoundActor(), method_id, arguments);
 }

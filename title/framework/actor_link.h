@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -56,6 +57,11 @@ public:
     }
     ScriptValue Send(uint16_t method_id, std::span<const ScriptValue> arguments) const;
 
+    // Expires when this link is destroyed: for whoever keeps a link it does
+    // not own and may outlive it (a lent clip, a link that deletes itself
+    // inside a call).
+    std::weak_ptr<const void> Watch() const;
+
 protected:
     // Binds an actor made for this link without taking its events (no
     // back-pointer is written); only for a link that found no actor.
@@ -65,6 +71,7 @@ private:
     void Bind(Actor* actor);
 
     NameRecord record_;
+    mutable std::shared_ptr<const void> alive_;
 };
 
 }  // namespace vardo

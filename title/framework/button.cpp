@@ -96,6 +96,7 @@ void Button::SetPressedImage(Name name) {
 void Button::SetClip(SoundProxy* clip) {
     ReturnClip();
     clip_ = clip;
+    clip_watch_ = clip != nullptr ? static_cast<ActorLink*>(clip)->Watch() : std::weak_ptr<const void>();
 }
 
 void Button::SetClickCallback(std::unique_ptr<MemberCallback> callback) { action_ = std::move(callback); }
@@ -116,8 +117,7 @@ void Button::RunAction() {
 }
 
 void Button::ReturnClip() {
-    if (clip_ == nullptr || !clip_owner_.has_value()) return;
-    SetClipOwner(*clip_, *clip_owner_);
+    if (Clip() != nullptr && clip_owner_.has_value()) SetClipOwner(*clip_, *clip_owner_);
     clip_owner_.reset();
 }
 
@@ -227,16 +227,17 @@ bool Button::OnMouseDown(uint16_t high, uint16_t low, int32_t) {
         return PlayClickMedia();
     }
     StopClickMedia();
-    if (clip_ != nullptr) {
+    SoundProxy* clip = Clip();
+    if (clip != nullptr) {
         // A second press before the clip's end must not note the button as
         // the clip's owner.
-        EventTarget* clip_owner = static_cast<ActorLink*>(clip_)->Owner();
+        EventTarget* clip_owner = static_cast<ActorLink*>(clip)->Owner();
         if (clip_owner != this) clip_owner_ = clip_owner;
-        SetClipOwner(*clip_, this);
+        SetClipOwner(*clip, this);
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->ArmInterrupt();
         }
-        clip_->Play();
+        clip->Play();
     }
     const bool animated = has_rollover_ && rollover_is_animation_;
     if (animated) {
@@ -245,7 +246,7 @@ bool Button::OnMouseDown(uint16_t high, uint16_t low, int32_t) {
     } else {
         AnimateRollover(false);
     }
-    if (!animated && clip_ == nullptr) RunAction();
+    if (!animated && clip == nullptr) RunAction();
     return true;
 }
 
@@ -273,11 +274,17 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
             AnimateRollover(true);
             return true;
         }
-        if (clip_ != nullptr && clip_->IsPlaying()) return true;
+        if (Clip() != nullptr && clip_->IsPlaying()) {
+            // The press no longer waits for the rollover: a sprite still
+            // answers that it plays in the frame after its end, and a clip
+            // ending then would otherwise wait for it for ever.
+            pressed_ = false;
+            return true;
+        }
         RunAction();
         return true;
     }
-    if (IsMediaEnd(event) && clip_ != nullptr && clip_->IsSource(source)) {
+    if (IsMediaEnd(event) && Clip() != nullptr && clip_->IsSource(source)) {
         ReturnClip();
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->DisarmInterrupt();

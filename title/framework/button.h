@@ -126,6 +126,9 @@ private:
     ButtonGroup* Group() const;
     bool InterruptArmed() const;
     void RunAction();
+    // The lent clip while it lives: it may be newer than the button in the
+    // holder, and so deleted first.
+    SoundProxy* Clip() const { return clip_watch_.expired() ? nullptr : clip_; }
     // The clip gets its saved owner back, while the button holds it.
     void ReturnClip();
     // The click media stopped (a sprite also rewound) and hidden.
@@ -152,6 +155,7 @@ private:
     bool play_on_enter_ = false;
     bool leave_stops_click_ = false;
     SoundProxy* clip_ = nullptr;
+    std::weak_ptr<const void> clip_watch_;
     bool clip_arms_interrupt_ = false;
     std::string pressed_image_name_;
     ImageProxy* pressed_image_ = nullptr;

@@ -198,8 +198,6 @@ bool TimerProxy::OnStarted() {
     return false;
 }
 
-TimerProxy::~TimerProxy() { *alive_ = false; }
-
 bool TimerProxy::OnEnded(int32_t) {
     // An end inside the restart below: the timer has no cues and ends as soon
     // as it starts, so restarting it would never stop; the end goes on.
@@ -208,11 +206,11 @@ bool TimerProxy::OnEnded(int32_t) {
         if (remaining_plays_ <= 1) return false;
         --remaining_plays_;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const std::weak_ptr<const void> alive = Watch();
     restarting_ = true;
     ActorMediaControl::Play();
     // The owner may have deleted the proxy meanwhile.
-    if (*alive) restarting_ = false;
+    if (!alive.expired()) restarting_ = false;
     return true;
 }
 

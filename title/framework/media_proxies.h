@@ -158,7 +158,6 @@ public:
 
     // Repeat count 1.
     TimerProxy(std::string_view name, EventTarget* owner, ContextHolder* holder);
-    ~TimerProxy() override;
 
     static constexpr ProxyKind Kind() { return ProxyKind::kTimer; }
     // The media hooks and 31 to OnTick, then the owner.
@@ -183,7 +182,6 @@ private:
     int32_t remaining_plays_ = 0;
     int32_t tick_count_ = 0;
     bool restarting_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vardo

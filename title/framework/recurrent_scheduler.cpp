@@ -17,9 +17,14 @@ RecurrentScheduler::RecurrentScheduler(std::optional<std::string_view> timer_nam
 
 RecurrentScheduler::~RecurrentScheduler() {
     if (timer_ != nullptr) timer_->Stop();
-    // Without a holder nothing else would free the items' proxies.
-    if (holder_ == nullptr) {
-        for (const std::unique_ptr<Item>& item : items_) item->proxy.Delete();
+    for (const std::unique_ptr<Item>& item : items_) {
+        if (item->proxy_alive.expired()) continue;
+        // Without a holder nothing else would free the items' proxies.
+        if (holder_ == nullptr) {
+            item->proxy.Delete();
+        } else {
+            item->proxy.SetOwner(nullptr);
+        }
     }
 }
 
@@ -30,6 +35,7 @@ int16_t RecurrentScheduler::AddItem(int16_t kind, std::string_view actor_name, b
     if (visible_now) proxy.Show();
     auto item = std::make_unique<Item>();
     item->proxy = proxy;
+    item->proxy_alive = proxy.link->Watch();
     item->show = show;
     item->companion = companion;
     item->hide_companion = hide_companion;

@@ -9,7 +9,8 @@
 //
 // The timer proxy is the scheduler's own (made without a holder and deleted
 // with it), and so are the item records; the items' proxies belong to the
-// screen's holder (to the scheduler when it has none).
+// screen's holder (to the scheduler when it has none). A scheduler deleted
+// before its items' proxies leaves them without an owner.
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ public:
 private:
     struct Item {
         MediaParts proxy;
+        // The proxy may go first: it is newer in the holder.
+        std::weak_ptr<const void> proxy_alive;
         bool show = false;
         ActorProxy* companion = nullptr;
         bool hide_companion = false;

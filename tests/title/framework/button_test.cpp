@@ -123,7 +123,12 @@ TEST_F(ButtonTest, TheActionRunsAtTheMomentItsConfigurationGives) {
         {"a rollover that ends while the clip plays leaves the action to the clip's end",
          "spr_roll", kSprite, true, false, false, {"snd_clip"}, {kPress, kRolloverEnds, kClipEnds},
          {">press", "snd_clip: 206()", "spr_roll: 219()", "spr_roll: 206()", ">rollover ends", "snd_clip: 372()",
-          ">clip ends", "spr_roll: 372()", "action"}},
+          ">clip ends", "action"}},
+        // A sprite still answers that it plays in the frame after its end.
+        {"a clip that ends in the rollover's last frame still lets the action go",
+         "spr_roll", kSprite, true, false, false, {"spr_roll", "snd_clip"}, {kPress, kRolloverEnds, kClipEnds},
+         {">press", "snd_clip: 206()", "spr_roll: 219()", "spr_roll: 206()", ">rollover ends", "snd_clip: 372()",
+          ">clip ends", "action"}},
         {"a clip stopped before its end runs no action",
          "img_roll", kImage, true, false, false, {}, {kPress, kClipStops},
          {">press", "snd_clip: 206()", ">clip stops"}},
@@ -250,6 +255,35 @@ TEST_F(ButtonTest, ShowAndHideSendTheHotspotsCallAfterTheMediaStep) {
     }
 }
 
+TEST_F(ButtonTest, TheClickMediasEndHidesTheRolloverUnlessThePointerIsOverTheButton) {
+    struct Case {
+        const char* name;
+        bool hovered;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"away", false, {"img_roll: 203()", "snd_click: 207()"}},
+        {"over the button", true, {"snd_click: 207()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneLayer screen("scr_8x21", document_);
+        ButtonGroup group(std::nullopt, kSound, nullptr, &screen, nullptr);
+        ContextHolder holder("scr_8x21");
+        Button button("hsp_go", "img_roll", "snd_click", ButtonSpec{&group, &holder, kSound, kImage}, Action(),
+                      nullptr, std::nullopt);
+        group.AddMember(&button);
+        group.Start();
+        if (c.hovered) host_.Mouse(kMouseEnteredActor, &Actor("hsp_go"));
+        host_.Mouse(kMouseDown, &Actor("hsp_go"));
+        ASSERT_EQ(button.State(), Button::kClickPlaying);
+        host_.ClearLog();
+        host_.MediaClock(Actor("snd_click"), 1.0, kClockEnded);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(button.State(), Button::kIdle);
+    }
+}
+
 TEST_F(ButtonTest, AStoppedClipGetsItsOwnerBackAndAPressNeverNotesTheButtonAsItsOwner) {
     RecordingTarget clip_owner(host_, "clip owner");
     SoundProxy clip("snd_clip", &clip_owner, nullptr);
@@ -276,6 +310,27 @@ TEST_F(ButtonTest, AButtonDeletedWhileItHoldsAClipLeavesTheClipWithItsOwner) {
     host_.ClearLog();
     host_.MediaClock(Actor("snd_clip"), 1.0, kClockEnded);  // AddressSanitizer watches the owner
     EXPECT_EQ(Sent(), (Lines{"clip owner <- 3 from snd_clip (1000)"}));
+}
+
+TEST_F(ButtonTest, AClipMadeAfterTheButtonMayGoFirstWhileTheButtonHoldsIt) {
+    RecordingTarget clip_owner(host_, "clip owner");
+    auto* holder = new ContextHolder("scr_8x21");
+    auto* button = new Button("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, holder, kSound, kImage},
+                              Action(), nullptr, std::nullopt);
+    // Newer than the button, so the holder deletes it first.
+    button->SetClip(new SoundProxy("snd_clip", &clip_owner, holder));
+    host_.Mouse(kMouseDown, &Actor("hsp_go"));
+    delete holder;  // AddressSanitizer watches the button's last look at the clip
+
+    // A clip gone before the button leaves it a button without clip.
+    auto* clip = new SoundProxy("snd_clip", &clip_owner, nullptr);
+    Button alone("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, &holder_, kSound, kImage}, Action(),
+                 nullptr, std::nullopt);
+    alone.SetClip(clip);
+    delete clip;
+    host_.ClearLog();
+    host_.Mouse(kMouseDown, &Actor("hsp_go"));
+    EXPECT_EQ(Sent(), Lines{"action"});
 }
 
 TEST_F(ButtonTest, AScreenLinkShowsItsRolloverAndGoesToItsScreenOnAPressOrItsKey) {

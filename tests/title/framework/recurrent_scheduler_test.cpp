@@ -125,5 +125,17 @@ TEST_F(RecurrentSchedulerTest, TheHoldersDeletionFreesTheTimerOnce) {
     holder.reset();  // AddressSanitizer watches for a second free
 }
 
+TEST_F(RecurrentSchedulerTest, AnItemThatEndsAfterItsSchedulerWasDeletedGoesNowhere) {
+    auto* scheduler = new RecurrentScheduler("tmr_8x00_Recurrents", &owner_, &holder_, chance_);
+    scheduler->AddItem(19, "snd_a", false, nullptr, false, false);
+    scheduler->SetLevel(3);
+    Tick(*scheduler);
+    ASSERT_NE(scheduler->CurrentItem(), nullptr);
+    delete scheduler;  // before its items, which stay with the holder
+    host_.ClearLog();
+    host_.MediaClock(*host_.FindActor("snd_a"), 1.0, kClockEnded);  // AddressSanitizer watches the owner
+    EXPECT_EQ(host_.TakeLog(), Lines{});
+}
+
 }  // namespace
 }  // namespace vardo
