@@ -231,5 +231,23 @@ TEST(ShortPtrListTest, AnOwningListDeletesItsItemsAndAFullListRefusesAnAppend) {
     EXPECT_EQ(alive, 0) << "destruction deletes what it owns";
 }
 
+TEST(ShortPtrListTest, InsertGoesBeforeItsPositionAndAppendsAtTheCount) {
+    int items[12] = {};
+    ShortPtrList<int> list;
+    for (int i = 0; i < 10; ++i) list.Append(&items[i]);
+    list.SetCursor(2);
+    EXPECT_FALSE(list.Insert(&items[10], -1));
+    EXPECT_FALSE(list.Insert(&items[10], 11)) << "beyond the count";
+    EXPECT_EQ(list.Count(), 10);
+    EXPECT_TRUE(list.Insert(&items[10], 0)) << "a full capacity doubles";
+    EXPECT_EQ(list.Capacity(), 20);
+    EXPECT_TRUE(list.Insert(&items[11], 11)) << "at the count: last";
+    EXPECT_EQ(list.Count(), 12);
+    EXPECT_EQ(list.Cursor(), 2) << "the cursor stays where it was";
+    EXPECT_EQ(list.ItemAt(0), &items[10]);
+    for (int16_t i = 0; i < 10; ++i) EXPECT_EQ(list.ItemAt(i + 1), &items[i]);
+    EXPECT_EQ(list.ItemAt(11), &items[11]);
+}
+
 }  // namespace
 }  // namespace vardo
