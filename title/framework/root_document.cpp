@@ -3,19 +3,24 @@
 #include <cassert>
 #include <cstdio>
 
-#include "title/framework/actor_proxy.h"
-#include "title/framework/media_control.h"
+#include "title/framework/cycle_timer.h"
+#include "title/framework/media_proxies.h"
 #include "title/framework/screen_base.h"
 #include "title/framework/title_hooks.h"
+#include "title/framework/visual_proxies.h"
 #include "title/framework/volume_control.h"
 
 namespace vardo {
 namespace {
 
-// Sprite method: back to the first frame.
-constexpr uint16_t kRewindSprite = 219;
-
 VolumeControl* the_volume = nullptr;
+
+// One moment at the start: a step runs on the clock pass after it is started.
+constexpr double kAtOnce[] = {0.0};
+
+std::unique_ptr<CycleTimer> StepTimer(RootDocument* document, CycleTimer::Callback step) {
+    return std::make_unique<CycleTimer>(kAtOnce, document, nullptr, std::move(step));
+}
 
 void SayNoScreen(const std::string& name, const char* why) {
     std::printf("screen %s: %s\n", name.c_str(), why);
@@ -26,16 +31,20 @@ void SayNoScreen(const std::string& name, const char* why) {
 
 RootDocument::RootDocument(const ScreenFactory& factory)
     : factory_(factory),
-      keyboard_cover_(std::make_unique<ActorProxy>(kKeyboardCoverName, this)),
-      interrupt_cover_(std::make_unique<ActorProxy>(kInterruptCoverName, this)),
-      screen_cover_(std::make_unique<ActorProxy>(kScreenCoverName, this)),
-      key_cover_(std::make_unique<ActorProxy>(kKeyCoverName, this)),
-      after_display_timer_(std::make_unique<ActorProxy>(kAfterDisplayTimerName, this)),
-      root_palette_(std::make_unique<ActorLink>(kRootPaletteName, this)),
+      keyboard_cover_(std::make_unique<HotspotProxy>(kKeyboardCoverName, this, nullptr)),
+      interrupt_cover_(std::make_unique<HotspotProxy>(kInterruptCoverName, this, nullptr)),
+      screen_cover_(std::make_unique<HotspotProxy>(kScreenCoverName, this, nullptr)),
+      key_cover_(std::make_unique<HotspotProxy>(kKeyCoverName, this, nullptr)),
+      after_display_timer_(std::make_unique<TimerProxy>(kAfterDisplayTimerName, this, nullptr)),
+      switch_timer_(StepTimer(this, [this] { SwitchStep(); })),
+      uncover_timer_(StepTimer(this, [this] { UncoverStep(); })),
+      fade_in_timer_(StepTimer(this, [this] { FadeInStep(); })),
+      root_palette_(std::make_unique<PaletteProxy>(kRootPaletteName, this, nullptr)),
       volume_(std::make_unique<VolumeControl>()) {
+    after_display_timer_->SetRepeatCount(1);
     for (size_t i = 0; i < std::size(kTransitionNames); ++i) {
-        transitions_[i].sprite = std::make_unique<ActorProxy>(kTransitionNames[i].sprite, this);
-        transitions_[i].picture = std::make_unique<ActorProxy>(kTransitionNames[i].picture, this);
+        transitions_[i].sprite = std::make_unique<SpriteProxy>(kTransitionNames[i].sprite, this, nullptr);
+        transitions_[i].picture = std::make_unique<ImageProxy>(kTransitionNames[i].picture, this, nullptr);
     }
     the_volume = volume_.get();
 }
@@ -63,18 +72,18 @@ bool RootDocument::HandleEvent(TitleEvent event, const NameRecord* source, const
 
     if (Transition* transition = TransitionOfSprite(source)) {
         if (event == kMediaEnded) {
-            transition->sprite->Send(kRewindSprite);
+            transition->sprite->Rewind();
             return true;
         }
         if (event == kMediaInterrupted || event == kMediaFailed || event == kMediaStopped) {
-            transition->sprite->Send(kRewindSprite);
+            transition->sprite->Rewind();
             transition->sprite->Hide();
             transition->picture->Hide();
             return true;
         }
     }
 
-    const auto from = [source](const std::unique_ptr<ActorProxy>& proxy) {
+    const auto from = [source](const auto& proxy) {
         return proxy != nullptr && proxy->IsSource(source);
     };
     switch (event) {
@@ -120,7 +129,7 @@ bool RootDocument::OnContextLoaded(const std::string& name) {
         SayNoScreen(name, "the screen could not be made");
         return false;
     }
-    if (after_display_timer_ != nullptr) after_display_timer_->Send(ActorMediaControl::kPlay);
+    if (after_display_timer_ != nullptr) after_display_timer_->Play();
     return true;
 }
 
@@ -136,6 +145,60 @@ bool RootDocument::OnContextUnloaded(const std::string& /*name*/, EventTarget* /
     return true;
 }
 
+const RootDocument::Transition* RootDocument::RunningTransition() const {
+    if (transition_mode_ < kBlimp || transition_mode_ > kTrailer) return nullptr;
+    return &transitions_[transition_mode_ - kBlimp];
+}
+
+ImageProxy* RootDocument::RunningTransitionPicture() const {
+    const Transition* transition = RunningTransition();
+    return transition != nullptr ? transition->picture.get() : nullptr;
+}
+
+SpriteProxy* RootDocument::RunningTransitionSprite() const {
+    const Transition* transition = RunningTransition();
+    return transition != nullptr ? transition->sprite.get() : nullptr;
+}
+
+void RootDocument::SwitchStep() {
+    if (screen_ != nullptr) {
+        screen_->FadeToPalette(root_palette_.get(), ScreenBase::kFadeMilliseconds, ScreenBase::kFirstTitleEntry,
+                               ScreenBase::kTitleEntryCount, 1);
+        screen_->SwitchScreen(next_name_, kKeepRedrawing);
+    } else {
+        SwitchContext(next_name_, kKeepRedrawing);
+    }
+    const Transition* transition = RunningTransition();
+    if (transition == nullptr || transition->picture == nullptr) return;
+    transition->picture->Show();
+    transition->sprite->Rewind();
+    transition->sprite->Show();
+}
+
+void RootDocument::UncoverStep() {
+    if (fade_in_timer_ != nullptr) fade_in_timer_->Play();
+    const Transition* transition = RunningTransition();
+    if (transition == nullptr || transition->picture == nullptr) return;
+    transition->sprite->Stop();
+    transition->sprite->Hide();
+    transition->picture->Hide();
+}
+
+void RootDocument::FadeInStep() {
+    if (screen_ != nullptr) {
+        screen_->FadeIn(ScreenBase::kFadeMilliseconds, ScreenBase::kFirstTitleEntry, ScreenBase::kTitleEntryCount, 1);
+    }
+    if (after_display_timer_ != nullptr) after_display_timer_->Play();
+    transition_mode_ = kNoTransition;
+}
+
+void RootDocument::StepTransition() {
+    SpriteProxy* sprite = RunningTransitionSprite();
+    if (sprite == nullptr) return;
+    sprite->StepForward(true);
+    SceneLayer::RedrawAll();
+}
+
 void RootDocument::ReleaseMedia() {
     screen_cover_.reset();
     keyboard_cover_.reset();
@@ -146,6 +209,9 @@ void RootDocument::ReleaseMedia() {
         transition.sprite.reset();
         transition.picture.reset();
     }
+    switch_timer_.reset();
+    uncover_timer_.reset();
+    fade_in_timer_.reset();
     root_palette_.reset();
 }
 

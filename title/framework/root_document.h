@@ -19,6 +19,15 @@
 //
 // Screens are deleted only when their context is left (engine event 28),
 // which the engine posts: never while a screen's own handler runs.
+//
+// Transitions: a screen's LeaveWithTransition names the next screen and the
+// animation and starts the switch step. Each step runs on a timer of its own
+// on the next clock pass: the switch (the screen fades to the root palette,
+// the context switches with the stage still redrawing, the animation's
+// picture and sprite show); the uncover step, which the new screen's FadeIn
+// starts once it has darkened the picture (the animation goes); and the
+// fade-in step (the new screen fades in, the after-display timer starts, no
+// transition runs any more).
 
 #include <cstdint>
 #include <memory>
@@ -31,9 +40,13 @@
 
 namespace vardo {
 
-class ActorLink;
-class ActorProxy;
+class CycleTimer;
+class HotspotProxy;
+class ImageProxy;
+class PaletteProxy;
 class ScreenBase;
+class SpriteProxy;
+class TimerProxy;
 class VolumeControl;
 
 class RootDocument : public TitleDocument {
@@ -70,10 +83,16 @@ public:
     // volume, then asks the engine to quit.
     void Quit() override;
     bool OnStart() override { return true; }
-    // Makes the screen of the name and starts the after-display timer.
+    // Makes the screen of the name (none is made for a name the factory
+    // does not know) and starts the after-display timer.
     bool OnContextLoaded(const std::string& name) override;
     // The keyboard cover on, the other covers off, and the screen deleted.
     bool OnContextUnloaded(const std::string& name, EventTarget* holder_owner) override;
+
+    // The running transition's sprite one frame on (back to the first after
+    // the last), and the whole stage redrawn at once: for the lengthy work of
+    // a screen, so that the animation keeps moving. Nothing without one.
+    void StepTransition();
 
     ScreenBase* CurrentScreen() const { return screen_.get(); }
     const std::string& CurrentScreenName() const { return current_name_; }
@@ -84,11 +103,19 @@ public:
     void SetNextScreenName(std::string name) { next_name_ = std::move(name); }
 
     // None after Quit.
-    ActorProxy* KeyboardCover() const { return keyboard_cover_.get(); }
-    ActorProxy* InterruptCover() const { return interrupt_cover_.get(); }
-    ActorProxy* ScreenCover() const { return screen_cover_.get(); }
-    ActorProxy* KeyCover() const { return key_cover_.get(); }
-    ActorLink* RootPalette() const { return root_palette_.get(); }
+    HotspotProxy* KeyboardCover() const { return keyboard_cover_.get(); }
+    HotspotProxy* InterruptCover() const { return interrupt_cover_.get(); }
+    HotspotProxy* ScreenCover() const { return screen_cover_.get(); }
+    HotspotProxy* KeyCover() const { return key_cover_.get(); }
+    TimerProxy* AfterDisplayTimer() const { return after_display_timer_.get(); }
+    PaletteProxy* RootPalette() const { return root_palette_.get(); }
+    CycleTimer* SwitchTimer() const { return switch_timer_.get(); }
+    CycleTimer* UncoverTimer() const { return uncover_timer_.get(); }
+    CycleTimer* FadeInTimer() const { return fade_in_timer_.get(); }
+    // The picture and the sprite of the running transition; none when no
+    // transition runs (or after Quit).
+    ImageProxy* RunningTransitionPicture() const;
+    SpriteProxy* RunningTransitionSprite() const;
 
     // The volume keeper of the running title; none when no root document
     // has one.
@@ -103,12 +130,17 @@ public:
 
 private:
     struct Transition {
-        std::unique_ptr<ActorProxy> sprite;
-        std::unique_ptr<ActorProxy> picture;
+        std::unique_ptr<SpriteProxy> sprite;
+        std::unique_ptr<ImageProxy> picture;
     };
 
     // The transition whose sprite is the source; none for other sources.
     Transition* TransitionOfSprite(const NameRecord* source);
+    // Of the running mode; none when no transition runs.
+    const Transition* RunningTransition() const;
+    void SwitchStep();
+    void UncoverStep();
+    void FadeInStep();
     // Deletes every proxy the document made.
     void ReleaseMedia();
 
@@ -119,13 +151,16 @@ private:
     std::string next_name_;
     int32_t transition_mode_ = kNoTransition;
 
-    std::unique_ptr<ActorProxy> keyboard_cover_;
-    std::unique_ptr<ActorProxy> interrupt_cover_;
-    std::unique_ptr<ActorProxy> screen_cover_;
-    std::unique_ptr<ActorProxy> key_cover_;
-    std::unique_ptr<ActorProxy> after_display_timer_;
+    std::unique_ptr<HotspotProxy> keyboard_cover_;
+    std::unique_ptr<HotspotProxy> interrupt_cover_;
+    std::unique_ptr<HotspotProxy> screen_cover_;
+    std::unique_ptr<HotspotProxy> key_cover_;
+    std::unique_ptr<TimerProxy> after_display_timer_;
     Transition transitions_[std::size(kTransitionNames)];
-    std::unique_ptr<ActorLink> root_palette_;
+    std::unique_ptr<CycleTimer> switch_timer_;
+    std::unique_ptr<CycleTimer> uncover_timer_;
+    std::unique_ptr<CycleTimer> fade_in_timer_;
+    std::unique_ptr<PaletteProxy> root_palette_;
     std::unique_ptr<VolumeControl> volume_;
 };
 

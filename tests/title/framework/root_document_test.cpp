@@ -9,6 +9,7 @@
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/actor_proxy.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/screen_base.h"
 #include "title/framework/volume_control.h"
 
@@ -29,7 +30,7 @@ constexpr uint16_t kScreenContextId = 30;
 class LoggingScreen final : public ScreenBase {
 public:
     LoggingScreen(RootDocument& document, TitleTestHost& host, const bool& takes_filtered)
-        : ScreenBase(document, std::string(kScreenName)), host_(host), takes_filtered_(takes_filtered) {}
+        : ScreenBase(document, std::string(kScreenName), std::nullopt), host_(host), takes_filtered_(takes_filtered) {}
     ~LoggingScreen() override { host_.Note("screen gone"); }
 
     bool FilterInput(TitleEvent event, const NameRecord* source, const EventArgument& argument) override {
@@ -145,7 +146,7 @@ TEST_F(RootDocumentTest, TheRootHandlerTakesAndActsAsItsStepsSay) {
         }
         ASSERT_EQ(document.CurrentScreen() != nullptr, row.screen_present);
         document.SetKeyTarget(&keys);
-        host_.Answer(kInterrupt, ActorProxy::kIsMouseEnabled, ScriptValue::OfBool(row.interrupt_cover_on ? 1 : 0));
+        host_.Answer(kInterrupt, method_ids::kIsMouseEnabled, ScriptValue::OfBool(row.interrupt_cover_on ? 1 : 0));
         screen_takes_ = row.screen_takes;
         document.last_answer = !row.taken;
         host_.ClearLog();
@@ -184,7 +185,8 @@ TEST_F(RootDocumentTest, AScreenComesWithTheTimerAndGoesUnderTheKeyboardCover) {
     host_.SendActorEvent(Actor(kScreenName), kContextLeft);
     EXPECT_EQ(document.CurrentScreen(), nullptr);
     EXPECT_EQ(host_.TakeLog(), (Lines{"hsp_8x00_KeyboardAndScreenCover: 210()", "hsp_8x00_ScreenInterruptCover: 211()",
-                                      "hsp_8x00_screenCover: 211()", "hsp_8x00_Kbd: 211()", "screen gone"}));
+                                      "hsp_8x00_screenCover: 211()", "hsp_8x00_Kbd: 211()", "screen gone",
+                                      "hsp_8x00_KeyboardAndScreenCover: 210()"}));
 }
 
 TEST_F(RootDocumentTest, QuitReleasesEveryRootProxyAndPutsTheVolumeBack) {

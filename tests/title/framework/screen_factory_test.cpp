@@ -22,7 +22,7 @@ using test_support::TitleTestHost;
 class NamedScreen : public ScreenBase {
 public:
     NamedScreen(RootDocument& document, std::string name, TitleTestHost& host)
-        : ScreenBase(document, std::move(name)), host_(host) {
+        : ScreenBase(document, std::move(name), std::nullopt), host_(host) {
         host_.Note("made " + Name());
     }
     ~NamedScreen() override { host_.Note("gone " + Name()); }
@@ -34,7 +34,7 @@ private:
 // A screen for which memory cannot be had.
 class UnaffordableScreen : public ScreenBase {
 public:
-    explicit UnaffordableScreen(RootDocument& document) : ScreenBase(document, "scr_8xn1") { throw std::bad_alloc(); }
+    explicit UnaffordableScreen(RootDocument& document) : ScreenBase(document, "scr_8xn1", std::nullopt) { throw std::bad_alloc(); }
 };
 
 class ScreenFactoryTest : public ::testing::Test {
@@ -76,7 +76,11 @@ TEST_F(ScreenFactoryTest, EachOfTheFourteenNamesMakesItsScreenThroughItsRegister
         SCOPED_TRACE(std::string(name));
         EXPECT_EQ(Enter(context_id++, name), "");
         Lines expected;
-        if (!previous.empty()) expected.push_back("gone " + previous);
+        if (!previous.empty()) {
+            expected.push_back("gone " + previous);
+            // The base of the old screen puts the keyboard cover on as it goes.
+            expected.push_back(std::string("hsp_8x00_KeyboardAndScreenCover: 210()"));
+        }
         expected.push_back("made " + std::string(name));
         expected.push_back(std::string("tmr_8x00_AfterDisplayUpdate: 206()"));
         EXPECT_EQ(host_.TakeLog(), expected);
@@ -112,8 +116,10 @@ TEST_F(ScreenFactoryTest, AFactoryThatAnswersNoneLeavesNoScreen) {
     host_.SendActorEvent(*host_.FindActor("scr_8xb1"), kContextLeft);
     EXPECT_EQ(Enter(31, "scr_8xn1"), "screen scr_8xn1: the screen could not be made\n");
     EXPECT_EQ(document.CurrentScreen(), nullptr);
-    // No after-display timer: the keyboard cover stays as the leaving left it.
-    EXPECT_EQ(host_.Log(), Lines{});
+    // The half-made screen's base put the keyboard cover on as it went, and
+    // no after-display timer lifts it.
+    EXPECT_EQ(host_.Log(), Lines{"hsp_8x00_KeyboardAndScreenCover: 210()"});
+    EXPECT_EQ(TitleDocument::Current()->KeyTarget(), nullptr);
     EXPECT_EQ(Enter(32, "scr_8xb2"), "screen scr_8xb2: no screen is registered for this context\n");
     EXPECT_EQ(document.CurrentScreen(), nullptr);
 }
