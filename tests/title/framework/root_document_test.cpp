@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/actors/media_clock_hook.h"
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/stage_refresher.h"
 #include "engine/runtime/events/events.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
@@ -224,6 +226,127 @@ TEST_F(RootDocumentTest, QuitReleasesEveryRootProxyAndPutsTheVolumeBack) {
     EXPECT_NE(document.CurrentScreen(), nullptr);
     host_.SendActorEvent(Actor(kScreenName), kContextLeft);
     EXPECT_EQ(document.CurrentScreen(), nullptr);
+}
+
+// A screen as the title's screens are: it fades in as it is made and out as
+// it goes.
+class FadingScreen final : public ScreenBase {
+public:
+    FadingScreen(RootDocument& document, std::string name, TitleTestHost& host)
+        : ScreenBase(document, std::move(name), std::nullopt), host_(host) {
+        host_.Note("made " + Name());
+        FadeIn(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
+    }
+    ~FadingScreen() override {
+        host_.Note("gone " + Name());
+        FadeOut(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
+    }
+    void OnDisplayed() override { host_.Note("displayed " + Name()); }
+
+private:
+    TitleTestHost& host_;
+};
+
+class TransitionTest : public ::testing::Test {
+protected:
+    static constexpr uint16_t kFromContext = 30;
+    static constexpr uint16_t kToContext = 31;
+
+    TransitionTest() {
+        test_support::DeclareRootActors(host_);
+        for (const char* name : {"scr_8xb1", "scr_8xn1"}) {
+            factory_.Register(name, [this, name](RootDocument& document) {
+                return std::make_unique<FadingScreen>(document, name, host_);
+            });
+        }
+        host_.DeclareScreen(kFromContext, "scr_8xb1");
+        host_.DeclareScreen(kToContext, "scr_8xn1");
+    }
+
+    // The picture answers whether it shows as the engine's actor would.
+    void PictureShows(const char* picture, bool shows) {
+        host_.Answer(picture, method_ids::kIsVisible, ScriptValue::OfBool(shows ? 1 : 0));
+    }
+    std::string Fade(int method) const {
+        return "built-in 13(ptok " + std::to_string(method) + ", time 0.5, float 1, float 254)";
+    }
+    std::string FadeToRootPalette() {
+        return "built-in 13(ptok 307, aid " + std::to_string(host_.FindActor(RootDocument::kRootPaletteName)->Id()) +
+               ", time 0.5, float 1, float 254)";
+    }
+
+    TitleTestHost host_;
+    ScreenFactory factory_;
+};
+
+TEST_F(TransitionTest, EachAnimationCoversTheSwitchAndUncoversTheNewScreenStepByStep) {
+    for (const int32_t mode : {RootDocument::kBlimp, RootDocument::kArch, RootDocument::kTrailer}) {
+        SCOPED_TRACE(mode);
+        const std::string sprite = RootDocument::kTransitionNames[mode - 1].sprite;
+        const std::string picture = RootDocument::kTransitionNames[mode - 1].picture;
+        PictureShows(picture.c_str(), false);
+        RootDocument document(factory_);
+        host_.SendActorEvent(*host_.FindActor("scr_8xb1"), kContextEntered);
+        ASSERT_NE(document.CurrentScreen(), nullptr);
+        host_.ClearLog();
+
+        document.CurrentScreen()->LeaveWithTransition("scr_8xn1", mode);
+        EXPECT_EQ(document.NextScreenName(), "scr_8xn1");
+        EXPECT_EQ(document.GetTransitionMode(), mode);
+        // Only the blimp fades the screen out at once.
+        const Lines fade_out = mode == RootDocument::kBlimp ? Lines{picture + ": 269()", Fade(300)} : Lines{};
+        EXPECT_EQ(host_.TakeLog(), fade_out);
+
+        // The switch step, on the next clock pass.
+        host_.Pass();
+        EXPECT_EQ(host_.TakeLog(), (Lines{FadeToRootPalette(), "document: 201(aid 31, ptok 1800)", picture + ": 202()",
+                                          sprite + ": 219()", sprite + ": 202()"}));
+
+        // The engine leaves the old context and enters the new one; the
+        // picture shows, so neither screen fades the stage itself.
+        PictureShows(picture.c_str(), true);
+        host_.SendActorEvent(*host_.FindActor("scr_8xb1"), kContextLeft);
+        host_.SendActorEvent(*host_.FindActor("scr_8xn1"), kContextEntered);
+        EXPECT_EQ(host_.TakeLog(),
+                  (Lines{"hsp_8x00_KeyboardAndScreenCover: 210()", "hsp_8x00_ScreenInterruptCover: 211()",
+                         "hsp_8x00_screenCover: 211()", "hsp_8x00_Kbd: 211()", "gone scr_8xb1", picture + ": 269()",
+                         "hsp_8x00_KeyboardAndScreenCover: 210()", "made scr_8xn1", picture + ": 269()", Fade(300),
+                         "tmr_8x00_AfterDisplayUpdate: 206()"}));
+
+        // The uncover step.
+        host_.Pass();
+        EXPECT_EQ(host_.TakeLog(), (Lines{sprite + ": 207()", sprite + ": 203()", picture + ": 203()"}));
+        PictureShows(picture.c_str(), false);
+        EXPECT_EQ(document.GetTransitionMode(), mode);
+
+        // The fade-in step.
+        host_.Pass();
+        EXPECT_EQ(host_.TakeLog(), (Lines{picture + ": 269()", Fade(301), "tmr_8x00_AfterDisplayUpdate: 206()"}));
+        EXPECT_EQ(document.GetTransitionMode(), RootDocument::kNoTransition);
+        host_.Pass();
+        EXPECT_EQ(host_.TakeLog(), Lines{});
+
+        host_.SendActorEvent(*host_.FindActor("scr_8xn1"), kContextLeft);
+        host_.LoadContext(kFromContext);
+        host_.LoadContext(kToContext);
+    }
+}
+
+TEST_F(TransitionTest, AStepMovesTheRunningAnimationOnAFrameAndRedrawsTheStage) {
+    const StageRefresher refresher;
+    RootDocument document(factory_);
+    host_.SendActorEvent(*host_.FindActor("scr_8xb1"), kContextEntered);
+    host_.Router().Root().InvalidateAll();
+    host_.ClearLog();
+    // Nothing without a transition.
+    document.StepTransition();
+    EXPECT_EQ(host_.TakeLog(), Lines{});
+    EXPECT_TRUE(refresher.HasDirty());
+
+    document.SetTransitionMode(RootDocument::kArch);
+    document.StepTransition();
+    EXPECT_EQ(host_.TakeLog(), Lines{"spr_8x00_Arch: 221(bool 1)"});
+    EXPECT_FALSE(refresher.HasDirty());
 }
 
 }  // namespace
