@@ -229,7 +229,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     // Its display came up on the dummy video driver and presented its
     // frames without a complaint; its one line says what became of the
     // first screen.
-    EXPECT_EQ(first.Output(), "screen scr_8xb1: no screen is registered for this context\n");
+    EXPECT_EQ(first.Output(), "screen scr_8xb1: stand-in\n");
 }
 
 }  // namespace

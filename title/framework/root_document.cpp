@@ -6,6 +6,7 @@
 #include "title/framework/cycle_timer.h"
 #include "title/framework/media_proxies.h"
 #include "title/framework/screen_base.h"
+#include "title/framework/stand_in_screen.h"
 #include "title/framework/title_hooks.h"
 #include "title/framework/visual_proxies.h"
 #include "title/framework/volume_control.h"
@@ -117,14 +118,16 @@ bool RootDocument::OnContextLoaded(const std::string& name) {
     current_name_ = name;
     // Never two screens at once: an old one goes before the new one is made.
     screen_.reset();
-    const ScreenFactory::Factory* factory = factory_.Find(name);
-    if (factory == nullptr) {
-        SayNoScreen(name, ScreenFactory::FindName(name) != nullptr ? "no screen is registered for this context"
-                                                                   : "not a screen of this title");
+    if (ScreenFactory::FindName(name) == nullptr) {
+        SayNoScreen(name, "not a screen of this title");
         return false;
     }
     // Its constructor has begun its fade-in.
-    screen_ = (*factory)(*this);
+    if (const ScreenFactory::Factory* factory = factory_.Find(name)) {
+        screen_ = (*factory)(*this);
+    } else {
+        screen_ = MakeScreenOrNone<StandInScreen>(*this, name);
+    }
     if (screen_ == nullptr) {
         SayNoScreen(name, "the screen could not be made");
         return false;

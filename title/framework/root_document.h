@@ -12,8 +12,9 @@
 // cover brings clicks, and keys while it takes the mouse, to the screen's
 // FilterInput; the screen cover and the key cover swallow clicks.
 //
-// A context that no screen is made for (a name not in the table, or a
-// factory that answers none) leaves the title without a screen, the covers
+// A screen name whose subsystem registered no factory gets a stand-in
+// screen. A context that no screen is made for (a name not in the table, or
+// a factory that answers none) leaves the title without a screen, the covers
 // as the leaving of the last screen left them, and a line naming the
 // context on the standard output.
 //
@@ -83,8 +84,8 @@ public:
     // volume, then asks the engine to quit.
     void Quit() override;
     bool OnStart() override { return true; }
-    // Makes the screen of the name (none is made for a name the factory
-    // does not know) and starts the after-display timer.
+    // Makes the screen of the name (none for a name the factory does not
+    // know) and starts the after-display timer.
     bool OnContextLoaded(const std::string& name) override;
     // The keyboard cover on, the other covers off, and the screen deleted.
     bool OnContextUnloaded(const std::string& name, EventTarget* holder_owner) override;

@@ -8,13 +8,15 @@
 //
 // A factory answers none when its screen cannot be made for want of memory:
 // MakeScreen is the factory every screen registers, and it turns
-// std::bad_alloc into none.
+// std::bad_alloc into none. A name that no factory was registered for gets
+// a stand-in screen from the root document.
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace vardo {
 
@@ -57,14 +59,21 @@ private:
     std::array<Factory, kScreenNames.size()> factories_;
 };
 
-// The factory of one screen class.
-template <typename Screen>
-std::unique_ptr<ScreenBase> MakeScreen(RootDocument& document) {
+// A new screen of the class made with the arguments; none when memory
+// cannot be had.
+template <typename Screen, typename... Arguments>
+std::unique_ptr<ScreenBase> MakeScreenOrNone(RootDocument& document, Arguments&&... arguments) {
     try {
-        return std::make_unique<Screen>(document);
+        return std::make_unique<Screen>(document, std::forward<Arguments>(arguments)...);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// The factory of one screen class.
+template <typename Screen>
+std::unique_ptr<ScreenBase> MakeScreen(RootDocument& document) {
+    return MakeScreenOrNone<Screen>(document);
 }
 
 }  // namespace vardo

@@ -120,8 +120,21 @@ TEST_F(ScreenFactoryTest, AFactoryThatAnswersNoneLeavesNoScreen) {
     // no after-display timer lifts it.
     EXPECT_EQ(host_.Log(), Lines{"hsp_8x00_KeyboardAndScreenCover: 210()"});
     EXPECT_EQ(TitleDocument::Current()->KeyTarget(), nullptr);
-    EXPECT_EQ(Enter(32, "scr_8xb2"), "screen scr_8xb2: no screen is registered for this context\n");
-    EXPECT_EQ(document.CurrentScreen(), nullptr);
+}
+
+TEST_F(ScreenFactoryTest, ANameWithoutAFactoryGetsAStandInThatFadesInAndOut) {
+    RootDocument document(factory_);
+    EXPECT_EQ(Enter(30, "scr_8x13"), "screen scr_8x13: stand-in\n");
+    ASSERT_NE(document.CurrentScreen(), nullptr);
+    EXPECT_EQ(document.CurrentScreen()->Name(), "scr_8x13");
+    EXPECT_EQ(host_.TakeLog(), (Lines{"mov_8x00_Return: 202()", "mov_8x00_Help: 202()",
+                                      "built-in 13(ptok 301, time 0.5, float 1, float 254)",
+                                      "tmr_8x00_AfterDisplayUpdate: 206()"}));
+    host_.SendActorEvent(*host_.FindActor("scr_8x13"), kContextLeft);
+    EXPECT_EQ(host_.TakeLog(), (Lines{"hsp_8x00_KeyboardAndScreenCover: 210()", "hsp_8x00_ScreenInterruptCover: 211()",
+                                      "hsp_8x00_screenCover: 211()", "hsp_8x00_Kbd: 211()",
+                                      "built-in 13(ptok 300, time 0.5, float 1, float 254)",
+                                      "hsp_8x00_KeyboardAndScreenCover: 210()"}));
 }
 
 }  // namespace
