@@ -41,45 +41,72 @@ bool SoundProxy::IsPrefetched() { return BoolAnswer(Send(method_ids::kIsPrefetch
 
 // ---- SoundPair ----
 
+class SoundPair::PairSound final : public SoundProxy {
+public:
+    PairSound(std::string_view name, SoundPair& pair, ContextHolder* holder)
+        : SoundProxy(name, &pair, holder), pair_(&pair) {}
+    ~PairSound() override {
+        if (pair_ != nullptr) pair_->Forget(*this);
+    }
+    // The pair has gone: no owner is left to tell or to pass events to.
+    void LeavePair() {
+        pair_ = nullptr;
+        ActorLink::SetOwner(nullptr);
+        MediaControl::SetOwner(nullptr);
+    }
+
+private:
+    SoundPair* pair_;
+};
+
 SoundPair::SoundPair(std::string_view first_name, std::string_view second_name, EventTarget* owner,
                      ContextHolder* holder)
-    : ContextChild(holder),
-      EventTarget(owner),
-      first_name_(first_name),
-      second_name_(second_name),
-      first_(new SoundProxy(first_name, this, holder)) {
-    if (!second_name_.empty()) second_ = new SoundProxy(second_name, this, holder);
+    : ContextChild(holder), EventTarget(owner), first_name_(first_name), second_name_(second_name) {
+    first_ = new PairSound(first_name, *this, holder);
+    if (!second_name_.empty()) second_ = new PairSound(second_name, *this, holder);
 }
 
 SoundPair::~SoundPair() {
-    // With a holder, the sounds are the holder's and have gone already.
-    if (Holder() != nullptr) return;
-    delete second_;
-    delete first_;
+    for (PairSound* sound : {second_, first_}) {
+        if (sound == nullptr) continue;
+        sound->LeavePair();
+        // Without a holder the sounds are the pair's.
+        if (Holder() == nullptr) delete sound;
+    }
+}
+
+SoundProxy* SoundPair::First() const { return first_; }
+SoundProxy* SoundPair::Second() const { return second_; }
+
+void SoundPair::Forget(const SoundProxy& sound) {
+    if (first_ == &sound) first_ = nullptr;
+    if (second_ == &sound) second_ = nullptr;
+    if (current_ == &sound) current_ = nullptr;
 }
 
 void SoundPair::Play() {
     Stop();
-    PlayAsCurrent(*first_);
+    PlayAsCurrent(first_);
 }
 
 void SoundPair::Stop() {
-    first_->Stop();
+    if (first_ != nullptr) first_->Stop();
     if (second_ != nullptr) second_->Stop();
 }
 
-void SoundPair::PlayAsCurrent(SoundProxy& sound) {
-    current_ = &sound;
-    sound.Play();
+void SoundPair::PlayAsCurrent(SoundProxy* sound) {
+    if (sound == nullptr) return;
+    current_ = sound;
+    sound->Play();
 }
 
 bool SoundPair::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    if (first_->IsSource(source)) {
+    if (first_ != nullptr && first_->IsSource(source)) {
         if (event == TitleEvent::kMediaEnded) {
-            if (loop_) PlayAsCurrent(*first_);
+            if (loop_) PlayAsCurrent(first_);
             if (!pass_on_) return true;
         } else if (event == TitleEvent::kTimerTick) {
-            if (second_ != nullptr && loop_) PlayAsCurrent(*second_);
+            if (second_ != nullptr && loop_) PlayAsCurrent(second_);
             return true;
         }
     }
@@ -127,7 +154,9 @@ void MovieProxy::SetLayerZ(int32_t z, uint16_t layer_id) { Send(method_ids::kSet
 
 int32_t MovieProxy::GetLayerZByName(std::string_view layer_name) { return GetLayerZ(DeclaredNumber(layer_name)); }
 
-int32_t MovieProxy::GetLayerZ(uint16_t layer_id) { return IntegerAnswer(Send(method_ids::kGetLayerZ, {Id16(layer_id)})); }
+int32_t MovieProxy::GetLayerZ(uint16_t layer_id) {
+    return IntegerAnswer(Send(method_ids::kGetLayerZ, {Id16(layer_id)}));
+}
 
 void MovieProxy::MoveLayerToStageByName(const ActorLink& stage, std::string_view layer_name) {
     MoveLayerToStage(stage, DeclaredNumber(layer_name));

@@ -45,7 +45,8 @@ public:
 //
 // The two sounds are children of the pair's holder, made after the pair, so
 // the holder deletes them before the pair; a pair without a holder deletes
-// them itself.
+// them itself. A pair deleted before its sounds leaves them without an
+// owner, and a sound deleted first is forgotten by the pair.
 class SoundPair : public ContextChild, public EventTarget {
 public:
     // An empty second name: the pair has no second sound.
@@ -64,19 +65,22 @@ public:
     void SetPassOn(bool pass_on) { pass_on_ = pass_on; }
     const std::string& FirstName() const { return first_name_; }
     const std::string& SecondName() const { return second_name_; }
-    SoundProxy& First() const { return *first_; }
-    // None without a second sound.
-    SoundProxy* Second() const { return second_; }
+    // None once the sound has gone; the second also without a second name.
+    SoundProxy* First() const;
+    SoundProxy* Second() const;
     // The sound played last; none before the first Play.
     SoundProxy* Current() const { return current_; }
 
 private:
-    void PlayAsCurrent(SoundProxy& sound);
+    // A sound that tells its pair when it goes.
+    class PairSound;
+    void Forget(const SoundProxy& sound);
+    void PlayAsCurrent(SoundProxy* sound);
 
     std::string first_name_;
     std::string second_name_;
-    SoundProxy* first_;
-    SoundProxy* second_ = nullptr;
+    PairSound* first_ = nullptr;
+    PairSound* second_ = nullptr;
     SoundProxy* current_ = nullptr;
     bool loop_ = true;
     bool pass_on_ = false;
