@@ -98,6 +98,13 @@ std::unique_ptr<MemoryBitmap> CanvasActor::ReplacePicture(std::unique_ptr<Memory
     return picture;
 }
 
+void CanvasActor::SetPicture(std::unique_ptr<MemoryBitmap> picture) {
+    // The bounds follow the picture's size: the old area and the new.
+    if (IsVisible()) Invalidate();
+    bitmap_ = std::move(picture);
+    if (IsVisible()) Invalidate();
+}
+
 Rect CanvasActor::GetBounds() const {
     const Rect& bounds = Bounds();
     if (bitmap_ == nullptr) return bounds;

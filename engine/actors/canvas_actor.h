@@ -68,7 +68,9 @@ public:
     // None before activation.
     MemoryBitmap* Picture() const { return bitmap_.get(); }
     // Puts another picture in place of the canvas's and hands the old one back.
+    // SetPicture frees the old one; the areas of both are redrawn.
     std::unique_ptr<MemoryBitmap> ReplacePicture(std::unique_ptr<MemoryBitmap> picture);
+    void SetPicture(std::unique_ptr<MemoryBitmap> picture);
     bool IsTransparent() const { return transparent_ == 1; }
     // Its target is the picture only while another actor draws into it.
     const DrawContext& DrawingContext() const { return context_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/actors/media_clock_hook.h"
 #include "engine/actors/mouse_router.h"
@@ -264,17 +265,34 @@ void TitleTestHost::UnloadContext(uint16_t context_id) { dictionary_->UnloadCont
 
 HostActor& TitleTestHost::AddActor(std::string_view name, uint16_t context_id, uint16_t class_id, uint16_t actor_id) {
     AddClass(class_id);
-    if (actor_id == 0) {
-        while (dictionary_->GetActor(next_actor_id_) != nullptr) ++next_actor_id_;
-        actor_id = next_actor_id_++;
-    }
+    if (actor_id == 0) actor_id = NextFreeActorId();
+    CreateNamedActor(name, context_id, class_id, actor_id);
+    return *static_cast<HostActor*>(dictionary_->GetActor(actor_id));
+}
+
+Actor* TitleTestHost::AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id,
+                                     ActorFactory factory) {
+    // Kept out of AddClass, which would make the class record.
+    if (std::find(classes_.begin(), classes_.end(), class_id) == classes_.end()) classes_.push_back(class_id);
+    dictionary_->RegisterActorClass(class_id, std::move(factory));
+    const uint16_t actor_id = NextFreeActorId();
+    CreateNamedActor(name, context_id, class_id, actor_id);
+    return dictionary_->GetActor(actor_id);
+}
+
+uint16_t TitleTestHost::NextFreeActorId() {
+    while (dictionary_->GetActor(next_actor_id_) != nullptr) ++next_actor_id_;
+    return next_actor_id_++;
+}
+
+void TitleTestHost::CreateNamedActor(std::string_view name, uint16_t context_id, uint16_t class_id,
+                                     uint16_t actor_id) {
     Feed(DeclarationList([&](FieldWriter& list) {
         WriteCreateActor(list, static_cast<int16_t>(context_id), static_cast<int16_t>(class_id),
                          static_cast<int16_t>(actor_id));
         WriteNameParameter(list, name);
         WriteEndOfParameters(list);
     }));
-    return *static_cast<HostActor*>(dictionary_->GetActor(actor_id));
 }
 
 HostActor* TitleTestHost::FindActor(std::string_view name) const {

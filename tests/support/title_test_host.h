@@ -52,6 +52,7 @@
 #include "engine/runtime/core/geometry.h"
 #include "engine/runtime/script/script_value.h"
 #include "engine/runtime/shell/system_services.h"
+#include "engine/runtime/title/actor_map.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "tests/support/manual_clock_engine.h"
 #include "title/framework/event_target.h"
@@ -167,6 +168,10 @@ public:
     // from kFirstActorId, or the id given.
     HostActor& AddActor(std::string_view name, uint16_t context_id, uint16_t class_id = kDefaultClass,
                         uint16_t actor_id = 0);
+    // A named actor of the test's own engine class (a canvas, say), made by
+    // the factory given, with the next free id; it records nothing. None
+    // when the dictionary made none.
+    Actor* AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id, ActorFactory factory);
     // The first recording actor of the name; none when there is none.
     HostActor* FindActor(std::string_view name) const;
     // Makes the actors of the class recording actors, for those the title
@@ -262,6 +267,9 @@ private:
                 const ScriptValue* values);
     void RecordBuiltin(uint16_t function_id, ScriptValue& result, uint16_t count, const ScriptValue* values);
     void ForgetActor(const HostActor& actor);
+    uint16_t NextFreeActorId();
+    // The create record of an actor with its name parameter.
+    void CreateNamedActor(std::string_view name, uint16_t context_id, uint16_t class_id, uint16_t actor_id);
     // Feeds one "igod" chunk body to the dictionary.
     void Feed(const std::vector<uint8_t>& body);
 

@@ -4,6 +4,7 @@
 #include "engine/runtime/title/title_dictionary.h"
 #include "title/framework/context_holder.h"
 #include "title/framework/cursor_proxy.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/script_call.h"
 
 namespace vardo {
@@ -39,29 +40,29 @@ ActorProxy::ActorProxy(std::string_view name, EventTarget* owner, const ActorLin
 }
 
 bool ActorProxy::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    bool taken = false;
+    return TakeInputEvent(event, argument) || EventTarget::HandleEvent(event, source, argument);
+}
+
+bool ActorProxy::TakeInputEvent(TitleEvent event, const EventArgument& argument) {
     switch (event) {
-        case TitleEvent::kMouseDown:
-            taken = OnMouseDown(argument.HighHalf(), argument.LowHalf(), argument.Value());
-            break;
-        case TitleEvent::kMouseUp: taken = OnMouseUp(argument.HighHalf(), argument.LowHalf(), argument.Value()); break;
-        case TitleEvent::kMouseEnter: taken = OnMouseEnter(argument.HighHalf(), argument.LowHalf()); break;
-        case TitleEvent::kMouseLeave: taken = OnMouseLeave(argument.HighHalf(), argument.LowHalf()); break;
-        case TitleEvent::kMouseMove: taken = OnMouseMove(argument.HighHalf(), argument.LowHalf()); break;
+        case TitleEvent::kMouseDown: return OnMouseDown(argument.HighHalf(), argument.LowHalf(), argument.Value());
+        case TitleEvent::kMouseUp: return OnMouseUp(argument.HighHalf(), argument.LowHalf(), argument.Value());
+        case TitleEvent::kMouseEnter: return OnMouseEnter(argument.HighHalf(), argument.LowHalf());
+        case TitleEvent::kMouseLeave: return OnMouseLeave(argument.HighHalf(), argument.LowHalf());
+        case TitleEvent::kMouseMove: return OnMouseMove(argument.HighHalf(), argument.LowHalf());
         case TitleEvent::kKeyDown:
-        case TitleEvent::kKeyRepeat: taken = OnKey(argument.Value()); break;
-        default: break;
+        case TitleEvent::kKeyRepeat: return OnKey(argument.Value());
+        default: return false;
     }
-    return taken || EventTarget::HandleEvent(event, source, argument);
 }
 
 int32_t ActorProxy::AskInteger(uint16_t method_id) { return IntegerAnswer(Send(method_id)); }
 bool ActorProxy::AskBool(uint16_t method_id) { return BoolAnswer(Send(method_id)); }
 double ActorProxy::AskFloat(uint16_t method_id) { return FloatAnswer(Send(method_id)); }
 
-void ActorProxy::Show() { Send(kShow); }
-void ActorProxy::Hide() { Send(kHide); }
-bool ActorProxy::IsVisible() { return AskBool(kIsVisible); }
+void ActorProxy::Show() { Send(method_ids::kShow); }
+void ActorProxy::Hide() { Send(method_ids::kHide); }
+bool ActorProxy::IsVisible() { return AskBool(method_ids::kIsVisible); }
 
 void ActorProxy::SetRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (SpatialActor* actor = Spatial(BoundActor())) actor->SetRect(Rect(x, y, width, height));
@@ -71,56 +72,58 @@ void ActorProxy::SetZ(int32_t z) {
     if (SpatialActor* actor = Spatial(BoundActor())) actor->SetZ(Coordinate(z));
 }
 
-void ActorProxy::CentreOn(int32_t x, int32_t y) { Send(kCentreOn, {Number(x), Number(y)}); }
-void ActorProxy::MoveTo(int32_t x, int32_t y) { Send(kMoveTo, {Number(x), Number(y)}); }
-void ActorProxy::MoveBy(int32_t dx, int32_t dy) { Send(kMoveBy, {Number(dx), Number(dy)}); }
-void ActorProxy::SetLayer(int32_t z) { Send(kSetLayer, {Number(z)}); }
-int32_t ActorProxy::GetX() { return AskInteger(kGetX); }
-int32_t ActorProxy::GetY() { return AskInteger(kGetY); }
-int32_t ActorProxy::GetLayer() { return AskInteger(kGetLayer); }
-int32_t ActorProxy::GetWidth() { return AskInteger(kGetWidth); }
-int32_t ActorProxy::GetHeight() { return AskInteger(kGetHeight); }
-int32_t ActorProxy::GetCentreX() { return AskInteger(kGetCentreX); }
-int32_t ActorProxy::GetCentreY() { return AskInteger(kGetCentreY); }
+void ActorProxy::CentreOn(int32_t x, int32_t y) { Send(method_ids::kCentreOn, {Number(x), Number(y)}); }
+void ActorProxy::MoveTo(int32_t x, int32_t y) { Send(method_ids::kMoveTo, {Number(x), Number(y)}); }
+void ActorProxy::MoveBy(int32_t dx, int32_t dy) { Send(method_ids::kMoveBy, {Number(dx), Number(dy)}); }
+void ActorProxy::SetLayer(int32_t z) { Send(method_ids::kSetLayer, {Number(z)}); }
+int32_t ActorProxy::GetX() { return AskInteger(method_ids::kGetX); }
+int32_t ActorProxy::GetY() { return AskInteger(method_ids::kGetY); }
+int32_t ActorProxy::GetLayer() { return AskInteger(method_ids::kGetLayer); }
+int32_t ActorProxy::GetWidth() { return AskInteger(method_ids::kGetWidth); }
+int32_t ActorProxy::GetHeight() { return AskInteger(method_ids::kGetHeight); }
+int32_t ActorProxy::GetCentreX() { return AskInteger(method_ids::kGetCentreX); }
+int32_t ActorProxy::GetCentreY() { return AskInteger(method_ids::kGetCentreY); }
 
 bool ActorProxy::HitTestWith(int32_t x, int32_t y, bool flag) {
-    return BoolAnswer(Send(kHitTest, {Number(x), Number(y), FlagValue(flag)}));
+    return BoolAnswer(Send(method_ids::kHitTest, {Number(x), Number(y), FlagValue(flag)}));
 }
 
-bool ActorProxy::HitTest(int32_t x, int32_t y) { return BoolAnswer(Send(kHitTest, {Number(x), Number(y)})); }
+bool ActorProxy::HitTest(int32_t x, int32_t y) {
+    return BoolAnswer(Send(method_ids::kHitTest, {Number(x), Number(y)}));
+}
 
-void ActorProxy::EnableMouse() { Send(kEnableMouse); }
-void ActorProxy::DisableMouse() { Send(kDisableMouse); }
-bool ActorProxy::IsMouseEnabled() { return AskBool(kIsMouseEnabled); }
-void ActorProxy::ConvertPoint(int32_t x, int32_t y) { Send(kConvertPoint, {Number(x), Number(y)}); }
-int32_t ActorProxy::GetCursorX() { return AskInteger(kGetCursorX); }
-int32_t ActorProxy::GetCursorY() { return AskInteger(kGetCursorY); }
-int32_t ActorProxy::GetLastMouseX() { return AskInteger(kGetLastMouseX); }
-int32_t ActorProxy::GetLastMouseY() { return AskInteger(kGetLastMouseY); }
+void ActorProxy::EnableMouse() { Send(method_ids::kEnableMouse); }
+void ActorProxy::DisableMouse() { Send(method_ids::kDisableMouse); }
+bool ActorProxy::IsMouseEnabled() { return AskBool(method_ids::kIsMouseEnabled); }
+void ActorProxy::ConvertPoint(int32_t x, int32_t y) { Send(method_ids::kConvertPoint, {Number(x), Number(y)}); }
+int32_t ActorProxy::GetCursorX() { return AskInteger(method_ids::kGetCursorX); }
+int32_t ActorProxy::GetCursorY() { return AskInteger(method_ids::kGetCursorY); }
+int32_t ActorProxy::GetLastMouseX() { return AskInteger(method_ids::kGetLastMouseX); }
+int32_t ActorProxy::GetLastMouseY() { return AskInteger(method_ids::kGetLastMouseY); }
 
 void ActorProxy::SetCursor(const CursorProxy& cursor) {
-    Send(kSetCursor, {Number(static_cast<int32_t>(cursor.GetCursorId()))});
+    Send(method_ids::kSetCursor, {Number(static_cast<int32_t>(cursor.GetCursorId()))});
 }
 
-double ActorProxy::GetScrollFactor() { return AskFloat(kGetScrollFactor); }
-void ActorProxy::SetScrollFactor(double factor) { Send(kSetScrollFactor, {NumberValue(factor)}); }
-double ActorProxy::GetScrollFactorX() { return AskFloat(kGetScrollFactorX); }
-void ActorProxy::SetScrollFactorX(double factor) { Send(kSetScrollFactorX, {NumberValue(factor)}); }
-double ActorProxy::GetScrollFactorY() { return AskFloat(kGetScrollFactorY); }
-void ActorProxy::SetScrollFactorY(double factor) { Send(kSetScrollFactorY, {NumberValue(factor)}); }
+double ActorProxy::GetScrollFactor() { return AskFloat(method_ids::kGetScrollFactor); }
+void ActorProxy::SetScrollFactor(double factor) { Send(method_ids::kSetScrollFactor, {NumberValue(factor)}); }
+double ActorProxy::GetScrollFactorX() { return AskFloat(method_ids::kGetScrollFactorX); }
+void ActorProxy::SetScrollFactorX(double factor) { Send(method_ids::kSetScrollFactorX, {NumberValue(factor)}); }
+double ActorProxy::GetScrollFactorY() { return AskFloat(method_ids::kGetScrollFactorY); }
+void ActorProxy::SetScrollFactorY(double factor) { Send(method_ids::kSetScrollFactorY, {NumberValue(factor)}); }
 
 void ActorProxy::SetColourMapEntry(int16_t index, int16_t colour) {
-    Send(kSetColourMapEntry, {Number(index), Number(colour)});
+    Send(method_ids::kSetColourMapEntry, {Number(index), Number(colour)});
 }
 
 void ActorProxy::SetColourMap(int32_t) {}
 
 int16_t ActorProxy::MapColour(int16_t index) {
-    return static_cast<int16_t>(IntegerAnswer(Send(kMapColour, {Number(index)})));
+    return static_cast<int16_t>(IntegerAnswer(Send(method_ids::kMapColour, {Number(index)})));
 }
 
 int32_t ActorProxy::GetColourMap() { return 0; }
-void ActorProxy::ResetColourMap() { Send(kResetColourMap); }
+void ActorProxy::ResetColourMap() { Send(method_ids::kResetColourMap); }
 
 bool ActorProxy::OnMouseDown(uint16_t, uint16_t, int32_t) { return false; }
 bool ActorProxy::OnMouseUp(uint16_t, uint16_t, int32_t) { return false; }

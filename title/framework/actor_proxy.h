@@ -21,41 +21,6 @@ class CursorProxy;
 
 class ActorProxy : public ActorLink {
 public:
-    // Script methods of the spatial, hotspot and cursor actors.
-    static constexpr uint16_t kSetCursor = 200;
-    static constexpr uint16_t kShow = 202;
-    static constexpr uint16_t kHide = 203;
-    static constexpr uint16_t kMoveTo = 204;
-    static constexpr uint16_t kMoveBy = 205;
-    static constexpr uint16_t kEnableMouse = 210;
-    static constexpr uint16_t kDisableMouse = 211;
-    static constexpr uint16_t kSetLayer = 216;
-    static constexpr uint16_t kCentreOn = 230;
-    static constexpr uint16_t kGetX = 233;
-    static constexpr uint16_t kGetY = 234;
-    static constexpr uint16_t kGetWidth = 235;
-    static constexpr uint16_t kGetHeight = 236;
-    static constexpr uint16_t kGetCentreX = 237;
-    static constexpr uint16_t kGetCentreY = 238;
-    static constexpr uint16_t kGetLayer = 239;
-    static constexpr uint16_t kHitTest = 246;
-    static constexpr uint16_t kGetCursorX = 264;
-    static constexpr uint16_t kGetCursorY = 265;
-    static constexpr uint16_t kIsVisible = 269;
-    static constexpr uint16_t kConvertPoint = 297;
-    static constexpr uint16_t kGetLastMouseX = 321;
-    static constexpr uint16_t kGetLastMouseY = 322;
-    static constexpr uint16_t kGetScrollFactor = 366;
-    static constexpr uint16_t kSetScrollFactor = 367;
-    static constexpr uint16_t kIsMouseEnabled = 371;
-    static constexpr uint16_t kGetScrollFactorX = 382;
-    static constexpr uint16_t kSetScrollFactorX = 383;
-    static constexpr uint16_t kGetScrollFactorY = 384;
-    static constexpr uint16_t kSetScrollFactorY = 385;
-    static constexpr uint16_t kSetColourMapEntry = 418;
-    static constexpr uint16_t kMapColour = 420;
-    static constexpr uint16_t kResetColourMap = 422;
-
     // By name.
     ActorProxy(std::string_view name, EventTarget* owner);
     // By name or class: when no actor has the name, a new actor of the class
@@ -133,6 +98,9 @@ public:
     virtual bool OnKey(int32_t key);
 
 protected:
+    // The mouse and key events to their hooks, without passing anything on;
+    // true when a hook took the event.
+    bool TakeInputEvent(TitleEvent event, const EventArgument& argument);
     int32_t AskInteger(uint16_t method_id);
     bool AskBool(uint16_t method_id);
     double AskFloat(uint16_t method_id);

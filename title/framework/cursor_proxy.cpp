@@ -2,13 +2,14 @@
 
 #include "engine/actors/cursor_id_source.h"
 #include "engine/runtime/title/actor.h"
+#include "title/framework/method_ids.h"
 
 namespace vardo {
 
 CursorProxy::CursorProxy(std::string_view name, EventTarget* owner, ContextHolder* holder)
     : ContextChild(holder), ActorLink(name, owner) {}
 
-void CursorProxy::Activate() { Send(kActivate); }
+void CursorProxy::Activate() { Send(method_ids::kActivateCursor); }
 
 uint16_t CursorProxy::GetCursorId() const {
     const auto* cursor = dynamic_cast<const CursorIdSource*>(BoundActor());

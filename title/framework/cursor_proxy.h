@@ -13,8 +13,6 @@ namespace vardo {
 
 class CursorProxy : public ContextChild, public ActorLink {
 public:
-    static constexpr uint16_t kActivate = 200;
-
     CursorProxy(std::string_view name, EventTarget* owner, ContextHolder* holder);
 
     static constexpr ProxyKind Kind() { return ProxyKind::kCursor; }

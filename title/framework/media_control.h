@@ -38,6 +38,11 @@ public:
     virtual bool OnInterrupted(int32_t /*argument*/) { return false; }
     virtual bool OnFailed(int32_t /*argument*/) { return false; }
     virtual bool OnStopped(int32_t /*argument*/) { return false; }
+
+protected:
+    // The media events to their hooks, without passing anything on; true
+    // when a hook took the event. Kinds with more layers call it first.
+    bool TakeMediaEvent(TitleEvent event, const EventArgument& argument);
 };
 
 // A media control over an engine actor: 206 play, 208 pause, 209 resume
@@ -45,13 +50,6 @@ public:
 // the queries (true when the answer is the bool true).
 class ActorMediaControl : public MediaControl {
 public:
-    static constexpr uint16_t kPlay = 206;
-    static constexpr uint16_t kStop = 207;
-    static constexpr uint16_t kPause = 208;
-    static constexpr uint16_t kResume = 209;
-    static constexpr uint16_t kIsPlaying = 372;
-    static constexpr uint16_t kIsPaused = 373;
-
     // The link must outlive this part (a proxy passes itself).
     ActorMediaControl(const ActorLink& link, EventTarget* owner) : MediaControl(owner), link_(link) {}
 

@@ -10,6 +10,7 @@
 #include "engine/runtime/title/title_dictionary.h"
 #include "title/framework/actor_link.h"
 #include "title/framework/context_holder.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/scene_contexts.h"
 #include "title/framework/script_call.h"
 
@@ -90,24 +91,28 @@ bool TitleDocument::AskAboutContext(uint16_t method_id, const ContextHolder& hol
     return BoolAnswer(CallActorMethod(DocumentActor(), method_id, {ActorIdValue(holder.ContextId())}));
 }
 
-void TitleDocument::SwitchContext(std::string_view name, int16_t mode) { SendContextCall(kSwitchContext, name, mode); }
-
-void TitleDocument::RequestContext(std::string_view name, int16_t mode) {
-    SendContextCall(kRequestContext, name, mode);
+void TitleDocument::SwitchContext(std::string_view name, int16_t mode) {
+    SendContextCall(method_ids::kSwitchContext, name, mode);
 }
 
-bool TitleDocument::IsContextCurrent(const ContextHolder& holder) { return AskAboutContext(kIsContextCurrent, holder); }
+void TitleDocument::RequestContext(std::string_view name, int16_t mode) {
+    SendContextCall(method_ids::kRequestContext, name, mode);
+}
+
+bool TitleDocument::IsContextCurrent(const ContextHolder& holder) {
+    return AskAboutContext(method_ids::kIsContextCurrent, holder);
+}
 
 bool TitleDocument::IsContextLoadedElsewhere(const ContextHolder& holder) {
-    return AskAboutContext(kIsContextLoaded, holder);
+    return AskAboutContext(method_ids::kIsContextLoaded, holder);
 }
 
 void TitleDocument::ReleaseContext(const ContextHolder& holder) {
     if (SceneContexts* scene = CurrentScene()) scene->ForgetContext(holder);
-    CallActorMethod(DocumentActor(), kReleaseContext, {ActorIdValue(holder.ContextId())});
+    CallActorMethod(DocumentActor(), method_ids::kReleaseContext, {ActorIdValue(holder.ContextId())});
 }
 
-void TitleDocument::Quit() { CallActorMethod(DocumentActor(), kQuit); }
+void TitleDocument::Quit() { CallActorMethod(DocumentActor(), method_ids::kQuit); }
 
 uint16_t TitleDocument::NameToId(std::string_view name) const {
     const TitleDictionary* dictionary = Dictionary();

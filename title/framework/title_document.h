@@ -33,14 +33,8 @@ class ContextHolder;
 
 class TitleDocument : public EventTarget {
 public:
-    // Document actor methods.
+    // The document actor; its methods are in method_ids.h.
     static constexpr uint16_t kDocumentActorId = 1;
-    static constexpr uint16_t kSwitchContext = 201;
-    static constexpr uint16_t kQuit = 217;
-    static constexpr uint16_t kIsContextCurrent = 361;
-    static constexpr uint16_t kRequestContext = 374;
-    static constexpr uint16_t kReleaseContext = 375;
-    static constexpr uint16_t kIsContextLoaded = 376;
 
     // Switch and load modes: 1800 keeps the stage redrawing while the
     // context loads; any other mode (screens pass 1801) freezes its

@@ -9,6 +9,7 @@
 #include "tests/support/title_test_host.h"
 #include "title/framework/actor_link.h"
 #include "title/framework/media_control.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/short_ptr_list.h"
 
 namespace vardo {
@@ -160,8 +161,8 @@ TEST_F(ContextHolderTest, MediaEventsReachTheirHooksAndWhatTheyLeaveReachesTheOw
 
 TEST_F(ContextHolderTest, AnActorMediaControlDrivesItsLinksActor) {
     host_.AddActor("snd_8x21_a", kScreen);
-    host_.Answer("snd_8x21_a", ActorMediaControl::kIsPlaying, ScriptValue::OfBool(1));
-    host_.Answer("snd_8x21_a", ActorMediaControl::kIsPaused, ScriptValue::OfFloat(1));
+    host_.Answer("snd_8x21_a", method_ids::kIsPlaying, ScriptValue::OfBool(1));
+    host_.Answer("snd_8x21_a", method_ids::kIsPaused, ScriptValue::OfFloat(1));
     ActorLink link("snd_8x21_a", nullptr);
     ActorMediaControl media(link, nullptr);
     media.Play();

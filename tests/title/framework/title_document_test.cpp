@@ -9,6 +9,7 @@
 
 #include "tests/support/title_test_host.h"
 #include "title/framework/context_holder.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/scene_contexts.h"
 #include "title/framework/volume_control.h"
 
@@ -68,9 +69,9 @@ protected:
 TEST_F(TitleDocumentTest, EachContextAndQuitCallSendsItsExactMethod) {
     ContextHolder extra("cxt_8x21_extra");
     LoggingScene scene(host_);
-    host_.Answer("document", TitleDocument::kIsContextCurrent, ScriptValue::OfBool(1));
+    host_.Answer("document", method_ids::kIsContextCurrent, ScriptValue::OfBool(1));
     // Only the bool true is true.
-    host_.Answer("document", TitleDocument::kIsContextLoaded, ScriptValue::OfFloat(1.0));
+    host_.Answer("document", method_ids::kIsContextLoaded, ScriptValue::OfFloat(1.0));
 
     document_.SwitchContext("scr_8x21", TitleDocument::kFreezeRedraw);
     document_.SwitchContext("scr_8x21", TitleDocument::kKeepRedrawing);
