@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "title/framework/actor_proxy.h"
-#include "title/framework/media_control.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/screen_base.h"
 #include "title/framework/title_hooks.h"
 #include "title/framework/volume_control.h"
@@ -13,7 +13,7 @@ namespace vardo {
 namespace {
 
 // Sprite method: back to the first frame.
-constexpr uint16_t kRewindSprite = 219;
+constexpr uint16_t kRewindSprite = method_ids::kRewind;
 
 VolumeControl* the_volume = nullptr;
 
@@ -120,7 +120,7 @@ bool RootDocument::OnContextLoaded(const std::string& name) {
         SayNoScreen(name, "the screen could not be made");
         return false;
     }
-    if (after_display_timer_ != nullptr) after_display_timer_->Send(ActorMediaControl::kPlay);
+    if (after_display_timer_ != nullptr) after_display_timer_->Send(method_ids::kPlay);
     return true;
 }
 

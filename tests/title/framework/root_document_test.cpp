@@ -9,6 +9,7 @@
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/actor_proxy.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/screen_base.h"
 #include "title/framework/volume_control.h"
 
@@ -145,7 +146,7 @@ TEST_F(RootDocumentTest, TheRootHandlerTakesAndActsAsItsStepsSay) {
         }
         ASSERT_EQ(document.CurrentScreen() != nullptr, row.screen_present);
         document.SetKeyTarget(&keys);
-        host_.Answer(kInterrupt, ActorProxy::kIsMouseEnabled, ScriptValue::OfBool(row.interrupt_cover_on ? 1 : 0));
+        host_.Answer(kInterrupt, method_ids::kIsMouseEnabled, ScriptValue::OfBool(row.interrupt_cover_on ? 1 : 0));
         screen_takes_ = row.screen_takes;
         document.last_answer = !row.taken;
         host_.ClearLog();
