@@ -295,6 +295,23 @@ void TitleTestHost::CreateNamedActor(std::string_view name, uint16_t context_id,
     }));
 }
 
+void TitleTestHost::AddEngineClass(uint16_t class_id, ActorFactory factory) {
+    if (std::find(classes_.begin(), classes_.end(), class_id) == classes_.end()) classes_.push_back(class_id);
+    dictionary_->RegisterActorClass(class_id, std::move(factory));
+}
+
+Actor& TitleTestHost::AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id) {
+    while (dictionary_->GetActor(next_actor_id_) != nullptr) ++next_actor_id_;
+    const uint16_t actor_id = next_actor_id_++;
+    Feed(DeclarationList([&](FieldWriter& list) {
+        WriteCreateActor(list, static_cast<int16_t>(context_id), static_cast<int16_t>(class_id),
+                         static_cast<int16_t>(actor_id));
+        WriteNameParameter(list, name);
+        WriteEndOfParameters(list);
+    }));
+    return *dictionary_->GetActor(actor_id);
+}
+
 HostActor* TitleTestHost::FindActor(std::string_view name) const {
     for (HostActor* actor : actors_) {
         if (actor->Name().View() == name) return actor;

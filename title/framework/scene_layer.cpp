@@ -9,6 +9,7 @@
 #include "title/framework/cursor_proxy.h"
 #include "title/framework/script_call.h"
 #include "title/framework/title_document.h"
+#include "title/framework/visual_proxies.h"
 
 namespace vardo {
 namespace {
@@ -55,7 +56,7 @@ SceneLayer::~SceneLayer() {
 
 void SceneLayer::SetPalette(std::optional<std::string_view> name) {
     palette_name_ = name.has_value() ? NameRecord::CutName(*name) : std::string();
-    palette_ = nullptr;
+    palette_ = name.has_value() ? new PaletteProxy(palette_name_, this, &holder_) : nullptr;
 }
 
 void SceneLayer::SetCursorName(std::optional<std::string_view> name) {
@@ -81,7 +82,7 @@ void SceneLayer::FadeIn(int32_t ms, int32_t first, int32_t count, int32_t wait) 
     CallDisplay(wait, {MethodValue(kFadeToTarget), Milliseconds(ms), NumberValue(first), NumberValue(count)});
 }
 
-void SceneLayer::FadeToPalette(const ActorLink* palette, int32_t ms, int32_t first, int32_t count, int32_t wait) {
+void SceneLayer::FadeToPalette(const PaletteProxy* palette, int32_t ms, int32_t first, int32_t count, int32_t wait) {
     if (palette == nullptr) return;
     CallDisplay(wait, {MethodValue(kFadeToPaletteActor), ActorIdValue(palette->GetActorId()), Milliseconds(ms),
                        NumberValue(first), NumberValue(count)});
@@ -97,7 +98,7 @@ void SceneLayer::TargetPaletteNow(int32_t first, int32_t count, int32_t wait) {
     SceneLayer::FadeIn(0, first, count, wait);
 }
 
-void SceneLayer::PaletteNow(const ActorLink* palette, int32_t first, int32_t count, int32_t wait) {
+void SceneLayer::PaletteNow(const PaletteProxy* palette, int32_t first, int32_t count, int32_t wait) {
     SceneLayer::FadeToPalette(palette, 0, first, count, wait);
 }
 

@@ -29,6 +29,7 @@
 namespace vardo {
 
 class CursorProxy;
+class PaletteProxy;
 class TitleDocument;
 
 class SceneLayer : public StageProxy, public SceneContexts {
@@ -69,7 +70,7 @@ public:
     // the holder.
     virtual void SetPalette(std::optional<std::string_view> name);
     virtual void SetCursorName(std::optional<std::string_view> name);
-    const ActorLink* Palette() const { return palette_; }
+    PaletteProxy* Palette() const { return palette_; }
     CursorProxy* Cursor() const { return cursor_; }
     const std::string& PaletteName() const { return palette_name_; }
     const std::string& CursorName() const { return cursor_name_; }
@@ -84,13 +85,13 @@ public:
                               int32_t wait);
     virtual void FadeIn(int32_t ms, int32_t first, int32_t count, int32_t wait);
     // Nothing for no palette.
-    virtual void FadeToPalette(const ActorLink* palette, int32_t ms, int32_t first, int32_t count, int32_t wait);
+    virtual void FadeToPalette(const PaletteProxy* palette, int32_t ms, int32_t first, int32_t count, int32_t wait);
     // The scene layer's fades with duration 0, whatever a screen makes of
     // its own FadeOut and FadeIn.
     virtual void BlackNow(int32_t first, int32_t count, int32_t wait);
     virtual void ColourNow(int32_t red, int32_t green, int32_t blue, int32_t first, int32_t count, int32_t wait);
     virtual void TargetPaletteNow(int32_t first, int32_t count, int32_t wait);
-    virtual void PaletteNow(const ActorLink* palette, int32_t first, int32_t count, int32_t wait);
+    virtual void PaletteNow(const PaletteProxy* palette, int32_t first, int32_t count, int32_t wait);
     // Transitions: types 0 to 3 (Split 4 to 7, Iris 8 and 9); a type out of
     // range sends nothing.
     virtual void Wipe(int32_t type, int32_t ms, int32_t mode, int32_t colour, int32_t wait);
@@ -127,7 +128,7 @@ private:
     ContextHolder holder_;
     CursorProxy* cursor_ = nullptr;
     std::string cursor_name_;
-    const ActorLink* palette_ = nullptr;
+    PaletteProxy* palette_ = nullptr;
     std::string palette_name_;
 };
 

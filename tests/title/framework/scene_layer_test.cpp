@@ -14,6 +14,7 @@
 #include "title/framework/cursor_proxy.h"
 #include "title/framework/script_call.h"
 #include "title/framework/title_document.h"
+#include "title/framework/visual_proxies.h"
 
 namespace vardo {
 namespace {
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(SceneLayerTest, EachDisplayWrapperSendsItsValueListToTheBuiltInOfItsWait) {
     SceneLayer scene("scr_8x21", document_);
-    CursorProxy palette("scr_8x21", nullptr, nullptr);  // any link: its actor id is what is sent
+    PaletteProxy palette("scr_8x21", nullptr, nullptr);  // any actor: its id is what is sent
     using Call = std::function<void(SceneLayer&, int32_t wait)>;
     struct Case {
         const char* op;
@@ -184,14 +185,18 @@ TEST_F(SceneLayerTest, DestroyingTheLayerDeletesTheScreensChildrenBeforeItsActor
     auto scene = std::make_unique<SceneLayer>("scr_8x21", document_);
     scene->SetCursorName("cur_8x21_hand");
     scene->SetCursorName(std::nullopt);
+    scene->SetPalette("pal_8x21");
+    scene->SetPalette(std::nullopt);
     EXPECT_EQ(scene->Cursor(), nullptr);
-    EXPECT_EQ(scene->ScreenHolder().ChildCount(), 1U) << "a proxy made before stays with the holder";
+    EXPECT_EQ(scene->Palette(), nullptr);
+    EXPECT_EQ(scene->ScreenHolder().ChildCount(), 2U) << "proxies made before stay with the holder";
     scene.reset();  // AddressSanitizer watches the holder's deletion
     EXPECT_EQ(CurrentScene(), nullptr);
 }
 
 TEST_F(SceneLayerTest, ScreenOperationsReachTheEngine) {
     host_.AddActor("cur_8x21_hand", kScreen).SetCursorId(9);
+    const uint16_t palette_id = host_.AddActor("pal_8x21", kScreen).Id();
     SceneLayer scene("scr_8x21", document_);
     scene.SetCursorName("cur_8x21_hand");
     ASSERT_NE(scene.Cursor(), nullptr);
@@ -199,6 +204,12 @@ TEST_F(SceneLayerTest, ScreenOperationsReachTheEngine) {
     EXPECT_EQ(scene.Cursor()->Holder(), &scene.ScreenHolder());
     EXPECT_EQ(scene.Cursor()->GetCursorId(), 9);
     EXPECT_EQ(scene.CursorName(), "cur_8x21_hand");
+    scene.SetPalette("pal_8x21");
+    ASSERT_NE(scene.Palette(), nullptr);
+    EXPECT_EQ(scene.Palette()->Owner(), &scene);
+    EXPECT_EQ(scene.Palette()->Holder(), &scene.ScreenHolder());
+    EXPECT_EQ(scene.Palette()->GetActorId(), palette_id);
+    EXPECT_EQ(scene.PaletteName(), "pal_8x21");
     host_.ClearLog();
     scene.SwitchScreen("cxt_8x21_more", TitleDocument::kFreezeRedraw);
     scene.SwitchScreen("scr_none", TitleDocument::kKeepRedrawing);
