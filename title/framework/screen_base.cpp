@@ -4,6 +4,7 @@
 
 #include "title/framework/cycle_timer.h"
 #include "title/framework/media_proxies.h"
+#include "title/framework/member_callback.h"
 #include "title/framework/root_document.h"
 #include "title/framework/visual_proxies.h"
 
@@ -39,6 +40,20 @@ ScreenBase::ScreenBase(RootDocument& document, std::string name, std::optional<s
     help_sprite_ = new SpriteProxy(kHelpSpriteName, this, holder);
     drag_hotspot_ = new HotspotProxy(kDragItemName, this, holder);
     drag_catch_ = new HotspotProxy(kDragCatchName, this, holder);
+    shared_button_spec_ = ButtonSpec{this, holder, static_cast<int16_t>(ProxyKind::kSound),
+                                     static_cast<int16_t>(ProxyKind::kSpriteMovie)};
+    return_button_ = MakeOverlayButton(kReturnButtonName, kReturnRolloverName);
+    help_button_ = MakeOverlayButton(kHelpButtonName, kHelpRolloverName);
+}
+
+Button* ScreenBase::MakeOverlayButton(const char* name, const char* rollover) {
+    // No click media, and an action that calls nothing until the screen gives one.
+    auto* button = new Button(name, rollover, std::nullopt, shared_button_spec_,
+                              std::make_unique<MemberCallbackOf<ScreenBase>>(this), nullptr, std::nullopt);
+    button->SetHasRollover(true);
+    button->SetAnimateOnEnter(true);
+    button->SetActOnPress(true);
+    return button;
 }
 
 ScreenBase::~ScreenBase() {
@@ -48,6 +63,7 @@ ScreenBase::~ScreenBase() {
     sound_clip_ = nullptr;
     // Input waits for the next screen's after-display tick.
     SetKeyboardCover(true);
+    if (shared_button_spec_.owner == this) shared_button_spec_ = ButtonSpec{};
 }
 
 bool ScreenBase::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {

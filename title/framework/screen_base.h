@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "title/framework/button.h"
 #include "title/framework/scene_layer.h"
 
 namespace vardo {
@@ -46,6 +47,10 @@ public:
     static constexpr const char* kHelpSpriteName = "mov_8x00_Help";
     static constexpr const char* kDragCatchName = "hsp_8x00_DragCatch";
     static constexpr const char* kDragItemName = "hsp_8x00_DragItem";
+    static constexpr const char* kReturnButtonName = "hsp_8x00_return";
+    static constexpr const char* kHelpButtonName = "hsp_8x00_help";
+    static constexpr const char* kReturnRolloverName = "mov_8x00_Help_Return";
+    static constexpr const char* kHelpRolloverName = "mov_8x00_Help_Help";
     // Where a screen goes back to.
     static constexpr const char* kHubScreenName = "scr_8xn1";
     // The one fade every screen makes.
@@ -60,12 +65,23 @@ public:
     ScreenBase(RootDocument& document, std::string name, std::optional<std::string_view> background);
     ~ScreenBase() override;
 
+    // What the buttons of the screen being built share: this screen as
+    // their owner, its holder, sounds as click media and sprites as
+    // rollovers. Every screen's constructor sets it; the screens pass it
+    // when they build their own buttons.
+    static const ButtonSpec& SharedButtonSpec() { return shared_button_spec_; }
+
     RootDocument& Root() const { return root_; }
     const std::string& Name() const { return name_; }
     Overlay OverlayState() const { return overlay_; }
     ImageProxy* Background() const { return background_; }
     SpriteProxy& ReturnSprite() const { return *return_sprite_; }
     SpriteProxy& HelpSprite() const { return *help_sprite_; }
+    // Their rollovers animate while the pointer is over them and a press
+    // acts at once; the concrete screens give them their click media, their
+    // action and their mouse.
+    Button& ReturnButton() const { return *return_button_; }
+    Button& HelpButton() const { return *help_button_; }
     SoundProxy* SoundClip() const { return sound_clip_; }
     MovieProxy* MovieClip() const { return movie_clip_; }
     bool IsDragging() const { return dragging_; }
@@ -146,10 +162,15 @@ private:
     void StartDragOf(DragItem& item, ActorProxy* proxy, int32_t x, int32_t y, int32_t layer);
     void FollowPointer(const DragItem& item);
     void EndBlockingClip(TitleEvent event, const NameRecord* source, const EventArgument& argument);
+    Button* MakeOverlayButton(const char* name, const char* rollover);
     void StopBlockingClips();
+
+    static inline ButtonSpec shared_button_spec_;
 
     RootDocument& root_;
     std::string name_;
+    Button* return_button_ = nullptr;
+    Button* help_button_ = nullptr;
     ImageProxy* background_ = nullptr;
     SpriteProxy* return_sprite_ = nullptr;
     SpriteProxy* help_sprite_ = nullptr;

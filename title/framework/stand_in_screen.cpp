@@ -4,12 +4,15 @@
 #include <optional>
 #include <utility>
 
+#include "title/framework/member_callback.h"
+
 namespace vardo {
 
 StandInScreen::StandInScreen(RootDocument& document, std::string name)
     : ScreenBase(document, std::move(name), std::nullopt) {
     std::printf("screen %s: stand-in\n", Name().c_str());
     std::fflush(stdout);
+    ReturnButton().SetClickCallback(std::make_unique<MemberCallbackOf<ScreenBase>>(this, &ScreenBase::GoBack));
     OnEnter();
     FadeIn(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
 }

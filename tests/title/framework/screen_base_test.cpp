@@ -8,6 +8,7 @@
 #include "engine/runtime/events/events.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
+#include "title/framework/button.h"
 #include "title/framework/media_proxies.h"
 #include "title/framework/method_ids.h"
 #include "title/framework/root_document.h"
@@ -228,6 +229,40 @@ TEST_F(ScreenBaseTest, AScreenGoesUnderTheKeyboardCoverAndItsProxiesNewestFirst)
                      "gone img_8x21_b, scene clear, key target clear", "gone img_8x21_a, scene clear, key target clear"}));
     EXPECT_EQ(document_.KeyTarget(), nullptr);
     EXPECT_EQ(CurrentScene(), nullptr);
+}
+
+TEST_F(ScreenBaseTest, TheReturnAndHelpButtonsAreBuiltFromTheSharedSpec) {
+    const ButtonSpec& spec = ScreenBase::SharedButtonSpec();
+    EXPECT_EQ(spec.owner, screen_);
+    EXPECT_EQ(spec.holder, Holder());
+    EXPECT_EQ(spec.click_kind, static_cast<int16_t>(ProxyKind::kSound));
+    EXPECT_EQ(spec.rollover_kind, static_cast<int16_t>(ProxyKind::kSpriteMovie));
+    for (Button* button : {&screen_->ReturnButton(), &screen_->HelpButton()}) {
+        SCOPED_TRACE(button->Record().name);
+        EXPECT_EQ(button->Owner(), screen_);
+        EXPECT_EQ(button->Holder(), Holder());
+        EXPECT_TRUE(button->HasRollover());
+        EXPECT_FALSE(button->HasClickMedia());
+    }
+    EXPECT_EQ(screen_->ReturnButton().Record().name, "hsp_8x00_return");
+    EXPECT_EQ(Actor("hsp_8x00_return").Proxy(), &screen_->ReturnButton());
+    EXPECT_EQ(Actor("hsp_8x00_help").Proxy(), &screen_->HelpButton());
+
+    host_.SendActorEvent(Actor("scr_8x21"), kContextLeft);
+    EXPECT_EQ(ScreenBase::SharedButtonSpec().owner, nullptr);
+}
+
+TEST_F(ScreenBaseTest, AStandInsReturnButtonGoesBackToTheHub) {
+    host_.SendActorEvent(Actor("scr_8x21"), kContextLeft);
+    host_.DeclareScreen(50, "scr_8x40");
+    ::testing::internal::CaptureStdout();
+    host_.SendActorEvent(Actor("scr_8x40"), kContextEntered);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "screen scr_8x40: stand-in\n");
+    host_.Answer("hsp_8x00_return", method_ids::kIsMouseEnabled, ScriptValue::OfBool(1));
+    host_.ClearLog();
+    host_.Mouse(kMouseDown, &Actor("hsp_8x00_return"));
+    const Lines log = host_.TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "document: 201(aid 40, ptok 1801)"), log.end());
 }
 
 }  // namespace
