@@ -4,8 +4,9 @@
 // of the title (the document is made once it is there, as the title's run
 // makes it once the boot stream's first block is read), and two screen
 // contexts, each with a hotspot whose press counts in a global; the first
-// one's press also switches to the second screen. No subsystem registers a
-// factory, so both screens are stand-ins.
+// one's press also switches to the second screen; a third, the hub, is
+// reached under the blimp transition. No subsystem registers a factory, so
+// every screen is a stand-in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "engine/actors/document_actor.h"
 #include "engine/actors/hotspot_actor.h"
+#include "engine/actors/image_actor.h"
 #include "engine/actors/palette_actor.h"
+#include "engine/actors/sprite_movie_actor.h"
 #include "engine/actors/timer_actor.h"
 #include "tests/engine/actors/title_fixture.h"
 #include "tests/support/bytecode_builder.h"
@@ -33,6 +36,9 @@ constexpr int16_t kRootContext = 2;
 constexpr int16_t kStartContext = 4;
 constexpr int16_t kFirstContext = 5;
 constexpr int16_t kSecondContext = 6;
+constexpr int16_t kHubContext = 7;
+constexpr int16_t kBlimpPicture = 26;
+constexpr int16_t kBlimpSprite = 27;
 // When the after-display timer ticks after its start.
 constexpr double kTickAfter = 3.0;
 constexpr Rect kStageRect(0, 0, 640, 480);
@@ -80,8 +86,19 @@ protected:
             WriteNameParameter(list, RootDocument::kAfterDisplayTimerName);
             WriteHandlerParameter(list, 5, bc::ValueForm::Time(kTickAfter), bc::Block{});
             WriteEndOfParameters(list);
+            // The blimp: its picture and its sprite, hidden until a transition runs.
+            WriteCreateActor(list, kRootContext, ImageActor::kTypeId, kBlimpPicture);
+            WriteNameParameter(list, "img_8x00_bkgndBlimp");
+            Placed(list, kStageRect, -90);
+            list.Int16(ImageActor::kVisibleParameter).Byte(0);
+            WriteEndOfParameters(list);
+            WriteCreateActor(list, kRootContext, SpriteMovieActor::kClassId, kBlimpSprite);
+            WriteNameParameter(list, "spr_8x00_Blimp");
+            Placed(list, Rect(200, 200, 40, 20), -91);
+            list.Int16(SpriteMovieActor::kShownParameter).Byte(0);
+            WriteEndOfParameters(list);
         };
-        shared.activate = {20, 21, 22, 23, 24};
+        shared.activate = {20, 21, 22, 23, 24, kBlimpPicture, kBlimpSprite};
         AddContext(std::move(shared));
 
         ContextPlan start;
@@ -115,6 +132,18 @@ protected:
         second.activate = {kSecondContext, 60};
         AddContext(std::move(second));
 
+        ContextPlan hub;
+        hub.context_id = kHubContext;
+        hub.name = "scr_8xn1";
+        hub.needed = {kRootContext};
+        hub.declare = [](FieldWriter& list) {
+            WriteScreenActor(list, kHubContext, "scr_8xn1");
+            CountingHotspot(list, kHubContext, 70, 3, {});
+        };
+        hub.activate = {kHubContext, 70};
+        AddContext(std::move(hub));
+
+        AddScreen(kHubContext, kHubContext);
         AddScreen(kStartContext, kStartContext);
         AddScreen(kFirstContext, kFirstContext);
         AddScreen(kSecondContext, kSecondContext);
@@ -132,6 +161,18 @@ protected:
     bool KeyboardCoverOn() {
         HotspotActor* cover = dynamic_cast<HotspotActor*>(dictionary.GetActor(20));
         return cover != nullptr && Call(*cover, method_ids::kIsMouseEnabled).IsTrue();
+    }
+    bool Shows(int16_t id) {
+        Actor* actor = dictionary.GetActor(static_cast<uint16_t>(id));
+        return actor != nullptr && Call(*actor, method_ids::kIsVisible).IsTrue();
+    }
+    // Passes until the document has made the named screen.
+    ScreenBase* PassUntilScreen(RootDocument& document, std::string_view name) {
+        for (int pass = 0; pass < 200; ++pass) {
+            if (document.CurrentScreen() != nullptr && document.CurrentScreen()->Name() == name) break;
+            Pass();
+        }
+        return document.CurrentScreen();
     }
 
     ScreenFactory factory_;
@@ -172,6 +213,43 @@ TEST_F(ScreenSwitchTitleTest, InputWaitsForEachScreensTickAndAPressSwitchesScree
     EXPECT_EQ(Global(2), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "screen cxt_8x00_start: not a screen of this title\n"
               "screen scr_8xb1: stand-in\nscreen scr_8xb2: stand-in\n");
+}
+
+TEST_F(ScreenSwitchTitleTest, TheBlimpCoversASwitchAndTheNewScreenFadesInAfterIt) {
+    Boot(kStartContext);
+    RootDocument document(factory_);
+    ::testing::internal::CaptureStdout();
+    document.SwitchContext("scr_8xb1", TitleDocument::kFreezeRedraw);
+    ASSERT_NE(PassUntilScreen(document, "scr_8xb1"), nullptr);
+    PassFor(kTickAfter);
+    ASSERT_FALSE(KeyboardCoverOn());
+
+    document.CurrentScreen()->LeaveWithTransition("scr_8xn1", RootDocument::kBlimp);
+    EXPECT_FALSE(Shows(kBlimpPicture));
+    // The switch step, on the next clock pass: the blimp covers the stage.
+    Pass();
+    EXPECT_TRUE(Shows(kBlimpPicture));
+    EXPECT_TRUE(Shows(kBlimpSprite));
+    ScreenBase* hub = PassUntilScreen(document, "scr_8xn1");
+    ASSERT_NE(hub, nullptr);
+    // Made under the blimp: its fade-in darkened the blimp and started the uncover step.
+    EXPECT_TRUE(Shows(kBlimpPicture));
+    EXPECT_NE(document.GetTransitionMode(), RootDocument::kNoTransition);
+    // The uncover and fade-in steps follow on the next passes.
+    for (int pass = 0; pass < 5 && document.GetTransitionMode() != RootDocument::kNoTransition; ++pass) Pass();
+    EXPECT_EQ(document.GetTransitionMode(), RootDocument::kNoTransition);
+    EXPECT_FALSE(Shows(kBlimpPicture));
+    EXPECT_FALSE(Shows(kBlimpSprite));
+
+    // Input reaches the new screen only after its tick.
+    EXPECT_TRUE(KeyboardCoverOn());
+    Press(kOnGo);
+    EXPECT_EQ(Global(3), 0);
+    PassFor(kTickAfter);
+    Press(kOnGo);
+    EXPECT_EQ(Global(3), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "screen cxt_8x00_start: not a screen of this title\n"
+              "screen scr_8xb1: stand-in\nscreen scr_8xn1: stand-in\n");
 }
 
 }  // namespace
