@@ -455,6 +455,23 @@ void DiskImageCells(Corpus corpus) {
     }
 }
 
+// Control bytes: byte order, camera width and height, picture offset, view
+// origin; then the chunk body.
+void CameraPictureChunks(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    RunLengthOptions keeping;
+    keeping.skip_code = 3;
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        corpus.Add({code, 20, 12, 0, 0, 10, 4}, PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid)).Build());
+        corpus.Add({code, 12, 8, 3, 0xFE, 0xF0, 2},
+                   PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid, keeping)).Build());
+        corpus.Add({code, 30, 20, 2, 2, 0, 0}, PictureChunkBuilder(order).Picture(0, 20, 12, 20, EncodeRawRows(grid, 20)).Build());
+        corpus.Add({code, 20, 12, 0, 0, 0, 0},
+                   PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid)).HeaderLength(900).Build());
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -482,5 +499,6 @@ int main(int argc, char** argv) {
     MovieRecords(Corpus(folder, "movie_records_fuzz"));
     CelChunks(Corpus(folder, "cel_chunks_fuzz"));
     DiskImageCells(Corpus(folder, "disk_image_cells_fuzz"));
+    CameraPictureChunks(Corpus(folder, "camera_picture_chunks_fuzz"));
     return 0;
 }

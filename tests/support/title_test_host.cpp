@@ -272,9 +272,7 @@ HostActor& TitleTestHost::AddActor(std::string_view name, uint16_t context_id, u
 
 Actor* TitleTestHost::AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id,
                                      ActorFactory factory) {
-    // Kept out of AddClass, which would make the class record.
-    if (std::find(classes_.begin(), classes_.end(), class_id) == classes_.end()) classes_.push_back(class_id);
-    dictionary_->RegisterActorClass(class_id, std::move(factory));
+    AddEngineClass(class_id, std::move(factory));
     const uint16_t actor_id = NextFreeActorId();
     CreateNamedActor(name, context_id, class_id, actor_id);
     return dictionary_->GetActor(actor_id);
@@ -296,19 +294,14 @@ void TitleTestHost::CreateNamedActor(std::string_view name, uint16_t context_id,
 }
 
 void TitleTestHost::AddEngineClass(uint16_t class_id, ActorFactory factory) {
+    // Kept out of AddClass, which would make the class record.
     if (std::find(classes_.begin(), classes_.end(), class_id) == classes_.end()) classes_.push_back(class_id);
     dictionary_->RegisterActorClass(class_id, std::move(factory));
 }
 
 Actor& TitleTestHost::AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id) {
-    while (dictionary_->GetActor(next_actor_id_) != nullptr) ++next_actor_id_;
-    const uint16_t actor_id = next_actor_id_++;
-    Feed(DeclarationList([&](FieldWriter& list) {
-        WriteCreateActor(list, static_cast<int16_t>(context_id), static_cast<int16_t>(class_id),
-                         static_cast<int16_t>(actor_id));
-        WriteNameParameter(list, name);
-        WriteEndOfParameters(list);
-    }));
+    const uint16_t actor_id = NextFreeActorId();
+    CreateNamedActor(name, context_id, class_id, actor_id);
     return *dictionary_->GetActor(actor_id);
 }
 

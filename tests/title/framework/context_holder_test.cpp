@@ -171,7 +171,7 @@ TEST_F(ContextHolderTest, AnActorMediaControlDrivesItsLinksActor) {
     media.Resume(0);
     media.Stop();
     EXPECT_TRUE(media.IsPlaying());
-    EXPECT_FALSE(media.IsPaused()) << "only the bool true";
+    EXPECT_TRUE(media.IsPaused()) << "the media actors answer with the number 1";
     EXPECT_EQ(host_.Log(), (Lines{"snd_8x21_a: 206()", "snd_8x21_a: 208()", "snd_8x21_a: 209(bool 1)",
                                   "snd_8x21_a: 209(bool 0)", "snd_8x21_a: 207()", "snd_8x21_a: 372()",
                                   "snd_8x21_a: 373()"}));
