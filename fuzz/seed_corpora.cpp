@@ -424,6 +424,54 @@ void CelChunks(Corpus corpus) {
     }
 }
 
+// Control bytes: byte order; decompress (1), left to right (2), the cell
+// count (bits 2 to 4), a later cell count of 1 (0x20) and the slot count
+// (top bits); the pitch; the length of the records. Then three cell
+// records and their chunks, each after its length.
+void DiskImageCells(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 20);
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        FieldWriter records(order);
+        for (int16_t cell = 0; cell < 3; ++cell) records.Int16(cell).Int16(static_cast<int16_t>(100 + cell)).Int32(420);
+        const Bytes record_bytes = records.Bytes();
+        Bytes data = record_bytes;
+        for (const auto& [cell, type, stride, pixels] :
+             {std::tuple{0, 0, 20, EncodeRawRows(grid, 20)}, std::tuple{1, 1, 20, EncodeRunLength(grid)},
+              std::tuple{2, 7, 24, EncodeRawRows(grid, 24, 0, false)}}) {
+            FieldWriter index(order);
+            index.Int16(static_cast<int16_t>(cell));
+            const Bytes body = PictureChunkBuilder(order)
+                                   .Leading(index)
+                                   .Picture(static_cast<int16_t>(type), 20, 20, static_cast<int16_t>(stride), pixels)
+                                   .Build();
+            data.insert(data.end(), {static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())});
+            data.insert(data.end(), body.begin(), body.end());
+        }
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        const auto length = static_cast<uint8_t>(record_bytes.size());
+        corpus.Add({code, 0x8E, 20, length}, data);
+        corpus.Add({code, 0x8F, 21, length}, data);
+        corpus.Add({code, 0x6C, 20, length}, data);
+    }
+}
+
+// Control bytes: byte order, camera width and height, picture offset, view
+// origin; then the chunk body.
+void CameraPictureChunks(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    RunLengthOptions keeping;
+    keeping.skip_code = 3;
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const uint8_t code = order == ByteOrder::BigEndian ? 1 : 0;
+        corpus.Add({code, 20, 12, 0, 0, 10, 4}, PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid)).Build());
+        corpus.Add({code, 12, 8, 3, 0xFE, 0xF0, 2},
+                   PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid, keeping)).Build());
+        corpus.Add({code, 30, 20, 2, 2, 0, 0}, PictureChunkBuilder(order).Picture(0, 20, 12, 20, EncodeRawRows(grid, 20)).Build());
+        corpus.Add({code, 20, 12, 0, 0, 0, 0},
+                   PictureChunkBuilder(order).Picture(1, 20, 12, 20, EncodeRunLength(grid)).HeaderLength(900).Build());
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -450,5 +498,7 @@ int main(int argc, char** argv) {
     TextLayouts(Corpus(folder, "text_layout_fuzz"));
     MovieRecords(Corpus(folder, "movie_records_fuzz"));
     CelChunks(Corpus(folder, "cel_chunks_fuzz"));
+    DiskImageCells(Corpus(folder, "disk_image_cells_fuzz"));
+    CameraPictureChunks(Corpus(folder, "camera_picture_chunks_fuzz"));
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "sample/sample_title.h"
 
+#include <span>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -8,11 +10,15 @@
 #include "engine/actors/image_actor.h"
 #include "engine/actors/palette_actor.h"
 #include "engine/actors/screen_actor.h"
+#include "engine/actors/sound_actor.h"
+#include "engine/actors/cue_handlers.h"
 #include "engine/actors/document_actor.h"
+#include "engine/devices/display.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/core/string_resources.h"
 #include "platform/profile.h"
+#include "sample/lettering.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/picture_builder.h"
@@ -28,22 +34,6 @@ constexpr ByteOrder kOrder = ByteOrder::LittleEndian;
 
 FieldWriter Fields() { return FieldWriter(kOrder); }
 
-// Record 2: one declaration, the first screen's context, with its name.
-void WriteContextDeclarations(FieldWriter& out) {
-    out.Int16(1);  // count marker: declarations follow
-    out.Int16(kSkippedTableField).Int16(kFirstScreenContextId);
-    out.Int16(kSkippedTableField).Int16(kFirstScreenStreamId);
-    out.Int16(kContextName).String(kFirstScreenContextName);
-    out.Int16(kEnd);  // the last item code: the list ends
-}
-
-// Record 7: the first screen's actor shows the first screen's context.
-void WriteScreenContextPairs(FieldWriter& out) {
-    out.Int16(1).Int16(kSkippedTableField).Int16(kFirstScreenActorId);
-    out.Int16(kSkippedTableField).Int16(kFirstScreenContextId);
-    out.Int16(kEnd);
-}
-
 FieldWriter TitleHeader(const TitleVersion& version) {
     FieldWriter header = Fields();
     header.Int16(kTitleHeader);
@@ -56,48 +46,68 @@ FieldWriter TitleHeader(const TitleVersion& version) {
     header.Int16(kFunctionTable).Int16(kFunctionCount);
     header.Int16(kGlobals).Int16(kGlobalCount);
 
-    const std::vector<FileTableEntry> files = {
-        {kBootFileId, kBootFileName}, {kProfileFileId, kProfileFileName}, {kContextFileId, kContextFileName}};
+    const std::vector<FileTableEntry> files = {{kBootFileId, kBootFileName},
+                                               {kProfileFileId, kProfileFileName},
+                                               {kContextFileId, kContextFileName},
+                                               {kSecondContextFileId, kSecondContextFileName},
+                                               {kFirstAmbientFileId, kFirstAmbientFileName},
+                                               {kSecondAmbientFileId, kSecondAmbientFileName}};
     header.Int16(kFileTable);
     WriteFileTable(header, files);
 
-    const std::vector<StreamDirectoryEntry> streams = {
-        {kBootStreamId, kBootFileId, 0}, {kProfileStreamId, kProfileFileId, 0}, {kFirstScreenStreamId, kContextFileId, 0}};
+    const std::vector<StreamDirectoryEntry> streams = {{kBootStreamId, kBootFileId, 0},
+                                                       {kProfileStreamId, kProfileFileId, 0},
+                                                       {kFirstScreenStreamId, kContextFileId, 0},
+                                                       {kSecondScreenStreamId, kSecondContextFileId, 0},
+                                                       {kFirstAmbientStreamId, kFirstAmbientFileId, 0},
+                                                       {kSecondAmbientStreamId, kSecondAmbientFileId, 0}};
     header.Int16(kStreamDirectory);
     WriteStreamDirectory(header, streams);
 
-    header.Int16(kContextDeclarations);
-    WriteContextDeclarations(header);
-    header.Int16(kScreenContextPairs);
-    WriteScreenContextPairs(header);
+    // The screens' contexts, each with its name; each screen's actor shows
+    // its own context.
+    const ContextDeclarationEntry contexts[] = {
+        {kFirstScreenContextId, kFirstScreenStreamId, kFirstScreenContextName, {}},
+        {kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName, {}}};
+    WriteContextDeclarations(header, contexts);
+    const std::pair<int16_t, int16_t> pairs[] = {{kFirstScreenActorId, kFirstScreenContextId},
+                                                 {kSecondScreenActorId, kSecondScreenContextId}};
+    WriteScreenContextPairs(header, pairs);
     header.Int16(kEnd);
     return header;
 }
 
 namespace bc = bytecode;
+using test_support::SoundData;
 
 constexpr int16_t kStageWidth = 640;
 constexpr int16_t kStageHeight = 480;
+constexpr Rect kStageRect(0, 0, kStageWidth, kStageHeight);
 constexpr int16_t kRootStage = 2;
 constexpr int kDisplayCall = 12;
 constexpr int kQueuedDisplayCall = 13;
 constexpr int kSetPalette = 308;
 constexpr int kWipe = 316;
+constexpr int kIrisOpen = 328;
 constexpr int kFromColour = 330;
-constexpr Rect kLetteringRect(120, 40, 400, 96);
-constexpr Rect kGoRect(440, 340, 160, 100);
+constexpr Rect kLetteringRect(60, 40, 520, 96);
+constexpr Rect kVeilRect(200, 120, 240, 240);
+constexpr int32_t kAmbientBlockSamples = test_support::kSoundRate / 2;
 
-// Entry 0 black, 255 white, between them a ramp from deep blue to amber.
-std::vector<uint8_t> FirstScreenColours() {
+// Entry 0 black, 255 white, between them a ramp from `from` to `to`.
+std::vector<uint8_t> Ramp(const uint8_t (&from)[3], const uint8_t (&to)[3]) {
     std::vector<uint8_t> colours(768);
     for (int i = 1; i < 255; ++i) {
-        colours[3 * i] = static_cast<uint8_t>(20 + i * 235 / 255);
-        colours[3 * i + 1] = static_cast<uint8_t>(30 + i * 150 / 255);
-        colours[3 * i + 2] = static_cast<uint8_t>(160 - i * 140 / 255);
+        for (int c = 0; c < 3; ++c) colours[3 * i + c] = static_cast<uint8_t>(from[c] + (to[c] - from[c]) * i / 255);
     }
     for (int c = 0; c < 3; ++c) colours[3 * 255 + c] = 255;
     return colours;
 }
+
+// From deep blue to amber.
+std::vector<uint8_t> FirstScreenColours() { return Ramp({20, 30, 160}, {255, 180, 20}); }
+// From dark green to pale yellow.
+std::vector<uint8_t> SecondScreenColours() { return Ramp({10, 60, 30}, {250, 240, 150}); }
 
 // The background: a gradient of bands from the top down, with a road of
 // stripes across the lower third.
@@ -113,42 +123,66 @@ PixelGrid FirstScreenBackground() {
     return grid;
 }
 
-// A banner of bars on colour 0, which the keyed coding leaves out.
+// The title's name in white on colour 0, which the keyed coding leaves out.
 PixelGrid Lettering() {
     PixelGrid grid(kLetteringRect.width, kLetteringRect.height);
-    for (int y = 8; y < grid.height - 8; ++y) {
-        for (int x = 8; x < grid.width - 8; ++x) {
-            if ((x / 16) % 3 != 2) grid.At(x, y) = 255;
-        }
-    }
+    DrawLettering(grid, kTitleName, 56, Point(grid.width / 2, grid.height / 2), 255);
     return grid;
 }
 
-// The "Go" button: a disc on colour 0.
-PixelGrid GoButton() {
-    PixelGrid grid(kGoRect.width, kGoRect.height);
-    const int cx = grid.width / 2;
-    const int cy = grid.height / 2;
-    for (int y = 0; y < grid.height; ++y) {
-        for (int x = 0; x < grid.width; ++x) {
+// A filled ellipse of one colour on colour 0.
+PixelGrid Disc(int32_t width, int32_t height, uint8_t colour) {
+    PixelGrid grid(width, height);
+    const int cx = width / 2;
+    const int cy = height / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const int dx = (x - cx) * cy / cx;
             const int dy = y - cy;
-            if (dx * dx + dy * dy < cy * cy) grid.At(x, y) = 230;
+            if (dx * dx + dy * dy < cy * cy) grid.At(x, y) = colour;
         }
     }
     return grid;
 }
 
-std::vector<uint8_t> RunLengthPicture(const PixelGrid& grid) {
-    return PictureChunkBuilder(kOrder)
-        .Picture(1, grid.width, grid.height, static_cast<int16_t>(RowStride(grid.width)), EncodeRunLength(grid))
-        .Build();
+// A button: a disc lettered in white.
+PixelGrid Button(const Rect& rect, uint8_t colour, std::string_view text, int pixel_size) {
+    PixelGrid grid = Disc(rect.width, rect.height, colour);
+    DrawLettering(grid, text, pixel_size, Point(rect.width / 2, rect.height / 2), 255);
+    return grid;
 }
 
-std::vector<uint8_t> KeyedPicture(const PixelGrid& grid) {
-    return PictureChunkBuilder(kOrder)
-        .Picture(7, grid.width, grid.height, static_cast<int16_t>(grid.width), EncodeRawRows(grid, grid.width))
-        .Build();
+// The second screen's background, in the blocks coding: every 4 x 4 block
+// holds two colours, a diagonal of the lighter over a gradient by blocks.
+PixelGrid SecondScreenBackground() {
+    PixelGrid grid(kStageWidth, kStageHeight);
+    for (int y = 0; y < kStageHeight; ++y) {
+        for (int x = 0; x < kStageWidth; ++x) {
+            const uint8_t base = static_cast<uint8_t>(1 + (x / 4 + y / 4) * 100 / (kStageWidth / 4 + kStageHeight / 4));
+            grid.At(x, y) = (x % 4 == y % 4) ? static_cast<uint8_t>(base + 40) : base;
+        }
+    }
+    return grid;
+}
+
+// A sound that rises and dies away over its length.
+std::vector<int16_t> Enveloped(std::vector<int16_t> samples) {
+    const size_t count = samples.size();
+    const size_t attack = count / 10 + 1;
+    for (size_t i = 0; i < count; ++i) {
+        const double rise = i < attack ? static_cast<double>(i) / attack : 1.0;
+        const double fall = static_cast<double>(count - i) / count;
+        samples[i] = static_cast<int16_t>(samples[i] * rise * fall);
+    }
+    return samples;
+}
+
+// Two sines, mixed.
+std::vector<int16_t> Chord(double low, double high, double amplitude, double seconds) {
+    std::vector<int16_t> samples = test_support::SineWave(low, amplitude, seconds);
+    const std::vector<int16_t> other = test_support::SineWave(high, amplitude, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(samples[i] + other[i]);
+    return samples;
 }
 
 void OnRootStage(FieldWriter& out, const Rect& rect, int16_t z) {
@@ -157,50 +191,67 @@ void OnRootStage(FieldWriter& out, const Rect& rect, int16_t z) {
     out.Int16(SpatialActor::kZParameter).Coordinate(z);
 }
 
-void WriteImage(FieldWriter& out, int16_t id, const char* chunk, const Rect& rect, int16_t z) {
-    WriteCreateActor(out, kFirstScreenContextId, ImageActor::kTypeId, id);
+void WriteImage(FieldWriter& out, int16_t context, int16_t id, const char* chunk, const Rect& rect, int16_t z,
+                bool visible = true, double opacity = 1.0) {
+    WriteCreateActor(out, context, ImageActor::kTypeId, id);
     OnRootStage(out, rect, z);
     out.Int16(ImageActor::kChunkIdParameter).FourCC(chunk);
-    out.Int16(ImageActor::kVisibleParameter).Byte(1);
+    out.Int16(ImageActor::kVisibleParameter).Byte(visible ? 1 : 0);
+    if (opacity != 1.0) out.Int16(ImageActor::kOpacityParameter).Double(opacity);
     WriteEndOfParameters(out);
 }
 
-// The first screen's actors: the screen, its palette, the background, the
-// lettering, the "Go" button with its hotspot, and the stage's own hotspot
-// behind everything, which takes Escape.
-void WriteFirstScreenActors(FieldWriter& out) {
-    WriteCreateActor(out, kFirstScreenContextId, ScreenActor::kTypeId, kFirstScreenActorId);
+void WritePalette(FieldWriter& out, int16_t context, int16_t id, const std::vector<uint8_t>& colours) {
+    WriteCreateActor(out, context, PaletteActor::kTypeId, id);
+    out.Int16(PaletteActor::kColoursParameter).Raw(colours);
+    WriteEndOfParameters(out);
+}
+
+// A screen actor, which carries its context's id and name; when entered it
+// sets its palette and brings itself in by `transition` from black, both at
+// the end of the frame that draws it so the transition starts from black
+// and shows; shows its button, which makes that frame; and starts its
+// ambient sound.
+void WriteScreen(FieldWriter& out, int16_t context, const char* name, int16_t palette,
+                 std::vector<bc::Expr> transition, int16_t button, int16_t ambient) {
+    WriteCreateActor(out, context, ScreenActor::kTypeId, context);
     out.Int16(ScreenActor::kCursorParameter).Int16(kArrowCursorId);
-    WriteNameParameter(out, kFirstScreenContextName);
-    // Entered: the screen's palette and a wipe from black, both at the end
-    // of the frame that draws it, so the wipe starts from black and shows.
-    WriteHandlerParameter(
-        out, kContextEntered, bc::ValueForm::None(),
-        bc::Block{bc::CallFunction(kQueuedDisplayCall, {bc::Ptok(kSetPalette), bc::Aid(kFirstScreenPaletteId)}),
-                  bc::CallFunction(kQueuedDisplayCall,
-                                   {bc::Ptok(kWipe), bc::Seconds(0.5), bc::Ptok(kFromColour), bc::Float(0)})});
+    WriteNameParameter(out, name);
+    WriteHandlerParameter(out, kContextEntered, bc::ValueForm::None(),
+                          bc::Block{bc::CallFunction(kQueuedDisplayCall, {bc::Ptok(kSetPalette), bc::Aid(palette)}),
+                                    bc::CallFunction(kQueuedDisplayCall, std::move(transition)),
+                                    bc::CallMethod(ImageActor::kShowMethod, bc::Aid(button), {}),
+                                    bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(ambient), {})});
     WriteEndOfParameters(out);
+}
 
-    WriteCreateActor(out, kFirstScreenContextId, PaletteActor::kTypeId, kFirstScreenPaletteId);
-    out.Int16(PaletteActor::kColoursParameter).Raw(FirstScreenColours());
-    WriteEndOfParameters(out);
-
-    WriteImage(out, kFirstScreenBackgroundId, kFirstScreenBackgroundChunk, Rect(0, 0, kStageWidth, kStageHeight), 100);
-    WriteImage(out, kFirstScreenLetteringId, kFirstScreenLetteringChunk, kLetteringRect, 20);
-    WriteImage(out, kGoPictureId, kGoPictureChunk, kGoRect, 10);
-
-    WriteCreateActor(out, kFirstScreenContextId, HotspotActor::kTypeId, kGoHotspotId);
-    OnRootStage(out, kGoRect, 0);
-    // A diamond within the button's box.
-    out.Int16(HotspotActor::kPolygonParameter).Int16(4);
-    out.Point(kGoRect.width / 2, 0).Point(kGoRect.width, kGoRect.height / 2);
-    out.Point(kGoRect.width / 2, kGoRect.height).Point(0, kGoRect.height / 2);
+// A hotspot that shows the hand and, when let go, switches to `screen`;
+// `pressed` runs when it is pressed. A diamond one takes the pointer only
+// within the diamond its box holds.
+void WriteSwitchHotspot(FieldWriter& out, int16_t context, int16_t id, const Rect& rect, bool diamond,
+                        int16_t screen, bc::Block pressed) {
+    WriteCreateActor(out, context, HotspotActor::kTypeId, id);
+    OnRootStage(out, rect, 0);
+    if (diamond) {
+        // A diamond within the button's box.
+        out.Int16(HotspotActor::kPolygonParameter).Int16(4);
+        out.Point(rect.width / 2, 0).Point(rect.width, rect.height / 2);
+        out.Point(rect.width / 2, rect.height).Point(0, rect.height / 2);
+    }
     out.Int16(HotspotActor::kMouseEnabledParameter).Byte(1);
     out.Int16(HotspotActor::kCursorParameter).Int16(kHandCursorId);
+    WriteHandlerParameter(out, kMouseDown, bc::ValueForm::None(), std::move(pressed));
+    WriteHandlerParameter(out, kMouseUp, bc::ValueForm::None(),
+                          bc::Block{bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(DocumentActor::kActorId),
+                                                   {bc::Aid(screen), bc::Float(kSwitchMode)})});
     WriteEndOfParameters(out);
+}
 
-    WriteCreateActor(out, kFirstScreenContextId, HotspotActor::kTypeId, kStageHotspotId);
-    OnRootStage(out, Rect(0, 0, kStageWidth, kStageHeight), 1000);
+// The stage's own hotspot behind everything, which takes Escape: a fade to
+// black, and the title ends.
+void WriteStageHotspot(FieldWriter& out, int16_t context, int16_t id) {
+    WriteCreateActor(out, context, HotspotActor::kTypeId, id);
+    OnRootStage(out, kStageRect, 1000);
     out.Int16(HotspotActor::kMouseEnabledParameter).Byte(1);
     WriteHandlerParameter(out, kKeyDown, bc::ValueForm::Float(kEscapeKey),
                           bc::Block{bc::CallFunction(kDisplayCall, {bc::Ptok(kFadeToBlack), bc::Seconds(0.3)}),
@@ -208,12 +259,119 @@ void WriteFirstScreenActors(FieldWriter& out) {
     WriteEndOfParameters(out);
 }
 
+// A sound actor over its format; its blocks come in the context's stream
+// (and are kept, so it plays again) or in a stream of its own.
+void WriteSound(FieldWriter& out, int16_t context, int16_t id, const char* chunk, const SoundData& sound,
+                int16_t own_stream = 0) {
+    WriteCreateActor(out, context, SoundActor::kClassId, id);
+    if (own_stream != 0) {
+        test_support::WriteSoundStreamParameter(out, own_stream);
+    } else {
+        test_support::WriteKeepDataParameter(out, 0);
+    }
+    test_support::WriteSoundChunkIdParameter(out, chunk);
+    test_support::WriteSoundFormatParameter(out, sound);
+}
+
+// The first screen's actors: the screen, its palette, the background, the
+// lettering, the "Go" button with its hotspot and its click, the ambient
+// sound whose cue shows a picture, and the stage's own hotspot.
+void WriteFirstScreenActors(FieldWriter& out) {
+    constexpr int16_t context = kFirstScreenContextId;
+    WriteScreen(out, context, kFirstScreenContextName, kFirstScreenPaletteId,
+                {bc::Ptok(kWipe), bc::Seconds(kWipeSeconds), bc::Ptok(kFromColour), bc::Float(0)}, kGoPictureId,
+                kFirstAmbientId);
+    WritePalette(out, context, kFirstScreenPaletteId, FirstScreenColours());
+    WriteImage(out, context, kFirstScreenBackgroundId, kFirstScreenBackgroundChunk, kStageRect, 100);
+    WriteImage(out, context, kFirstScreenLetteringId, kFirstScreenLetteringChunk, kLetteringRect, 20);
+    WriteImage(out, context, kGoPictureId, kGoPictureChunk, kGoRect, 10, false);
+    WriteImage(out, context, kCuePictureId, kCuePictureChunk, kCueRect, 15, false);
+    WriteSwitchHotspot(out, context, kGoHotspotId, kGoRect, true, kSecondScreenActorId,
+                       bc::Block{bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(kClickSoundId), {})});
+    WriteStageHotspot(out, context, kStageHotspotId);
+
+    WriteSound(out, context, kClickSoundId, kClickSoundChunk, ClickSound());
+    WriteEndOfParameters(out);
+    WriteSound(out, context, kFirstAmbientId, kFirstAmbientChunk, AmbientSound(kFirstAmbientStreamId),
+               kFirstAmbientStreamId);
+    WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(kCueSeconds),
+                          bc::Block{bc::CallMethod(ImageActor::kShowMethod, bc::Aid(kCuePictureId), {})});
+    WriteEndOfParameters(out);
+}
+
+// The second screen's actors: the screen, which comes in by an iris opening
+// on the "Go" button; its palette, its background, a picture seen through,
+// the "Back" button with its hotspot, its ambient sound and the stage's own
+// hotspot.
+void WriteSecondScreenActors(FieldWriter& out) {
+    constexpr int16_t context = kSecondScreenContextId;
+    const Point go_centre(kGoRect.x + kGoRect.width / 2, kGoRect.y + kGoRect.height / 2);
+    WriteScreen(out, context, kSecondScreenContextName, kSecondScreenPaletteId,
+                {bc::Ptok(kIrisOpen), bc::Seconds(kIrisSeconds), bc::Ptok(kFromColour), bc::Float(0),
+                 bc::Float(go_centre.x), bc::Float(go_centre.y)},
+                kBackPictureId, kSecondAmbientId);
+    WritePalette(out, context, kSecondScreenPaletteId, SecondScreenColours());
+    WriteImage(out, context, kSecondScreenBackgroundId, kSecondScreenBackgroundChunk, kStageRect, 100);
+    WriteImage(out, context, kVeilPictureId, kVeilPictureChunk, kVeilRect, 20, true, kVeilOpacity);
+    WriteImage(out, context, kBackPictureId, kBackPictureChunk, kBackRect, 10, false);
+    WriteSwitchHotspot(out, context, kBackHotspotId, kBackRect, false, kFirstScreenActorId, bc::Block{});
+    WriteStageHotspot(out, context, kSecondStageHotspotId);
+    WriteSound(out, context, kSecondAmbientId, kSecondAmbientChunk, AmbientSound(kSecondAmbientStreamId),
+               kSecondAmbientStreamId);
+    WriteEndOfParameters(out);
+}
+
+// A context stream: the opening declarations that load the context and
+// create its actors, the picture chunks, the blocks of its sounds; then the actors
+// come to life once their pictures are in, and the context's declarations
+// are complete.
+StreamFileBuilder ContextStream(int16_t context_id, const char* name, void (*write_actors)(FieldWriter&),
+                                const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pictures,
+                                const ChunkSequence& sounds, std::span<const int16_t> activated) {
+    StreamFileBuilder stream(kOrder);
+    FieldWriter opening = Fields();
+    opening.Int16(kDeclarations);
+    opening.Int16(kLoadContext).Int16(context_id);
+    opening.Int16(kNameLoadedContext).Int16(context_id).String(name);
+    write_actors(opening);
+    opening.Int16(kEnd);
+    stream.Chunk(kChunkId, opening);
+    for (const auto& [chunk, body] : pictures) stream.Chunk(chunk, body);
+    stream.Chunks(sounds);
+    FieldWriter closing = Fields();
+    closing.Int16(kDeclarations);
+    for (const int16_t id : activated) closing.Int16(kActivateActor).Int16(id);
+    closing.Int16(kContextComplete).Int16(context_id).Int16(kEnd);
+    stream.Chunk(kChunkId, closing);
+    return stream;
+}
+
 }  // namespace
 
+SoundData ClickSound() {
+    // A short high blip, its samples in a single ADPCM block.
+    const std::vector<int16_t> samples = Enveloped(test_support::SineWave(1400.0, 0.8, 0.12));
+    return test_support::AdpcmSound(samples, static_cast<uint32_t>(samples.size() & ~size_t{1}));
+}
+
+SoundData AmbientSound(int16_t stream_id) {
+    // A soft chord of three seconds, different on each screen.
+    const bool first = stream_id == kFirstAmbientStreamId;
+    const std::vector<int16_t> samples = Chord(first ? 220.0 : 196.0, first ? 330.0 : 294.0, 0.12, 3.0);
+    return test_support::Pcm16Sound(samples, kAmbientBlockSamples, kOrder);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures() {
-    return {{kFirstScreenBackgroundChunk, RunLengthPicture(FirstScreenBackground())},
-            {kFirstScreenLetteringChunk, KeyedPicture(Lettering())},
-            {kGoPictureChunk, KeyedPicture(GoButton())}};
+    return {{kFirstScreenBackgroundChunk, RunLengthPictureChunk(kOrder, FirstScreenBackground())},
+            {kFirstScreenLetteringChunk, KeyedPictureChunk(kOrder, Lettering())},
+            {kGoPictureChunk, KeyedPictureChunk(kOrder, Button(kGoRect, 230, "Go", 48))},
+            {kCuePictureChunk, KeyedPictureChunk(kOrder, Disc(kCueRect.width, kCueRect.height, 250))}};
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SecondScreenPictures() {
+    return {{kSecondScreenBackgroundChunk, BlocksPictureChunk(kOrder, SecondScreenBackground())},
+            {kVeilPictureChunk, KeyedPictureChunk(kOrder, Disc(kVeilRect.width, kVeilRect.height, 250))},
+            {kBackPictureChunk, KeyedPictureChunk(kOrder, Button(kBackRect, 180, "Back", 32))}};
 }
 
 StreamFileBuilder BootStream(const SampleTitleOptions& options) {
@@ -226,6 +384,9 @@ StreamFileBuilder BootStream(const SampleTitleOptions& options) {
     WriteSystemCursor(first_screen, kArrowCursorId, kSystemArrow);
     WriteProgramCursor(first_screen, kHandCursorId, kHandCursorName);
     WriteProgramCursor(first_screen, kNoCursorId, kNoCursorName);
+    // The display's longest fade, and the palette it starts from.
+    first_screen.Int16(Display::kMaximumFadeTimeTag).Time(Time(kLongestFadeSeconds));
+    first_screen.Int16(Display::kTargetPaletteTag).Raw(FirstScreenColours());
     first_screen.Int16(kEnd);
     boot.Chunk(kChunkId, first_screen);
     if (options.damaged_boot_header) boot.OverrideFormType("XXXX");
@@ -235,23 +396,20 @@ StreamFileBuilder BootStream(const SampleTitleOptions& options) {
 StreamFileBuilder ProfileStream() { return StreamFileBuilder(kOrder); }
 
 StreamFileBuilder FirstScreenContextStream() {
-    StreamFileBuilder context(kOrder);
-    FieldWriter opening = Fields();
-    opening.Int16(kDeclarations);
-    opening.Int16(kLoadContext).Int16(kFirstScreenContextId);
-    opening.Int16(kNameLoadedContext).Int16(kFirstScreenContextId).String(kFirstScreenContextName);
-    WriteFirstScreenActors(opening);
-    opening.Int16(kEnd);
-    context.Chunk(kChunkId, opening);
-    for (const auto& [chunk, body] : FirstScreenPictures()) context.Chunk(chunk, body);
-    // The actors come to life once their pictures are in; then the context's
-    // declarations are complete.
-    FieldWriter closing = Fields();
-    closing.Int16(kDeclarations);
-    for (const int16_t id : kFirstScreenActivated) closing.Int16(kActivateActor).Int16(id);
-    closing.Int16(kContextComplete).Int16(kFirstScreenContextId).Int16(kEnd);
-    context.Chunk(kChunkId, closing);
-    return context;
+    return ContextStream(kFirstScreenContextId, kFirstScreenContextName, WriteFirstScreenActors, FirstScreenPictures(),
+                         test_support::SoundChunks(kOrder, kClickSoundChunk, ClickSound()), kFirstScreenActivated);
+}
+
+StreamFileBuilder SecondScreenContextStream() {
+    return ContextStream(kSecondScreenContextId, kSecondScreenContextName, WriteSecondScreenActors,
+                         SecondScreenPictures(), ChunkSequence(kOrder), kSecondScreenActivated);
+}
+
+StreamFileBuilder AmbientStream(int16_t stream_id) {
+    StreamFileBuilder stream(kOrder);
+    stream.Chunks(test_support::SoundChunks(
+        kOrder, stream_id == kFirstAmbientStreamId ? kFirstAmbientChunk : kSecondAmbientChunk, AmbientSound(stream_id)));
+    return stream;
 }
 
 void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options) {
@@ -261,6 +419,9 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     BootStream(options).WriteTo(folder / kBootFileName);
     ProfileStream().WriteTo(folder / kProfileFileName);
     FirstScreenContextStream().WriteTo(folder / kContextFileName);
+    SecondScreenContextStream().WriteTo(folder / kSecondContextFileName);
+    AmbientStream(kFirstAmbientStreamId).WriteTo(folder / kFirstAmbientFileName);
+    AmbientStream(kSecondAmbientStreamId).WriteTo(folder / kSecondAmbientFileName);
 }
 
 std::string WriteInstallSetting(const std::string& installed_file) {

@@ -17,47 +17,101 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/core/geometry.h"
+#include "tests/support/sound_builder.h"
 #include "tests/support/stream_file_builder.h"
 
 namespace vardo::sample {
 
 inline constexpr const char* kTitleName = "Vardo Speedline";
 
-// The title's files, by file id.
+// The title's files, by file id: the two boot streams, a context file for
+// each screen and a file for each screen's ambient sound.
 inline constexpr int16_t kBootFileId = 1;
 inline constexpr int16_t kProfileFileId = 2;
 inline constexpr int16_t kContextFileId = 3;
+inline constexpr int16_t kSecondContextFileId = 4;
+inline constexpr int16_t kFirstAmbientFileId = 5;
+inline constexpr int16_t kSecondAmbientFileId = 6;
 inline constexpr const char* kBootFileName = "boot.stm";
 inline constexpr const char* kProfileFileName = "profile.stm";
 inline constexpr const char* kContextFileName = "Vardo_Speedline.CXT";
+inline constexpr const char* kSecondContextFileName = "Vardo_Speedline_2.CXT";
+inline constexpr const char* kFirstAmbientFileName = "ambient1.stm";
+inline constexpr const char* kSecondAmbientFileName = "ambient2.stm";
 
 // Its streams, each at the start of its own file.
 inline constexpr int16_t kBootStreamId = 1;
 inline constexpr int16_t kProfileStreamId = 2;
 inline constexpr int16_t kFirstScreenStreamId = 3;
+inline constexpr int16_t kSecondScreenStreamId = 4;
+inline constexpr int16_t kFirstAmbientStreamId = 5;
+inline constexpr int16_t kSecondAmbientStreamId = 6;
 
-// The first screen: its context, and its screen actor, which carries the id
-// (and the name) of its own context, the screen-to-context pair mapping the
-// id to itself: the title's document reads the context of a screen that is
-// entered or left from the screen actor's id.
+// The screens: each has its context, and its screen actor, which carries the
+// id (and the name) of its own context, the screen-to-context pair mapping
+// the id to itself: the title's document reads the context of a screen that
+// is entered or left from the screen actor's id.
 inline constexpr int16_t kFirstScreenContextId = 10;
 inline constexpr int16_t kFirstScreenActorId = kFirstScreenContextId;
 inline constexpr const char* kFirstScreenContextName = "scr_8xb1";
+inline constexpr int16_t kSecondScreenContextId = 20;
+inline constexpr int16_t kSecondScreenActorId = kSecondScreenContextId;
+inline constexpr const char* kSecondScreenContextName = "scr_8xb2";
 
-// The first screen's actors, and the chunks of its pictures.
+// The first screen's actors, and the chunks of its pictures and sounds.
 inline constexpr int16_t kFirstScreenPaletteId = 11;
 inline constexpr int16_t kFirstScreenBackgroundId = 12;
 inline constexpr int16_t kFirstScreenLetteringId = 13;
 inline constexpr int16_t kGoPictureId = 14;
 inline constexpr int16_t kGoHotspotId = 15;
 inline constexpr int16_t kStageHotspotId = 16;
+inline constexpr int16_t kClickSoundId = 17;
+inline constexpr int16_t kFirstAmbientId = 18;
+inline constexpr int16_t kCuePictureId = 19;
 inline constexpr const char* kFirstScreenBackgroundChunk = "bg01";
 inline constexpr const char* kFirstScreenLetteringChunk = "tl01";
 inline constexpr const char* kGoPictureChunk = "go01";
+inline constexpr const char* kCuePictureChunk = "cu01";
+inline constexpr const char* kClickSoundChunk = "ck01";
+inline constexpr const char* kFirstAmbientChunk = "am01";
 // The actors the context's last declarations activate, in order.
-inline constexpr int16_t kFirstScreenActivated[] = {kFirstScreenActorId, kFirstScreenBackgroundId,
-                                                     kFirstScreenLetteringId, kGoPictureId, kGoHotspotId,
-                                                     kStageHotspotId};
+inline constexpr int16_t kFirstScreenActivated[] = {
+    kFirstScreenActorId, kFirstScreenBackgroundId, kFirstScreenLetteringId, kGoPictureId, kGoHotspotId,
+    kStageHotspotId,     kCuePictureId,            kClickSoundId,           kFirstAmbientId};
+
+// The second screen's actors and chunks.
+inline constexpr int16_t kSecondScreenPaletteId = 21;
+inline constexpr int16_t kSecondScreenBackgroundId = 22;
+inline constexpr int16_t kVeilPictureId = 23;
+inline constexpr int16_t kBackPictureId = 24;
+inline constexpr int16_t kBackHotspotId = 25;
+inline constexpr int16_t kSecondAmbientId = 26;
+inline constexpr int16_t kSecondStageHotspotId = 27;
+inline constexpr const char* kSecondScreenBackgroundChunk = "bg02";
+inline constexpr const char* kVeilPictureChunk = "vl02";
+inline constexpr const char* kBackPictureChunk = "bk02";
+inline constexpr const char* kSecondAmbientChunk = "am02";
+inline constexpr int16_t kSecondScreenActivated[] = {kSecondScreenActorId, kSecondScreenBackgroundId,
+                                                      kVeilPictureId,       kBackPictureId,
+                                                      kBackHotspotId,       kSecondStageHotspotId,
+                                                      kSecondAmbientId};
+
+// Where the pictures that take clicks lie, and the first screen's cue
+// picture, which its ambient sound shows one second in.
+inline constexpr Rect kGoRect(440, 340, 160, 100);
+inline constexpr Rect kBackRect(40, 380, 160, 64);
+inline constexpr Rect kCueRect(40, 160, 64, 64);
+inline constexpr double kCueSeconds = 1.0;
+inline constexpr double kVeilOpacity = 0.5;
+
+// Go and Back switch screens in this mode: the stage stands still until the
+// new screen is entered.
+inline constexpr int kSwitchMode = 1801;
+// Each screen comes in over this many seconds: the first by a wipe, the
+// second by an iris opening on the "Go" button.
+inline constexpr double kWipeSeconds = 0.5;
+inline constexpr double kIrisSeconds = 0.5;
 
 // The title's cursors: the system arrow, the pointing hand over what can be
 // clicked, and none.
@@ -74,9 +128,13 @@ inline constexpr int16_t kEscapeKey = 27;
 inline constexpr int kFadeToBlack = 300;
 inline constexpr int kDocumentQuit = 217;
 
+// The longest fade the display makes, which the boot stream declares.
+inline constexpr double kLongestFadeSeconds = 2.0;
+
 // The sizes the header declares.
 inline constexpr int16_t kDeclaredActorCount = 200;
-inline constexpr int16_t kFunctionCount = 0;
+// The function table holds the built-ins only (their ids are below 40).
+inline constexpr int16_t kFunctionCount = 40;
 inline constexpr int16_t kGlobalCount = 0;
 
 // Record kinds of an "igod" chunk, and the tags the sample uses.
@@ -117,14 +175,20 @@ struct SampleTitleOptions {
     bool damaged_boot_header = false;
 };
 
-// The three streams.
+// The streams.
 StreamFileBuilder BootStream(const SampleTitleOptions& options = {});
 StreamFileBuilder ProfileStream();
 StreamFileBuilder FirstScreenContextStream();
-// The first screen's picture chunks, by chunk id, in the order of the stream.
+StreamFileBuilder SecondScreenContextStream();
+StreamFileBuilder AmbientStream(int16_t stream_id);
+// A screen's picture chunks, by chunk id, in the order of the stream.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures();
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SecondScreenPictures();
+// The click, and each screen's ambient sound, as the title holds them.
+test_support::SoundData ClickSound();
+test_support::SoundData AmbientSound(int16_t stream_id);
 
-// Writes the title's three files into the folder, making it when missing.
+// Writes the title's files into the folder, making it when missing.
 // Throws std::runtime_error when a file cannot be written.
 void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options = {});
 

@@ -85,7 +85,8 @@ String PlayerEngineServices::HooksLanguageName::LanguageName() const {
     return hooks != nullptr ? String(hooks->LanguageName()) : String();
 }
 
-PlayerEngineServices::PlayerEngineServices(ScreenSource screen) : screen_(std::move(screen)) {}
+PlayerEngineServices::PlayerEngineServices(ScreenSource screen, WaveOutSource wave_out)
+    : screen_(std::move(screen)), wave_out_source_(std::move(wave_out)) {}
 
 PlayerEngineServices::~PlayerEngineServices() = default;
 
@@ -269,9 +270,13 @@ void PlayerEngineServices::StartContextManager(uint16_t boot_stream_id) {
 
 void PlayerEngineServices::OpenWaveDevice() {
     if (wave_player_ != nullptr) return;
-    wave_out_ = std::make_unique<platform::SdlWaveOutSystem>();
+    platform::WaveOutSystem* wave_out = wave_out_source_ ? wave_out_source_() : nullptr;
+    if (wave_out == nullptr) {
+        wave_out_ = std::make_unique<platform::SdlWaveOutSystem>();
+        wave_out = wave_out_.get();
+    }
     silent_wave_out_ = std::make_unique<platform::SilentWaveOutSystem>();
-    wave_player_ = std::make_unique<WavePlayer>(*wave_out_, silent_wave_out_.get());
+    wave_player_ = std::make_unique<WavePlayer>(*wave_out, silent_wave_out_.get());
     // Done notices come from the audio thread: they end the loop's idle wait.
     wave_player_->WakeOnDoneNotices(&platform::SdlEventWait::Wake);
     wave_player_->Init();

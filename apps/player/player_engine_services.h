@@ -60,7 +60,11 @@ public:
     // buffer and shows nothing).
     using ScreenSource = std::function<platform::StageScreen*()>;
 
-    explicit PlayerEngineServices(ScreenSource screen = {});
+    // Where the wave player plays: a wave-out system the caller keeps, asked
+    // for when the wave device opens (none: SDL audio).
+    using WaveOutSource = std::function<platform::WaveOutSystem*()>;
+
+    explicit PlayerEngineServices(ScreenSource screen = {}, WaveOutSource wave_out = {});
     ~PlayerEngineServices() override;
 
     void CreateStreamFileCache() override;
@@ -140,6 +144,7 @@ private:
     };
 
     ScreenSource screen_;
+    WaveOutSource wave_out_source_;
     std::unique_ptr<StreamFileCache> cache_;
     std::unique_ptr<TitleDictionary> dictionary_;
     std::unique_ptr<FunctionTable> functions_;

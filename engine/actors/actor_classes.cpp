@@ -5,6 +5,7 @@
 #include "engine/actors/camera_actor.h"
 #include "engine/actors/canvas_actor.h"
 #include "engine/actors/cursor_actor.h"
+#include "engine/actors/disk_image_actor.h"
 #include "engine/actors/font_actor.h"
 #include "engine/actors/hotspot_actor.h"
 #include "engine/actors/image_actor.h"
@@ -35,6 +36,7 @@ const ActorClassRow kActorClasses[] = {
     {StageActor::kTypeId, Make<StageActor>},
     {CameraActor::kClassId, Make<CameraActor>},
     {ImageActor::kTypeId, Make<ImageActor>},
+    {DiskImageActor::kTypeId, Make<DiskImageActor>},
     {SoundActor::kClassId, SoundActor::Create},
     {CursorActor::kTypeId, Make<CursorActor>},
     {HotspotActor::kTypeId, Make<HotspotActor>},

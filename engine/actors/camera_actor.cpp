@@ -1,11 +1,14 @@
 #include "engine/actors/camera_actor.h"
 
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/actors/interpolation.h"
 #include "engine/actors/method_arguments.h"
-#include "engine/devices/draw_context.h"
+#include "engine/devices/blit.h"
 #include "engine/runtime/core/numeric.h"
+#include "engine/runtime/core/region.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/title/actor_event.h"
@@ -39,6 +42,10 @@ CameraActor::~CameraActor() {
     RemoveClockTimer(&timer_);
     if (attached_ && Parent() != nullptr) Parent()->RemoveView(this);
     attached_ = false;
+    picture_.Unregister(*this);
+    picture_.DropPending();
+    own_context_.SetTarget(nullptr);
+    picture_.ReleaseHolder();
 }
 
 Time CameraActor::Now() {
@@ -60,6 +67,25 @@ void CameraActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
             if (!reader.HasError()) attach_at_activation_ = flag == 1;
             return;
         }
+        case kPictureChunkParameter: {
+            FourCC id;
+            reader.ReadFourCC(id);
+            if (!reader.HasError()) picture_.ReceiveChunks(*this, id);
+            return;
+        }
+        case kPictureOffsetXParameter:
+        case kPictureOffsetYParameter: {
+            int16_t offset = 0;
+            reader.ReadInt16(offset);
+            if (reader.HasError()) return;
+            (parameter_id == kPictureOffsetXParameter ? picture_offset_x_ : picture_offset_y_) = offset;
+            return;
+        }
+        case kSharedPictureParameter: {
+            auto* other = dynamic_cast<CameraActor*>(PictureChunkReceiver::ReadSharer(reader));
+            if (other != nullptr) picture_.Share(other->picture_);
+            return;
+        }
         default: VisualActor::ReadParameter(reader, parameter_id); return;
     }
 }
@@ -67,6 +93,33 @@ void CameraActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
 void CameraActor::Activate() {
     VisualActor::Activate();
     if (attach_at_activation_) Attach();
+    PrepareIntermediate();
+}
+
+bool CameraActor::PrepareIntermediate() {
+    if (PictureHolder() == nullptr) return false;
+    const Size size = Bounds().Extent();
+    if (intermediate_ != nullptr && intermediate_->Width() == size.width && intermediate_->Height() == size.height) {
+        return true;
+    }
+    // A resized camera gets a bitmap of its new size.
+    own_context_.SetTarget(nullptr);
+    intermediate_.reset();
+    const int64_t stride = RowStride(size.width);
+    if (size.width <= 0 || size.height <= 0 || size.width > kMaxBitmapWidth ||
+        stride * size.height > static_cast<int64_t>(kMaxRawCopyBytes)) {
+        return false;
+    }
+    const BitmapInfo info{size.width, size.height, BitmapType::kKeyed, static_cast<int16_t>(stride), nullptr};
+    try {
+        intermediate_ = std::make_unique<MemoryBitmap>(
+            info, std::make_unique<PixelBuffer>(static_cast<size_t>(stride * size.height), 0));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    own_context_.SetTarget(intermediate_.get());
+    own_context_.DropClipsIfResized();
+    return true;
 }
 
 void CameraActor::HandleEvent(const ActorEvent& event) {
@@ -301,10 +354,8 @@ void CameraActor::TimerExpired(const TimerNotice&) {
     StopMotion();
 }
 
-void CameraActor::DrawChildren(DrawContext& context, bool all, StageActor& stage) {
-    DrawingLevel level(context, Bounds());
-    if (!level.DrawsChildren()) return;
-    context.PushOrigin(Point() - view_origin_);
+template <typename Visit>
+void CameraActor::ForEachShownCopy(DrawContext& context, bool all, StageActor& stage, Visit&& visit) {
     const std::vector<int> copies = DrawCopies(stage);
     const std::vector<SpatialActor*> children = stage.Children();
     for (size_t i = children.size(); i-- > 0;) {
@@ -312,14 +363,72 @@ void CameraActor::DrawChildren(DrawContext& context, bool all, StageActor& stage
         if (!child->IsVisible() && !all) continue;
         for (const int copy : copies) {
             child->UpdateBounds(copy);
-            if (context.IsRectVisible(child->GetBounds())) child->Draw(context, all);
+            if (context.IsRectVisible(child->GetBounds())) visit(*child);
         }
         child->UpdateBounds(0);
     }
+}
+
+void CameraActor::DrawChildren(DrawContext& context, bool all, StageActor& stage) {
+    DrawingLevel level(context, Bounds());
+    if (!level.DrawsChildren()) return;
+    context.PushOrigin(Point() - view_origin_);
+    const Bitmap* picture = Picture();
+    if (picture == nullptr || !PrepareIntermediate()) {
+        // Without a picture (or before it has arrived) the view shows as it is.
+        ForEachShownCopy(context, all, stage, [&context, all](SpatialActor& child) { child.Draw(context, all); });
+        context.PopOrigin();
+        return;
+    }
+    // The view into the intermediate bitmap, its top-left at the picture's
+    // place: the view origin moved by the picture offset.
+    std::memset(intermediate_->Pixels(), 0, intermediate_->DataSize());
+    const Point picture_at = Plus(view_origin_, PictureOffset());
+    own_context_.SetOrigin(Point());
+    {
+        Region whole;
+        whole.UniteBounds(Rect(Point(), Bounds().Extent()));
+        const DrawingArea area(own_context_, whole);
+        own_context_.PushOrigin(Point() - picture_at);
+        ForEachShownCopy(own_context_, all, stage, [this, all](SpatialActor& child) { child.Draw(own_context_, all); });
+        own_context_.PopOrigin();
+    }
+    DrawBitmapMasked(picture_at, Point(), *intermediate_, *picture, 1.0, &context, nullptr);
     context.PopOrigin();
 }
 
-void CameraActor::DumpChildren(int, DrawContext&, StageActor&) {}
+void CameraActor::DumpChildren(int indent, DrawContext& context, StageActor& stage) {
+    DrawingLevel level(context, Bounds());
+    if (!level.DrawsChildren()) return;
+    context.PushOrigin(Point() - view_origin_);
+    ForEachShownCopy(context, false, stage, [indent, &context, &stage](SpatialActor& child) {
+        if (child.TypeId() == kClassId) return;
+        if (auto* child_stage = dynamic_cast<StageActor*>(&child)) {
+            child_stage->DumpVisible(indent, context);
+        } else {
+            stage.DumpChild(indent, child);
+        }
+    });
+    context.PopOrigin();
+}
+
+// ---- The picture chunk ----
+
+int CameraActor::BeginChunk(uint8_t*& body, uint32_t size) {
+    chunk_completed_ = false;
+    return picture_.Begin(body, size);
+}
+
+void CameraActor::ChunkComplete(uint8_t*, uint32_t, const ChunkInfo& info) {
+    chunk_completed_ = true;
+    if (picture_.Complete(info.order_code, false) && attached_) Invalidate();
+}
+
+void CameraActor::EndChunk(uint8_t*, uint32_t) {
+    picture_.DropPending();
+    if (!chunk_completed_) picture_.Unregister(*this);
+    chunk_completed_ = false;
+}
 
 void CameraActor::PostEvent(uint32_t event_id) {
     if (EventLoop* loop = EventLoop::Instance()) loop->PostEvent(ActorEvent(Id(), Serial(), event_id));

@@ -7,20 +7,33 @@
 // stage says the new area is ready, prefetches ahead of the motion and stops
 // at the edge of a stage that does not wrap. It posts 42 for each step of a
 // motion, 43 at its end and 44 at an edge.
+//
+// A camera may carry a picture (its own chunk, or another camera's): the
+// view is then drawn into a keyed bitmap of the camera's size and shown
+// through the picture, a run-length overlay that draws its own pixels and
+// shows the view where it skips with code 2.
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/actors/picture_chunk_receiver.h"
 #include "engine/actors/stage_view.h"
 #include "engine/actors/visual_actor.h"
+#include "engine/devices/draw_context.h"
 #include "engine/runtime/events/clock.h"
+#include "engine/runtime/streams/chunk_handler.h"
 
 namespace vardo {
 
-class CameraActor final : public VisualActor, public StageView, public ClockClient {
+class CameraActor final : public VisualActor, public StageView, public ClockClient, public ChunkHandler {
 public:
     static constexpr uint16_t kClassId = 28;
 
     // Parameters.
+    static constexpr uint16_t kPictureChunkParameter = 27;
+    static constexpr uint16_t kPictureOffsetXParameter = 1502;
+    static constexpr uint16_t kPictureOffsetYParameter = 1503;
+    static constexpr uint16_t kSharedPictureParameter = 1915;
     static constexpr uint16_t kViewOriginParameter = 1903;
     static constexpr uint16_t kAttachAtActivationParameter = 1904;
 
@@ -48,7 +61,8 @@ public:
 
     CameraActor(uint16_t id, LoadedContext* context);
     // Leaves the stage's views first, so the stage never draws through a
-    // camera that has gone.
+    // camera that has gone; unregisters its chunk handler and lets go of its
+    // picture.
     ~CameraActor() override;
 
     uint16_t TypeId() const override { return kClassId; }
@@ -79,6 +93,18 @@ public:
     // ClockClient: one tick of the motion.
     void TimerExpired(const TimerNotice& notice) override;
 
+    // The picture chunk: the body goes into a buffer of its own, which the
+    // picture keeps when the picture record passes the check. A chunk that
+    // is abandoned ends the registration.
+    int BeginChunk(uint8_t*& body, uint32_t size) override;
+    void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
+    void EndChunk(uint8_t* body, uint32_t size) override;
+
+    Bitmap* Picture() const { return picture_.Picture(); }
+    const SharedBitmapRef& PictureHolder() const { return picture_.Holder(); }
+    Point PictureOffset() const { return Point(picture_offset_x_, picture_offset_y_); }
+    bool IsHandlerRegistered() const { return picture_.IsRegistered(); }
+
     bool IsAttached() const { return attached_; }
     int32_t Mode() const { return mode_; }
     Point Target() const { return target_; }
@@ -98,6 +124,14 @@ private:
     void Rearm();
     void PostEvent(uint32_t event_id);
     static Time Now();
+    // The children back to front, each at its home place and its wrap copies
+    // that meet the context's clip.
+    template <typename Visit>
+    void ForEachShownCopy(DrawContext& context, bool all, StageActor& stage, Visit&& visit);
+    // The keyed bitmap the view is drawn into for the picture, of the
+    // camera's size; false when the camera has none (no picture holder, or
+    // a size no bitmap can have).
+    bool PrepareIntermediate();
 
     Point view_origin_;
     Point target_;
@@ -113,6 +147,14 @@ private:
     int16_t step_index_ = 0;
     int16_t step_count_ = 0;
     int32_t mode_ = kStill;
+
+    PictureChunkReceiver picture_;
+    int16_t picture_offset_x_ = 0;
+    int16_t picture_offset_y_ = 0;
+    bool chunk_completed_ = false;
+    std::unique_ptr<MemoryBitmap> intermediate_;
+    // Draws into the intermediate bitmap; goes before it.
+    DrawContext own_context_;
 };
 
 }  // namespace vardo

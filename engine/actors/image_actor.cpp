@@ -2,32 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "engine/actors/method_arguments.h"
 #include "engine/devices/bitmap.h"
 #include "engine/devices/blit.h"
-#include "engine/devices/picture_header.h"
 #include "engine/runtime/io/typed_stream.h"
-#include "engine/runtime/streams/stream_registry.h"
-#include "engine/runtime/title/title_dictionary.h"
 
 namespace vardo {
 
 ImageActor::ImageActor(uint16_t id, LoadedContext* context) : HotspotActor(id, context) {}
 
 ImageActor::~ImageActor() {
-    UnregisterHandler();
+    picture_.Unregister(*this);
     // While the picture still says what the image covers.
     LeaveStage();
-    pending_.reset();
-    picture_.reset();
-}
-
-void ImageActor::UnregisterHandler() {
-    if (!handler_registered_) return;
-    UnregisterChunkHandler(this);
-    handler_registered_ = false;
+    picture_.DropPending();
+    picture_.ReleaseHolder();
 }
 
 // ---- Parameters ----
@@ -37,14 +27,7 @@ void ImageActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
         case kChunkIdParameter: {
             FourCC id;
             reader.ReadFourCC(id);
-            if (reader.HasError()) return;
-            SetChunkId(id);
-            if (!handler_registered_) {
-                RegisterChunkHandler(this);
-                handler_registered_ = true;
-            }
-            // A holder this replaces (an earlier 27 or 1915) is let go.
-            picture_ = std::make_shared<SharedBitmap>();
+            if (!reader.HasError()) picture_.ReceiveChunks(*this, id);
             return;
         }
         case kVisibleParameter:
@@ -75,13 +58,8 @@ void ImageActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
             return;
         }
         case kSharedPictureParameter: {
-            int16_t actor_id = 0;
-            reader.ReadInt16(actor_id);
-            if (reader.HasError()) return;
-            TitleDictionary* dictionary = TitleDictionary::Instance();
-            auto* other = dynamic_cast<ImageActor*>(
-                dictionary != nullptr ? dictionary->GetActor(static_cast<uint16_t>(actor_id)) : nullptr);
-            if (other != nullptr && other->picture_ != nullptr) picture_ = other->picture_;
+            auto* other = dynamic_cast<ImageActor*>(PictureChunkReceiver::ReadSharer(reader));
+            if (other != nullptr) picture_.Share(other->picture_);
             return;
         }
         default: HotspotActor::ReadParameter(reader, parameter_id); return;
@@ -163,40 +141,17 @@ bool ImageActor::ContainsPoint(Point point, bool) {
 
 // ---- The picture chunk ----
 
-int ImageActor::BeginChunk(uint8_t*& body, uint32_t size) {
-    try {
-        pending_ = std::make_unique<PixelBuffer>(size);
-    } catch (const std::bad_alloc&) {
-        // No memory for the picture: the image stays without one.
-        pending_.reset();
-        return 1;
-    }
-    body = pending_->Data();
-    return 0;
-}
+int ImageActor::BeginChunk(uint8_t*& body, uint32_t size) { return picture_.Begin(body, size); }
 
 void ImageActor::ChunkComplete(uint8_t*, uint32_t, const ChunkInfo& info) {
-    if (pending_ == nullptr) return;
-    // The body is in the buffer handed out, which the picture takes over.
-    DataReader reader(pending_->Data(), static_cast<uint32_t>(pending_->Size()), info.order_code);
-    PictureHeader header;
-    if (!ReadPictureHeader(reader, header)) return;
-    std::unique_ptr<MemoryBitmap> picture;
-    try {
-        picture = MakePictureBitmap(header, std::move(pending_), decompress_ != 0);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    if (picture == nullptr || picture_ == nullptr) return;
     const bool was_shown = IsVisible() && Parent() != nullptr;
-    picture_->Set(std::move(picture));
     // The picture changes what the image covers.
-    if (was_shown) Invalidate();
+    if (picture_.Complete(info.order_code, decompress_ != 0) && was_shown) Invalidate();
 }
 
 void ImageActor::EndChunk(uint8_t*, uint32_t) {
-    UnregisterHandler();
-    pending_.reset();
+    picture_.Unregister(*this);
+    picture_.DropPending();
 }
 
 }  // namespace vardo

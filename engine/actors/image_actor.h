@@ -12,12 +12,10 @@
 #include <memory>
 
 #include "engine/actors/hotspot_actor.h"
-#include "engine/actors/shared_bitmap.h"
+#include "engine/actors/picture_chunk_receiver.h"
 #include "engine/runtime/streams/chunk_handler.h"
 
 namespace vardo {
-
-class PixelBuffer;
 
 class ImageActor final : public HotspotActor, public ChunkHandler {
 public:
@@ -72,23 +70,19 @@ public:
 
     double Opacity() const { return opacity_; }
     bool IsShown() const { return visible_ != 0; }
-    Bitmap* Picture() const { return picture_ != nullptr ? picture_->Get() : nullptr; }
-    const SharedBitmapRef& PictureHolder() const { return picture_; }
+    Bitmap* Picture() const { return picture_.Picture(); }
+    const SharedBitmapRef& PictureHolder() const { return picture_.Holder(); }
     Point Offset() const { return Point(offset_x_, offset_y_); }
     bool DecompressesAtLoad() const { return decompress_ != 0; }
-    bool IsHandlerRegistered() const { return handler_registered_; }
+    bool IsHandlerRegistered() const { return picture_.IsRegistered(); }
     uint8_t KeptFlag() const { return kept_flag_; }
 
 private:
-    void UnregisterHandler();
-
-    SharedBitmapRef picture_;
+    PictureChunkReceiver picture_;
     double opacity_ = 1.0;
     uint8_t kept_flag_ = 1;
     int32_t visible_ = 1;
-    std::unique_ptr<PixelBuffer> pending_;
     int32_t decompress_ = 0;
-    bool handler_registered_ = false;
     uint16_t offset_x_ = 0;
     uint16_t offset_y_ = 0;
 };

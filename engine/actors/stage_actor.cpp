@@ -405,9 +405,29 @@ void StageActor::InvalidateRect(const Rect& rect) {
         return;
     }
     const std::vector<StageView*> views = views_;
-    for (StageView* view : views) {
-        InvalidateThroughView(Moved(moved, view->ViewOffset()), Moved(view->ViewBounds(), Bounds().Origin()));
+    for (StageView* view : views) InvalidateRectInView(rect, *view);
+}
+
+void StageActor::InvalidateRectInView(const Rect& rect, const StageView& view) {
+    if (Parent() == nullptr) return;
+    const Rect moved = Moved(rect, Bounds().Origin());
+    if (moved.IsEmpty()) return;
+    InvalidateThroughView(Moved(moved, view.ViewOffset()), Moved(view.ViewBounds(), Bounds().Origin()));
+}
+
+void StageActor::InvalidateChildThroughViews(SpatialActor& child) {
+    if (views_.empty()) {
+        child.UpdateBounds(0);
+        InvalidateRect(child.GetBounds());
+        return;
     }
+    const std::vector<StageView*> views = views_;
+    for (StageView* view : views) {
+        CurrentViewScope scope(view);
+        child.UpdateBounds(0);
+        InvalidateRectInView(child.GetBounds(), *view);
+    }
+    child.UpdateBounds(0);
 }
 
 void StageActor::InvalidateThroughView(const Rect& rect, const Rect& clip) {

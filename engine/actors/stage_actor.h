@@ -77,6 +77,9 @@ public:
     // A child reports a rectangle in the stage's coordinates; it goes up,
     // clipped to the stage (or to each view), toward the root stage.
     virtual void InvalidateRect(const Rect& rect);
+    // A child whose place depends on the view (a parallax child) is
+    // invalidated where each view shows it; without views, where it is.
+    void InvalidateChildThroughViews(SpatialActor& child);
     // Views: answer 0 when taken.
     virtual int AddView(StageView* view);
     virtual int RemoveView(StageView* view);
@@ -84,6 +87,9 @@ public:
     virtual void DumpHotspots(int indent) const;
     // The children that meet the context's clip, as Draw would draw them.
     virtual void DumpVisible(int indent, DrawContext& context);
+    // One child of the dumps: its type name, then its own dump (a camera
+    // dumps what it shows through this).
+    void DumpChild(int indent, const SpatialActor& child) const;
 
     // The child's parent becomes this stage (it leaves any other first); it
     // goes into child order and a visible child is invalidated. A stage this
@@ -134,9 +140,11 @@ protected:
     void Release(uint16_t actor_id);
     // The children at each wrap copy, front to back, while bits are wanted.
     uint32_t TestChildren(Point point, uint32_t wanted, HitResults& results, bool outside);
-    void DumpChild(int indent, const SpatialActor& child) const;
 
 private:
+    // A rectangle of the stage's coordinates through one view: its wrap
+    // copies passed up, each clipped to the view.
+    void InvalidateRectInView(const Rect& rect, const StageView& view);
     // The wrap copies of a dirty rectangle passed up, each clipped to `clip`.
     void InvalidateThroughView(const Rect& rect, const Rect& clip);
     void SortChildren();

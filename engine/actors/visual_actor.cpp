@@ -33,6 +33,10 @@ int VisualActor::GetMouse(Point& point) { return Parent() != nullptr ? Parent()-
 int VisualActor::SetMouse(Point point) { return Parent() != nullptr ? Parent()->SetMouse(point) : 1; }
 
 void VisualActor::Invalidate() {
+    if (Parent() != nullptr && (ScrollFactorX() != 0.0 || ScrollFactorY() != 0.0)) {
+        Parent()->InvalidateChildThroughViews(*this);
+        return;
+    }
     UpdateBounds(0);
     if (Parent() != nullptr) Parent()->InvalidateRect(GetBounds());
 }

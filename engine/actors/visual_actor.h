@@ -24,7 +24,7 @@ public:
     int GetMouse(Point& point) override;
     int SetMouse(Point point) override;
     // Recomputes the bounds at home and reports the area shown to the
-    // parent stage.
+    // parent stage; with scroll factors, the area each of its views shows.
     void Invalidate() override;
 
 protected:

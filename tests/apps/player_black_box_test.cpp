@@ -232,5 +232,19 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     EXPECT_EQ(first.Output(), "screen scr_8xb1: no screen is registered for this context\n");
 }
 
+// The sample played for a few seconds on the dummy drivers: its screen
+// wipes in, its sounds play into the dummy audio device, and a quit request
+// (as closing the window makes) ends it cleanly.
+TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
+    WriteTitle();
+    PlayerRun run({BootStream()}, Environment());
+    ASSERT_TRUE(run.Started());
+    EXPECT_FALSE(run.Wait(3s)) << "the player ended by itself; it said:\n" << run.Output();
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.Wait()) << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    EXPECT_EQ(run.Output(), "");
+}
+
 }  // namespace
 }  // namespace vardo

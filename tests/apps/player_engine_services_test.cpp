@@ -123,7 +123,8 @@ TEST_F(SampleBootTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
     for (const auto& [id, type] : {std::pair{sample::kFirstScreenActorId, 1}, std::pair{sample::kFirstScreenPaletteId, 23},
                                    std::pair{sample::kFirstScreenBackgroundId, 7}, std::pair{sample::kFirstScreenLetteringId, 7},
                                    std::pair{sample::kGoPictureId, 7}, std::pair{sample::kGoHotspotId, 11},
-                                   std::pair{sample::kStageHotspotId, 11}}) {
+                                   std::pair{sample::kStageHotspotId, 11}, std::pair{sample::kClickSoundId, 5},
+                                   std::pair{sample::kFirstAmbientId, 5}, std::pair{sample::kCuePictureId, 7}}) {
         const Actor* actor = TitleDictionary::Instance()->GetActor(static_cast<uint16_t>(id));
         ASSERT_NE(actor, nullptr) << id;
         EXPECT_EQ(actor->TypeId(), type) << id;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/runtime/events/clock.h"
@@ -117,8 +118,11 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
     EXPECT_EQ(Int(header), kFileTable);
     files.ReadFileTable(header);
     std::string name;
-    for (const auto& [id, expected] : {std::pair{kBootFileId, kBootFileName}, std::pair{kProfileFileId, kProfileFileName},
-                                       std::pair{kContextFileId, kContextFileName}}) {
+    for (const auto& [id, expected] :
+         {std::pair{kBootFileId, kBootFileName}, std::pair{kProfileFileId, kProfileFileName},
+          std::pair{kContextFileId, kContextFileName}, std::pair{kSecondContextFileId, kSecondContextFileName},
+          std::pair{kFirstAmbientFileId, kFirstAmbientFileName},
+          std::pair{kSecondAmbientFileId, kSecondAmbientFileName}}) {
         ASSERT_EQ(files.GetFileName(id, name, false), 0);
         EXPECT_EQ(name, expected);
     }
@@ -127,26 +131,38 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
     directory.ReadStreamDirectory(header);
     uint32_t offset = 1;
     uint16_t file_id = 0;
-    ASSERT_EQ(directory.Lookup(kFirstScreenStreamId, offset, file_id, name), 0);
-    EXPECT_EQ(file_id, kContextFileId);
-    EXPECT_EQ(offset, 0u);
+    for (const auto& [stream, file] : {std::pair{kFirstScreenStreamId, kContextFileId},
+                                       std::pair{kSecondScreenStreamId, kSecondContextFileId},
+                                       std::pair{kFirstAmbientStreamId, kFirstAmbientFileId},
+                                       std::pair{kSecondAmbientStreamId, kSecondAmbientFileId}}) {
+        ASSERT_EQ(directory.Lookup(stream, offset, file_id, name), 0);
+        EXPECT_EQ(file_id, file);
+        EXPECT_EQ(offset, 0u);
+    }
 
-    // One context declaration, named, needing nothing; the screen's pair.
+    // A context declaration for each screen, named, needing nothing; each
+    // screen's pair.
     EXPECT_EQ(Int(header), kContextDeclarations);
     EXPECT_NE(Int(header), 0) << "count marker";
-    Int(header);
-    EXPECT_EQ(Int(header), kFirstScreenContextId);
-    Int(header);
-    EXPECT_EQ(Int(header), kFirstScreenStreamId);
-    EXPECT_EQ(Int(header), kContextName);
-    EXPECT_EQ(Text(header), kFirstScreenContextName);
-    EXPECT_EQ(Int(header), kEnd);
+    for (const auto& [context, stream, context_name] :
+         {std::tuple{kFirstScreenContextId, kFirstScreenStreamId, kFirstScreenContextName},
+          std::tuple{kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName}}) {
+        Int(header);
+        EXPECT_EQ(Int(header), context);
+        Int(header);
+        EXPECT_EQ(Int(header), stream);
+        EXPECT_EQ(Int(header), kContextName);
+        EXPECT_EQ(Text(header), context_name);
+        EXPECT_EQ(Int(header), context == kFirstScreenContextId ? 1 : kEnd) << "another declaration, or the end";
+    }
     EXPECT_EQ(Int(header), kScreenContextPairs);
-    EXPECT_NE(Int(header), 0) << "marker";
-    Int(header);
-    EXPECT_EQ(Int(header), kFirstScreenActorId);
-    Int(header);
-    EXPECT_EQ(Int(header), kFirstScreenContextId);
+    for (const int16_t screen : {kFirstScreenActorId, kSecondScreenActorId}) {
+        EXPECT_NE(Int(header), 0) << "marker";
+        Int(header);
+        EXPECT_EQ(Int(header), screen);
+        Int(header);
+        EXPECT_EQ(Int(header), screen) << "its own context";
+    }
     EXPECT_EQ(Int(header), kEnd);
     EXPECT_EQ(Int(header), kEnd) << "the header ends";
     EXPECT_FALSE(header.HasError());
@@ -172,6 +188,16 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
         declarations.ReadCString(read);
         EXPECT_STREQ(read, cursor_name);
     }
+    // The display's longest fade, and its target palette: 768 bytes as they stand.
+    EXPECT_EQ(Int(declarations), 1403);
+    Time longest;
+    declarations.ReadTime(longest);
+    EXPECT_DOUBLE_EQ(longest.seconds, kLongestFadeSeconds);
+    EXPECT_EQ(Int(declarations), 1450);
+    uint8_t colours[768];
+    ASSERT_TRUE(declarations.Stream().Read(colours, sizeof colours));
+    EXPECT_EQ(colours[0] + colours[1] + colours[2], 0) << "entry 0 black";
+    EXPECT_EQ(colours[765] & colours[766] & colours[767], 255) << "entry 255 white";
     EXPECT_EQ(Int(declarations), kEnd);
     EXPECT_FALSE(declarations.HasError());
 }

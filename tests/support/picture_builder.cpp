@@ -374,14 +374,44 @@ std::vector<uint8_t> PictureChunkBuilder::Build() const {
     return body;
 }
 
+namespace {
+
+// The stride of the engine's raw bitmaps.
+int16_t PaddedStride(int32_t width) { return static_cast<int16_t>((width + 3) & ~3); }
+
+}  // namespace
+
+std::vector<uint8_t> RunLengthPictureChunk(ByteOrder order, const PixelGrid& grid) {
+    return PictureChunkBuilder(order)
+        .Picture(1, grid.width, grid.height, PaddedStride(grid.width), EncodeRunLength(grid))
+        .Build();
+}
+
+std::vector<uint8_t> BlocksPictureChunk(ByteOrder order, const PixelGrid& grid) {
+    return PictureChunkBuilder(order)
+        .Picture(5, grid.width, grid.height, PaddedStride(grid.width), EncodeBlocks(grid))
+        .Build();
+}
+
+std::vector<uint8_t> SparseBlocksPictureChunk(ByteOrder order, const PixelGrid& grid) {
+    return PictureChunkBuilder(order)
+        .Picture(6, grid.width, grid.height, PaddedStride(grid.width), EncodeSparseBlocks(grid))
+        .Build();
+}
+
+std::vector<uint8_t> KeyedPictureChunk(ByteOrder order, const PixelGrid& grid) {
+    const int16_t stride = PaddedStride(grid.width);
+    return PictureChunkBuilder(order).Picture(7, grid.width, grid.height, stride, EncodeRawRows(grid, stride)).Build();
+}
+
 std::vector<uint8_t> GlyphChunkBody(ByteOrder order, int16_t code, int16_t spacing, int16_t baseline, int16_t type,
                                     const PixelGrid& grid) {
-    const int32_t stride = (grid.width + 3) & ~3;
+    const int16_t stride = PaddedStride(grid.width);
     FieldWriter leading(order);
     leading.Int16(code).Int16(spacing).Int16(baseline);
     return PictureChunkBuilder(order)
         .Leading(leading)
-        .Picture(type, grid.width, grid.height, static_cast<int16_t>(stride), EncodeRawRows(grid, stride))
+        .Picture(type, grid.width, grid.height, stride, EncodeRawRows(grid, stride))
         .Build();
 }
 

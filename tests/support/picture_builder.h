@@ -126,6 +126,15 @@ private:
     std::optional<int16_t> header_length_;
 };
 
+// Whole pictures as an image actor takes them, each row at the stride of the
+// engine's raw bitmaps (the width raised to a multiple of 4): run-length
+// (type 1), blocks (type 5, see EncodeBlocks), sparse blocks on key 0 (type
+// 6, see EncodeSparseBlocks) and keyed raw rows (type 7).
+std::vector<uint8_t> RunLengthPictureChunk(ByteOrder order, const PixelGrid& grid);
+std::vector<uint8_t> BlocksPictureChunk(ByteOrder order, const PixelGrid& grid);
+std::vector<uint8_t> SparseBlocksPictureChunk(ByteOrder order, const PixelGrid& grid);
+std::vector<uint8_t> KeyedPictureChunk(ByteOrder order, const PixelGrid& grid);
+
 // The body of a font's glyph chunk: the character code, the spacing and the
 // baseline (int16 each), then a picture of raw rows (type 0) or keyed rows
 // (type 7), each row padded to a multiple of 4 bytes.

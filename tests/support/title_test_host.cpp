@@ -272,9 +272,7 @@ HostActor& TitleTestHost::AddActor(std::string_view name, uint16_t context_id, u
 
 Actor* TitleTestHost::AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id,
                                      ActorFactory factory) {
-    // Kept out of AddClass, which would make the class record.
-    if (std::find(classes_.begin(), classes_.end(), class_id) == classes_.end()) classes_.push_back(class_id);
-    dictionary_->RegisterActorClass(class_id, std::move(factory));
+    AddEngineClass(class_id, std::move(factory));
     const uint16_t actor_id = NextFreeActorId();
     CreateNamedActor(name, context_id, class_id, actor_id);
     return dictionary_->GetActor(actor_id);
@@ -293,6 +291,18 @@ void TitleTestHost::CreateNamedActor(std::string_view name, uint16_t context_id,
         WriteNameParameter(list, name);
         WriteEndOfParameters(list);
     }));
+}
+
+void TitleTestHost::AddEngineClass(uint16_t class_id, ActorFactory factory) {
+    // Kept out of AddClass, which would make the class record.
+    if (std::find(classes_.begin(), classes_.end(), class_id) == classes_.end()) classes_.push_back(class_id);
+    dictionary_->RegisterActorClass(class_id, std::move(factory));
+}
+
+Actor& TitleTestHost::AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id) {
+    const uint16_t actor_id = NextFreeActorId();
+    CreateNamedActor(name, context_id, class_id, actor_id);
+    return *dictionary_->GetActor(actor_id);
 }
 
 HostActor* TitleTestHost::FindActor(std::string_view name) const {

@@ -177,6 +177,12 @@ public:
     // Makes the actors of the class recording actors, for those the title
     // has made by class (AddActor does it for its own).
     void AddClass(uint16_t class_id);
+    // Makes the actors of the class the engine's own, from the factory, for
+    // title code that calls such an actor directly.
+    void AddEngineClass(uint16_t class_id, ActorFactory factory);
+    // A named actor of a class given by AddEngineClass, in a loaded context,
+    // with the next free id.
+    Actor& AddEngineActor(std::string_view name, uint16_t context_id, uint16_t class_id);
     // A number the title header declares for the name (NameToId).
     void DeclareNumber(std::string_view name, uint16_t value);
 

@@ -20,10 +20,13 @@ SpatialActor* Spatial(Actor* actor) { return dynamic_cast<SpatialActor*>(actor);
 ActorProxy::ActorProxy(std::string_view name, EventTarget* owner) : ActorLink(name, owner) {}
 
 ActorProxy::ActorProxy(std::string_view name, EventTarget* owner, const ContextHolder& holder, uint16_t class_id)
+    : ActorProxy(name, owner, &holder, class_id) {}
+
+ActorProxy::ActorProxy(std::string_view name, EventTarget* owner, const ContextHolder* holder, uint16_t class_id)
     : ActorLink(name, owner) {
-    if (GetActorId() != 0) return;
+    if (GetActorId() != 0 || holder == nullptr) return;
     TitleDictionary* dictionary = TitleDictionary::Instance();
-    LoadedContext* context = holder.LoadedContextNow();
+    LoadedContext* context = holder->LoadedContextNow();
     // An actor made with no context would be unloaded with none: none is made.
     if (dictionary == nullptr || context == nullptr) return;
     BindWithoutEvents(dictionary->CreateActor(class_id, context));

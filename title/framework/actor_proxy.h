@@ -28,6 +28,8 @@ public:
     // (they do not reach the proxy). Unbound when the holder's context is
     // not loaded.
     ActorProxy(std::string_view name, EventTarget* owner, const ContextHolder& holder, uint16_t class_id);
+    // The same; without a holder, by name alone.
+    ActorProxy(std::string_view name, EventTarget* owner, const ContextHolder* holder, uint16_t class_id);
     // Beside another link: bound by class (ActorLink), then placed: SetRect,
     // SetZ, SetScrollFactorX and SetScrollFactorY with the values given.
     ActorProxy(std::string_view name, EventTarget* owner, const ActorLink& beside, uint16_t class_id, int32_t x,

@@ -25,7 +25,7 @@ void ActorMediaControl::Play() { link_.Send(method_ids::kPlay); }
 void ActorMediaControl::Pause() { link_.Send(method_ids::kPause); }
 void ActorMediaControl::Resume(uint8_t flag) { link_.Send(method_ids::kResume, {FlagValue(flag != 0)}); }
 void ActorMediaControl::Stop() { link_.Send(method_ids::kStop); }
-bool ActorMediaControl::IsPlaying() { return BoolAnswer(link_.Send(method_ids::kIsPlaying)); }
-bool ActorMediaControl::IsPaused() { return BoolAnswer(link_.Send(method_ids::kIsPaused)); }
+bool ActorMediaControl::IsPlaying() { return OneAnswer(link_.Send(method_ids::kIsPlaying)); }
+bool ActorMediaControl::IsPaused() { return OneAnswer(link_.Send(method_ids::kIsPaused)); }
 
 }  // namespace vardo

@@ -37,7 +37,7 @@ bool SoundProxy::HandleEvent(TitleEvent event, const NameRecord* source, const E
 }
 
 void SoundProxy::Prefetch() { Send(method_ids::kPrefetch); }
-bool SoundProxy::IsPrefetched() { return BoolAnswer(Send(method_ids::kIsPrefetched)); }
+bool SoundProxy::IsPrefetched() { return OneAnswer(Send(method_ids::kIsPrefetched)); }
 
 // ---- SoundPair ----
 
@@ -129,7 +129,7 @@ void SpriteProxy::Rewind() { Send(method_ids::kRewind); }
 void SpriteProxy::SelectDefaultSegment() { Send(method_ids::kSelectSegment); }
 void SpriteProxy::SelectSegmentByName(std::string_view name) { SelectSegment(DeclaredNumber(name)); }
 void SpriteProxy::SelectSegment(uint16_t segment_id) { Send(method_ids::kSelectSegment, {Id16(segment_id)}); }
-uint16_t SpriteProxy::GetSegment() { return static_cast<uint16_t>(IntegerAnswer(Send(method_ids::kGetSegment))); }
+uint16_t SpriteProxy::GetSegment() { return static_cast<uint16_t>(IdAnswer(Send(method_ids::kGetSegment))); }
 
 int16_t SpriteProxy::GetPixel(int32_t x, int32_t y) {
     return static_cast<int16_t>(IntegerAnswer(Send(method_ids::kGetPixel, {Number(x), Number(y)})));
@@ -144,9 +144,10 @@ bool MovieProxy::HandleEvent(TitleEvent event, const NameRecord* source, const E
     return TakeMediaEvent(event, argument) || ActorProxy::HandleEvent(event, source, argument);
 }
 
+bool MovieProxy::IsVisible() { return OneAnswer(Send(method_ids::kIsVisible)); }
 void MovieProxy::Resume() { Send(method_ids::kResume); }
 void MovieProxy::Prefetch() { Send(method_ids::kPrefetch); }
-bool MovieProxy::IsPrefetched() { return BoolAnswer(Send(method_ids::kIsPrefetched)); }
+bool MovieProxy::IsPrefetched() { return OneAnswer(Send(method_ids::kIsPrefetched)); }
 
 void MovieProxy::SetLayerZByName(int32_t z, std::string_view layer_name) { SetLayerZ(z, DeclaredNumber(layer_name)); }
 
@@ -197,12 +198,21 @@ bool TimerProxy::OnStarted() {
     return false;
 }
 
+TimerProxy::~TimerProxy() { *alive_ = false; }
+
 bool TimerProxy::OnEnded(int32_t) {
+    // An end inside the restart below: the timer has no cues and ends as soon
+    // as it starts, so restarting it would never stop; the end goes on.
+    if (restarting_) return false;
     if (repeat_count_ != kRepeatForEver) {
         if (remaining_plays_ <= 1) return false;
         --remaining_plays_;
     }
+    const std::shared_ptr<bool> alive = alive_;
+    restarting_ = true;
     ActorMediaControl::Play();
+    // The owner may have deleted the proxy meanwhile.
+    if (*alive) restarting_ = false;
     return true;
 }
 

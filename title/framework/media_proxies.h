@@ -8,6 +8,7 @@
 // the owner once.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -128,6 +129,8 @@ public:
     bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
 
     void Resume(uint8_t /*flag*/) override {}
+    // The movie answers 269 with the number 1, not a bool.
+    bool IsVisible() override;
     // 209 without an argument.
     virtual void Resume();
     virtual void Prefetch();
@@ -155,6 +158,7 @@ public:
 
     // Repeat count 1.
     TimerProxy(std::string_view name, EventTarget* owner, ContextHolder* holder);
+    ~TimerProxy() override;
 
     static constexpr ProxyKind Kind() { return ProxyKind::kTimer; }
     // The media hooks and 31 to OnTick, then the owner.
@@ -165,7 +169,8 @@ public:
     // The tick count starts again; false.
     bool OnStarted() override;
     // Plays the timer again (true) while plays remain or for ever; false
-    // lets the last end go to the owner.
+    // lets the last end go to the owner, as does an end that comes while the
+    // timer is being played again (a timer without cues).
     bool OnEnded(int32_t argument) override;
 
     virtual void SetRepeatCount(int32_t count) { repeat_count_ = count; }
@@ -177,6 +182,8 @@ private:
     int32_t repeat_count_ = 1;
     int32_t remaining_plays_ = 0;
     int32_t tick_count_ = 0;
+    bool restarting_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vardo

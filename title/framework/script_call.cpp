@@ -46,4 +46,12 @@ ScriptValue CallBuiltin(uint16_t function_id, std::span<const ScriptValue> argum
 
 int32_t IntegerAnswer(const ScriptValue& answer) { return SaturatingToInt(answer.GetFloat()); }
 
+int32_t IdAnswer(const ScriptValue& answer) {
+    switch (answer.GetType()) {
+        case ScriptValueType::kPtok: return answer.GetPtok();
+        case ScriptValueType::kAid: return answer.GetActorId();
+        default: return IntegerAnswer(answer);
+    }
+}
+
 }  // namespace vardo

@@ -40,6 +40,13 @@ inline ScriptValue CallBuiltin(uint16_t function_id, std::initializer_list<Scrip
 // 0 for an answer of any other type.
 int32_t IntegerAnswer(const ScriptValue& answer);
 inline bool BoolAnswer(const ScriptValue& answer) { return answer.IsTrue(); }
+// True when the answer is 1: the bool true, or the number 1 with which the
+// media actors answer whether they play, pause or hold their copy (and
+// the stream movie whether it shows).
+inline bool OneAnswer(const ScriptValue& answer) { return answer.IsTrue() || answer.GetFloat() == 1.0; }
+// A 16-bit id answer (a token or an actor id, as the sprite gives its
+// segment); a float answer truncated.
+int32_t IdAnswer(const ScriptValue& answer);
 inline double FloatAnswer(const ScriptValue& answer) { return answer.GetFloat(); }
 
 }  // namespace vardo

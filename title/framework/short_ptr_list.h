@@ -37,6 +37,27 @@ public:
         return ++count_;
     }
 
+    // The item goes before the position (at the count: last); the cursor is
+    // left alone. A position below 0 or above the count, or a full list,
+    // changes nothing and answers false.
+    bool Insert(Item* item, int16_t position) {
+        if (position < 0 || position > count_) return false;
+        if (position == count_) {
+            const int16_t cursor = cursor_;
+            const bool appended = Append(item) != 0;
+            cursor_ = cursor;
+            return appended;
+        }
+        if (count_ >= Capacity()) {
+            if (Capacity() > kLargestCapacity / 2) return false;
+            items_.resize(items_.size() * 2, nullptr);
+        }
+        for (int16_t i = count_; i > position; --i) items_[i] = items_[i - 1];
+        items_[position] = item;
+        ++count_;
+        return true;
+    }
+
     int16_t Count() const { return count_; }
     int16_t Capacity() const { return static_cast<int16_t>(items_.size()); }
     int16_t Cursor() const { return cursor_; }

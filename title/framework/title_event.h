@@ -48,6 +48,12 @@ enum class TitleEvent : int32_t {
     kTextKeyRefused = 33,
 };
 
+// The ends of a clip: ended, interrupted, failed, stopped.
+inline bool IsMediaEnd(TitleEvent event) {
+    return event == TitleEvent::kMediaEnded || event == TitleEvent::kMediaInterrupted ||
+           event == TitleEvent::kMediaFailed || event == TitleEvent::kMediaStopped;
+}
+
 inline bool IsKeyEvent(TitleEvent event) {
     return event == TitleEvent::kKeyDown || event == TitleEvent::kKeyRepeat || event == TitleEvent::kKeyUp;
 }

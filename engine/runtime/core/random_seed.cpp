@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/runtime/core/chance_generator.h"
 #include "engine/runtime/core/random_generator.h"
 
 namespace vardo {
@@ -62,6 +63,13 @@ void SeedRandomFromTime() {
     if (seeded) return;
     seeded = true;
     RandomGenerator::Seed(SeedFromTime(LocalTimeNow()));
+}
+
+void SeedChanceFromTime() {
+    static bool chance_seeded = false;
+    if (chance_seeded) return;
+    chance_seeded = true;
+    ChanceGenerator::Process().Seed(SeedFromTime(LocalTimeNow()));
 }
 
 }  // namespace vardo

@@ -26,5 +26,7 @@ LocalTimeFields LocalTimeNow();
 // Seeds RandomGenerator with SeedFromTime(LocalTimeNow()); only the first
 // call of the process does anything.
 void SeedRandomFromTime();
+// The same for the process's ChanceGenerator.
+void SeedChanceFromTime();
 
 }  // namespace vardo

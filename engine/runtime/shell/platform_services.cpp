@@ -71,6 +71,7 @@ int PlatformServices::BringUpEngine() {
     brought_up_ = true;
 
     SeedRandomFromTime();
+    SeedChanceFromTime();
     SaveVolume(VolumeSlot::kA);
     ReadLanguage();
     device_channels_ = std::make_unique<DeviceChannels>();

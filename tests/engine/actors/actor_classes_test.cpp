@@ -14,7 +14,7 @@ namespace {
 TEST(ActorClassesTest, TheRowsOfTheBuiltClassesAreRegisteredInOrderAndOtherIdsAreRefused) {
     std::vector<uint16_t> ids;
     for (const ActorClassRow& row : ActorClassTable()) ids.push_back(row.class_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 28, 7, 5, 12, 11, 6, 1, 14, 22, 4, 23, 25, 27, 26, 30, 34}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{2, 28, 7, 29, 5, 12, 11, 6, 1, 14, 22, 4, 23, 25, 27, 26, 30, 34}));
 
     TitleDictionary dictionary;
     RegisterActorClasses(dictionary);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/engine/actors/media_fixture.h"
+#include "tests/support/deliver_chunk.h"
+#include "tests/support/picture_builder.h"
 
 namespace vardo {
 namespace {
@@ -81,6 +84,9 @@ TEST_F(CameraTest, Motions) {
     const Case cases[] = {
         {"a velocity wraps around a wrapping stage", Size(1280, 600), true, Point(1275, 0),
          {Number(10), Number(0), Seconds(0.1)}, {}, 120, {42}, {5, 0}, Point(5, 0)},
+        {"a velocity keeps moving every period", Size(1280, 600), false, Point(100, 0),
+         {Number(10), Number(0), Seconds(0.01)}, {}, 200, {42, 42, 42, 42, 42},
+         {110, 0, 120, 0, 130, 0, 140, 0, 150, 0}, Point()},
         {"a velocity stops at the edge of a stage that does not wrap", Size(1280, 600), false, Point(1075, 0),
          {Number(10), Number(0), Seconds(0.01)}, {}, 200, {42, 44}, {1085, 0}, Point(1085, 0)},
         {"a negative period runs at 0", Size(1280, 600), false, Point(0, 0),
@@ -114,7 +120,12 @@ TEST_F(CameraTest, Motions) {
             EXPECT_EQ(seen.back(), CameraActor::kMotionEnded);
             EXPECT_EQ(camera.Mode(), CameraActor::kStill);
         }
-        if (c.velocity.empty() || c.events.back() == CameraActor::kMotionAtEdge) EXPECT_EQ(camera.ViewOrigin(), c.ends_at);
+        if (c.velocity.empty() || c.events.back() == CameraActor::kMotionAtEdge) {
+            EXPECT_EQ(camera.ViewOrigin(), c.ends_at);
+        }
+        if (!c.events.empty() && c.events.back() == CameraActor::kMotionAtEdge) {
+            EXPECT_EQ(camera.Mode(), CameraActor::kStill) << "an edge stops the motion";
+        }
         Call(camera, CameraActor::kStopMethod);
         DispatchEvents();
         Destroy(camera);
@@ -185,6 +196,188 @@ TEST_F(CameraTest, ACameraDestroyedWhileAttachedLeavesTheStageDrawingWithoutIt) 
     refresher.RedrawAll();
     RunFor(50);
     EXPECT_EQ(display.PixelAt(0, 0), 3) << "the stage draws its children at their own places again";
+}
+
+// A picture camera over a small world on the root stage, all on a backdrop
+// of colour 7 behind the world: the world (64 × 32, not wrapping) holds an
+// empty column at x 20, a column of colour 3 at x 21 .. 24 and colour 5
+// from x 25 on. The camera (16 × 8 at (8, 4)) looks from (18, 0), so stage
+// point p shows at p + (-10, 4).
+class CameraPictureTest : public CameraTest {
+public:
+    static constexpr ByteOrder kBig = ByteOrder::BigEndian;
+
+    void MakeWorld() {
+        AddPainted(Rect(0, 0, 64, 32), 7, 10);
+        world = AddStage(Rect(0, 0, 64, 32));
+        AddPainted(Rect(21, 0, 4, 32), 3, 0, world);
+        AddPainted(Rect(25, 0, 39, 32), 5, 1, world);
+    }
+    // A camera on the world with the parameters given, looking from (18, 0).
+    CameraActor& PictureCamera(const std::function<void(FieldWriter&)>& parameters, Size size = Size(16, 8)) {
+        CameraActor& camera = MakeActor<CameraActor>(CameraActor::kClassId, parameters, false);
+        Place(camera, Rect(Point(8, 4), size), 0, world);
+        Call(camera, CameraActor::kJumpMethod, {Number(18), Number(0)});
+        Call(camera, CameraActor::kAttachMethod);
+        return camera;
+    }
+    static void OwnPicture(FieldWriter& list, Point offset) {
+        list.Int16(CameraActor::kPictureChunkParameter).FourCC("cpic");
+        list.Int16(CameraActor::kPictureOffsetXParameter).Int16(int16_t(offset.x));
+        list.Int16(CameraActor::kPictureOffsetYParameter).Int16(int16_t(offset.y));
+    }
+    // A 12 × 6 frame of colour 9 whose inside shows the view (code 2
+    // skips) on rows 1 and 3, keeps what lies under it (code 3) on row 2,
+    // and nothing on row 4 (an end of row at once).
+    static std::vector<uint8_t> FramePicture() {
+        RunLengthWriter codes;
+        codes.Run(12, 9).EndOfRow();
+        for (const uint8_t skip : {2, 3, 2}) codes.Run(1, 9).Skip(10, 0, skip).Run(1, 9).EndOfRow();
+        codes.EndOfRow().Run(12, 9).End();
+        return PictureChunkBuilder(kBig).Picture(1, 12, 6, 12, codes.Bytes()).Build();
+    }
+    std::string Row(int y, int from, int to) {
+        std::string row;
+        for (int x = from; x <= to; ++x) row += char('0' + display.PixelAt(x, y));
+        return row;
+    }
+
+    StageActor* world = nullptr;
+};
+
+TEST_F(CameraPictureTest, TheViewShowsThroughThePictureWhereItSkipsWithCode2) {
+    MakeWorld();
+    CameraActor& camera = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point(1, 1)); });
+    ASSERT_TRUE(camera.IsHandlerRegistered());
+    ASSERT_TRUE(test_support::DeliverChunk(camera, FramePicture(), kBig));
+    ASSERT_NE(camera.Picture(), nullptr);
+    refresher.RedrawAll();
+    // The picture lies at the camera's corner moved by its offset: x 9 .. 20, y 5 .. 10.
+    EXPECT_EQ(Row(4, 8, 23), "7777777777777777") << "the camera's area outside the picture keeps what lies under it";
+    EXPECT_EQ(Row(5, 8, 23), "7999999999999777");
+    EXPECT_EQ(Row(6, 8, 23), "7973333555559777") << "code 2 shows the view; its empty column the backdrop";
+    EXPECT_EQ(Row(7, 8, 23), "7977777777779777") << "code 3 keeps what lies under it";
+    EXPECT_EQ(Row(8, 8, 23), "7973333555559777");
+    EXPECT_EQ(Row(9, 8, 23), "7777777777777777");
+    EXPECT_EQ(Row(10, 8, 23), "7999999999999777");
+    EXPECT_EQ(Row(6, 0, 7), "77777777") << "nothing of the world outside the camera";
+
+    // A camera sharing the picture (1915) shows the same frame at its own offset.
+    const uint16_t first = camera.Id();
+    Call(camera, CameraActor::kDetachMethod);
+    CameraActor& second = PictureCamera([first](FieldWriter& list) {
+        list.Int16(CameraActor::kSharedPictureParameter).Int16(int16_t(first));
+    });
+    EXPECT_EQ(second.PictureHolder(), camera.PictureHolder());
+    EXPECT_FALSE(second.IsHandlerRegistered());
+    refresher.RedrawAll();
+    EXPECT_EQ(Row(4, 8, 23), "9999999999997777");
+    EXPECT_EQ(Row(5, 8, 23), "9773333555597777");
+    EXPECT_EQ(Row(6, 8, 23), "9777777777797777");
+}
+
+TEST_F(CameraPictureTest, AResizedCameraShowsTheViewThroughThePictureAtItsNewSize) {
+    MakeWorld();
+    CameraActor& camera = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point(1, 1)); }, Size(4, 4));
+    ASSERT_TRUE(test_support::DeliverChunk(camera, FramePicture(), kBig));
+    Call(camera, CameraActor::kResizeMethod, {Number(16), Number(8)});
+    refresher.RedrawAll();
+    EXPECT_EQ(Row(6, 8, 23), "7973333555559777");
+}
+
+TEST_F(CameraPictureTest, APictureRecordTheCheckRefusesLeavesTheViewUnmasked) {
+    MakeWorld();
+    CameraActor& camera = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point()); });
+    RunLengthWriter codes;
+    codes.Run(12, 9).End();
+    const std::vector<std::vector<uint8_t>> refused = {
+        PictureChunkBuilder(kBig).Picture(1, 12, 6, 12, codes.Bytes()).HeaderLength(900).Build(),
+        PictureChunkBuilder(kBig).Picture(0, 12, 6, 12, std::vector<uint8_t>(20, 9)).Build(),  // rows cut short
+        PictureChunkBuilder(kBig).Picture(1, -3, 6, 12, codes.Bytes()).Build(),
+        {0, 0x03, 0x00},  // no record at all
+    };
+    for (const std::vector<uint8_t>& body : refused) {
+        ASSERT_TRUE(test_support::DeliverChunk(camera, body, kBig));
+        EXPECT_EQ(camera.Picture(), nullptr);
+    }
+    refresher.RedrawAll();
+    EXPECT_EQ(Row(4, 8, 23), "7773333555555555") << "the view as it is";
+
+    // A chunk that is abandoned ends the registration.
+    uint8_t* buffer = nullptr;
+    ASSERT_EQ(camera.BeginChunk(buffer, 40), 0);
+    camera.EndChunk(buffer, 40);
+    EXPECT_FALSE(camera.IsHandlerRegistered());
+}
+
+TEST_F(CameraPictureTest, TheDumpThroughACameraListsWhatItShows) {
+    MakeWorld();
+    AddPainted(Rect(50, 20, 4, 4), 6, 0, world);  // outside the view
+    StageActor* inner = AddStage(Rect(30, 2, 4, 4), 0, world);
+    AddPainted(Rect(0, 0, 2, 2), 8, 0, inner);
+    PictureCamera({});
+    BitmapInfo info{640, 480, BitmapType::kRaw, 640, nullptr};
+    MemoryBitmap frame(info, std::make_unique<PixelBuffer>(640 * 480, 0));
+    DrawContext context;
+    context.SetTarget(&frame);
+    ::testing::internal::CaptureStdout();
+    world->DumpVisible(0, context);
+    const std::string text = ::testing::internal::GetCapturedStdout();
+    const auto count = [&text](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Stage (aid)"), 2u) << text;
+    EXPECT_EQ(count("\tStage (aid)"), 1u) << "the inner stage one level down\n" << text;
+    EXPECT_EQ(count("\tUnknown object type "), 3u) << "the two columns and the inner stage's child\n" << text;
+    EXPECT_EQ(count("Bounds: 50.000000"), 0u) << "the child outside the view\n" << text;
+    EXPECT_EQ(count("camera "), 0u) << text;
+}
+
+TEST_F(CameraPictureTest, InvalidationThroughTheViewAgreesWithTheDrawing) {
+    MakeWorld();
+    world->SetWrapSize(Size(64, 32));
+    world->SetWrap(true, false);
+    CameraActor& camera = PictureCamera({});
+    Call(camera, CameraActor::kJumpMethod, {Number(56), Number(0)});
+    test_support::PaintedActor* moving = AddPainted(Rect(2, 4, 2, 2), 4, -1, world);
+    refresher.RedrawAll();
+    // From 56 the camera sees 56 .. 71: stage x 2 through its wrap copy at 66, at 18.
+    EXPECT_EQ(Row(8, 16, 21), "774477");
+    Call(*moving, 204, {Number(60), Number(4)});
+    refresher.RedrawDirty();
+    EXPECT_EQ(Row(8, 10, 21), "554455777777") << "the old place redrawn, the new one drawn";
+}
+
+TEST_F(CameraPictureTest, AParallaxChildIsInvalidatedWhereEachViewShowsIt) {
+    MakeWorld();
+    CameraActor& left = PictureCamera({});
+    CameraActor& right = PictureCamera({});
+    Call(left, 204, {Number(0), Number(0)});
+    Call(left, CameraActor::kJumpMethod, {Number(20), Number(0)});
+    Call(right, 204, {Number(32), Number(16)});
+    Call(right, CameraActor::kJumpMethod, {Number(22), Number(0)});
+    test_support::PaintedActor* parallax = AddPainted(Rect(24, 2, 4, 4), 4, -1, world);
+    Call(*parallax, 383, {Number(0.5)});
+    const auto frame = [this] {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 32; ++y) rows.push_back(Row(y, 0, 63));
+        return rows;
+    };
+    refresher.RedrawAll();
+    // The view centres lie 2 and 4 pixels right of the child's: it shows
+    // half that to the left, at 23 and 22.
+    EXPECT_EQ(Row(2, 0, 15), "7334444555555555");
+    EXPECT_EQ(Row(18, 32, 47), "4444555555555555");
+    for (const double x : {26.0, 20.0, 40.0}) {
+        SCOPED_TRACE(x);
+        Call(*parallax, 204, {Number(x), Number(2)});
+        refresher.RedrawDirty();
+        const std::vector<std::string> redrawn = frame();
+        refresher.RedrawAll();
+        EXPECT_EQ(redrawn, frame()) << "what the dirty region redrew is what a whole redraw draws";
+    }
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 // Two sounds of one built stream, an ADPCM one and a 16-bit PCM one started
 // 0.3 s later, played on the fake device: what the device played is checked
-// against a known hash (a WAV file of it is written on a mismatch), and
-// both end events come when the buffers holding their last samples return.
+// against its golden hash, and both end events come when the buffers
+// holding their last samples return.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
 #include "tests/engine/actors/sound_fixture.h"
+#include "tests/support/golden_sound.h"
 
 namespace vardo {
 namespace {
@@ -23,38 +20,6 @@ constexpr uint16_t kAdpcmActor = 21;
 constexpr uint16_t kPcmActor = 22;
 // The hash of the device's output for this scene.
 constexpr uint64_t kGoldenHash = 0xb40a1c1b1450fab3;
-
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const uint8_t byte : bytes) {
-        hash ^= byte;
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
-void PutLE(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::filesystem::path WriteWav(const std::vector<uint8_t>& samples, const char* name) {
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    PutLE(out, static_cast<uint32_t>(36 + samples.size()), 4);
-    out.write("WAVEfmt ", 8);
-    PutLE(out, 16, 4);
-    PutLE(out, 1, 2);          // PCM
-    PutLE(out, 1, 2);          // mono
-    PutLE(out, 22050, 4);
-    PutLE(out, 44100, 4);
-    PutLE(out, 2, 2);
-    PutLE(out, 16, 2);
-    out.write("data", 4);
-    PutLE(out, static_cast<uint32_t>(samples.size()), 4);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size()));
-    return path;
-}
 
 using GoldenSoundTest = SoundFixture;
 
@@ -91,11 +56,7 @@ TEST_F(GoldenSoundTest, AnAdpcmAndAPcmSoundStartedApartMixIntoOneOutput) {
     EXPECT_NEAR(ended_at(kAdpcmActor) - start_ms, 5 * buffer_ms, 10.0);
     EXPECT_NEAR(ended_at(kPcmActor) - start_ms, 2 * buffer_ms + 1000.0, 10.0);
 
-    const uint64_t hash = Fnv1a(machine.played);
-    if (hash != kGoldenHash) {
-        const std::filesystem::path wav = WriteWav(machine.played, "golden_sound_actual.wav");
-        ADD_FAILURE() << "the output differs: hash 0x" << std::hex << hash << ", written to " << wav.string();
-    }
+    test_support::ExpectGoldenSound(machine.played, kGoldenHash, "mixed");
 }
 
 }  // namespace

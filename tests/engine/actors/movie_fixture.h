@@ -49,12 +49,7 @@ public:
     }
 
     // Enters a built stream under its stream id (one file per stream).
-    void AddStream(uint16_t stream_id, const StreamFileBuilder& stream) {
-        const std::filesystem::path path = core.root.Path() / ("stream" + std::to_string(stream_id) + ".stm");
-        stream.WriteTo(path);
-        core.registry.Files().AddFile(stream_id, path.string(), false);
-        core.registry.Directory().AddStream(stream_id, stream_id, 0);
-    }
+    void AddStream(uint16_t stream_id, const StreamFileBuilder& stream) { core.AddStream(stream_id, stream); }
     void AddMovieStream(const MovieStreamBuilder& movie, uint16_t stream_id = kMovieStream) {
         StreamFileBuilder stream(ByteOrder::LittleEndian);
         stream.Chunks(movie.Chunks());

@@ -60,6 +60,8 @@ PixelGrid Bands(bool across) {
     return grid;
 }
 
+constexpr ByteOrder kLE = ByteOrder::LittleEndian;
+
 // A disc (or a diamond) of one colour on colour 0.
 PixelGrid Shape(int width, int height, uint8_t colour, bool diamond) {
     PixelGrid grid(width, height);
@@ -74,18 +76,6 @@ PixelGrid Shape(int width, int height, uint8_t colour, bool diamond) {
         }
     }
     return grid;
-}
-
-std::vector<uint8_t> RunLength(const PixelGrid& grid) {
-    return PictureChunkBuilder(ByteOrder::LittleEndian)
-        .Picture(1, grid.width, grid.height, int16_t(RowStride(grid.width)), EncodeRunLength(grid))
-        .Build();
-}
-
-std::vector<uint8_t> Keyed(const PixelGrid& grid) {
-    return PictureChunkBuilder(ByteOrder::LittleEndian)
-        .Picture(7, grid.width, grid.height, int16_t(grid.width), EncodeRawRows(grid, grid.width))
-        .Build();
 }
 
 void Placed(FieldWriter& list, const Rect& rect, int16_t z) {
@@ -146,7 +136,8 @@ protected:
                                       bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(1), {bc::Aid(kSecondScreen)})});
                         WriteEndOfParameters(list);
                     },
-                    {{"bk05", RunLength(Bands(true))}, {"bt05", Keyed(Shape(120, 80, 50, false))}},
+                    {{"bk05", RunLengthPictureChunk(kLE, Bands(true))},
+                     {"bt05", KeyedPictureChunk(kLE, Shape(120, 80, 50, false))}},
                     {kFirstScreen, kBackdropA, kButton, kButtonHotspot}});
         AddContext({6, {},
                     [](FieldWriter& list) {
@@ -155,7 +146,8 @@ protected:
                         Image(list, 6, kBackdropB, "bk06", Rect(0, 0, 640, 480), 100);
                         Image(list, 6, kLogo, "lg06", Rect(200, 100, 240, 200), 10, false);
                     },
-                    {{"bk06", RunLength(Bands(false))}, {"lg06", RunLength(Shape(240, 200, 70, true))}},
+                    {{"bk06", RunLengthPictureChunk(kLE, Bands(false))},
+                     {"lg06", RunLengthPictureChunk(kLE, Shape(240, 200, 70, true))}},
                     {kSecondScreen, kBackdropB, kLogo}});
         AddScreen(kFirstScreen, 5);
         AddScreen(kSecondScreen, 6);

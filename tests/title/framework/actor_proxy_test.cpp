@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/runtime/title/title_dictionary.h"
+#include "tests/support/proxy_call_table.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/context_holder.h"
 #include "title/framework/cursor_proxy.h"
@@ -76,15 +77,7 @@ TEST_F(ActorProxyTest, EveryOperationSendsItsMethodAndReadsItsAnswer) {
     CursorProxy cursor("cur_a", nullptr, nullptr);
     ActorProxy proxy("hsp_a", &owner_);
     ActorProxy unbound("hsp_none", &owner_);
-    using Call = std::function<double(ActorProxy&)>;
-    struct Case {
-        const char* op;
-        Call call;
-        uint16_t method;   // 0: a direct call or a no-op, nothing sent
-        const char* args;  // the arguments' text
-        ScriptValue answer;
-        double result;
-    };
+    using Case = test_support::ProxyCall<ActorProxy>;
     const auto f = [](double v) { return ScriptValue::OfFloat(v); };
     const auto b = [](int32_t v) { return ScriptValue::OfBool(v); };
     const ScriptValue none;
@@ -139,17 +132,7 @@ TEST_F(ActorProxyTest, EveryOperationSendsItsMethodAndReadsItsAnswer) {
         {"OnMouseMove", [](ActorProxy& p) { return static_cast<double>(p.OnMouseMove(0, 0)); }, 0, "", none, 0},
         {"OnKey", [](ActorProxy& p) { return static_cast<double>(p.OnKey('a')); }, 0, "", none, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.op);
-        host_.ClearLog();
-        host_.Answer("hsp_a", c.method, c.answer);
-        EXPECT_EQ(c.call(proxy), c.result);
-        EXPECT_EQ(host_.Log(), c.method != 0 ? Lines{"hsp_a: " + std::to_string(c.method) + c.args} : Lines{});
-
-        host_.ClearLog();
-        EXPECT_EQ(c.call(unbound), 0.0) << "an unbound proxy answers 0 or false";
-        EXPECT_TRUE(host_.Log().empty()) << "and sends nothing";
-    }
+    test_support::CheckProxyCalls<ActorProxy>(host_, proxy, unbound, "hsp_a", cases);
     EXPECT_EQ(Actor("hsp_a").RequestedRect(), Rect(1, 2, 3, 4));
     EXPECT_EQ(Actor("hsp_a").Z(), -5);
 }

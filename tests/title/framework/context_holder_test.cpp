@@ -171,7 +171,7 @@ TEST_F(ContextHolderTest, AnActorMediaControlDrivesItsLinksActor) {
     media.Resume(0);
     media.Stop();
     EXPECT_TRUE(media.IsPlaying());
-    EXPECT_FALSE(media.IsPaused()) << "only the bool true";
+    EXPECT_TRUE(media.IsPaused()) << "the media actors answer with the number 1";
     EXPECT_EQ(host_.Log(), (Lines{"snd_8x21_a: 206()", "snd_8x21_a: 208()", "snd_8x21_a: 209(bool 1)",
                                   "snd_8x21_a: 209(bool 0)", "snd_8x21_a: 207()", "snd_8x21_a: 372()",
                                   "snd_8x21_a: 373()"}));
@@ -229,6 +229,24 @@ TEST(ShortPtrListTest, AnOwningListDeletesItsItemsAndAFullListRefusesAnAppend) {
         list.Append(new CountedItem(alive));
     }
     EXPECT_EQ(alive, 0) << "destruction deletes what it owns";
+}
+
+TEST(ShortPtrListTest, InsertGoesBeforeItsPositionAndAppendsAtTheCount) {
+    int items[12] = {};
+    ShortPtrList<int> list;
+    for (int i = 0; i < 10; ++i) list.Append(&items[i]);
+    list.SetCursor(2);
+    EXPECT_FALSE(list.Insert(&items[10], -1));
+    EXPECT_FALSE(list.Insert(&items[10], 11)) << "beyond the count";
+    EXPECT_EQ(list.Count(), 10);
+    EXPECT_TRUE(list.Insert(&items[10], 0)) << "a full capacity doubles";
+    EXPECT_EQ(list.Capacity(), 20);
+    EXPECT_TRUE(list.Insert(&items[11], 11)) << "at the count: last";
+    EXPECT_EQ(list.Count(), 12);
+    EXPECT_EQ(list.Cursor(), 2) << "the cursor stays where it was";
+    EXPECT_EQ(list.ItemAt(0), &items[10]);
+    for (int16_t i = 0; i < 10; ++i) EXPECT_EQ(list.ItemAt(i + 1), &items[i]);
+    EXPECT_EQ(list.ItemAt(11), &items[11]);
 }
 
 }  // namespace

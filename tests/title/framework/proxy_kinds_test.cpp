@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/actors/canvas_actor.h"
+#include "engine/actors/sprite_movie_actor.h"
+#include "engine/actors/timer_actor.h"
 #include "tests/support/fake_picture_files.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/media_proxies.h"
@@ -48,6 +50,15 @@ protected:
     };
 
     HostActor& Actor(const char* name) { return *host_.FindActor(name); }
+    // An engine actor of the class in the screen's context; none when the
+    // dictionary made none.
+    template <class EngineActor>
+    EngineActor* AddEngineActor(const char* name, uint16_t class_id) {
+        vardo::Actor* actor = host_.AddEngineActor(name, kScreen, class_id, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<EngineActor>(id, context);
+        });
+        return dynamic_cast<EngineActor*>(actor);
+    }
     std::string Aid(const char* name) { return "aid " + std::to_string(Actor(name).Id()); }
 
     TitleTestHost host_;
@@ -73,13 +84,13 @@ TEST_F(ProxyKindsTest, EveryOperationSendsItsMethodWithItsArgumentsAndReadsItsAn
     host_.Answer("cvs_a", method_ids::kGetPixel, ScriptValue::OfFloat(300.9));
     host_.Answer("img_a", method_ids::kGetPixel, ScriptValue::OfFloat(12));
     host_.Answer("spr_a", method_ids::kGetPixel, ScriptValue::OfFloat(254));
-    host_.Answer("spr_a", method_ids::kGetSegment, ScriptValue::OfFloat(1201.7));
-    host_.Answer("spr_a", method_ids::kIsPlaying, ScriptValue::OfBool(1));
+    host_.Answer("spr_a", method_ids::kGetSegment, ScriptValue::OfPtok(1201));
+    host_.Answer("spr_a", method_ids::kIsPlaying, ScriptValue::OfFloat(1));
     host_.Answer("mov_a", method_ids::kGetLayerZ, ScriptValue::OfFloat(-3.7));
-    host_.Answer("mov_a", method_ids::kIsPrefetched, ScriptValue::OfBool(1));
-    host_.Answer("mov_a", method_ids::kIsPaused, ScriptValue::OfBool(1));
-    host_.Answer("snd_a", method_ids::kIsPrefetched, ScriptValue::OfFloat(1)) /* only the bool true */;
-    host_.Answer("tmr_a", method_ids::kIsPlaying, ScriptValue::OfBool(1));
+    host_.Answer("mov_a", method_ids::kIsPrefetched, ScriptValue::OfFloat(1));
+    host_.Answer("mov_a", method_ids::kIsPaused, ScriptValue::OfFloat(1));
+    host_.Answer("snd_a", method_ids::kIsPrefetched, ScriptValue::OfFloat(0));
+    host_.Answer("tmr_a", method_ids::kIsPlaying, ScriptValue::OfFloat(1));
 
     struct Case {
         const char* what;
@@ -205,6 +216,70 @@ TEST_F(ProxyKindsTest, AProxyWhoseActorIsMissingSendsNothingAndAnswersZero) {
     EXPECT_EQ(movie.GetLayerZ(1), 0);
     EXPECT_FALSE(movie.IsPrefetched());
     EXPECT_TRUE(host_.Log().empty());
+}
+
+// The media actors answer their queries with the number 1 (the method
+// table above answers as they do); a bool true counts as well.
+TEST_F(ProxyKindsTest, AQueryIsTrueOnlyForAnAnswerOfOne) {
+    SoundProxy sound("snd_a", &owner_, nullptr);
+    MovieProxy movie("mov_a", &owner_, nullptr);
+    struct Case {
+        ScriptValue answer;
+        bool playing;
+    };
+    const Case cases[] = {{ScriptValue::OfFloat(1), true}, {ScriptValue::OfBool(1), true},
+                          {ScriptValue::OfFloat(0), false}, {ScriptValue::OfFloat(0.5), false},
+                          {ScriptValue::OfFloat(2), false}, {ScriptValue::OfPtok(1), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(test_support::ValueText(c.answer));
+        host_.Answer("snd_a", method_ids::kIsPlaying, c.answer);
+        host_.Answer("mov_a", method_ids::kIsVisible, c.answer);
+        EXPECT_EQ(sound.IsPlaying(), c.playing);
+        EXPECT_EQ(movie.IsVisible(), c.playing) << "a stream movie answers 269 with a number";
+    }
+}
+
+TEST_F(ProxyKindsTest, ASpriteProxyReadsTheRealSpriteActorsSegment) {
+    auto* actor = AddEngineActor<SpriteMovieActor>("spr_real", SpriteMovieActor::kClassId);
+    ASSERT_NE(actor, nullptr);
+    actor->Activate();
+    SpriteProxy sprite("spr_real", &owner_, nullptr);
+    EXPECT_EQ(sprite.GetSegment(), 1200);
+    sprite.SelectSegment(1201);
+    EXPECT_EQ(sprite.GetSegment(), 1201);
+}
+
+// A timer whose actor asks for its play state while it starts: the real
+// timer actor is running then.
+class StartWatchingTimer final : public TimerProxy {
+public:
+    using TimerProxy::TimerProxy;
+    bool OnStarted() override {
+        playing_at_start = IsPlaying();
+        return TimerProxy::OnStarted();
+    }
+    bool playing_at_start = false;
+};
+
+TEST_F(ProxyKindsTest, ATimerProxyOverTheRealTimerActor) {
+    auto* actor = AddEngineActor<TimerActor>("tmr_real", TimerActor::kClassId);
+    ASSERT_NE(actor, nullptr);
+    actor->Activate();
+    StartWatchingTimer timer("tmr_real", &owner_, nullptr);
+    // Without cues the actor ends as soon as it starts.
+    timer.SetRepeatCount(3);
+    timer.Play();
+    EXPECT_TRUE(timer.playing_at_start);
+    EXPECT_FALSE(timer.IsPlaying());
+    // It is played twice: the end of the second comes inside its restart.
+    EXPECT_EQ(host_.TakeLog(), (Lines{"owner <- 1 from tmr_real (0)", "owner <- 1 from tmr_real (0)",
+                                      "owner <- 3 from tmr_real (1000)"}));
+    // Repeated for ever, it cannot run: its end goes to the owner rather
+    // than restarting it without end.
+    timer.SetRepeatCount(TimerProxy::kRepeatForEver);
+    timer.Play();
+    EXPECT_EQ(host_.TakeLog(), (Lines{"owner <- 1 from tmr_real (0)", "owner <- 1 from tmr_real (0)",
+                                      "owner <- 3 from tmr_real (1000)"}));
 }
 
 // ---- Events ----
@@ -383,13 +458,7 @@ TEST_F(ProxyKindsTest, ASoundPairAndItsSoundsMayGoInEitherOrder) {
 
 class CanvasPictureTest : public ProxyKindsTest {
 protected:
-    CanvasPictureTest() {
-        vardo::Actor* actor = host_.AddEngineActor("cvs_real", kScreen, CanvasActor::kTypeId,
-                                            [](uint16_t id, LoadedContext* context) {
-                                                return std::make_unique<CanvasActor>(id, context);
-                                            });
-        canvas_actor_ = dynamic_cast<CanvasActor*>(actor);
-    }
+    CanvasPictureTest() { canvas_actor_ = AddEngineActor<CanvasActor>("cvs_real", CanvasActor::kTypeId); }
     void Activate(const Rect& rect) {
         canvas_actor_->SetRect(rect);
         canvas_actor_->Activate();
@@ -448,10 +517,8 @@ TEST_F(CanvasPictureTest, SavingAnswersFalseWithoutAPictureAndWhenTheFileWasNotW
 
 TEST_F(ProxyKindsTest, WithoutAPictureFilesServiceNothingIsLoadedOrSaved) {
     ASSERT_EQ(PictureFiles::Instance(), nullptr);
-    vardo::Actor* actor = host_.AddEngineActor("cvs_real", kScreen, CanvasActor::kTypeId,
-                                        [](uint16_t id, LoadedContext* context) {
-                                            return std::make_unique<CanvasActor>(id, context);
-                                        });
+    CanvasActor* actor = AddEngineActor<CanvasActor>("cvs_real", CanvasActor::kTypeId);
+    ASSERT_NE(actor, nullptr);
     actor->Activate();
     CanvasProxy canvas("cvs_real", &owner_, nullptr);
     EXPECT_FALSE(canvas.SavePicture("out.pic"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/core/chance_generator.h"
 #include "engine/runtime/core/random_generator.h"
 
 namespace vardo {
@@ -51,6 +52,31 @@ TEST(RandomSeedTest, SeedsTheGeneratorOncePerProcess) {
     RandomGenerator::Seed(4242);
     SeedRandomFromTime();
     EXPECT_EQ(RandomGenerator::State(), 4242u);
+}
+
+TEST(RandomSeedTest, SeedsTheChanceGeneratorOncePerProcessApartFromTheEngines) {
+    SeedChanceFromTime();
+    RandomGenerator::Seed(4242);
+    ChanceGenerator::Process().Seed(7);
+    ChanceGenerator expected(7);
+    SeedChanceFromTime();
+    EXPECT_EQ(ChanceGenerator::Process().Next(), expected.Next());
+    EXPECT_EQ(RandomGenerator::State(), 4242u) << "the chance draws leave the engine's sequence alone";
+}
+
+TEST(ChanceGeneratorTest, UpToDrawsFromZeroToItsBoundBothReachable) {
+    ChanceGenerator generator(99);
+    EXPECT_EQ(generator.UpTo(-1), 0);
+    EXPECT_EQ(generator.UpTo(0), 0);
+    bool seen[4] = {};
+    for (int i = 0; i < 200; ++i) {
+        const int32_t draw = generator.UpTo(3);
+        ASSERT_GE(draw, 0);
+        ASSERT_LE(draw, 3);
+        seen[draw] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3]);
+    EXPECT_EQ(ChanceGenerator(5).Next(), ChanceGenerator(5).Next()) << "a seed gives one sequence";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/output_gain.h"
 #include "platform/temporary_folder.h"
 #include "tests/support/fake_system_info.h"
+#include "tests/support/headless_player_host.h"
 #include "tests/support/recording_listener.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_root.h"
@@ -37,37 +38,7 @@ using test_support::FakeSystemInfo;
 using test_support::RecordingMessageBoxes;
 using test_support::TempRoot;
 
-// A host without a window system: its window is a headless stage screen with
-// a scripted pump, and it counts what the player asks of it.
-class FakeHost final : public PlayerHost {
-public:
-    bool ClaimSingleInstance() override { return first_copy; }
-    const SystemInfo& Machine() override { return machine; }
-    std::string ProgramPath() override { return "/opt/vardo/Vardo_Speedline"; }
-
-    bool OpenMainWindow(std::string_view caption, PlatformServices&) override {
-        window_caption = std::string(caption);
-        if (!window_opens) return false;
-        pump = std::make_unique<HeadlessPump>();
-        input = std::make_unique<StageInput>();
-        pointer = std::make_unique<StagePointerControl>(screen, *input);
-        return true;
-    }
-    void CloseMainWindow() override { ++closes; }
-    void RestoreMainWindow() override { ++restores; }
-    void FocusMainWindow() override { ++focuses; }
-    void ReleaseOpticalDriveLock() override { ++unlocks; }
-
-    bool first_copy = true;
-    bool window_opens = true;
-    FakeSystemInfo machine;
-    std::string window_caption;
-    platform::HeadlessStageScreen screen;
-    std::unique_ptr<HeadlessPump> pump;
-    std::unique_ptr<StageInput> input;
-    std::unique_ptr<StagePointerControl> pointer;
-    int closes = 0, restores = 0, focuses = 0, unlocks = 0;
-};
+using FakeHost = test_support::HeadlessPlayerHost;
 
 // Records the sound and display calls the player makes; the external sound
 // layer answers as told.

@@ -1,0 +1,263 @@
+// The sample title played end to end by the player application on the
+// headless screen and a recording sound device, on a clock that steps at
+// every read: the user's pointer, clicks and keys are scripted from the
+// pump's idle passes. Screen 1 wipes in, its ambient sound's cue shows its
+// picture a second in, the pointer becomes the hand over "Go", a click
+// sounds and the iris brings in screen 2, "Back" returns, and Escape ends
+// the run with exit code 0.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/player/game_app.h"
+#include "apps/player/player_engine_services.h"
+#include "engine/actors/image_actor.h"
+#include "engine/actors/sound_actor.h"
+#include "engine/actors/sound_stream.h"
+#include "engine/devices/cursor_manager.h"
+#include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/io/path_prefixes.h"
+#include "engine/runtime/shell/player_app.h"
+#include "engine/runtime/title/context_manager.h"
+#include "engine/runtime/title/title_dictionary.h"
+#include "platform/clock.h"
+#include "platform/output_gain.h"
+#include "platform/temporary_folder.h"
+#include "sample/sample_title.h"
+#include "tests/support/fake_wave_out.h"
+#include "tests/support/golden_frames.h"
+#include "tests/support/golden_sound.h"
+#include "tests/support/headless_player_host.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/temp_root.h"
+
+namespace vardo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sample;
+using platform::CursorShape;
+using platform::RecordedFrame;
+
+// A pass that reads the clock a dozen times moves it some tens of
+// milliseconds: the wipe and the iris take tens of steps.
+constexpr uint64_t kClockStepMicroseconds = 2'000;
+// Far more passes than the run needs; a run still going then has hung.
+constexpr int kMostPasses = 20'000;
+// The colour of the cue's picture, a disc.
+constexpr uint8_t kCueColour = 250;
+
+constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+template <typename T>
+T* ActorOf(int16_t id) {
+    TitleDictionary* dictionary = TitleDictionary::Instance();
+    return dictionary != nullptr ? dynamic_cast<T*>(dictionary->GetActor(static_cast<uint16_t>(id))) : nullptr;
+}
+
+int16_t CurrentScreen() {
+    const ContextManager* contexts = ContextManager::Instance();
+    return contexts != nullptr ? static_cast<int16_t>(contexts->CurrentScreen()) : 0;
+}
+
+// The loudest 16-bit sample in bytes [from, to) of the device's output.
+int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
+    int loudest = 0;
+    for (size_t at = from & ~size_t{1}; at + 1 < to && at + 1 < played.size(); at += 2) {
+        int16_t sample = 0;
+        std::memcpy(&sample, &played[at], 2);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    return loudest;
+}
+
+// What the user does, one step after another: each step waits for its
+// condition, checked at every idle pass, then acts.
+struct Step {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+class SamplePlayTest : public ::testing::Test {
+protected:
+    SamplePlayTest() {
+        fs::create_directories(root_.Path() / "private");
+        fs::permissions(root_.Path() / "private", fs::perms::owner_all);
+        temporary_ = platform::PosixTemporaryFolder::Open((root_.Path() / "private").string());
+        temporary_scope_ = std::make_unique<platform::ScopedTemporaryFolder>(*temporary_);
+        WriteSampleTitle(root_.Path() / "title");
+        WriteInstallSetting((root_.Path() / "title" / kContextFileName).string());
+        machine_.mapper = platform::WaveCapabilities{0x50, platform::kWaveSupportsVolume};
+        machine_.devices = {machine_.mapper};
+    }
+    ~SamplePlayTest() override {
+        platform::SetProgramOutputGain({});
+        SetDataPathPrefix(String());
+    }
+
+    // Runs the player on the sample until it ends, taking the steps as
+    // their conditions come; answers its exit code.
+    int Play(std::vector<Step> steps) {
+        PlayerApp app(host_, services_, (root_.Path() / "title" / kBootFileName).string());
+        EXPECT_TRUE(app.InitApplication());
+        EXPECT_TRUE(app.InitInstance());
+        host_.pump->SetIdleSleep([] {});
+        size_t next = 0;
+        int passes = 0;
+        host_.pump->SetIdleHook([&](int32_t) {
+            // What the window's pump does at every pass: the sound device
+            // plays, and a changed frame is shown.
+            machine_.Advance();
+            host_.screen.PresentIfChanged();
+            if (++passes == kMostPasses) {
+                ADD_FAILURE() << "the run hung before: " << (next < steps.size() ? steps[next].what : "its end");
+                EventLoop::Instance()->RequestQuit();
+            }
+            if (next < steps.size() && steps[next].ready()) steps[next++].act();
+        });
+        const int code = app.Run();
+        EXPECT_EQ(next, steps.size()) << "the run ended before: " << (next < steps.size() ? steps[next].what : "");
+        return code;
+    }
+
+    // The user's pointer moves to the point.
+    void PointAt(Point point) {
+        host_.screen.SetPointerPosition(platform::StagePoint{point.x, point.y});
+        host_.input->PointerMoved(point);
+    }
+
+    // A step's condition: that many idle passes have gone by since the step
+    // before.
+    std::function<bool()> After(int passes) {
+        return [this, passes, count = std::make_shared<int>(0)] { return ++*count > passes; };
+    }
+
+    test_support::TempRoot root_;
+    std::unique_ptr<platform::PosixTemporaryFolder> temporary_;
+    std::unique_ptr<platform::ScopedTemporaryFolder> temporary_scope_;
+    test_support::RecordingMessageBoxes boxes_;
+    platform::ScopedMessageBoxes boxes_scope_{boxes_};
+    platform::SteppingClock clock_{1'000'000, kClockStepMicroseconds};
+    platform::ScopedClock clock_scope_{clock_};
+    test_support::FakeWaveOutSystem machine_;
+    test_support::HeadlessPlayerHost host_;
+    PlayerEngineServices services_{[this] { return &host_.screen; }, [this] { return &machine_; }};
+    GameApp game_;
+};
+
+TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
+    host_.screen.KeepFrames(true);
+    std::optional<RecordedFrame> first_in, iris_middle, second_in;
+    double cue_at = 0.0;
+    std::optional<CursorShape> over_go;
+    uint16_t cursor_over_go = 0;
+    size_t played_at_click = 0;
+    uint64_t played_hash = 0;
+    size_t played_size = 0;
+    std::vector<RecordedFrame> switching;
+
+    const auto shown_cue = [] {
+        const ImageActor* cue = ActorOf<ImageActor>(kCuePictureId);
+        return cue != nullptr && cue->IsShown();
+    };
+    const Point cue = Centre(kCueRect);
+    std::vector<Step> steps;
+    steps.push_back({"the first screen", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
+    // Its wipe runs at the end of the frame it is entered in.
+    steps.push_back({"the wipe", After(5), [&] {
+                         ASSERT_FALSE(host_.screen.Frames().empty());
+                         first_in = host_.screen.Frames().back();
+                         host_.screen.ClearRecording();
+                     }});
+    steps.push_back({"the cue", shown_cue,
+                     [&] { cue_at = ActorOf<SoundActor>(kFirstAmbientId)->Stream().GetPosition(); }});
+    steps.push_back({"the cue's picture",
+                     [&] {
+                         const auto& frames = host_.screen.Frames();
+                         return !frames.empty() && frames.back().IndexAt(cue.x, cue.y) == kCueColour;
+                     },
+                     [] {}});
+    steps.push_back({"the pointer over Go", After(3), [&] { PointAt(Centre(kGoRect)); }});
+    steps.push_back({"the hand", After(3), [&] {
+                         over_go = host_.screen.Cursors()->Current();
+                         cursor_over_go = CursorManager::Instance()->CurrentId();
+                         played_at_click = machine_.played.size();
+                         host_.screen.ClearRecording();
+                         host_.input->ButtonPressed(StageMouseButton::kLeft, 1, Centre(kGoRect));
+                     }});
+    steps.push_back({"the release", After(2),
+                     [&] { host_.input->ButtonReleased(StageMouseButton::kLeft, Centre(kGoRect)); }});
+    steps.push_back({"the second screen", [] { return CurrentScreen() == kSecondScreenActorId; }, [] {}});
+    steps.push_back({"the iris", After(5), [&] {
+                         switching = host_.screen.Frames();
+                         host_.screen.ClearRecording();
+                         played_hash = test_support::SoundHash(machine_.played);
+                         played_size = machine_.played.size();
+                         PointAt(Centre(kBackRect));
+                     }});
+    steps.push_back({"the pointer over Back", After(3), [&] {
+                         host_.input->ButtonPressed(StageMouseButton::kLeft, 1, Centre(kBackRect));
+                         host_.input->ButtonReleased(StageMouseButton::kLeft, Centre(kBackRect));
+                     }});
+    steps.push_back({"the first screen again", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
+    steps.push_back({"Escape", After(5), [&] {
+                         host_.screen.KeepFrames(false);
+                         StageKey escape;
+                         escape.character = 27;
+                         host_.input->KeyPressed(escape);
+                     }});
+
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Shown().front().text;
+
+    // Screen 1, in.
+    ASSERT_TRUE(first_in.has_value());
+    EXPECT_EQ(first_in->IndexAt(5, 5), 2) << "the background's top band";
+    EXPECT_EQ(first_in->ColourAt(5, 5), (platform::DeviceColour{21, 31, 159})) << "in the first screen's palette";
+
+    // The cue's picture, a second into the ambient sound.
+    EXPECT_GE(cue_at, kCueSeconds);
+    EXPECT_LT(cue_at, kCueSeconds + 0.1) << "shown at the cue's time of the sound";
+    EXPECT_NE(first_in->IndexAt(cue.x, cue.y), kCueColour) << "not shown before";
+
+    // The hand over Go, and the click in what the device played.
+    EXPECT_EQ(cursor_over_go, kHandCursorId);
+    EXPECT_EQ(over_go, CursorShape::kPointingHand);
+    EXPECT_LT(Loudest(machine_.played, 0, played_at_click), 16384) << "the ambient sound alone is soft";
+    EXPECT_GT(Loudest(machine_.played, played_at_click, played_size), 16384) << "the click is heard";
+    test_support::ExpectGoldenSound(std::vector<uint8_t>(machine_.played.begin(), machine_.played.begin() + played_size),
+                                    0x9258cf81c62b385cull, "up_to_the_second_screen");
+
+    // The iris opens on Go from black: its frames are black in the corner and
+    // show the second screen at Go's centre.
+    ASSERT_FALSE(switching.empty());
+    second_in = switching.back();
+    const Point go = Centre(kGoRect);
+    std::vector<size_t> iris;
+    for (size_t i = 0; i < switching.size(); ++i) {
+        const RecordedFrame& frame = switching[i];
+        if (frame.IndexAt(5, 5) == 0 && frame.IndexAt(go.x, go.y) == second_in->IndexAt(go.x, go.y)) iris.push_back(i);
+    }
+    ASSERT_GE(iris.size(), 10u) << "the iris takes steps";
+    iris_middle = switching[iris[iris.size() / 2]];
+    EXPECT_NE(second_in->IndexAt(5, 5), 0) << "the whole second screen after the iris";
+
+    const test_support::GoldenFrame golden[] = {
+        {"first screen", 0x121e8d2c8c745f79ull},
+        {"half way through the iris", 0x9c00405ac8e69e05ull},
+        {"second screen", 0xe8c8e149bfa4b7f2ull},
+    };
+    test_support::ExpectGoldenFrame(*first_in, golden[0]);
+    test_support::ExpectGoldenFrame(*iris_middle, golden[1]);
+    test_support::ExpectGoldenFrame(*second_in, golden[2]);
+}
+
+}  // namespace
+}  // namespace vardo
