@@ -15,6 +15,7 @@
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/streams/audio_pump.h"
+#include "engine/runtime/streams/stream_copy_service.h"
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/actor_event.h"
@@ -124,6 +125,7 @@ void DiskImageActor::ReadCellRecord(int16_t index, uint16_t stream_id, int32_t s
     if (cell.state >= 0) ReleaseSlot(cell.state);
     cell.state = kNotLoaded;
     cell.stream_id = stream_id;
+    cell.copied = false;
     cell.size = size;
     const Rect& requested = RequestedRect();
     cell.rect = vertical_ != 0 ? Rect(CellOrigin(index, requested.Origin()), Size(requested.width, pitch_))
@@ -493,16 +495,32 @@ void DiskImageActor::EndChunk(uint8_t*, uint32_t) {
 
 void DiskImageActor::RequestCellCopy() {
     if (next_copy_ >= cells_.size()) return;
-    // A request refused at once reports its failure as the copy would.
-    if (RequestData(cells_[next_copy_].stream_id)) PostEvent(kDataCopyFailedEvent);
+    // The cache posts the failure of a request it refuses; with no cache
+    // nothing would, and a script waiting for the outcome would wait for ever.
+    const bool refused = RequestData(cells_[next_copy_].stream_id);
+    if (refused && CurrentStreamCopyService() == nullptr) PostEvent(kDataCopyFailedEvent);
 }
 
 void DiskImageActor::HandleEvent(const ActorEvent& event) {
     const auto event_id = static_cast<uint16_t>(event.EventId());
     switch (event_id) {
-        case kDataCopyCompleteEvent:
-            if (next_copy_ < cells_.size()) cells_[next_copy_].stream_id = Data().TakeCopyStreamId();
+        case kDataCopyCompleteEvent: {
+            const uint16_t source = Data().SourceStreamId();
+            const uint16_t copy = Data().TakeCopyStreamId();
+            if (next_copy_ < cells_.size()) {
+                cells_[next_copy_].stream_id = copy;
+                cells_[next_copy_].copied = true;
+            }
+            // The cache copies a source once and refuses it again: the cells
+            // that share the stream share its copy.
+            for (size_t i = next_copy_; i < cells_.size(); ++i) {
+                if (!cells_[i].copied && cells_[i].stream_id == source) {
+                    cells_[i].stream_id = copy;
+                    cells_[i].copied = true;
+                }
+            }
             ++next_copy_;
+            while (next_copy_ < cells_.size() && cells_[next_copy_].copied) ++next_copy_;
             if (next_copy_ < cells_.size()) {
                 // The request in hand would refuse the next one.
                 Data().Reset();
@@ -510,6 +528,7 @@ void DiskImageActor::HandleEvent(const ActorEvent& event) {
                 return;
             }
             break;
+        }
         case kDataCopyFailedEvent: Data().Reset(); break;
         case kDataCopyStartedEvent:
             if (next_copy_ != 0) return;

@@ -78,6 +78,7 @@ public:
         Rect rect;  // in the parent stage's coordinates
         uint16_t stream_id = 0;
         int32_t size = 0;  // bytes of its picture data, from its record
+        bool copied = false;  // its stream id is a copy on disk
     };
 
     DiskImageActor(uint16_t id, LoadedContext* context);

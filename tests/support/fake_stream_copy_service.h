@@ -1,12 +1,14 @@
 #pragma once
 // Stands in for the stream file cache while it lives: hands out temporary
 // file ids from 10000 up and records copy requests with their events. A
-// request fails when told to, and waits behind another copy when told to.
+// request fails when told to (posting its failure event, as the cache
+// does), and waits behind another copy when told to.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/streams/stream_copy_service.h"
 
 namespace vardo::test_support {
@@ -28,6 +30,8 @@ public:
                     std::unique_ptr<Event> completion, std::unique_ptr<Event> failure,
                     uint16_t& copy_stream_id) override {
         if (fail) {
+            // As the cache does: a refused request hears of it by its failure event.
+            if (EventLoop* loop = EventLoop::Instance(); loop != nullptr && failure != nullptr) loop->PostEvent(*failure);
             copy_stream_id = 0;
             return 1;
         }

@@ -302,11 +302,7 @@ void Button::Show() {
     if (!IsMouseEnabled()) return;
     if (has_click_media_) {
         state_ = kIdle;
-        if (click_.IsSound()) {
-            click_.Play();
-        } else {
-            click_.Show();
-        }
+        click_.PlayOrShow();
     }
     ActorProxy::Show();
 }
@@ -315,11 +311,7 @@ void Button::Hide() {
     if (!IsMouseEnabled()) return;
     if (has_click_media_) {
         state_ = kIdle;
-        if (click_.IsSound()) {
-            click_.Stop();
-        } else {
-            click_.Hide();
-        }
+        click_.StopOrHide();
     }
     ActorProxy::Hide();
 }
@@ -381,7 +373,9 @@ bool ScreenLinkHotspot::OnMouseLeave(uint16_t, uint16_t) {
 
 bool ScreenLinkHotspot::OnMouseDown(uint16_t, uint16_t, int32_t) {
     if (target_screen_.empty()) return false;
-    if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) screen->SwitchScreen(target_screen_, TitleDocument::kFreezeRedraw);
+    if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) {
+        screen->SwitchScreen(target_screen_, TitleDocument::kFreezeRedraw);
+    }
     return true;
 }
 

@@ -114,7 +114,8 @@ bool ButtonGroup::SetActivation(int32_t mode) {
     struct Flags {
         bool play_on_enter, forward_press, forward_enter, leave_stops_click;
     };
-    static constexpr Flags kModes[] = {{false, true, false, false}, {true, true, true, false}, {true, true, true, true}};
+    static constexpr Flags kModes[] = {
+        {false, true, false, false}, {true, true, true, false}, {true, true, true, true}};
     if (mode < 0 || mode > 2) return false;
     activation_ = mode;
     const Flags flags = kModes[mode];
@@ -170,20 +171,10 @@ void ButtonGroup::StopNarration() {
 
 void ButtonGroup::HideNarration() {
     state_ = kIdle;
-    if (narration_.IsSound()) {
-        narration_.Stop();
-    } else {
-        narration_.Hide();
-    }
+    narration_.StopOrHide();
 }
 
-void ButtonGroup::ShowNarration() {
-    if (narration_.IsSound()) {
-        narration_.Play();
-    } else {
-        narration_.Show();
-    }
-}
+void ButtonGroup::ShowNarration() { narration_.PlayOrShow(); }
 
 void ButtonGroup::ArmInterrupt() {
     if (interrupt_ == nullptr) return;
@@ -223,6 +214,9 @@ bool ButtonGroup::HandleEvent(TitleEvent event, const NameRecord* source, const 
             HideRolloverAll();
             AnimateAll(false);
             SetStateAll(Button::kIdle);
+            // The preview is over for the group too, so that a later click
+            // on the interrupt button resets it.
+            state_ = kIdle;
             return true;
         }
         if (interrupt_ != nullptr && interrupt_->IsSource(source)) {

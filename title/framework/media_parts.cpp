@@ -75,6 +75,22 @@ void MediaParts::Hide() const {
     if (visual != nullptr) visual->Hide();
 }
 
+void MediaParts::PlayOrShow() const {
+    if (IsSound()) {
+        Play();
+    } else {
+        Show();
+    }
+}
+
+void MediaParts::StopOrHide() const {
+    if (IsSound()) {
+        Stop();
+    } else {
+        Hide();
+    }
+}
+
 void MediaParts::Rewind() const {
     if (auto* sprite = dynamic_cast<SpriteProxy*>(link)) sprite->Rewind();
 }

@@ -52,6 +52,9 @@ struct MediaParts {
     bool IsPlaying() const;
     void Show() const;
     void Hide() const;
+    // A sound played (stopped); a sprite or movie shown (hidden).
+    void PlayOrShow() const;
+    void StopOrHide() const;
     // Sprites only.
     void Rewind() const;
     // Deletes the proxy (for one made by its user without a holder).

@@ -62,7 +62,21 @@ inline constexpr uint16_t kRequestContext = 374;
 inline constexpr uint16_t kReleaseContext = 375;
 inline constexpr uint16_t kIsContextLoaded = 376;
 
-// --- Sound, sprite, movie, timer, canvas, image, hotspot and palette proxies ---
+// The display's methods, sent as the first value of a display built-in's
+// list (SceneLayer): fades and colours, then the transitions, four of each
+// kind from its first (Split's types 4 to 7 from kFirstSplit).
+inline constexpr uint16_t kFadeToBlack = 300;
+inline constexpr uint16_t kFadeToTarget = 301;
+inline constexpr uint16_t kFadeToColour = 304;
+inline constexpr uint16_t kFadeToPaletteActor = 307;
+inline constexpr uint16_t kFirstPush = 311;
+inline constexpr uint16_t kFirstWipe = 315;
+inline constexpr uint16_t kFirstCover = 319;
+inline constexpr uint16_t kFirstSplit = 323;
+inline constexpr uint16_t kIrisOut = 327;
+inline constexpr uint16_t kIrisIn = 328;
+
+// --- Sound, sprite, movie, timer, canvas, image, hotspot, palette and stage proxies ---
 
 // Pictures (canvas, image and sprite proxies).
 inline constexpr uint16_t kSetOpacity = 241;
@@ -82,6 +96,17 @@ inline constexpr uint16_t kSelectSegment = 220;
 inline constexpr uint16_t kStepForward = 221;
 inline constexpr uint16_t kStepBackward = 222;
 inline constexpr uint16_t kGetSegment = 240;
+
+// Stage actors (StageProxy, and the viewer's stage). A stage adopts the
+// actors named by id, or by a collection of ids; 200 without arguments to a
+// screen's stage makes the cursor manager show the screen's cursor.
+inline constexpr uint16_t kStageShowCursor = 200;
+inline constexpr uint16_t kStageSetRect = 287;
+inline constexpr uint16_t kStageSetWrapSize = 363;
+inline constexpr uint16_t kStageGetWrapWidth = 364;
+inline constexpr uint16_t kStageGetWrapHeight = 365;
+inline constexpr uint16_t kStageAdoptActors = 368;
+inline constexpr uint16_t kStageReleaseActor = 369;
 
 // Stream movie and sound actors (MovieProxy, SoundProxy).
 inline constexpr uint16_t kSetLayerZ = 267;
@@ -153,8 +178,5 @@ inline constexpr uint16_t kCameraResize = 355;
 inline constexpr uint16_t kCameraGetViewX = 356;
 inline constexpr uint16_t kCameraGetViewY = 357;
 inline constexpr uint16_t kCameraMoveTo = 370;  // over a time (3 arguments) or in steps (4)
-
-// Stage actor: adopts the actors named by id, or by a collection of ids.
-inline constexpr uint16_t kStageAdoptActors = 368;
 
 }  // namespace vardo::method_ids

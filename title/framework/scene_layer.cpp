@@ -7,12 +7,15 @@
 #include "engine/runtime/core/geometry.h"
 #include "engine/runtime/shell/title_app.h"
 #include "title/framework/cursor_proxy.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/script_call.h"
 #include "title/framework/title_document.h"
 #include "title/framework/visual_proxies.h"
 
 namespace vardo {
 namespace {
+
+namespace ids = method_ids;
 
 ScriptValue MethodValue(uint16_t method_id) { return ScriptValue::OfPtok(method_id); }
 ScriptValue Milliseconds(int32_t ms) { return ScriptValue::OfTime(Time(ms * 0.001)); }
@@ -64,27 +67,27 @@ void SceneLayer::SetCursorName(std::optional<std::string_view> name) {
     cursor_ = name.has_value() ? new CursorProxy(cursor_name_, this, &holder_) : nullptr;
 }
 
-void SceneLayer::ShowScreenCursor() { Send(kShowScreenCursor); }
+void SceneLayer::ShowScreenCursor() { Send(ids::kStageShowCursor); }
 void SceneLayer::ActivateCursor(CursorProxy& cursor) { cursor.Activate(); }
 void SceneLayer::SwitchScreen(std::string_view name, int16_t mode) { document_.SwitchContext(name, mode); }
 
 void SceneLayer::FadeOut(int32_t ms, int32_t first, int32_t count, int32_t wait) {
-    CallDisplay(wait, {MethodValue(kFadeToBlack), Milliseconds(ms), NumberValue(first), NumberValue(count)});
+    CallDisplay(wait, {MethodValue(ids::kFadeToBlack), Milliseconds(ms), NumberValue(first), NumberValue(count)});
 }
 
 void SceneLayer::FadeToColour(int32_t red, int32_t green, int32_t blue, int32_t ms, int32_t first, int32_t count,
                               int32_t wait) {
-    CallDisplay(wait, {MethodValue(kFadeToColour), NumberValue(red), NumberValue(green), NumberValue(blue),
+    CallDisplay(wait, {MethodValue(ids::kFadeToColour), NumberValue(red), NumberValue(green), NumberValue(blue),
                        Milliseconds(ms), NumberValue(first), NumberValue(count)});
 }
 
 void SceneLayer::FadeIn(int32_t ms, int32_t first, int32_t count, int32_t wait) {
-    CallDisplay(wait, {MethodValue(kFadeToTarget), Milliseconds(ms), NumberValue(first), NumberValue(count)});
+    CallDisplay(wait, {MethodValue(ids::kFadeToTarget), Milliseconds(ms), NumberValue(first), NumberValue(count)});
 }
 
 void SceneLayer::FadeToPalette(const PaletteProxy* palette, int32_t ms, int32_t first, int32_t count, int32_t wait) {
     if (palette == nullptr) return;
-    CallDisplay(wait, {MethodValue(kFadeToPaletteActor), ActorIdValue(palette->GetActorId()), Milliseconds(ms),
+    CallDisplay(wait, {MethodValue(ids::kFadeToPaletteActor), ActorIdValue(palette->GetActorId()), Milliseconds(ms),
                        NumberValue(first), NumberValue(count)});
 }
 
@@ -108,25 +111,25 @@ void SceneLayer::Transition(uint16_t method_id, int32_t ms, int32_t mode, int32_
 }
 
 void SceneLayer::Wipe(int32_t type, int32_t ms, int32_t mode, int32_t colour, int32_t wait) {
-    if (type >= 0 && type <= 3) Transition(static_cast<uint16_t>(kFirstWipe + type), ms, mode, colour, wait);
+    if (type >= 0 && type <= 3) Transition(static_cast<uint16_t>(ids::kFirstWipe + type), ms, mode, colour, wait);
 }
 
 void SceneLayer::Push(int32_t type, int32_t ms, int32_t mode, int32_t colour, int32_t wait) {
-    if (type >= 0 && type <= 3) Transition(static_cast<uint16_t>(kFirstPush + type), ms, mode, colour, wait);
+    if (type >= 0 && type <= 3) Transition(static_cast<uint16_t>(ids::kFirstPush + type), ms, mode, colour, wait);
 }
 
 void SceneLayer::Cover(int32_t type, int32_t ms, int32_t mode, int32_t colour, int32_t wait) {
-    if (type >= 0 && type <= 3) Transition(static_cast<uint16_t>(kFirstCover + type), ms, mode, colour, wait);
+    if (type >= 0 && type <= 3) Transition(static_cast<uint16_t>(ids::kFirstCover + type), ms, mode, colour, wait);
 }
 
 void SceneLayer::Split(int32_t type, int32_t ms, int32_t mode, int32_t colour, int32_t wait) {
-    if (type >= 4 && type <= 7) Transition(static_cast<uint16_t>(kFirstSplit + type - 4), ms, mode, colour, wait);
+    if (type >= 4 && type <= 7) Transition(static_cast<uint16_t>(ids::kFirstSplit + type - 4), ms, mode, colour, wait);
 }
 
 void SceneLayer::Iris(int32_t type, int32_t ms, int32_t mode, int32_t colour, int32_t centre_x, int32_t centre_y,
                       int32_t wait) {
     if (type != 8 && type != 9) return;
-    CallDisplay(wait, {MethodValue(type == 8 ? kIrisOut : kIrisIn), Milliseconds(ms),
+    CallDisplay(wait, {MethodValue(type == 8 ? ids::kIrisOut : ids::kIrisIn), Milliseconds(ms),
                        SelectorValue(TransitionModeCode(mode)), NumberValue(colour), NumberValue(centre_x),
                        NumberValue(centre_y)});
 }

@@ -34,22 +34,9 @@ class TitleDocument;
 
 class SceneLayer : public StageProxy, public SceneContexts {
 public:
-    // Display methods.
-    static constexpr uint16_t kFadeToBlack = 300;
-    static constexpr uint16_t kFadeToTarget = 301;
-    static constexpr uint16_t kFadeToColour = 304;
-    static constexpr uint16_t kFadeToPaletteActor = 307;
-    static constexpr uint16_t kFirstPush = 311;
-    static constexpr uint16_t kFirstWipe = 315;
-    static constexpr uint16_t kFirstCover = 319;
-    static constexpr uint16_t kFirstSplit = 323;
-    static constexpr uint16_t kIrisOut = 327;
-    static constexpr uint16_t kIrisIn = 328;
     // The display built-ins: at once, and at the end of the next frame.
     static constexpr uint16_t kDisplayNow = 12;
     static constexpr uint16_t kDisplayAfterFrame = 13;
-    // The screen actor's method that shows the screen's cursor.
-    static constexpr uint16_t kShowScreenCursor = 200;
 
     // The mode code a transition sends for a screen's mode: 0 → 332,
     // 1 → 330, 2 → 333, 3 → 331, 4 → 329, any other value unchanged.

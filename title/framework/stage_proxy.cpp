@@ -2,6 +2,7 @@
 
 #include "engine/actors/spatial_actor.h"
 #include "engine/actors/stage_actor.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/script_call.h"
 
 namespace vardo {
@@ -10,22 +11,22 @@ StageProxy::StageProxy(std::string_view name, EventTarget* owner, ContextHolder*
     : ContextChild(holder), ActorProxy(name, owner, holder, kStageClass) {}
 
 void StageProxy::SetStageRect(int32_t x, int32_t y, int32_t width, int32_t height) {
-    Send(kSetStageRect, {NumberValue(x), NumberValue(y), NumberValue(width), NumberValue(height)});
+    Send(method_ids::kStageSetRect, {NumberValue(x), NumberValue(y), NumberValue(width), NumberValue(height)});
 }
 
 void StageProxy::SetWrapSize(int32_t width, int32_t height) {
-    Send(kSetWrapSize, {NumberValue(width), NumberValue(height)});
+    Send(method_ids::kStageSetWrapSize, {NumberValue(width), NumberValue(height)});
 }
 
-int32_t StageProxy::GetWrapWidth() { return AskInteger(kGetWrapWidth); }
-int32_t StageProxy::GetWrapHeight() { return AskInteger(kGetWrapHeight); }
+int32_t StageProxy::GetWrapWidth() { return AskInteger(method_ids::kStageGetWrapWidth); }
+int32_t StageProxy::GetWrapHeight() { return AskInteger(method_ids::kStageGetWrapHeight); }
 
 void StageProxy::AdoptActor(const ActorLink* proxy) {
-    if (proxy != nullptr) Send(kAdoptActor, {ActorIdValue(proxy->GetActorId())});
+    if (proxy != nullptr) Send(method_ids::kStageAdoptActors, {ActorIdValue(proxy->GetActorId())});
 }
 
 void StageProxy::ReleaseActor(const ActorLink* proxy) {
-    if (proxy != nullptr) Send(kReleaseActor, {ActorIdValue(proxy->GetActorId())});
+    if (proxy != nullptr) Send(method_ids::kStageReleaseActor, {ActorIdValue(proxy->GetActorId())});
 }
 
 bool StageProxy::Contains(const ActorLink* proxy) {

@@ -12,13 +12,6 @@ namespace vardo {
 
 class StageProxy : public ContextChild, public ActorProxy {
 public:
-    // Stage actor methods.
-    static constexpr uint16_t kSetStageRect = 287;
-    static constexpr uint16_t kSetWrapSize = 363;
-    static constexpr uint16_t kGetWrapWidth = 364;
-    static constexpr uint16_t kGetWrapHeight = 365;
-    static constexpr uint16_t kAdoptActor = 368;
-    static constexpr uint16_t kReleaseActor = 369;
     static constexpr uint16_t kStageClass = 2;
 
     // Bound to the actor of the name; without one, and with a holder, to a

@@ -24,7 +24,8 @@ public:
     // Asks for a copy of the source stream into the file. 0 with the copy's
     // stream id (the copy started, or waits behind the copy in progress),
     // or 1 with id 0 when it failed. The service takes the events: the start
-    // event when the copy starts, then the completion or the failure event.
+    // event when the copy starts, then the completion or the failure event;
+    // a request that fails at once has its failure event posted too.
     virtual int RequestCopy(uint16_t source_stream_id, uint16_t destination_file_id,
                             std::unique_ptr<Event> start_event, std::unique_ptr<Event> completion_event,
                             std::unique_ptr<Event> failure_event, uint16_t& copy_stream_id) = 0;

@@ -84,6 +84,9 @@ TEST_F(CameraTest, Motions) {
     const Case cases[] = {
         {"a velocity wraps around a wrapping stage", Size(1280, 600), true, Point(1275, 0),
          {Number(10), Number(0), Seconds(0.1)}, {}, 120, {42}, {5, 0}, Point(5, 0)},
+        {"a velocity keeps moving every period", Size(1280, 600), false, Point(100, 0),
+         {Number(10), Number(0), Seconds(0.01)}, {}, 200, {42, 42, 42, 42, 42},
+         {110, 0, 120, 0, 130, 0, 140, 0, 150, 0}, Point()},
         {"a velocity stops at the edge of a stage that does not wrap", Size(1280, 600), false, Point(1075, 0),
          {Number(10), Number(0), Seconds(0.01)}, {}, 200, {42, 44}, {1085, 0}, Point(1085, 0)},
         {"a negative period runs at 0", Size(1280, 600), false, Point(0, 0),

@@ -61,9 +61,10 @@ public:
 
     // A strip of 4 cells of 20 × 10 left to right from `at`, each in a
     // stream of its own, with 2 slots, on the root stage; its 40 and 41
-    // handlers log 40 and 41.
+    // handlers log 40 and 41. With `one_stream` every cell lies in the first
+    // cell's stream.
     DiskImageActor& Strip(Point at = Point(0, 0), const std::function<void(FieldWriter&)>& more = {},
-                          bool activate = true, StageActor* stage = nullptr) {
+                          bool activate = true, StageActor* stage = nullptr, bool one_stream = false) {
         return MakeActor<DiskImageActor>(
             DiskImageActor::kTypeId,
             [&](FieldWriter& list) {
@@ -77,7 +78,10 @@ public:
                 list.Int16(DiskImageActor::kSlotCountParameter).Int16(2);
                 if (more) more(list);
                 for (int16_t i = 0; i < kCells; ++i) {
-                    list.Int16(DiskImageActor::kCellParameter).Int16(i).Int16(kFirstCellStream + i).Int32(kPitch * kHeight + 16);
+                    list.Int16(DiskImageActor::kCellParameter)
+                        .Int16(i)
+                        .Int16(static_cast<int16_t>(kFirstCellStream + (one_stream ? 0 : i)))
+                        .Int32(kPitch * kHeight + 16);
                 }
                 WriteLoggingHandler(list, DiskImageActor::kAreaLoaded, bytecode::ValueForm::None(), 40);
                 WriteLoggingHandler(list, DiskImageActor::kAreaIncomplete, bytecode::ValueForm::None(), 41);
@@ -403,6 +407,42 @@ TEST_F(DiskImageTest, RequestCopyCopiesEveryCellInTurn) {
     LoadArea(strip, Rect(60, 0, 20, 10));
     RunFor(50);
     EXPECT_EQ(LoadedCells(strip), (std::vector<int>{3}));
+}
+
+TEST_F(DiskImageTest, CellsSharingAStreamShareItsOneCopy) {
+    // The cache copies a source once and refuses it again.
+    test_support::FakeStreamCopyService copies;
+    DiskImageActor& strip = Strip(Point(0, 0), [](FieldWriter& list) {
+        WriteLoggingHandler(list, kDataCopyCompleteEvent, bytecode::ValueForm::None(), 36);
+        WriteLoggingHandler(list, kDataCopyFailedEvent, bytecode::ValueForm::None(), 35);
+    }, true, nullptr, true);
+    Call(strip, DiskImageActor::kRequestCopyMethod);
+    ASSERT_EQ(copies.requests.size(), 1u);
+    core.loop.PostEvent(*copies.requests[0].completion);
+    core.loop.DispatchEvents();
+    EXPECT_EQ(copies.requests.size(), 1u);
+    EXPECT_EQ(ran, (std::vector<double>{36}));
+    for (const DiskImageActor::Cell& cell : strip.Cells()) EXPECT_EQ(cell.stream_id, copies.requests[0].copy_stream_id);
+    EXPECT_EQ(strip.NextCellToCopy(), kCells);
+}
+
+TEST_F(DiskImageTest, ARefusedCopyRequestIsReportedOnce) {
+    for (const bool with_cache : {true, false}) {
+        SCOPED_TRACE(with_cache ? "the cache refuses" : "no cache");
+        ran.clear();
+        std::optional<test_support::FakeStreamCopyService> copies;
+        if (with_cache) {
+            copies.emplace();
+            copies->fail = true;
+        }
+        DiskImageActor& strip = Strip(Point(0, 0), [](FieldWriter& list) {
+            WriteLoggingHandler(list, kDataCopyFailedEvent, bytecode::ValueForm::None(), 35);
+        });
+        Call(strip, DiskImageActor::kRequestCopyMethod);
+        DispatchEvents();
+        EXPECT_EQ(ran, (std::vector<double>{35}));
+        Destroy(strip);
+    }
 }
 
 TEST_F(DiskImageTest, ACameraWaitsForTheCellsItMovesOntoWhichItsStageHasTheStripLoad) {

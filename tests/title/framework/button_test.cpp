@@ -278,5 +278,20 @@ TEST_F(ButtonTest, AButtonDeletedWhileItHoldsAClipLeavesTheClipWithItsOwner) {
     EXPECT_EQ(Sent(), (Lines{"clip owner <- 3 from snd_clip (1000)"}));
 }
 
+TEST_F(ButtonTest, AScreenLinkShowsItsRolloverAndGoesToItsScreenOnAPressOrItsKey) {
+    SceneLayer screen("scr_8x21", document_);
+    ContextHolder holder("scr_8x21");
+    ScreenLinkHotspot link("hsp_go", &screen, &holder, "img_roll", "scr_8x41");
+    link.SetHotkey('p');
+    host_.ClearLog();
+    host_.Mouse(kMouseEnteredActor, &Actor("hsp_go"));
+    host_.Mouse(kMouseLeftActor, &Actor("hsp_go"));
+    host_.Mouse(kMouseDown, &Actor("hsp_go"));
+    EXPECT_EQ(Sent(), (Lines{"img_roll: 202()", "img_roll: 203()", "document: 201(aid 31, ptok 1801)"}));
+    EXPECT_FALSE(link.OnKey(0x100 | 'p')) << "the whole key";
+    EXPECT_TRUE(link.OnKey('p'));
+    EXPECT_EQ(Sent(), (Lines{"img_roll: 202()", "document: 201(aid 31, ptok 1801)"}));
+}
+
 }  // namespace
 }  // namespace vardo

@@ -21,6 +21,7 @@ using test_support::RecordingTarget;
 using test_support::TitleTestHost;
 
 constexpr uint16_t kScreen = 30;
+enum MediaClockKind { kClockCue = 1, kClockEnded = 3 };
 
 class RecurrentSchedulerTest : public ::testing::Test {
 protected:
@@ -31,13 +32,13 @@ protected:
         }
     }
 
-    // One tick of the scheduler's timer.
+    // One tick of the scheduler's timer, as the engine's media clock gives it.
     void Tick(RecurrentScheduler& scheduler) {
-        scheduler.HandleEvent(TitleEvent::kTimerTick, &scheduler.Timer()->Record(), 1000);
+        host_.MediaClock(*scheduler.Timer()->BoundActor(), 1.0, kClockCue);
     }
     // The current item ends.
     void EndCurrent(RecurrentScheduler& scheduler) {
-        scheduler.HandleEvent(TitleEvent::kMediaEnded, &scheduler.CurrentItem()->link->Record(), 0);
+        host_.MediaClock(*scheduler.CurrentItem()->link->BoundActor(), 1.0, kClockEnded);
     }
     // The names of the actors told to play (206), in order.
     std::vector<std::string> Played() {

@@ -12,6 +12,7 @@
 #include "engine/runtime/title/title_dictionary.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/cursor_proxy.h"
+#include "title/framework/method_ids.h"
 #include "title/framework/script_call.h"
 #include "title/framework/title_document.h"
 #include "title/framework/visual_proxies.h"
@@ -301,7 +302,7 @@ protected:
     }
 
     void Adopt(Actor& stage, const Actor& child) {
-        CallActorMethod(&stage, StageProxy::kAdoptActor, {ActorIdValue(child.Id())});
+        CallActorMethod(&stage, method_ids::kStageAdoptActors, {ActorIdValue(child.Id())});
     }
 
     ContextHolder holder_{"scr_8x21"};
