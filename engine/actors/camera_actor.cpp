@@ -262,7 +262,10 @@ void CameraActor::StartSteppedMove(Point destination, int16_t steps, Time period
     start_ = view_origin_;
     period_ = period;
     step_index_ = 1;
-    step_count_ = steps;
+    // Fewer than one step would never reach the end: the camera would post
+    // a step on every tick without moving, and a script waiting for the end
+    // would wait for ever.
+    step_count_ = steps < 1 ? int16_t{1} : steps;
     SetDirection();
     UpdateTarget();
     Rearm();

@@ -94,6 +94,8 @@ TEST_F(CameraTest, Motions) {
         {"a stepped move shows each step rounded and then ends", Size(1280, 600), false, Point(0, 0),
          {}, {Number(100), Number(0), Number(4), Seconds(0.01)}, 200, {42, 42, 42, 42, 43},
          {25, 0, 50, 0, 75, 0, 100, 0, 100, 0}, Point(100, 0)},
+        {"a stepped move of no steps or fewer goes in one step", Size(1280, 600), false, Point(0, 0),
+         {}, {Number(100), Number(0), Number(-3), Seconds(0.01)}, 200, {42, 43}, {100, 0}, Point(100, 0)},
         {"a stepped move stops at the bottom edge of a stage that does not wrap", Size(1280, 300), false, Point(0, 150),
          {}, {Number(0), Number(300), Number(3), Seconds(0.01)}, 200, {42, 44}, {0, 200}, Point(0, 200)},
         {"a timed move past its duration commits the destination", Size(1280, 600), false, Point(0, 0),
