@@ -101,55 +101,33 @@ protected:
         shared.activate = {20, 21, 22, 23, 24, kBlimpPicture, kBlimpSprite};
         AddContext(std::move(shared));
 
-        ContextPlan start;
-        start.context_id = kStartContext;
-        start.name = "cxt_8x00_start";
-        start.needed = {kRootContext};
-        start.declare = [](FieldWriter& list) { WriteScreenActor(list, kStartContext, "cxt_8x00_start"); };
-        start.activate = {kStartContext};
-        AddContext(std::move(start));
-
-        ContextPlan first;
-        first.context_id = kFirstContext;
-        first.name = "scr_8xb1";
-        first.needed = {kRootContext};
-        first.declare = [](FieldWriter& list) {
-            WriteScreenActor(list, kFirstContext, "scr_8xb1");
-            CountingHotspot(list, kFirstContext, 50, 1,
-                            {bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(1), {bc::Aid(kSecondContext)})});
-        };
-        first.activate = {kFirstContext, 50};
-        AddContext(std::move(first));
-
-        ContextPlan second;
-        second.context_id = kSecondContext;
-        second.name = "scr_8xb2";
-        second.needed = {kRootContext};
-        second.declare = [](FieldWriter& list) {
-            WriteScreenActor(list, kSecondContext, "scr_8xb2");
-            CountingHotspot(list, kSecondContext, 60, 2, {});
-        };
-        second.activate = {kSecondContext, 60};
-        AddContext(std::move(second));
-
-        ContextPlan hub;
-        hub.context_id = kHubContext;
-        hub.name = "scr_8xn1";
-        hub.needed = {kRootContext};
-        hub.declare = [](FieldWriter& list) {
-            WriteScreenActor(list, kHubContext, "scr_8xn1");
-            CountingHotspot(list, kHubContext, 70, 3, {});
-        };
-        hub.activate = {kHubContext, 70};
-        AddContext(std::move(hub));
-
-        AddScreen(kHubContext, kHubContext);
-        AddScreen(kStartContext, kStartContext);
-        AddScreen(kFirstContext, kFirstContext);
-        AddScreen(kSecondContext, kSecondContext);
+        AddScreenContext(kStartContext, "cxt_8x00_start");
+        // Each screen's hotspot counts its presses in global 1, 2 or 3.
+        AddScreenContext(kFirstContext, "scr_8xb1", 1,
+                         {bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(1), {bc::Aid(kSecondContext)})});
+        AddScreenContext(kSecondContext, "scr_8xb2", 2);
+        AddScreenContext(kHubContext, "scr_8xn1", 3);
         InstallTitleHooks();
     }
     ~ScreenSwitchTitleTest() override { RemoveTitleHooks(); }
+
+    // A screen's context, needing the shared one: its screen actor and, with
+    // a global, its counting hotspot (actor 10 × the context's id).
+    void AddScreenContext(int16_t context, const char* name, int global = 0, std::vector<bc::Expr> then = {}) {
+        ContextPlan plan;
+        plan.context_id = context;
+        plan.name = name;
+        plan.needed = {kRootContext};
+        const auto hotspot = static_cast<int16_t>(10 * context);
+        plan.declare = [=](FieldWriter& list) {
+            WriteScreenActor(list, context, name);
+            if (global != 0) CountingHotspot(list, context, hotspot, global, then);
+        };
+        plan.activate = {context};
+        if (global != 0) plan.activate.push_back(hotspot);
+        AddContext(std::move(plan));
+        AddScreen(context, context);
+    }
 
     void Press(Point point) {
         pointer.position = point;
