@@ -22,7 +22,8 @@ public:
     // The root document, started; it lives until the program ends.
     bool CreateDocument() override;
     RootDocument* Document() const { return document_.get(); }
-    const ScreenFactory& Screens() const { return screens_; }
+    // Where the screens' subsystems register their factories at start.
+    ScreenFactory& Screens() { return screens_; }
 
 private:
     void InstallHooks() override;
