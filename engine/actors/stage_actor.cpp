@@ -81,13 +81,15 @@ std::vector<int> HitTestCopies(const StageActor& stage) {
     return copies;
 }
 
-// The copies the area tests visit: the far copies first, home last, so a
-// child is left at home.
+// The copies the area tests visit: every copy a view draws, the far ones
+// first and home last, so a child is left at home. A view's origin wraps
+// into the stage, so a view across the seam reaches past the wrap size:
+// only the copies after it (1, 2, 3) hold what it shows there.
 std::vector<int> AreaCopies(const StageActor& stage) {
     std::vector<int> copies;
-    if (stage.WrapsHorizontally()) copies.push_back(4);
-    if (stage.WrapsVertically()) copies.push_back(5);
-    if (stage.WrapsHorizontally() && stage.WrapsVertically()) copies.push_back(6);
+    if (stage.WrapsHorizontally()) copies.insert(copies.end(), {4, 1});
+    if (stage.WrapsVertically()) copies.insert(copies.end(), {5, 2});
+    if (stage.WrapsHorizontally() && stage.WrapsVertically()) copies.insert(copies.end(), {6, 3, 7, 8});
     copies.push_back(0);
     return copies;
 }

@@ -190,6 +190,50 @@ TEST_F(StageTest, AWrappingStageHitsAChildThroughItsCopyAcrossTheEdge) {
     EXPECT_EQ(Root().HitTest(Point(110, 5), hit_bits::kPress, hits, false), hit_bits::kPress) << "copy 5";
 }
 
+// Content at its home place that is never loaded: it asks to be prepared
+// wherever its bounds of the moment meet the area.
+class UnloadedContent final : public VisualActor {
+public:
+    using VisualActor::VisualActor;
+    bool IsVisible() const override { return true; }
+    bool IsAreaReady(const Rect& rect) override { return !Bounds().Intersects(rect); }
+    void PrepareArea(const Rect&, int) override { prepared_at.push_back(Bounds()); }
+
+    std::vector<Rect> prepared_at;
+};
+
+TEST_F(StageTest, AnAreaAcrossTheWrapSeamMeetsTheContentAtTheStagesStart) {
+    // A view's origin wraps into the stage, so what it shows past the seam
+    // lies at the copies after the wrap size.
+    struct Case {
+        const char* what;
+        bool horizontally;
+        bool vertically;
+        Rect area;
+        std::vector<Rect> prepared_at;
+    };
+    const Case cases[] = {
+        {"past the right edge", true, false, Rect(95, 0, 10, 10), {Rect(100, 0, 10, 10)}},
+        {"past the bottom edge", false, true, Rect(5, 45, 10, 10), {Rect(0, 50, 10, 10)}},
+        {"past the corner", true, true, Rect(95, 45, 10, 10), {Rect(100, 50, 10, 10)}},
+        {"the far copy first, home last", true, false, Rect(-95, 0, 100, 10), {Rect(-100, 0, 10, 10), Rect(0, 0, 10, 10)}},
+        {"away from the content", true, true, Rect(40, 20, 10, 10), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageActor* stage = AddStage(Rect(0, 0, 100, 50));
+        stage->SetWrap(c.horizontally, c.vertically);
+        UnloadedContent content(500, Context());
+        content.SetRect(Rect(0, 0, 10, 10));
+        stage->AddChild(&content);
+        EXPECT_EQ(stage->IsAreaReady(c.area), c.prepared_at.empty());
+        stage->PrepareArea(c.area, 0);
+        EXPECT_EQ(content.prepared_at, c.prepared_at);
+        EXPECT_EQ(content.Bounds(), Rect(0, 0, 10, 10)) << "left at home";
+        stage->RemoveChild(&content);
+    }
+}
+
 TEST_F(StageTest, AWrapSizeAtTheLimitsOfTheCoordinatesStillHitTestsAndInvalidates) {
     StageActor* stage = AddStage(Rect(0, 0, 640, 480));
     stage->SetWrap(true, true);
