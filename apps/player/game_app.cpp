@@ -1,6 +1,6 @@
 #include "apps/player/game_app.h"
 
-#include "title/framework/title_document.h"
+#include "title/framework/root_document.h"
 #include "title/framework/title_hooks.h"
 
 namespace vardo {
@@ -9,7 +9,7 @@ GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
 
 bool GameApp::CreateDocument() {
-    document_ = std::make_unique<TitleDocument>();
+    document_ = std::make_unique<RootDocument>(screens_);
     document_->Start();
     return true;
 }

@@ -1,31 +1,35 @@
 #pragma once
 // The title's application in the player: the title application with the
-// title's four hooks and the title's document. One static instance, built
-// before the program starts and found by the player application's run step
-// through TitleApp::Instance().
+// title's four hooks, the screen factory with the screens' factories, and
+// the title's root document. One static instance, built before the program
+// starts and found by the player application's run step through
+// TitleApp::Instance().
 
 #include <memory>
 
 #include "engine/runtime/shell/title_app.h"
+#include "title/framework/screen_factory.h"
 
 namespace vardo {
 
-class TitleDocument;
+class RootDocument;
 
 class GameApp final : public TitleApp {
 public:
     GameApp();
     ~GameApp() override;
 
-    // The title's document: a plain title document until the root document
-    // and its screens are there. It lives until the program ends.
+    // The root document, started; it lives until the program ends.
     bool CreateDocument() override;
-    TitleDocument* Document() const { return document_.get(); }
+    RootDocument* Document() const { return document_.get(); }
+    // Where the screens' subsystems register their factories at start.
+    ScreenFactory& Screens() { return screens_; }
 
 private:
     void InstallHooks() override;
 
-    std::unique_ptr<TitleDocument> document_;
+    ScreenFactory screens_;
+    std::unique_ptr<RootDocument> document_;
 };
 
 }  // namespace vardo

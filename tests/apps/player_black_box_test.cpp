@@ -227,8 +227,9 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     ASSERT_TRUE(first.Wait()) << first.Output();
     EXPECT_EQ(first.ExitCode(), 0) << first.Output();
     // Its display came up on the dummy video driver and presented its
-    // frames without a complaint.
-    EXPECT_EQ(first.Output(), "");
+    // frames without a complaint; its one line says what became of the
+    // first screen.
+    EXPECT_EQ(first.Output(), "screen scr_8xb1: stand-in\n");
 }
 
 // The sample played for a few seconds on the dummy drivers: its screen
@@ -242,7 +243,8 @@ TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
-    EXPECT_EQ(run.Output(), "");
+    // No subsystem registers the first screen's factory: it stands in.
+    EXPECT_EQ(run.Output(), "screen scr_8xb1: stand-in\n");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@
 #include "sample/sample_title.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/temp_root.h"
-#include "title/framework/title_document.h"
+#include "title/framework/root_document.h"
 #include "title/framework/title_hooks.h"
 #include "tests/support/title_records.h"
 

@@ -36,6 +36,9 @@
 #include "tests/support/headless_player_host.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_root.h"
+#include "title/framework/root_document.h"
+#include "title/framework/screen_base.h"
+#include "title/framework/screen_factory.h"
 
 namespace vardo {
 namespace {
@@ -77,6 +80,14 @@ int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
     return loudest;
 }
 
+// The sample's screens fade and bring themselves in by their own scripts:
+// in place of the stand-ins, which would fade them too, screens that leave
+// that to the scripts.
+class ScriptedScreen final : public ScreenBase {
+public:
+    ScriptedScreen(RootDocument& document, std::string name) : ScreenBase(document, std::move(name), std::nullopt) {}
+};
+
 // What the user does, one step after another: each step waits for its
 // condition, checked at every idle pass, then acts.
 struct Step {
@@ -96,6 +107,11 @@ protected:
         WriteInstallSetting((root_.Path() / "title" / kContextFileName).string());
         machine_.mapper = platform::WaveCapabilities{0x50, platform::kWaveSupportsVolume};
         machine_.devices = {machine_.mapper};
+        for (const char* name : {kFirstScreenContextName, kSecondScreenContextName}) {
+            game_.Screens().Register(name, [name](RootDocument& document) {
+                return MakeScreenOrNone<ScriptedScreen>(document, std::string(name));
+            });
+        }
     }
     ~SamplePlayTest() override {
         platform::SetProgramOutputGain({});

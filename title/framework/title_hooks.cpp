@@ -20,8 +20,21 @@ namespace {
 
 ActorLink* ProxyOf(const Actor* actor) { return actor != nullptr ? actor->Proxy() : nullptr; }
 
+int delivery_depth = 0;
+
+// Counts a delivery in progress for as long as it lives.
+class Delivering {
+public:
+    Delivering() { ++delivery_depth; }
+    ~Delivering() { --delivery_depth; }
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+};
+
 bool Deliver(ActorLink* proxy, TitleEvent event, int32_t argument) {
-    return proxy != nullptr && proxy->HandleEvent(event, &proxy->Record(), argument);
+    if (proxy == nullptr) return false;
+    const Delivering delivering;
+    return proxy->HandleEvent(event, &proxy->Record(), argument);
 }
 
 }  // namespace
@@ -87,6 +100,7 @@ int TitleInputHook(const Event& event, Actor* actor) {
         if (document == nullptr) return key->RepeatFlag() != 0 ? 1 : 0;
         if (key->RepeatFlag() != 0) title_event = TitleEvent::kKeyRepeat;
         const ActorLink* proxy = ProxyOf(actor);
+        const Delivering delivering;
         return document->HandleEvent(title_event, proxy != nullptr ? &proxy->Record() : nullptr, key->KeyCode()) ? 1
                                                                                                                  : 0;
     }
@@ -118,6 +132,8 @@ void TitleTextHook(int32_t, Actor& actor, int32_t key_code, int32_t kind) {
     if (kind != kTextKeyRefused) return;
     Deliver(ProxyOf(&actor), TitleEvent::kTextKeyRefused, static_cast<int8_t>(key_code & 0xFF));
 }
+
+bool IsDeliveringTitleEvent() { return delivery_depth > 0; }
 
 void InstallTitleHooks() {
     if (MouseRouter* router = MouseRouter::Instance()) router->SetInputHook(&TitleInputHook);

@@ -40,6 +40,10 @@ void TitleScriptEventHook(const ActorEvent& event, uint16_t actor_id, uint32_t a
 void TitleMediaClockHook(Actor& actor, Time time, int32_t kind);
 void TitleTextHook(int32_t unused, Actor& actor, int32_t key_code, int32_t kind);
 
+// Whether a hook is handing an event to a title object now. Screens are
+// deleted only when no title object is handling an event.
+bool IsDeliveringTitleEvent();
+
 // Installs the hooks into the mouse router, the actor-event listener and the
 // context manager (those that exist now) and into the media-clock and text
 // globals; Remove takes them out again.

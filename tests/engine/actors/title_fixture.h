@@ -102,6 +102,8 @@ protected:
         std::vector<int16_t> activate;
         // A block of filler before the last chunk, read a second later.
         bool slow = false;
+        // The name its declaration gives it; none when empty.
+        std::string name;
     };
 
     TitleFixture() {
@@ -137,7 +139,7 @@ protected:
     void Boot(int16_t first_screen, const Writer& boot = {}) {
         std::vector<ContextDeclarationEntry> declarations;
         for (const ContextPlan& plan : plans_) {
-            declarations.push_back({plan.context_id, static_cast<int16_t>(100 + plan.context_id), "", plan.needed});
+            declarations.push_back({plan.context_id, static_cast<int16_t>(100 + plan.context_id), plan.name, plan.needed});
             WriteContext(plan);
         }
         FieldWriter header(kOrder);
