@@ -8,8 +8,12 @@
 #include "engine/actors/camera_actor.h"
 #include "engine/actors/method_arguments.h"
 #include "engine/actors/mouse_router.h"
+#include "engine/actors/printer_actor.h"
 #include "engine/actors/root_stage.h"
+#include "engine/devices/printer_device.h"
 #include "engine/runtime/title/actor.h"
+#include "platform/recording_print_backend.h"
+#include "tests/support/recording_message_boxes.h"
 #include "tests/support/proxy_call_table.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/camera_proxy.h"
@@ -115,6 +119,38 @@ TEST_F(PrinterCameraProxiesTest, EveryMarginFromZeroTo999ComesBackAsItWasSet) {
     }
     proxy.SetLeftMargin(54);
     EXPECT_EQ(printer.inches[0], 0.75);
+}
+
+TEST_F(PrinterCameraProxiesTest, TheEnginesPrinterAnswersAsTheProxyReadsIt) {
+    test_support::RecordingMessageBoxes boxes;
+    platform::ScopedMessageBoxes installed{boxes};
+    platform::RecordingPrintBackend backend;
+    PrinterDevice surface{backend};
+    host_.AddEngineClass(PrinterActor::kTypeId, [](uint16_t id, LoadedContext* context) {
+        return std::make_unique<PrinterActor>(id, context);
+    });
+    host_.AddEngineActor("prt_a", kScreen, PrinterActor::kTypeId);
+    PrinterProxy proxy("prt_a", &owner_, nullptr);
+
+    EXPECT_TRUE(proxy.IsPrinterAvailable());
+    EXPECT_FALSE(proxy.IsPortrait()) << "the surface starts in landscape";
+    proxy.SetPortrait(true);
+    EXPECT_TRUE(proxy.IsPortrait());
+    proxy.SetPortrait(false);
+    EXPECT_FALSE(proxy.IsPortrait());
+
+    EXPECT_EQ(proxy.GetLeftMargin(), 54) << "0.75 inches";
+    proxy.SetRightMargin(7);
+    proxy.SetBottomMargin(100);
+    EXPECT_EQ(surface.Margins(), (std::array<double, 4>{0.75, 0.75, 7 * (1.0 / 72), 100 * (1.0 / 72)}));
+    EXPECT_EQ(proxy.GetRightMargin(), 7);
+    EXPECT_EQ(proxy.GetBottomMargin(), 100);
+    EXPECT_EQ(proxy.GetTopMargin(), 54);
+
+    EXPECT_TRUE(proxy.BeginDocument());
+    EXPECT_TRUE(surface.IsDocumentOpen());
+    proxy.EndDocument();
+    EXPECT_FALSE(surface.IsDocumentOpen());
 }
 
 TEST_F(PrinterCameraProxiesTest, EveryCameraOperationSendsItsMethodWithTimesInSeconds) {
