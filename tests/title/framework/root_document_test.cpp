@@ -300,7 +300,7 @@ TEST_F(TransitionTest, EachAnimationCoversTheSwitchAndUncoversTheNewScreenStepBy
         // The switch step, on the next clock pass.
         host_.Pass();
         EXPECT_EQ(host_.TakeLog(), (Lines{FadeToRootPalette(), "document: 201(aid 31, ptok 1800)", picture + ": 202()",
-                                          sprite + ": 219()", sprite + ": 202()"}));
+                                          sprite + ": 219()", sprite + ": 202()", sprite + ": 206()"}));
 
         // The engine leaves the old context and enters the new one; the
         // picture shows, so neither screen fades the stage itself.

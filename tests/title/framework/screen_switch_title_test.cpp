@@ -9,6 +9,7 @@
 // every screen is a stand-in.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/actors/timer_actor.h"
 #include "tests/engine/actors/title_fixture.h"
 #include "tests/support/bytecode_builder.h"
+#include "tests/support/movie_builder.h"
 #include "title/framework/method_ids.h"
 #include "title/framework/root_document.h"
 #include "title/framework/screen_base.h"
@@ -30,6 +32,7 @@ namespace vardo {
 namespace {
 
 namespace bc = bytecode;
+using test_support::CelChunk;
 using test_support::TitleFixture;
 
 constexpr int16_t kRootContext = 2;
@@ -39,6 +42,8 @@ constexpr int16_t kSecondContext = 6;
 constexpr int16_t kHubContext = 7;
 constexpr int16_t kBlimpPicture = 26;
 constexpr int16_t kBlimpSprite = 27;
+// The blimp's frames, ten a second.
+constexpr int32_t kBlimpCels = 8;
 // When the after-display timer ticks after its start.
 constexpr double kTickAfter = 3.0;
 constexpr Rect kStageRect(0, 0, 640, 480);
@@ -96,8 +101,15 @@ protected:
             WriteNameParameter(list, "spr_8x00_Blimp");
             Placed(list, Rect(200, 200, 40, 20), -91);
             list.Int16(SpriteMovieActor::kShownParameter).Byte(0);
+            list.Int16(SpriteMovieActor::kChunkIdParameter).FourCC("blmp");
+            list.Int16(SpriteMovieActor::kFrameRateParameter).Double(10.0);
+            list.Int16(SpriteMovieActor::kCelCountParameter).Int16(kBlimpCels);
             WriteEndOfParameters(list);
         };
+        for (int32_t cel = 0; cel < kBlimpCels; ++cel) {
+            shared.chunks.emplace_back("blmp", CelChunk(kOrder, cel, Point(), 0, 2, 2, 2,
+                                                        std::vector<uint8_t>(4, static_cast<uint8_t>(10 + cel))));
+        }
         shared.activate = {20, 21, 22, 23, 24, kBlimpPicture, kBlimpSprite};
         AddContext(std::move(shared));
 
@@ -106,18 +118,21 @@ protected:
         AddScreenContext(kFirstContext, "scr_8xb1", 1,
                          {bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(1), {bc::Aid(kSecondContext)})});
         AddScreenContext(kSecondContext, "scr_8xb2", 2);
-        AddScreenContext(kHubContext, "scr_8xn1", 3);
+        // The hub loads slowly, so the blimp is seen moving meanwhile.
+        AddScreenContext(kHubContext, "scr_8xn1", 3, {}, true);
         InstallTitleHooks();
     }
     ~ScreenSwitchTitleTest() override { RemoveTitleHooks(); }
 
     // A screen's context, needing the shared one: its screen actor and, with
     // a global, its counting hotspot (actor 10 × the context's id).
-    void AddScreenContext(int16_t context, const char* name, int global = 0, std::vector<bc::Expr> then = {}) {
+    void AddScreenContext(int16_t context, const char* name, int global = 0, std::vector<bc::Expr> then = {},
+                          bool slow = false) {
         ContextPlan plan;
         plan.context_id = context;
         plan.name = name;
         plan.needed = {kRootContext};
+        plan.slow = slow;
         const auto hotspot = static_cast<int16_t>(10 * context);
         plan.declare = [=](FieldWriter& list) {
             WriteScreenActor(list, context, name);
@@ -208,6 +223,15 @@ TEST_F(ScreenSwitchTitleTest, TheBlimpCoversASwitchAndTheNewScreenFadesInAfterIt
     Pass();
     EXPECT_TRUE(Shows(kBlimpPicture));
     EXPECT_TRUE(Shows(kBlimpSprite));
+    // Its frames go on changing while the hub loads.
+    const auto* blimp = dynamic_cast<const SpriteMovieActor*>(dictionary.GetActor(kBlimpSprite));
+    ASSERT_NE(blimp, nullptr);
+    std::set<int32_t> cels_seen;
+    for (int pass = 0; pass < 1000 && contexts.CurrentScreen() != kHubContext; ++pass) {
+        Pass();
+        cels_seen.insert(blimp->CurrentCel());
+    }
+    EXPECT_GE(cels_seen.size(), 4u);
     ScreenBase* hub = PassUntilScreen(document, "scr_8xn1");
     ASSERT_NE(hub, nullptr);
     // Made under the blimp: its fade-in darkened the blimp and started the uncover step.
