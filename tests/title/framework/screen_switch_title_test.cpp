@@ -1,11 +1,12 @@
 // Screens that come and go in a title the engine's real parts run, under the
 // root document with the title's hooks: a shared context with the four
-// covers and the after-display timer, a starting context that is no screen
+// covers (the keyboard cover takes keys too), the after-display timer and
+// the blimp's picture and moving sprite, a starting context that is no screen
 // of the title (the document is made once it is there, as the title's run
 // makes it once the boot stream's first block is read), and two screen
 // contexts, each with a hotspot whose press counts in a global; the first
 // one's press also switches to the second screen; a third, the hub, is
-// reached under the blimp transition. No subsystem registers a factory, so
+// reached under the blimp transition and loads slowly. No subsystem registers a factory, so
 // every screen is a stand-in.
 #include <gtest/gtest.h>
 
@@ -56,14 +57,27 @@ void Placed(FieldWriter& list, const Rect& rect, int16_t z) {
     list.Int16(SpatialActor::kZParameter).Coordinate(z);
 }
 
-// A full-stage cover in front of everything.
-void Cover(FieldWriter& list, int16_t id, const char* name, int16_t z, bool takes_mouse) {
+// A full-stage cover in front of everything; one with a key-down handler
+// for every key takes the keys too while it takes the mouse.
+void Cover(FieldWriter& list, int16_t id, const char* name, int16_t z, bool takes_mouse, bool takes_keys = false) {
     WriteCreateActor(list, kRootContext, HotspotActor::kTypeId, id);
     WriteNameParameter(list, name);
     Placed(list, kStageRect, z);
     list.Int16(HotspotActor::kMouseEnabledParameter).Byte(takes_mouse ? 1 : 0);
+    if (takes_keys) WriteHandlerParameter(list, kKeyDown, bc::ValueForm::Float(0), bc::Block{});
     WriteEndOfParameters(list);
 }
+
+// The root document, counting the keys its key handling gets.
+class KeyCountingDocument final : public RootDocument {
+public:
+    using RootDocument::RootDocument;
+    bool OnKeyDown(int32_t /*key*/) override {
+        ++keys;
+        return true;
+    }
+    int keys = 0;
+};
 
 // A hotspot whose press adds one to the global; the statements given run after.
 void CountingHotspot(FieldWriter& list, int16_t context, int16_t id, int global, std::vector<bc::Expr> then) {
@@ -83,7 +97,7 @@ protected:
         shared.context_id = kRootContext;
         shared.name = "cxt_8x00_root";
         shared.declare = [](FieldWriter& list) {
-            Cover(list, 20, RootDocument::kKeyboardCoverName, -100, true);
+            Cover(list, 20, RootDocument::kKeyboardCoverName, -100, true, true);
             Cover(list, 21, RootDocument::kInterruptCoverName, -99, false);
             Cover(list, 22, RootDocument::kScreenCoverName, -98, false);
             Cover(list, 23, RootDocument::kKeyCoverName, -97, false);
@@ -144,6 +158,12 @@ protected:
         AddScreen(context, context);
     }
 
+    void PressKey() {
+        loop.PostEvent(KeyEvent(kKeyDown, 'a', 0));
+        Pass();
+        loop.PostEvent(KeyEvent(kKeyUp, 'a', 0));
+        Pass();
+    }
     void Press(Point point) {
         pointer.position = point;
         PostMouseEvent(kMouseDown, point, kLeftDown);
@@ -173,7 +193,7 @@ protected:
 
 TEST_F(ScreenSwitchTitleTest, InputWaitsForEachScreensTickAndAPressSwitchesScreens) {
     Boot(kStartContext);
-    RootDocument document(factory_);
+    KeyCountingDocument document(factory_);
     ::testing::internal::CaptureStdout();
     document.SwitchContext("scr_8xb1", TitleDocument::kFreezeRedraw);
     for (int pass = 0; pass < 10 && contexts.CurrentScreen() != kFirstContext; ++pass) Pass();
@@ -183,11 +203,15 @@ TEST_F(ScreenSwitchTitleTest, InputWaitsForEachScreensTickAndAPressSwitchesScree
     EXPECT_EQ(document.CurrentScreen()->Name(), "scr_8xb1");
     EXPECT_TRUE(KeyboardCoverOn());
 
-    // Before the after-display tick the keyboard cover takes the press.
+    // Before the after-display tick the keyboard cover takes the press and the key.
     Press(kOnGo);
+    PressKey();
     EXPECT_EQ(Global(1), 0);
+    EXPECT_EQ(document.keys, 0);
     PassFor(kTickAfter);
     EXPECT_FALSE(KeyboardCoverOn());
+    PressKey();
+    EXPECT_EQ(document.keys, 1);
 
     Press(kOnGo);
     EXPECT_EQ(Global(1), 1);
