@@ -1,5 +1,7 @@
 #include "engine/runtime/shell/platform_services.h"
 
+#include <algorithm>
+
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/streams/data_rate_meter.h"
 #include "engine/runtime/title/device_channels.h"
@@ -16,13 +18,25 @@ void HostHooks::SwitchBegun(uint16_t, int32_t freeze_flag) {
     // A freezing switch supersedes the freezes held before it: their tokens
     // can no longer resume the stage, and a load that took one and ends
     // while the switch is pending gets no thaw.
-    if (freeze_flag == 1) tokens_.clear();
+    if (freeze_flag == 1) {
+        tokens_.clear();
+        frozen_requests_.clear();
+    }
     FreezeRedraw(freeze_flag);
 }
 void HostHooks::ScreenEntered(uint16_t) { ThawRedraw(); }
-void HostHooks::LoadRequested(uint16_t, int32_t freeze_flag) { FreezeRedraw(freeze_flag); }
+void HostHooks::LoadRequested(uint16_t context_id, int32_t freeze_flag) {
+    if (FreezeRedraw(freeze_flag)) frozen_requests_.push_back(context_id);
+}
 void HostHooks::ContextLoaded(uint16_t) { ThawRedraw(); }
 void HostHooks::LoadCancelled(uint16_t) { ThawRedraw(); }
+void HostHooks::RequestEnded(uint16_t context_id) {
+    // A request that did not freeze must not thaw another's freeze.
+    const auto request = std::find(frozen_requests_.begin(), frozen_requests_.end(), context_id);
+    if (request == frozen_requests_.end()) return;
+    frozen_requests_.erase(request);
+    ThawRedraw();
+}
 void HostHooks::ContextUnloaded(uint16_t) {}
 
 String HostHooks::TitleName() {
@@ -34,17 +48,22 @@ String HostHooks::TitleName() {
 
 std::string_view HostHooks::LanguageName() { return LanguageNameOfIndex(host_.Language()); }
 
-void HostHooks::FreezeRedraw(int32_t freeze_flag) {
-    if (freeze_flag != 1) return;
+bool HostHooks::FreezeRedraw(int32_t freeze_flag) {
+    if (freeze_flag != 1) return false;
     // 0 stands for no suspension.
     const RedrawToken token = host_.Services().SuspendRedraw();
-    if (token != 0) tokens_.push_back(token);
+    if (token == 0) return false;
+    tokens_.push_back(token);
+    return true;
 }
 
 void HostHooks::ThawRedraw() {
     if (tokens_.empty()) return;
     const RedrawToken token = tokens_.front();
     tokens_.erase(tokens_.begin());
+    // Each thaw ends one request's freeze, the oldest one when the thaw does
+    // not say whose: a request without a freeze left has nothing to thaw.
+    if (frozen_requests_.size() > tokens_.size()) frozen_requests_.erase(frozen_requests_.begin());
     host_.Services().ResumeRedraw(token);
 }
 

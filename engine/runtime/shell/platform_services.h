@@ -48,6 +48,8 @@ public:
     void LoadRequested(uint16_t context_id, int32_t freeze_flag) override;
     void ContextLoaded(uint16_t screen_id) override;
     void LoadCancelled(uint16_t screen_id) override;
+    // Thaws the freeze the request took, when it took one.
+    void RequestEnded(uint16_t context_id) override;
     void ContextUnloaded(uint16_t context_id) override;
 
     // Fixed string 21 when it is there, not empty and not "TitleString";
@@ -58,18 +60,24 @@ public:
 
     // Flag 1 suspends the stage's automatic redraw and keeps the suspension's
     // token after the ones held already (a freezing switch first forgets
-    // those); any other flag does nothing.
-    void FreezeRedraw(int32_t freeze_flag);
+    // those); any other flag does nothing. Answers whether it froze.
+    bool FreezeRedraw(int32_t freeze_flag);
     // Resumes with the oldest token held, when there is one, and forgets it.
     // The refresher resumes only for its latest suspension, so the stage
     // stays frozen until the thaw of the newest freeze.
     void ThawRedraw();
     // Oldest first.
     const std::vector<RedrawToken>& HeldTokens() const { return tokens_; }
+    // The contexts of the load requests that froze and are not over, oldest
+    // first; never more than the tokens held.
+    const std::vector<uint16_t>& FrozenRequests() const { return frozen_requests_; }
 
 private:
     PlatformServices& host_;
     std::vector<RedrawToken> tokens_;
+    // Tells RequestEnded whether the request it ends took a freeze; the
+    // tokens themselves thaw oldest first whoever took them.
+    std::vector<uint16_t> frozen_requests_;
 };
 
 class PlatformServices : public SystemServices {

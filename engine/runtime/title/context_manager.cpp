@@ -121,7 +121,12 @@ void ContextManager::ProcessQueue() {
     RequestContext(static_cast<uint16_t>(queue_.PopFront()));
 }
 
-void ContextManager::Dequeue(uint16_t context_id) { queue_.Remove(static_cast<int16_t>(context_id)); }
+void ContextManager::Dequeue(uint16_t context_id) {
+    if (!IsQueued(context_id)) return;
+    queue_.Remove(static_cast<int16_t>(context_id));
+    // Its load will not come now.
+    EndRequest(context_id);
+}
 
 bool ContextManager::IsQueued(uint16_t context_id) const { return queue_.Find(static_cast<int16_t>(context_id)) != 0; }
 
@@ -155,6 +160,9 @@ void ContextManager::RequestContext(uint16_t context_id) {
         if (current_screen_ != 0 && context_id != loading_context_) {
             PostToCurrentScreen(kContextAlreadyLoaded, ScriptValue::OfActorId(context_id));
         }
+        // Nothing loads for this request: a load in progress answers only
+        // the request that started it.
+        EndRequest(context_id);
         // The pending screen's context was loaded before the switch: queued
         // behind the contexts the screen needs, it is entered once they are in.
         if (pending_screen_ != 0 && context_id == ScreenContext(pending_screen_)) EnterPendingScreenWhenReady();
@@ -166,11 +174,18 @@ void ContextManager::RequestContext(uint16_t context_id) {
         dictionary != nullptr ? dictionary->GetContextDeclaration(context_id) : nullptr;
     if (declaration == nullptr) {
         // Never loadable, so never queued; the contexts behind it go on.
+        EndRequest(context_id);
         if (loading_context_ == 0) ProcessQueue();
         return;
     }
     if (loading_context_ != 0 || feed_ != nullptr) {
-        Enqueue(context_id);
+        // One queue entry, so one load, answers only the first of the
+        // requests that wait for it.
+        if (IsQueued(context_id)) {
+            EndRequest(context_id);
+        } else {
+            Enqueue(context_id);
+        }
         return;
     }
     // Set before the feed starts: the declaration 16 may come inside it.
@@ -189,6 +204,10 @@ void ContextManager::CancelContextLoad() {
     loading_context_ = 0;
     StopFeed();
     ProcessQueue();
+}
+
+void ContextManager::EndRequest(uint16_t context_id) {
+    if (PlatformHooks* hooks = Hooks()) hooks->RequestEnded(context_id);
 }
 
 void ContextManager::PostContextReleased(uint16_t context_id) {

@@ -89,7 +89,9 @@ public:
 
     // A context that is loaded answers event 46 to the current screen; one
     // that is not is loaded now when nothing is fed, else queued. A context
-    // the title does not declare is not loaded.
+    // the title does not declare is not loaded. A request that neither starts
+    // a load nor queues one is over at once, and one taken out of the queue
+    // when it is dropped: the platform hooks hear of it (RequestEnded).
     void RequestContext(uint16_t context_id);
 
     // Stops the load in progress and goes on with the queue; nothing when no
@@ -100,7 +102,8 @@ public:
     void PostContextReleased(uint16_t context_id);
     void PostContextNotLoaded(uint16_t context_id);
 
-    // The load queue: first in, first out, each context once.
+    // The load queue: first in, first out, each context once. Taking a
+    // context out ends the request that queued it (RequestEnded).
     void Dequeue(uint16_t context_id);
     bool IsQueued(uint16_t context_id) const;
     // Appends the context unless it is queued already.
@@ -169,6 +172,8 @@ private:
     void StartFeed(uint16_t stream_id);
     void StopFeed();
     void ProcessQueue();
+    // Tells the hooks that a request for the context gets no load of its own.
+    void EndRequest(uint16_t context_id);
 
     // Declaration 16's steps.
     void ContextComplete(uint16_t context_id);

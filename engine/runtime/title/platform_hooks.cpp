@@ -20,6 +20,7 @@ void PlatformHooks::ScreenEntered(uint16_t) {}
 void PlatformHooks::LoadRequested(uint16_t, int32_t) {}
 void PlatformHooks::ContextLoaded(uint16_t) {}
 void PlatformHooks::LoadCancelled(uint16_t) {}
+void PlatformHooks::RequestEnded(uint16_t) {}
 void PlatformHooks::ContextUnloaded(uint16_t) {}
 
 String PlatformHooks::TitleName() { return String(std::string_view()); }

@@ -35,6 +35,11 @@ public:
     virtual void ContextLoaded(uint16_t screen_id);
     // A context load was cancelled.
     virtual void LoadCancelled(uint16_t screen_id);
+    // A load request for the context ended without a load of its own (the
+    // context was loaded or being loaded, is not declared, was queued already
+    // or was taken out of the queue): no ContextLoaded or LoadCancelled will
+    // answer it.
+    virtual void RequestEnded(uint16_t context_id);
     // The old screen's context was unloaded.
     virtual void ContextUnloaded(uint16_t context_id);
 

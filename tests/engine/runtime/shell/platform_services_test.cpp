@@ -18,8 +18,13 @@
 #include "engine/runtime/events/headless_pump.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/core/string_resources.h"
+#include "engine/runtime/io/typed_stream.h"
+#include "engine/runtime/title/context_manager.h"
+#include "engine/runtime/title/title_dictionary.h"
 #include "platform/output_gain.h"
+#include "tests/support/field_writer.h"
 #include "tests/support/recording_listener.h"
+#include "tests/support/title_records.h"
 
 namespace vardo {
 namespace {
@@ -380,6 +385,87 @@ TEST_F(PlatformServicesTest, AFreezingSwitchSupersedesTheFreezesBeforeIt) {
     EXPECT_FALSE(services_.RedrawSuspended());
     EXPECT_EQ(recorder_.trace, (Trace{"SuspendRedraw", "SuspendRedraw", "ResumeRedraw 2", "SuspendRedraw",
                                       "ResumeRedraw 3"}));
+}
+
+// A title whose screen 60 shows context 5, which is loaded; context 6 is
+// declared but not loaded, 77 not declared at all.
+void FeedTitle(TitleDictionary& dictionary) {
+    using namespace test_support;
+    const ContextDeclarationEntry declared[] = {{5, 105, "", {}}, {6, 106, "", {}}};
+    const std::pair<int16_t, int16_t> screens[] = {{60, 5}};
+    FieldWriter header(ByteOrder::LittleEndian);
+    BeginTitleHeader(header);
+    WriteTitleRecord(header, "Vardo Speedline", 3, 7, 0);
+    WriteContextDeclarations(header, declared);
+    WriteActorTableSize(header, 100);
+    WriteScreenContextPairs(header, screens);
+    EndRecords(header);
+    FieldWriter loads(ByteOrder::LittleEndian);
+    BeginDeclarationList(loads);
+    WriteLoadContext(loads, 5);
+    EndRecords(loads);
+    for (const FieldWriter* writer : {&header, &loads}) {
+        const std::vector<uint8_t> body = writer->Bytes();
+        DataReader reader(body.data(), static_cast<uint32_t>(body.size()), OrderCode(ByteOrder::LittleEndian));
+        dictionary.ReadChunkBody(reader);
+    }
+}
+
+TEST_F(PlatformServicesTest, AFreezingRequestThatLoadsNothingThawsItsFreeze) {
+    TitleDictionary dictionary;
+    FeedTitle(dictionary);
+    ContextManager contexts;
+    contexts.GoToScreen(60, 1);
+    ASSERT_EQ(contexts.CurrentScreen(), 60);
+    ASSERT_FALSE(services_.RedrawSuspended());
+
+    // The document actor's load request: the hooks hear of it at once, the
+    // context manager when the event it posts comes round.
+    HostHooks& hooks = host_.Hooks();
+    const auto request = [&](uint16_t context_id, int32_t freeze_flag) {
+        hooks.LoadRequested(context_id, freeze_flag);
+        contexts.RequestContext(context_id);
+    };
+    for (const uint16_t context_id : {5, 77}) {
+        request(context_id, 1);
+        EXPECT_FALSE(services_.RedrawSuspended()) << "context " << context_id;
+        EXPECT_TRUE(hooks.HeldTokens().empty()) << "context " << context_id;
+        EXPECT_TRUE(hooks.FrozenRequests().empty()) << "context " << context_id;
+    }
+
+    // A request that took no freeze thaws none: a load still under way keeps
+    // the stage frozen until it is in.
+    hooks.LoadRequested(6, 1);
+    request(5, 0);
+    EXPECT_TRUE(services_.RedrawSuspended());
+    hooks.ContextLoaded(60);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    EXPECT_TRUE(hooks.HeldTokens().empty());
+}
+
+TEST_F(PlatformServicesTest, EachThawEndsOneFrozenRequestSoNoneThawsTwice) {
+    HostHooks& hooks = host_.Hooks();
+    // Two freezing requests; the first load's end thaws one of them, so the
+    // other's end without a load thaws the last.
+    hooks.LoadRequested(6, 1);
+    hooks.LoadRequested(7, 1);
+    hooks.ContextLoaded(60);
+    EXPECT_EQ(hooks.FrozenRequests(), std::vector<uint16_t>{7});
+    hooks.RequestEnded(7);
+    EXPECT_FALSE(services_.RedrawSuspended());
+    // A thaw that ended the last freeze leaves no request to thaw again.
+    hooks.LoadRequested(8, 1);
+    hooks.LoadCancelled(60);
+    hooks.RequestEnded(8);
+    EXPECT_TRUE(hooks.HeldTokens().empty());
+    // A freezing switch forgets the requests with their freezes.
+    hooks.LoadRequested(9, 1);
+    hooks.SwitchBegun(60, 1);
+    EXPECT_TRUE(hooks.FrozenRequests().empty());
+    hooks.RequestEnded(9);
+    EXPECT_TRUE(services_.RedrawSuspended()) << "only entering the screen thaws the switch";
+    hooks.ScreenEntered(60);
+    EXPECT_FALSE(services_.RedrawSuspended());
 }
 
 TEST_F(PlatformServicesTest, TitleNameComesFromFixedString21UnlessItIsThePlaceholder) {

@@ -87,6 +87,10 @@ public:
     void ContextLoaded(uint16_t screen) override { log_.push_back("ContextLoaded " + std::to_string(screen)); }
     void LoadCancelled(uint16_t screen) override { log_.push_back("LoadCancelled " + std::to_string(screen)); }
     void ContextUnloaded(uint16_t context) override { log_.push_back("ContextUnloaded " + std::to_string(context)); }
+    // Kept apart from the log, which the other tests read line by line.
+    void RequestEnded(uint16_t context) override { ended.push_back(context); }
+
+    std::vector<uint16_t> ended;
 
 private:
     Log& log_;
@@ -524,6 +528,36 @@ TEST_F(ContextManagerTest, ReleasesAnswer47ForQueuedOrLoadedContextsAnd48ForOthe
     Pass();
     EXPECT_EQ(Since(mark), (Log{"LoadCancelled 0", "new 91 in 10", "ContextLoaded 0", "gone 71", "event 47 to 60: 8",
                                 "event 48 to 60: 999", "event 45 to 60: 10", "event 47 to 60: 7"}));
+    ExpectIdle();
+}
+
+TEST_F(ContextManagerTest, ARequestThatGetsNoLoadOfItsOwnIsEndedToTheHooks) {
+    // Whatever froze the stage for a request must hear when the request is
+    // over; a load's own end (45, ContextLoaded) answers only the request
+    // that started or queued it.
+    Boot({7, 9});
+    manager->RequestContext(7);  // starts the load
+    ASSERT_EQ(manager->LoadingContext(), 7);
+    manager->RequestContext(7);   // the context being loaded
+    manager->RequestContext(8);   // queued
+    manager->RequestContext(8);   // queued already
+    manager->RequestContext(10);  // queued, then taken out
+    manager->RequestContext(5);   // loaded
+    manager->RequestContext(13);  // not declared
+    Release(10);
+    Release(999);  // neither loaded nor queued: no request to end
+    EXPECT_EQ(hooks.ended, (std::vector<uint16_t>{7, 8, 5, 13, 10}));
+    const size_t mark = log.size();
+    Pass(1.0);
+    Pass();
+    EXPECT_EQ(Only("ContextLoaded", mark).size(), 2u) << "7 and 8";
+    EXPECT_EQ(hooks.ended.size(), 5u);
+    // A cancelled load is answered by its cancel alone.
+    manager->RequestContext(9);
+    ASSERT_EQ(manager->LoadingContext(), 9);
+    manager->CancelContextLoad();
+    EXPECT_EQ(Only("LoadCancelled", mark).size(), 1u);
+    EXPECT_EQ(hooks.ended.size(), 5u);
     ExpectIdle();
 }
 
