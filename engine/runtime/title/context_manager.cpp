@@ -227,6 +227,10 @@ void ContextManager::ContextLoaded() {
     if (current_screen_ != 0) {
         PostToCurrentScreen(kContextLoaded, ScriptValue::OfActorId(loading_context_));
         if (PlatformHooks* hooks = Hooks()) hooks->ContextLoaded(pending_screen_);
+    } else {
+        // During a switch no screen hears of the load, but a request that
+        // froze the stage for it must still hear that it is over.
+        EndRequest(loading_context_);
     }
     loading_context_ = 0;
 }

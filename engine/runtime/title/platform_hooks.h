@@ -37,7 +37,8 @@ public:
     virtual void LoadCancelled(uint16_t screen_id);
     // A load request for the context ended without a load of its own (the
     // context was loaded or being loaded, is not declared, was queued already
-    // or was taken out of the queue): no ContextLoaded or LoadCancelled will
+    // or was taken out of the queue), or its load ended while no screen was
+    // current (during a switch): no ContextLoaded or LoadCancelled will
     // answer it.
     virtual void RequestEnded(uint16_t context_id);
     // The old screen's context was unloaded.

@@ -536,6 +536,7 @@ TEST_F(ContextManagerTest, ARequestThatGetsNoLoadOfItsOwnIsEndedToTheHooks) {
     // over; a load's own end (45, ContextLoaded) answers only the request
     // that started or queued it.
     Boot({7, 9});
+    hooks.ended.clear();  // the first screen's context, loaded before any screen was current
     manager->RequestContext(7);  // starts the load
     ASSERT_EQ(manager->LoadingContext(), 7);
     manager->RequestContext(7);   // the context being loaded
@@ -558,6 +559,21 @@ TEST_F(ContextManagerTest, ARequestThatGetsNoLoadOfItsOwnIsEndedToTheHooks) {
     manager->CancelContextLoad();
     EXPECT_EQ(Only("LoadCancelled", mark).size(), 1u);
     EXPECT_EQ(hooks.ended.size(), 5u);
+    ExpectIdle();
+}
+
+TEST_F(ContextManagerTest, ARequestLoadedDuringASwitchIsEndedToTheHooks) {
+    // No screen is current to hear of the load, so its request ends instead.
+    Boot({10});
+    hooks.ended.clear();
+    manager->RequestContext(10);
+    ASSERT_EQ(manager->LoadingContext(), 10);
+    manager->GoToScreen(62, 1);
+    ASSERT_EQ(manager->PendingScreen(), 62);
+    Pass(1.0);
+    Pass();
+    EXPECT_EQ(manager->CurrentScreen(), 62);
+    EXPECT_EQ(hooks.ended, (std::vector<uint16_t>{10, 9})) << "the request's load, then the screen's own";
     ExpectIdle();
 }
 
