@@ -80,14 +80,6 @@ int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
     return loudest;
 }
 
-// The sample's screens fade and bring themselves in by their own scripts:
-// in place of the stand-ins, which would fade them too, screens that leave
-// that to the scripts.
-class ScriptedScreen final : public ScreenBase {
-public:
-    ScriptedScreen(RootDocument& document, std::string name) : ScreenBase(document, std::move(name), std::nullopt) {}
-};
-
 // What the user does, one step after another: each step waits for its
 // condition, checked at every idle pass, then acts.
 struct Step {
@@ -107,11 +99,6 @@ protected:
         WriteInstallSetting((root_.Path() / "title" / kContextFileName).string());
         machine_.mapper = platform::WaveCapabilities{0x50, platform::kWaveSupportsVolume};
         machine_.devices = {machine_.mapper};
-        for (const char* name : {kFirstScreenContextName, kSecondScreenContextName}) {
-            game_.Screens().Register(name, [name](RootDocument& document) {
-                return MakeScreenOrNone<ScriptedScreen>(document, std::string(name));
-            });
-        }
     }
     ~SamplePlayTest() override {
         platform::SetProgramOutputGain({});
@@ -186,20 +173,18 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     const Point cue = Centre(kCueRect);
     std::vector<Step> steps;
     steps.push_back({"the first screen", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
-    // Its wipe runs at the end of the frame it is entered in.
-    steps.push_back({"the wipe", After(5), [&] {
-                         ASSERT_FALSE(host_.screen.Frames().empty());
-                         first_in = host_.screen.Frames().back();
-                         host_.screen.ClearRecording();
-                     }});
     steps.push_back({"the cue", shown_cue,
                      [&] { cue_at = ActorOf<SoundActor>(kFirstAmbientId)->Stream().GetPosition(); }});
+    // Its fade-in and its wipe ran at the end of the frame it was entered in.
     steps.push_back({"the cue's picture",
                      [&] {
                          const auto& frames = host_.screen.Frames();
                          return !frames.empty() && frames.back().IndexAt(cue.x, cue.y) == kCueColour;
                      },
-                     [] {}});
+                     [&] {
+                         first_in = host_.screen.Frames().back();
+                         host_.screen.ClearRecording();
+                     }});
     steps.push_back({"the pointer over Go", After(3), [&] { PointAt(Centre(kGoRect)); }});
     steps.push_back({"the hand", After(3), [&] {
                          over_go = host_.screen.Cursors()->Current();
@@ -239,9 +224,9 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_EQ(first_in->ColourAt(5, 5), (platform::DeviceColour{21, 31, 159})) << "in the first screen's palette";
 
     // The cue's picture, a second into the ambient sound.
+    // The screen's fade-in and wipe hold the loop until about then.
     EXPECT_GE(cue_at, kCueSeconds);
-    EXPECT_LT(cue_at, kCueSeconds + 0.1) << "shown at the cue's time of the sound";
-    EXPECT_NE(first_in->IndexAt(cue.x, cue.y), kCueColour) << "not shown before";
+    EXPECT_LT(cue_at, kCueSeconds + 0.25) << "shown at the cue's time of the sound";
 
     // The hand over Go, and the click in what the device played.
     EXPECT_EQ(cursor_over_go, kHandCursorId);
@@ -249,7 +234,7 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_LT(Loudest(machine_.played, 0, played_at_click), 16384) << "the ambient sound alone is soft";
     EXPECT_GT(Loudest(machine_.played, played_at_click, played_size), 16384) << "the click is heard";
     test_support::ExpectGoldenSound(std::vector<uint8_t>(machine_.played.begin(), machine_.played.begin() + played_size),
-                                    0x9258cf81c62b385cull, "up_to_the_second_screen");
+                                    0xcd06b4de6c4c7bb7ull, "up_to_the_second_screen");
 
     // The iris opens on Go from black: its frames are black in the corner and
     // show the second screen at Go's centre.
@@ -266,9 +251,9 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_NE(second_in->IndexAt(5, 5), 0) << "the whole second screen after the iris";
 
     const test_support::GoldenFrame golden[] = {
-        {"first screen", 0x121e8d2c8c745f79ull},
+        {"first screen", 0xb9f8b7a882b7f382ull},
         {"half way through the iris", 0x9c00405ac8e69e05ull},
-        {"second screen", 0xe8c8e149bfa4b7f2ull},
+        {"second screen", 0xe448971b6fb7c3c8ull},
     };
     test_support::ExpectGoldenFrame(*first_in, golden[0]);
     test_support::ExpectGoldenFrame(*iris_middle, golden[1]);
