@@ -268,7 +268,7 @@ void WriteSwitchHotspot(FieldWriter& out, int16_t context, int16_t id, const Rec
                   bc::CallFunction(kDisplayCall, {bc::Ptok(kWipe), bc::Seconds(kWipeOutSeconds), bc::Ptok(kIntoColour),
                                                   bc::Float(0)}),
                   bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(DocumentActor::kActorId),
-                                 {bc::Aid(screen), bc::Float(kSwitchMode)})});
+                                 {bc::Aid(screen), bc::Ptok(kSwitchMode)})});
     WriteEndOfParameters(out);
 }
 
@@ -573,7 +573,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> FirstScreenPictures() 
     return {{kFirstScreenBackgroundChunk, RunLengthPictureChunk(kOrder, FirstScreenBackground())},
             {kFirstScreenLetteringChunk, KeyedPictureChunk(kOrder, Lettering())},
             {kGoPictureChunk, KeyedPictureChunk(kOrder, Button(kGoRect, 230, "Go", 48))},
-            {kCuePictureChunk, KeyedPictureChunk(kOrder, Disc(kCueRect.width, kCueRect.height, 250))}};
+            {kCuePictureChunk, SparseBlocksPictureChunk(kOrder, Disc(kCueRect.width, kCueRect.height, 250))}};
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SecondScreenPictures() {

@@ -7,6 +7,7 @@
 // the run with exit code 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,14 @@
 
 #include "apps/player/game_app.h"
 #include "apps/player/player_engine_services.h"
+#include "engine/actors/document_actor.h"
+#include "engine/actors/hotspot_actor.h"
 #include "engine/actors/image_actor.h"
 #include "engine/actors/sound_actor.h"
 #include "engine/actors/sound_stream.h"
 #include "engine/devices/cursor_manager.h"
 #include "engine/runtime/events/event_loop.h"
+#include "engine/runtime/events/events.h"
 #include "engine/runtime/io/path_prefixes.h"
 #include "engine/runtime/shell/player_app.h"
 #include "engine/runtime/title/context_manager.h"
@@ -78,6 +82,49 @@ int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
         loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
     }
     return loudest;
+}
+
+// The document's method calls of a hotspot's mouse-up handler, as the
+// script passes them: a recorder stands in for the document actor while
+// the handler runs, so the screen does not switch.
+struct DocumentCalls {
+    std::vector<uint16_t> methods;
+    std::vector<ScriptValue> arguments;  // of the last call
+};
+
+class DocumentRecorder final : public Actor {
+public:
+    explicit DocumentRecorder(DocumentCalls& calls) : Actor(DocumentActor::kActorId, nullptr), calls_(calls) {}
+    void HandleMethod(uint16_t method_id, ScriptValue&, uint16_t count, const ScriptValue* arguments) override {
+        calls_.methods.push_back(method_id);
+        calls_.arguments.assign(arguments, arguments + count);
+    }
+
+private:
+    DocumentCalls& calls_;
+};
+
+DocumentCalls CallsOnRelease(int16_t hotspot) {
+    DocumentCalls calls;
+    DocumentRecorder recorder(calls);
+    TitleDictionary* dictionary = TitleDictionary::Instance();
+    Actor* document = dictionary->GetActor(DocumentActor::kActorId);
+    dictionary->RemoveActor(document);
+    dictionary->AddBuiltInActor(&recorder);
+    ActorOf<HotspotActor>(hotspot)->Handlers().Run(kMouseUp, ScriptValue());
+    dictionary->RemoveActor(&recorder);
+    dictionary->AddBuiltInActor(document);
+    return calls;
+}
+
+// The switch a hotspot's release asks for: the screen, and the mode as a
+// 16-bit value (as the document reads it).
+void ExpectSwitchTo(const DocumentCalls& calls, int16_t screen) {
+    ASSERT_EQ(calls.methods, (std::vector<uint16_t>{DocumentActor::kSwitchScreen}));
+    ASSERT_EQ(calls.arguments.size(), 2u);
+    EXPECT_EQ(calls.arguments[0].GetActorId(), screen);
+    EXPECT_EQ(calls.arguments[1].GetType(), ScriptValueType::kPtok);
+    EXPECT_EQ(calls.arguments[1].GetPtok(), kSwitchMode);
 }
 
 // What the user does, one step after another: each step waits for its
@@ -157,7 +204,8 @@ protected:
 
 TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     host_.screen.KeepFrames(true);
-    std::optional<RecordedFrame> first_in, iris_middle, second_in;
+    std::optional<RecordedFrame> first_in, with_cue, iris_middle, second_in;
+    std::vector<RecordedFrame> wiping;
     double cue_at = 0.0;
     std::optional<CursorShape> over_go;
     uint16_t cursor_over_go = 0;
@@ -165,6 +213,7 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     uint64_t played_hash = 0;
     size_t played_size = 0;
     std::vector<RecordedFrame> switching;
+    std::optional<DocumentCalls> go_release, back_release;
 
     const auto shown_cue = [] {
         const ImageActor* cue = ActorOf<ImageActor>(kCuePictureId);
@@ -182,7 +231,13 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
                          return !frames.empty() && frames.back().IndexAt(cue.x, cue.y) == kCueColour;
                      },
                      [&] {
-                         first_in = host_.screen.Frames().back();
+                         // The fade-in and the wipe, up to the cue's picture.
+                         wiping = host_.screen.Frames();
+                         with_cue = wiping.back();
+                         const auto before_cue = std::find_if(wiping.rbegin(), wiping.rend(), [&](const RecordedFrame& frame) {
+                             return frame.IndexAt(cue.x, cue.y) != kCueColour;
+                         });
+                         if (before_cue != wiping.rend()) first_in = *before_cue;
                          host_.screen.ClearRecording();
                      }});
     steps.push_back({"the pointer over Go", After(3), [&] { PointAt(Centre(kGoRect)); }});
@@ -204,11 +259,15 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
                          PointAt(Centre(kBackRect));
                      }});
     steps.push_back({"the pointer over Back", After(3), [&] {
+                         back_release = CallsOnRelease(kBackHotspotId);
                          host_.input->ButtonPressed(StageMouseButton::kLeft, 1, Centre(kBackRect));
                          host_.input->ButtonReleased(StageMouseButton::kLeft, Centre(kBackRect));
                      }});
     steps.push_back({"the first screen again", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
+    // Run by hand, a release also wipes its screen out: Go's is read last,
+    // Back's once the second screen's frames are kept.
     steps.push_back({"Escape", After(5), [&] {
+                         go_release = CallsOnRelease(kGoHotspotId);
                          host_.screen.KeepFrames(false);
                          StageKey escape;
                          escape.character = 27;
@@ -222,6 +281,17 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     ASSERT_TRUE(first_in.has_value());
     EXPECT_EQ(first_in->IndexAt(5, 5), 2) << "the background's top band";
     EXPECT_EQ(first_in->ColourAt(5, 5), (platform::DeviceColour{21, 31, 159})) << "in the first screen's palette";
+
+    // Go and Back switch screens in the mode that freezes the stage.
+    ASSERT_TRUE(go_release.has_value() && back_release.has_value());
+    ExpectSwitchTo(*go_release, kSecondScreenActorId);
+    ExpectSwitchTo(*back_release, kFirstScreenActorId);
+
+    // The wipe brings the picture in from the left over black.
+    const auto half_wiped = [&](const RecordedFrame& frame) {
+        return frame.IndexAt(5, 5) == first_in->IndexAt(5, 5) && frame.IndexAt(634, 5) == 0;
+    };
+    EXPECT_TRUE(std::any_of(wiping.begin(), wiping.end(), half_wiped)) << "the wipe takes steps from black";
 
     // The cue's picture, a second into the ambient sound.
     // The screen's fade-in and wipe hold the loop until about then.
@@ -251,13 +321,16 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_NE(second_in->IndexAt(5, 5), 0) << "the whole second screen after the iris";
 
     const test_support::GoldenFrame golden[] = {
-        {"first screen", 0xb9f8b7a882b7f382ull},
+        {"first screen", 0x88844ab6adcc9a5dull},
+        {"the cue's picture", 0xb9f8b7a882b7f382ull},
         {"half way through the iris", 0x9c00405ac8e69e05ull},
         {"second screen", 0xe448971b6fb7c3c8ull},
     };
     test_support::ExpectGoldenFrame(*first_in, golden[0]);
-    test_support::ExpectGoldenFrame(*iris_middle, golden[1]);
-    test_support::ExpectGoldenFrame(*second_in, golden[2]);
+    ASSERT_TRUE(with_cue.has_value());
+    test_support::ExpectGoldenFrame(*with_cue, golden[1]);
+    test_support::ExpectGoldenFrame(*iris_middle, golden[2]);
+    test_support::ExpectGoldenFrame(*second_in, golden[3]);
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ void RootDocument::SwitchStep() {
     transition->picture->Show();
     transition->sprite->Rewind();
     transition->sprite->Show();
+    // It moves while the context loads, the stage still redrawing; the
+    // uncover step stops it.
+    transition->sprite->Play();
 }
 
 void RootDocument::UncoverStep() {

@@ -25,7 +25,7 @@
 // animation and starts the switch step. Each step runs on a timer of its own
 // on the next clock pass: the switch (the screen fades to the root palette,
 // the context switches with the stage still redrawing, the animation's
-// picture and sprite show); the uncover step, which the new screen's FadeIn
+// picture shows and its sprite plays); the uncover step, which the new screen's FadeIn
 // starts once it has darkened the picture (the animation goes); and the
 // fade-in step (the new screen fades in, the after-display timer starts, no
 // transition runs any more).

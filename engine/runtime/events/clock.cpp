@@ -84,6 +84,18 @@ TimerEntry* Clock::FindById(uint16_t timer_id) {
     return it != timers_.end() ? &*it : nullptr;
 }
 
+namespace {
+
+// Engine time counts whole milliseconds, but as seconds in a double: a due
+// time worked out as start + interval can differ from the clock's own reading
+// of the same millisecond by a rounding step, which would hold the timer back
+// a whole pass. Within half a millisecond is the same millisecond.
+constexpr double kSameMillisecond = 0.0005;
+
+bool IsDue(Time due, Time now) { return due.seconds <= now.seconds + kSameMillisecond; }
+
+}  // namespace
+
 void Clock::Tick() {
     std::vector<TimerEntry> due_timers;
     // By index: a client answering its time is not expected to touch the
@@ -92,7 +104,7 @@ void Clock::Tick() {
         const TimerBinding& binding = *timers_[i].binding;
         const Time now = binding.client->CurrentTime(binding.word);
         if (i >= timers_.size()) break;
-        if (timers_[i].due <= now) {
+        if (IsDue(timers_[i].due, now)) {
             TimerEntry copy = timers_[i];
             copy.fire_time = now;
             due_timers.push_back(copy);
@@ -149,11 +161,11 @@ void Clock::HandleEvent(const Event& event) {
 
 Time NextDueTime(Time due, Time interval, Time now) {
     if (!(interval.seconds > 0.0)) return now;
-    if (due > now) return due;
-    const double periods = std::floor((now.seconds - due.seconds) / interval.seconds) + 1.0;
+    if (!IsDue(due, now)) return due;
+    const double periods = std::max(1.0, std::floor((now.seconds - due.seconds) / interval.seconds) + 1.0);
     double next = due.seconds + periods * interval.seconds;
     // Rounding can leave the sum on or just before now.
-    if (!(next > now.seconds)) next = now.seconds + interval.seconds;
+    if (IsDue(next, now)) next = now.seconds + interval.seconds;
     return Time(next);
 }
 

@@ -5,8 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/actors/camera_actor.h"
 #include "engine/actors/method_arguments.h"
+#include "engine/actors/mouse_router.h"
+#include "engine/actors/printer_actor.h"
+#include "engine/actors/root_stage.h"
+#include "engine/devices/printer_device.h"
 #include "engine/runtime/title/actor.h"
+#include "platform/recording_print_backend.h"
+#include "tests/support/recording_message_boxes.h"
 #include "tests/support/proxy_call_table.h"
 #include "tests/support/title_test_host.h"
 #include "title/framework/camera_proxy.h"
@@ -114,6 +121,38 @@ TEST_F(PrinterCameraProxiesTest, EveryMarginFromZeroTo999ComesBackAsItWasSet) {
     EXPECT_EQ(printer.inches[0], 0.75);
 }
 
+TEST_F(PrinterCameraProxiesTest, TheEnginesPrinterAnswersAsTheProxyReadsIt) {
+    test_support::RecordingMessageBoxes boxes;
+    platform::ScopedMessageBoxes installed{boxes};
+    platform::RecordingPrintBackend backend;
+    PrinterDevice surface{backend};
+    host_.AddEngineClass(PrinterActor::kTypeId, [](uint16_t id, LoadedContext* context) {
+        return std::make_unique<PrinterActor>(id, context);
+    });
+    host_.AddEngineActor("prt_a", kScreen, PrinterActor::kTypeId);
+    PrinterProxy proxy("prt_a", &owner_, nullptr);
+
+    EXPECT_TRUE(proxy.IsPrinterAvailable());
+    EXPECT_FALSE(proxy.IsPortrait()) << "the surface starts in landscape";
+    proxy.SetPortrait(true);
+    EXPECT_TRUE(proxy.IsPortrait());
+    proxy.SetPortrait(false);
+    EXPECT_FALSE(proxy.IsPortrait());
+
+    EXPECT_EQ(proxy.GetLeftMargin(), 54) << "0.75 inches";
+    proxy.SetRightMargin(7);
+    proxy.SetBottomMargin(100);
+    EXPECT_EQ(surface.Margins(), (std::array<double, 4>{0.75, 0.75, 7 * (1.0 / 72), 100 * (1.0 / 72)}));
+    EXPECT_EQ(proxy.GetRightMargin(), 7);
+    EXPECT_EQ(proxy.GetBottomMargin(), 100);
+    EXPECT_EQ(proxy.GetTopMargin(), 54);
+
+    EXPECT_TRUE(proxy.BeginDocument());
+    EXPECT_TRUE(surface.IsDocumentOpen());
+    proxy.EndDocument();
+    EXPECT_FALSE(surface.IsDocumentOpen());
+}
+
 TEST_F(PrinterCameraProxiesTest, EveryCameraOperationSendsItsMethodWithTimesInSeconds) {
     CameraProxy proxy("cam_rec", &owner_, nullptr);
     CameraProxy unbound("cam_none", &owner_, nullptr);
@@ -145,7 +184,8 @@ TEST_F(PrinterCameraProxiesTest, EveryCameraOperationSendsItsMethodWithTimesInSe
 // A camera whose hooks log and take what they are told.
 class HookedCamera final : public CameraProxy {
 public:
-    HookedCamera(TitleTestHost& host, EventTarget* owner) : CameraProxy("cam_rec", owner, nullptr), host_(host) {}
+    HookedCamera(TitleTestHost& host, EventTarget* owner, std::string_view name = "cam_rec")
+        : CameraProxy(name, owner, nullptr), host_(host) {}
     bool OnCameraMoved() override { return Hook("moved"); }
     bool OnCameraDone() override { return Hook("done"); }
     bool OnCameraBlocked() override { return Hook("blocked"); }
@@ -185,6 +225,89 @@ TEST_F(PrinterCameraProxiesTest, CameraEventsReachTheirHooksAndWhatTheyLeaveReac
     host_.ClearLog();
     EXPECT_FALSE(camera.HandleEvent(TitleEvent::kMouseDown, &camera.Record(), 1));
     EXPECT_EQ(host_.Log(), (Lines{"mouse down", "owner <- 21 from cam_rec (1)"}));
+}
+
+// The engine's camera, 320 × 240 on the root stage (640 × 480, no wrap).
+// Passes of 51 ms: a timer re-armed for 50 ms at a pass is due at the next.
+class RealCameraTest : public PrinterCameraProxiesTest {
+protected:
+    RealCameraTest() {
+        host_.AddEngineClass(CameraActor::kClassId, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<CameraActor>(id, context);
+        });
+        actor_ = &static_cast<CameraActor&>(host_.AddEngineActor("cam_a", kScreen, CameraActor::kClassId));
+        host_.Router().Root().AddChild(actor_);
+        camera_ = std::make_unique<HookedCamera>(host_, &owner_, "cam_a");
+        camera_->SetRect(0, 0, 320, 240);
+        camera_->Attach();
+    }
+
+    // The view's x after each pass.
+    std::vector<int32_t> ViewXOverPasses(int passes) {
+        std::vector<int32_t> xs;
+        for (int i = 0; i < passes; ++i) {
+            host_.Pass(0.051);
+            xs.push_back(camera_->GetViewX());
+        }
+        return xs;
+    }
+
+    // What reached the hooks and the owner, the events of the last pass
+    // included.
+    Lines Seen() {
+        host_.Pass();
+        return host_.TakeLog();
+    }
+
+    CameraActor* actor_ = nullptr;
+    std::unique_ptr<HookedCamera> camera_;
+};
+
+TEST_F(RealCameraTest, AVelocityMoveGoesOnEveryPeriodUntilTheStagesEdge) {
+    ASSERT_TRUE(camera_->IsAttached());
+    camera_->MoveAtVelocity(4, 0, 50);
+    EXPECT_EQ(ViewXOverPasses(3), (std::vector<int32_t>{4, 8, 12}));
+    EXPECT_TRUE(camera_->IsMoving());
+    EXPECT_EQ(Seen(), (Lines{"moved", "owner <- 2 from cam_a (0)", "moved", "owner <- 2 from cam_a (0)",
+                                      "moved", "owner <- 2 from cam_a (0)"}));
+
+    // 320 is the last place a 320-wide view fits on a 640-wide stage.
+    camera_->StopMotion();
+    camera_->JumpTo(312, 0);
+    EXPECT_EQ(camera_->GetViewX(), 312);
+    camera_->MoveAtVelocity(4, 0, 50);
+    EXPECT_EQ(ViewXOverPasses(3), (std::vector<int32_t>{316, 320, 320}));
+    EXPECT_FALSE(camera_->IsMoving());
+    EXPECT_EQ(Seen(), (Lines{"moved", "owner <- 2 from cam_a (0)", "moved", "owner <- 2 from cam_a (0)",
+                                      "blocked", "owner <- 4 from cam_a (0)"}));
+}
+
+TEST_F(RealCameraTest, SteppedAndTimedMovesEndAtTheirDestination) {
+    camera_->MoveInSteps(100, 0, 4, 50);
+    EXPECT_EQ(ViewXOverPasses(5), (std::vector<int32_t>{25, 50, 75, 100, 100}));
+    EXPECT_FALSE(camera_->IsMoving());
+    Lines log = Seen();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "owner <- 3 from cam_a (0)");
+
+    camera_->MoveOverTime(60, 40, 200);
+    for (int i = 0; i < 10 && camera_->IsMoving(); ++i) host_.Pass(0.051);
+    EXPECT_FALSE(camera_->IsMoving());
+    EXPECT_EQ(camera_->GetViewX(), 60);
+    EXPECT_EQ(camera_->GetViewY(), 40);
+    log = Seen();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "owner <- 3 from cam_a (0)");
+}
+
+TEST_F(RealCameraTest, DetachLeavesARunningMotionRunning) {
+    camera_->MoveAtVelocity(4, 0, 50);
+    camera_->Detach();
+    EXPECT_FALSE(camera_->IsAttached());
+    EXPECT_EQ(ViewXOverPasses(2), (std::vector<int32_t>{4, 8}));
+    EXPECT_TRUE(camera_->IsMoving());
+    camera_->StopMotion();
+    EXPECT_FALSE(camera_->IsMoving());
 }
 
 }  // namespace

@@ -191,6 +191,32 @@ TEST_F(RootDocumentTest, AScreenComesWithTheTimerAndGoesUnderTheKeyboardCover) {
                                       "hsp_8x00_KeyboardAndScreenCover: 210()"}));
 }
 
+// A title object whose handler makes the engine leave the screen's context
+// at once, as a switch that was not posted would.
+class LeavingAtOnce final : public EventTarget {
+public:
+    LeavingAtOnce(TitleTestHost& host, HostActor& screen) : host_(host), screen_(screen) {}
+    bool HandleEvent(TitleEvent, const NameRecord*, const EventArgument&) override {
+        host_.SendActorEvent(screen_, kContextLeft);
+        return true;
+    }
+
+private:
+    TitleTestHost& host_;
+    HostActor& screen_;
+};
+
+TEST_F(RootDocumentTest, AScreenIsNeverDeletedWhileATitleObjectHandlesAnEvent) {
+    RootDocument document(factory_);
+    EnterScreen();
+    LeavingAtOnce leaving(host_, Actor(kScreenName));
+    const ActorProxy other("hsp_other", &leaving);
+    EXPECT_DEBUG_DEATH(host_.Mouse(kMouseDown, &Actor("hsp_other")), "IsDeliveringTitleEvent");
+    // Left from the engine's own event, the screen goes.
+    host_.SendActorEvent(Actor(kScreenName), kContextLeft);
+    EXPECT_EQ(document.CurrentScreen(), nullptr);
+}
+
 TEST_F(RootDocumentTest, QuitReleasesEveryRootProxyAndPutsTheVolumeBack) {
     host_.SetVolume(0.5, 0.5);
     RootDocument document(factory_);
@@ -300,7 +326,7 @@ TEST_F(TransitionTest, EachAnimationCoversTheSwitchAndUncoversTheNewScreenStepBy
         // The switch step, on the next clock pass.
         host_.Pass();
         EXPECT_EQ(host_.TakeLog(), (Lines{FadeToRootPalette(), "document: 201(aid 31, ptok 1800)", picture + ": 202()",
-                                          sprite + ": 219()", sprite + ": 202()"}));
+                                          sprite + ": 219()", sprite + ": 202()", sprite + ": 206()"}));
 
         // The engine leaves the old context and enters the new one; the
         // picture shows, so neither screen fades the stage itself.

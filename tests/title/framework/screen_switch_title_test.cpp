@@ -1,14 +1,16 @@
 // Screens that come and go in a title the engine's real parts run, under the
 // root document with the title's hooks: a shared context with the four
-// covers and the after-display timer, a starting context that is no screen
+// covers (the keyboard cover takes keys too), the after-display timer and
+// the blimp's picture and moving sprite, a starting context that is no screen
 // of the title (the document is made once it is there, as the title's run
 // makes it once the boot stream's first block is read), and two screen
 // contexts, each with a hotspot whose press counts in a global; the first
 // one's press also switches to the second screen; a third, the hub, is
-// reached under the blimp transition. No subsystem registers a factory, so
+// reached under the blimp transition and loads slowly. No subsystem registers a factory, so
 // every screen is a stand-in.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/actors/timer_actor.h"
 #include "tests/engine/actors/title_fixture.h"
 #include "tests/support/bytecode_builder.h"
+#include "tests/support/movie_builder.h"
 #include "title/framework/method_ids.h"
 #include "title/framework/root_document.h"
 #include "title/framework/screen_base.h"
@@ -30,6 +33,7 @@ namespace vardo {
 namespace {
 
 namespace bc = bytecode;
+using test_support::CelChunk;
 using test_support::TitleFixture;
 
 constexpr int16_t kRootContext = 2;
@@ -39,6 +43,8 @@ constexpr int16_t kSecondContext = 6;
 constexpr int16_t kHubContext = 7;
 constexpr int16_t kBlimpPicture = 26;
 constexpr int16_t kBlimpSprite = 27;
+// The blimp's frames, ten a second.
+constexpr int32_t kBlimpCels = 8;
 // When the after-display timer ticks after its start.
 constexpr double kTickAfter = 3.0;
 constexpr Rect kStageRect(0, 0, 640, 480);
@@ -51,14 +57,27 @@ void Placed(FieldWriter& list, const Rect& rect, int16_t z) {
     list.Int16(SpatialActor::kZParameter).Coordinate(z);
 }
 
-// A full-stage cover in front of everything.
-void Cover(FieldWriter& list, int16_t id, const char* name, int16_t z, bool takes_mouse) {
+// A full-stage cover in front of everything; one with a key-down handler
+// for every key takes the keys too while it takes the mouse.
+void Cover(FieldWriter& list, int16_t id, const char* name, int16_t z, bool takes_mouse, bool takes_keys = false) {
     WriteCreateActor(list, kRootContext, HotspotActor::kTypeId, id);
     WriteNameParameter(list, name);
     Placed(list, kStageRect, z);
     list.Int16(HotspotActor::kMouseEnabledParameter).Byte(takes_mouse ? 1 : 0);
+    if (takes_keys) WriteHandlerParameter(list, kKeyDown, bc::ValueForm::Float(0), bc::Block{});
     WriteEndOfParameters(list);
 }
+
+// The root document, counting the keys its key handling gets.
+class KeyCountingDocument final : public RootDocument {
+public:
+    using RootDocument::RootDocument;
+    bool OnKeyDown(int32_t /*key*/) override {
+        ++keys;
+        return true;
+    }
+    int keys = 0;
+};
 
 // A hotspot whose press adds one to the global; the statements given run after.
 void CountingHotspot(FieldWriter& list, int16_t context, int16_t id, int global, std::vector<bc::Expr> then) {
@@ -78,7 +97,7 @@ protected:
         shared.context_id = kRootContext;
         shared.name = "cxt_8x00_root";
         shared.declare = [](FieldWriter& list) {
-            Cover(list, 20, RootDocument::kKeyboardCoverName, -100, true);
+            Cover(list, 20, RootDocument::kKeyboardCoverName, -100, true, true);
             Cover(list, 21, RootDocument::kInterruptCoverName, -99, false);
             Cover(list, 22, RootDocument::kScreenCoverName, -98, false);
             Cover(list, 23, RootDocument::kKeyCoverName, -97, false);
@@ -96,8 +115,15 @@ protected:
             WriteNameParameter(list, "spr_8x00_Blimp");
             Placed(list, Rect(200, 200, 40, 20), -91);
             list.Int16(SpriteMovieActor::kShownParameter).Byte(0);
+            list.Int16(SpriteMovieActor::kChunkIdParameter).FourCC("blmp");
+            list.Int16(SpriteMovieActor::kFrameRateParameter).Double(10.0);
+            list.Int16(SpriteMovieActor::kCelCountParameter).Int16(kBlimpCels);
             WriteEndOfParameters(list);
         };
+        for (int32_t cel = 0; cel < kBlimpCels; ++cel) {
+            shared.chunks.emplace_back("blmp", CelChunk(kOrder, cel, Point(), 0, 2, 2, 2,
+                                                        std::vector<uint8_t>(4, static_cast<uint8_t>(10 + cel))));
+        }
         shared.activate = {20, 21, 22, 23, 24, kBlimpPicture, kBlimpSprite};
         AddContext(std::move(shared));
 
@@ -106,18 +132,21 @@ protected:
         AddScreenContext(kFirstContext, "scr_8xb1", 1,
                          {bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(1), {bc::Aid(kSecondContext)})});
         AddScreenContext(kSecondContext, "scr_8xb2", 2);
-        AddScreenContext(kHubContext, "scr_8xn1", 3);
+        // The hub loads slowly, so the blimp is seen moving meanwhile.
+        AddScreenContext(kHubContext, "scr_8xn1", 3, {}, true);
         InstallTitleHooks();
     }
     ~ScreenSwitchTitleTest() override { RemoveTitleHooks(); }
 
     // A screen's context, needing the shared one: its screen actor and, with
     // a global, its counting hotspot (actor 10 × the context's id).
-    void AddScreenContext(int16_t context, const char* name, int global = 0, std::vector<bc::Expr> then = {}) {
+    void AddScreenContext(int16_t context, const char* name, int global = 0, std::vector<bc::Expr> then = {},
+                          bool slow = false) {
         ContextPlan plan;
         plan.context_id = context;
         plan.name = name;
         plan.needed = {kRootContext};
+        plan.slow = slow;
         const auto hotspot = static_cast<int16_t>(10 * context);
         plan.declare = [=](FieldWriter& list) {
             WriteScreenActor(list, context, name);
@@ -129,6 +158,12 @@ protected:
         AddScreen(context, context);
     }
 
+    void PressKey() {
+        loop.PostEvent(KeyEvent(kKeyDown, 'a', 0));
+        Pass();
+        loop.PostEvent(KeyEvent(kKeyUp, 'a', 0));
+        Pass();
+    }
     void Press(Point point) {
         pointer.position = point;
         PostMouseEvent(kMouseDown, point, kLeftDown);
@@ -158,7 +193,7 @@ protected:
 
 TEST_F(ScreenSwitchTitleTest, InputWaitsForEachScreensTickAndAPressSwitchesScreens) {
     Boot(kStartContext);
-    RootDocument document(factory_);
+    KeyCountingDocument document(factory_);
     ::testing::internal::CaptureStdout();
     document.SwitchContext("scr_8xb1", TitleDocument::kFreezeRedraw);
     for (int pass = 0; pass < 10 && contexts.CurrentScreen() != kFirstContext; ++pass) Pass();
@@ -168,11 +203,15 @@ TEST_F(ScreenSwitchTitleTest, InputWaitsForEachScreensTickAndAPressSwitchesScree
     EXPECT_EQ(document.CurrentScreen()->Name(), "scr_8xb1");
     EXPECT_TRUE(KeyboardCoverOn());
 
-    // Before the after-display tick the keyboard cover takes the press.
+    // Before the after-display tick the keyboard cover takes the press and the key.
     Press(kOnGo);
+    PressKey();
     EXPECT_EQ(Global(1), 0);
+    EXPECT_EQ(document.keys, 0);
     PassFor(kTickAfter);
     EXPECT_FALSE(KeyboardCoverOn());
+    PressKey();
+    EXPECT_EQ(document.keys, 1);
 
     Press(kOnGo);
     EXPECT_EQ(Global(1), 1);
@@ -208,6 +247,15 @@ TEST_F(ScreenSwitchTitleTest, TheBlimpCoversASwitchAndTheNewScreenFadesInAfterIt
     Pass();
     EXPECT_TRUE(Shows(kBlimpPicture));
     EXPECT_TRUE(Shows(kBlimpSprite));
+    // Its frames go on changing while the hub loads.
+    const auto* blimp = dynamic_cast<const SpriteMovieActor*>(dictionary.GetActor(kBlimpSprite));
+    ASSERT_NE(blimp, nullptr);
+    std::set<int32_t> cels_seen;
+    for (int pass = 0; pass < 1000 && contexts.CurrentScreen() != kHubContext; ++pass) {
+        Pass();
+        cels_seen.insert(blimp->CurrentCel());
+    }
+    EXPECT_GE(cels_seen.size(), 4u);
     ScreenBase* hub = PassUntilScreen(document, "scr_8xn1");
     ASSERT_NE(hub, nullptr);
     // Made under the blimp: its fade-in darkened the blimp and started the uncover step.

@@ -93,6 +93,19 @@ TEST_F(ClockTest, ARepeatingTimerIsReArmedOnItsClientsOwnClock) {
     EXPECT_EQ(DueOf(binding), Time(4.0));
 }
 
+TEST_F(ClockTest, ATimerFiresInTheMillisecondItIsDueThoughTheClockReadsItARoundingStepEarlier) {
+    // 101.05 - 100.0 is a rounding step below 1.0 + 0.05 in doubles.
+    TimerBinding binding(&client, 3, 1);
+    Advance(1.0);
+    clock.AddTimer(&binding, 0.05);
+    Advance(0.05);
+    TickAndDispatch();
+    EXPECT_EQ(fired, std::vector<uint32_t>{3});
+    Advance(0.05);
+    TickAndDispatch();
+    EXPECT_EQ(fired, (std::vector<uint32_t>{3, 3})) << "re-armed a whole period on, not at once";
+}
+
 TEST_F(ClockTest, RepeatingTimerHandledLateFiresOnceAndSkipsMissedPeriods) {
     TimerBinding binding(&client, 0, 1);
     clock.AddTimer(&binding, 1.0);
@@ -201,6 +214,7 @@ TEST(NextDueTimeTest, AdvancesByWholeIntervalsPastNow) {
         {1.0, 1.0, 1.0, 2.0},  // exactly due: one interval later
         {1.0, 1.0, 5.0, 6.0},  // on a period boundary: strictly later than now
         {1.0, 1.0, 0.5, 1.0},  // not due yet: unchanged
+        {1.0 + 0.05, 0.05, 2.05 - 1.0, 1.1},  // the same millisecond a rounding step apart is due
         {1.0, 0.0, 7.0, 7.0},  // no positive interval: re-armed at now
         {1.0, -1.0, 7.0, 7.0},
         {0.0, 1e-6, 86400.0, 86400.000001},  // a long gap is one computation, not a loop
