@@ -442,11 +442,6 @@ constexpr const char* kTransitionPictureChunks[] = {"tb00", "ta00", "tt00"};
 constexpr const char* kBlimpCelChunk = "bl00";
 constexpr const char* kReturnCelChunk = "rt00";
 constexpr const char* kHelpCelChunk = "hp00";
-constexpr int16_t kSharedActivated[] = {kKeyboardCoverId, kInterruptCoverId, kScreenCoverId,   kKeyCoverId,
-                                        kBlimpPictureId,  kBlimpSpriteId,    kArchPictureId,   kArchSpriteId,
-                                        kTrailerPictureId, kTrailerSpriteId, kReturnSpriteId,  kHelpSpriteId,
-                                        kReturnHotspotId, kHelpHotspotId,    kReturnRolloverId, kHelpRolloverId,
-                                        kDragCatchId,     kDragItemId};
 
 // The blimp flies on through its cels for as long as it plays.
 void LoopAtEnd(FieldWriter& out) {

@@ -93,6 +93,12 @@ inline constexpr int16_t kReturnRolloverId = 116;
 inline constexpr int16_t kHelpRolloverId = 117;
 inline constexpr int16_t kDragCatchId = 118;
 inline constexpr int16_t kDragItemId = 119;
+// The shared actors the boot stream activates once their pictures and cels
+// are in, in order (the timer and the palette need no activation).
+inline constexpr int16_t kSharedActivated[] = {
+    kKeyboardCoverId, kInterruptCoverId, kScreenCoverId,    kKeyCoverId,      kBlimpPictureId, kBlimpSpriteId,
+    kArchPictureId,   kArchSpriteId,     kTrailerPictureId, kTrailerSpriteId, kReturnSpriteId, kHelpSpriteId,
+    kReturnHotspotId, kHelpHotspotId,    kReturnRolloverId, kHelpRolloverId,  kDragCatchId,    kDragItemId};
 // The after-display timer ticks this soon after it starts.
 inline constexpr double kAfterDisplaySeconds = 0.05;
 // The blimp's cels, and how fast it flies through them.
@@ -222,6 +228,7 @@ inline constexpr int16_t kLoadContext = 14;
 inline constexpr int16_t kContextComplete = 16;
 inline constexpr int16_t kFirstScreen = 46;
 inline constexpr int16_t kNameLoadedContext = 3001;
+inline constexpr int16_t kCreateActor = 17;
 inline constexpr int16_t kActivateActor = 19;
 }  // namespace title_data
 
