@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -80,6 +81,15 @@ protected:
         int16_t value = -1;
         reader.ReadInt16(value);
         return value;
+    }
+    // A declarations record that activates the actors in order; what follows
+    // is left to read.
+    static void ExpectActivates(DataReader& reader, std::span<const int16_t> ids) {
+        EXPECT_EQ(Int(reader), kDeclarations);
+        for (const int16_t id : ids) {
+            EXPECT_EQ(Int(reader), kActivateActor);
+            EXPECT_EQ(Int(reader), id);
+        }
     }
     static std::string Text(DataReader& reader) {
         String value;
@@ -191,11 +201,7 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderTheSharedActorsA
     EXPECT_EQ(Text(shared), RootDocument::kKeyboardCoverName);
     EXPECT_FALSE(shared.HasError());
     DataReader activation = Reader(bodies[2]);
-    EXPECT_EQ(Int(activation), kDeclarations);
-    for (const int16_t id : kSharedActivated) {
-        EXPECT_EQ(Int(activation), kActivateActor);
-        EXPECT_EQ(Int(activation), id);
-    }
+    ExpectActivates(activation, kSharedActivated);
     EXPECT_EQ(Int(activation), kEnd);
     EXPECT_FALSE(activation.HasError());
 
@@ -259,11 +265,7 @@ TEST_F(SampleTitleTest, TheContextStreamLoadsTheFirstScreensContextAndEndsWithIt
     EXPECT_EQ(Text(opening), kFirstScreenContextName);
     // (its entered handler, and the other actors, follow)
     DataReader closing = Reader(bodies[1]);
-    EXPECT_EQ(Int(closing), kDeclarations);
-    for (const int16_t id : kFirstScreenActivated) {
-        EXPECT_EQ(Int(closing), kActivateActor);
-        EXPECT_EQ(Int(closing), id);
-    }
+    ExpectActivates(closing, kFirstScreenActivated);
     EXPECT_EQ(Int(closing), kContextComplete);
     EXPECT_EQ(Int(closing), kFirstScreenContextId);
     EXPECT_EQ(Int(closing), kEnd);
