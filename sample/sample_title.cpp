@@ -1,6 +1,8 @@
 #include "sample/sample_title.h"
 
+#include <algorithm>
 #include <span>
+#include <tuple>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -11,6 +13,8 @@
 #include "engine/actors/palette_actor.h"
 #include "engine/actors/screen_actor.h"
 #include "engine/actors/sound_actor.h"
+#include "engine/actors/sprite_movie_actor.h"
+#include "engine/actors/timer_actor.h"
 #include "engine/actors/cue_handlers.h"
 #include "engine/actors/document_actor.h"
 #include "engine/devices/display.h"
@@ -20,10 +24,13 @@
 #include "platform/profile.h"
 #include "sample/lettering.h"
 #include "tests/support/field_writer.h"
+#include "tests/support/movie_builder.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/picture_builder.h"
 #include "tests/support/stream_table_records.h"
 #include "tests/support/title_records.h"
+#include "title/framework/root_document.h"
+#include "title/framework/screen_base.h"
 
 namespace vardo::sample {
 namespace {
@@ -34,7 +41,8 @@ constexpr ByteOrder kOrder = ByteOrder::LittleEndian;
 
 FieldWriter Fields() { return FieldWriter(kOrder); }
 
-FieldWriter TitleHeader(const TitleVersion& version) {
+FieldWriter TitleHeader(const SampleTitleOptions& options) {
+    const TitleVersion& version = options.version;
     FieldWriter header = Fields();
     header.Int16(kTitleHeader);
     header.Int16(kTitleRecord)
@@ -51,7 +59,8 @@ FieldWriter TitleHeader(const TitleVersion& version) {
                                                {kContextFileId, kContextFileName},
                                                {kSecondContextFileId, kSecondContextFileName},
                                                {kFirstAmbientFileId, kFirstAmbientFileName},
-                                               {kSecondAmbientFileId, kSecondAmbientFileName}};
+                                               {kSecondAmbientFileId, kSecondAmbientFileName},
+                                               {kHubContextFileId, kHubContextFileName}};
     header.Int16(kFileTable);
     WriteFileTable(header, files);
 
@@ -60,18 +69,21 @@ FieldWriter TitleHeader(const TitleVersion& version) {
                                                        {kFirstScreenStreamId, kContextFileId, 0},
                                                        {kSecondScreenStreamId, kSecondContextFileId, 0},
                                                        {kFirstAmbientStreamId, kFirstAmbientFileId, 0},
-                                                       {kSecondAmbientStreamId, kSecondAmbientFileId, 0}};
+                                                       {kSecondAmbientStreamId, kSecondAmbientFileId, 0},
+                                                       {kHubStreamId, kHubContextFileId, 0}};
     header.Int16(kStreamDirectory);
     WriteStreamDirectory(header, streams);
 
     // The screens' contexts, each with its name; each screen's actor shows
     // its own context.
     const ContextDeclarationEntry contexts[] = {
-        {kFirstScreenContextId, kFirstScreenStreamId, kFirstScreenContextName, {}},
-        {kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName, {}}};
+        {kFirstScreenContextId, kFirstScreenStreamId, options.first_screen_name, {}},
+        {kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName, {}},
+        {kHubContextId, kHubStreamId, kHubContextName, {}}};
     WriteContextDeclarations(header, contexts);
     const std::pair<int16_t, int16_t> pairs[] = {{kFirstScreenActorId, kFirstScreenContextId},
-                                                 {kSecondScreenActorId, kSecondScreenContextId}};
+                                                 {kSecondScreenActorId, kSecondScreenContextId},
+                                                 {kHubScreenActorId, kHubContextId}};
     WriteScreenContextPairs(header, pairs);
     header.Int16(kEnd);
     return header;
@@ -86,10 +98,15 @@ constexpr Rect kStageRect(0, 0, kStageWidth, kStageHeight);
 constexpr int16_t kRootStage = 2;
 constexpr int kDisplayCall = 12;
 constexpr int kQueuedDisplayCall = 13;
-constexpr int kSetPalette = 308;
+constexpr int kPrintLine = 35;
 constexpr int kWipe = 316;
 constexpr int kIrisOpen = 328;
 constexpr int kFromColour = 330;
+constexpr int kIntoColour = 332;
+// The shared actors lie in front of every screen's.
+constexpr int16_t kCoverZ = -100;
+constexpr int16_t kTransitionZ = -90;
+constexpr int16_t kOverlayZ = -80;
 constexpr Rect kLetteringRect(60, 40, 520, 96);
 constexpr Rect kVeilRect(200, 120, 240, 240);
 constexpr int32_t kAmbientBlockSamples = test_support::kSoundRate / 2;
@@ -104,10 +121,8 @@ std::vector<uint8_t> Ramp(const uint8_t (&from)[3], const uint8_t (&to)[3]) {
     return colours;
 }
 
-// From deep blue to amber.
-std::vector<uint8_t> FirstScreenColours() { return Ramp({20, 30, 160}, {255, 180, 20}); }
-// From dark green to pale yellow.
-std::vector<uint8_t> SecondScreenColours() { return Ramp({10, 60, 30}, {250, 240, 150}); }
+// The root palette, which the blimp is drawn in: from night blue to sky.
+std::vector<uint8_t> RootColours() { return Ramp({10, 10, 60}, {200, 230, 255}); }
 
 // The background: a gradient of bands from the top down, with a road of
 // stripes across the lower third.
@@ -207,29 +222,35 @@ void WritePalette(FieldWriter& out, int16_t context, int16_t id, const std::vect
     WriteEndOfParameters(out);
 }
 
-// A screen actor, which carries its context's id and name; when entered it
-// sets its palette and brings itself in by `transition` from black, both at
-// the end of the frame that draws it so the transition starts from black
-// and shows; shows its button, which makes that frame; and starts its
-// ambient sound.
-void WriteScreen(FieldWriter& out, int16_t context, const char* name, int16_t palette,
-                 std::vector<bc::Expr> transition, int16_t button, int16_t ambient) {
+// A screen actor, which carries its context's id and name. When entered it
+// brings itself in by `transition` from black at the end of the frame that
+// draws it, after the fade-in that the title's screen queues for that frame
+// has given the display its colours (the display keeps one palette call and
+// one transition for the end of a frame); shows its button, which makes
+// that frame; starts its ambient sound; and sets the blimp flying, hidden,
+// so that it moves whenever a transition shows it.
+void WriteScreen(FieldWriter& out, int16_t context, std::string_view name, std::vector<bc::Expr> transition,
+                 int16_t button, int16_t ambient) {
     WriteCreateActor(out, context, ScreenActor::kTypeId, context);
     out.Int16(ScreenActor::kCursorParameter).Int16(kArrowCursorId);
     WriteNameParameter(out, name);
     WriteHandlerParameter(out, kContextEntered, bc::ValueForm::None(),
-                          bc::Block{bc::CallFunction(kQueuedDisplayCall, {bc::Ptok(kSetPalette), bc::Aid(palette)}),
-                                    bc::CallFunction(kQueuedDisplayCall, std::move(transition)),
+                          bc::Block{bc::CallFunction(kQueuedDisplayCall, std::move(transition)),
                                     bc::CallMethod(ImageActor::kShowMethod, bc::Aid(button), {}),
-                                    bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(ambient), {})});
+                                    bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(ambient), {}),
+                                    bc::CallMethod(SpriteMovieActor::kPlayMethod, bc::Aid(kBlimpSpriteId), {})});
     WriteEndOfParameters(out);
 }
 
-// A hotspot that shows the hand and, when let go, switches to `screen`;
-// `pressed` runs when it is pressed. A diamond one takes the pointer only
-// within the diamond its box holds.
+// A click's line on the standard output, after the stopwatch's reading.
+bc::Expr PrintLine(const char* line) { return bc::CallFunction(kPrintLine, {bc::Str(line)}); }
+
+// A hotspot that shows the hand and, when let go, prints its line, wipes
+// the screen out to black and switches to `screen`; `pressed` runs when it
+// is pressed. A diamond one takes the pointer only within the diamond its
+// box holds.
 void WriteSwitchHotspot(FieldWriter& out, int16_t context, int16_t id, const Rect& rect, bool diamond,
-                        int16_t screen, bc::Block pressed) {
+                        const char* line, int16_t screen, bc::Block pressed) {
     WriteCreateActor(out, context, HotspotActor::kTypeId, id);
     OnRootStage(out, rect, 0);
     if (diamond) {
@@ -241,9 +262,13 @@ void WriteSwitchHotspot(FieldWriter& out, int16_t context, int16_t id, const Rec
     out.Int16(HotspotActor::kMouseEnabledParameter).Byte(1);
     out.Int16(HotspotActor::kCursorParameter).Int16(kHandCursorId);
     WriteHandlerParameter(out, kMouseDown, bc::ValueForm::None(), std::move(pressed));
-    WriteHandlerParameter(out, kMouseUp, bc::ValueForm::None(),
-                          bc::Block{bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(DocumentActor::kActorId),
-                                                   {bc::Aid(screen), bc::Ptok(kSwitchMode)})});
+    WriteHandlerParameter(
+        out, kMouseUp, bc::ValueForm::None(),
+        bc::Block{PrintLine(line),
+                  bc::CallFunction(kDisplayCall, {bc::Ptok(kWipe), bc::Seconds(kWipeOutSeconds), bc::Ptok(kIntoColour),
+                                                  bc::Float(0)}),
+                  bc::CallMethod(DocumentActor::kSwitchScreen, bc::Aid(DocumentActor::kActorId),
+                                 {bc::Aid(screen), bc::Ptok(kSwitchMode)})});
     WriteEndOfParameters(out);
 }
 
@@ -276,17 +301,16 @@ void WriteSound(FieldWriter& out, int16_t context, int16_t id, const char* chunk
 // The first screen's actors: the screen, its palette, the background, the
 // lettering, the "Go" button with its hotspot and its click, the ambient
 // sound whose cue shows a picture, and the stage's own hotspot.
-void WriteFirstScreenActors(FieldWriter& out) {
+void WriteFirstScreenActors(FieldWriter& out, std::string_view name) {
     constexpr int16_t context = kFirstScreenContextId;
-    WriteScreen(out, context, kFirstScreenContextName, kFirstScreenPaletteId,
-                {bc::Ptok(kWipe), bc::Seconds(kWipeSeconds), bc::Ptok(kFromColour), bc::Float(0)}, kGoPictureId,
-                kFirstAmbientId);
+    WriteScreen(out, context, name, {bc::Ptok(kWipe), bc::Seconds(kWipeSeconds), bc::Ptok(kFromColour), bc::Float(0)},
+                kGoPictureId, kFirstAmbientId);
     WritePalette(out, context, kFirstScreenPaletteId, FirstScreenColours());
     WriteImage(out, context, kFirstScreenBackgroundId, kFirstScreenBackgroundChunk, kStageRect, 100);
     WriteImage(out, context, kFirstScreenLetteringId, kFirstScreenLetteringChunk, kLetteringRect, 20);
     WriteImage(out, context, kGoPictureId, kGoPictureChunk, kGoRect, 10, false);
     WriteImage(out, context, kCuePictureId, kCuePictureChunk, kCueRect, 15, false);
-    WriteSwitchHotspot(out, context, kGoHotspotId, kGoRect, true, kSecondScreenActorId,
+    WriteSwitchHotspot(out, context, kGoHotspotId, kGoRect, true, kGoLine, kSecondScreenActorId,
                        bc::Block{bc::CallMethod(SoundActor::kPlayMethod, bc::Aid(kClickSoundId), {})});
     WriteStageHotspot(out, context, kStageHotspotId);
 
@@ -303,10 +327,10 @@ void WriteFirstScreenActors(FieldWriter& out) {
 // on the "Go" button; its palette, its background, a picture seen through,
 // the "Back" button with its hotspot, its ambient sound and the stage's own
 // hotspot.
-void WriteSecondScreenActors(FieldWriter& out) {
+void WriteSecondScreenActors(FieldWriter& out, std::string_view name) {
     constexpr int16_t context = kSecondScreenContextId;
     const Point go_centre(kGoRect.x + kGoRect.width / 2, kGoRect.y + kGoRect.height / 2);
-    WriteScreen(out, context, kSecondScreenContextName, kSecondScreenPaletteId,
+    WriteScreen(out, context, name,
                 {bc::Ptok(kIrisOpen), bc::Seconds(kIrisSeconds), bc::Ptok(kFromColour), bc::Float(0),
                  bc::Float(go_centre.x), bc::Float(go_centre.y)},
                 kBackPictureId, kSecondAmbientId);
@@ -314,26 +338,57 @@ void WriteSecondScreenActors(FieldWriter& out) {
     WriteImage(out, context, kSecondScreenBackgroundId, kSecondScreenBackgroundChunk, kStageRect, 100);
     WriteImage(out, context, kVeilPictureId, kVeilPictureChunk, kVeilRect, 20, true, kVeilOpacity);
     WriteImage(out, context, kBackPictureId, kBackPictureChunk, kBackRect, 10, false);
-    WriteSwitchHotspot(out, context, kBackHotspotId, kBackRect, false, kFirstScreenActorId, bc::Block{});
+    WriteSwitchHotspot(out, context, kBackHotspotId, kBackRect, false, kBackLine, kFirstScreenActorId, bc::Block{});
     WriteStageHotspot(out, context, kSecondStageHotspotId);
     WriteSound(out, context, kSecondAmbientId, kSecondAmbientChunk, AmbientSound(kSecondAmbientStreamId),
                kSecondAmbientStreamId);
     WriteEndOfParameters(out);
 }
 
-// A context stream: the opening declarations that load the context and
-// create its actors, the picture chunks, the blocks of its sounds; then the actors
-// come to life once their pictures are in, and the context's declarations
-// are complete.
-StreamFileBuilder ContextStream(int16_t context_id, const char* name, void (*write_actors)(FieldWriter&),
-                                const std::vector<std::pair<std::string, std::vector<uint8_t>>>& pictures,
+// A hotspot whose click prints its line.
+void WritePrintingHotspot(FieldWriter& out, int16_t context, int16_t id, const Rect& rect, const char* line) {
+    WriteCreateActor(out, context, HotspotActor::kTypeId, id);
+    OnRootStage(out, rect, 0);
+    out.Int16(HotspotActor::kMouseEnabledParameter).Byte(1);
+    out.Int16(HotspotActor::kCursorParameter).Int16(kHandCursorId);
+    WriteHandlerParameter(out, kMouseDown, bc::ValueForm::None(), bc::Block{PrintLine(line)});
+    WriteEndOfParameters(out);
+}
+
+// The hub's actors: the screen, which its fade-in brings in; its palette,
+// its background, a picture with a hotspot that prints its line, and the
+// stage's own hotspot.
+void WriteHubActors(FieldWriter& out, std::string_view name) {
+    constexpr int16_t context = kHubContextId;
+    WriteCreateActor(out, context, ScreenActor::kTypeId, context);
+    out.Int16(ScreenActor::kCursorParameter).Int16(kArrowCursorId);
+    WriteNameParameter(out, name);
+    WriteEndOfParameters(out);
+    WritePalette(out, context, kHubPaletteId, HubColours());
+    WriteImage(out, context, kHubBackgroundId, kHubBackgroundChunk, kStageRect, 100);
+    WriteImage(out, context, kHubPictureId, kHubPictureChunk, kHubRect, 10);
+    WritePrintingHotspot(out, context, kHubHotspotId, kHubRect, kHubLine);
+    WriteStageHotspot(out, context, kHubStageHotspotId);
+}
+
+using Pictures = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// A context stream: the opening declarations that load the context, give
+// the display the screen's colours as its target, and create its actors;
+// the picture chunks, the blocks of its sounds; then the actors come to
+// life once their pictures are in, and the context's declarations are
+// complete.
+StreamFileBuilder ContextStream(int16_t context_id, std::string_view name,
+                                void (*write_actors)(FieldWriter&, std::string_view),
+                                const std::vector<uint8_t>& colours, const Pictures& pictures,
                                 const ChunkSequence& sounds, std::span<const int16_t> activated) {
     StreamFileBuilder stream(kOrder);
     FieldWriter opening = Fields();
     opening.Int16(kDeclarations);
     opening.Int16(kLoadContext).Int16(context_id);
     opening.Int16(kNameLoadedContext).Int16(context_id).String(name);
-    write_actors(opening);
+    opening.Int16(Display::kTargetPaletteTag).Raw(colours);
+    write_actors(opening, name);
     opening.Int16(kEnd);
     stream.Chunk(kChunkId, opening);
     for (const auto& [chunk, body] : pictures) stream.Chunk(chunk, body);
@@ -346,7 +401,155 @@ StreamFileBuilder ContextStream(int16_t context_id, const char* name, void (*wri
     return stream;
 }
 
+// A full-stage hotspot of the shared actors, in front of every screen.
+void WriteCover(FieldWriter& out, int16_t id, const char* name, int16_t z, bool takes_mouse) {
+    WriteCreateActor(out, 0, HotspotActor::kTypeId, id);
+    WriteNameParameter(out, name);
+    OnRootStage(out, kStageRect, z);
+    out.Int16(HotspotActor::kMouseEnabledParameter).Byte(takes_mouse ? 1 : 0);
+    // Takes every key while it takes the mouse.
+    if (takes_mouse) WriteHandlerParameter(out, kKeyDown, bc::ValueForm::None(), bc::Block{});
+    WriteEndOfParameters(out);
+}
+
+// A hidden sprite of the shared actors; `cels` names its chunk of cels,
+// none for a sprite without cels. `more` writes further parameters.
+void WriteSharedSprite(FieldWriter& out, int16_t id, const char* name, const Rect& rect, int16_t z,
+                       const char* cels, int16_t cel_count, void (*more)(FieldWriter&) = nullptr) {
+    WriteCreateActor(out, 0, SpriteMovieActor::kClassId, id);
+    WriteNameParameter(out, name);
+    OnRootStage(out, rect, z);
+    if (cels != nullptr) {
+        out.Int16(SpriteMovieActor::kChunkIdParameter).FourCC(cels);
+        out.Int16(SpriteMovieActor::kCelCountParameter).Int16(cel_count);
+    }
+    out.Int16(SpriteMovieActor::kShownParameter).Byte(0);
+    if (more != nullptr) more(out);
+    WriteEndOfParameters(out);
+}
+
+void WriteSharedImage(FieldWriter& out, int16_t id, const char* name, const char* chunk, const Rect& rect,
+                      int16_t z) {
+    WriteCreateActor(out, 0, ImageActor::kTypeId, id);
+    WriteNameParameter(out, name);
+    OnRootStage(out, rect, z);
+    out.Int16(ImageActor::kChunkIdParameter).FourCC(chunk);
+    out.Int16(ImageActor::kVisibleParameter).Byte(0);
+    WriteEndOfParameters(out);
+}
+
+constexpr const char* kTransitionPictureChunks[] = {"tb00", "ta00", "tt00"};
+constexpr const char* kBlimpCelChunk = "bl00";
+constexpr const char* kReturnCelChunk = "rt00";
+constexpr const char* kHelpCelChunk = "hp00";
+
+// The blimp flies on through its cels for as long as it plays.
+void LoopAtEnd(FieldWriter& out) {
+    out.Int16(SpriteMovieActor::kFrameRateParameter).Double(kBlimpFrameRate);
+    WriteHandlerParameter(out, kSpriteSegmentEnded, bc::ValueForm::None(),
+                          bc::Block{bc::CallMethod(SpriteMovieActor::kFirstCelMethod, bc::Aid(kBlimpSpriteId), {}),
+                                    bc::CallMethod(SpriteMovieActor::kPlayMethod, bc::Aid(kBlimpSpriteId), {})});
+}
+
+// The shared actors that the root document and every screen's base bind by
+// name.
+void WriteSharedActors(FieldWriter& out) {
+    WriteCover(out, kKeyboardCoverId, RootDocument::kKeyboardCoverName, kCoverZ, true);
+    WriteCover(out, kInterruptCoverId, RootDocument::kInterruptCoverName, kCoverZ + 1, false);
+    WriteCover(out, kScreenCoverId, RootDocument::kScreenCoverName, kCoverZ + 2, false);
+    WriteCover(out, kKeyCoverId, RootDocument::kKeyCoverName, kCoverZ + 3, false);
+
+    WriteCreateActor(out, 0, TimerActor::kClassId, kAfterDisplayTimerId);
+    WriteNameParameter(out, RootDocument::kAfterDisplayTimerName);
+    WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(kAfterDisplaySeconds), bc::Block{});
+    WriteEndOfParameters(out);
+
+    WriteCreateActor(out, 0, PaletteActor::kTypeId, kRootPaletteId);
+    WriteNameParameter(out, RootDocument::kRootPaletteName);
+    out.Int16(PaletteActor::kColoursParameter).Raw(RootColours());
+    WriteEndOfParameters(out);
+
+    const int16_t pictures[] = {kBlimpPictureId, kArchPictureId, kTrailerPictureId};
+    const int16_t sprites[] = {kBlimpSpriteId, kArchSpriteId, kTrailerSpriteId};
+    for (size_t i = 0; i < std::size(RootDocument::kTransitionNames); ++i) {
+        const RootDocument::TransitionNames& names = RootDocument::kTransitionNames[i];
+        WriteSharedImage(out, pictures[i], names.picture, kTransitionPictureChunks[i], kStageRect, kTransitionZ);
+        // Only the blimp flies; the arch and the trailer stand still.
+        if (sprites[i] == kBlimpSpriteId) {
+            WriteSharedSprite(out, sprites[i], names.sprite, kBlimpRect, kTransitionZ - 1, kBlimpCelChunk, kBlimpCels,
+                              LoopAtEnd);
+        } else {
+            WriteSharedSprite(out, sprites[i], names.sprite, kBlimpRect, kTransitionZ - 1, nullptr, 0);
+        }
+    }
+
+    WriteSharedSprite(out, kReturnSpriteId, ScreenBase::kReturnSpriteName, kReturnSpriteRect, kOverlayZ,
+                      kReturnCelChunk, 1);
+    WriteSharedSprite(out, kHelpSpriteId, ScreenBase::kHelpSpriteName, kHelpSpriteRect, kOverlayZ, kHelpCelChunk, 1);
+    // The screens give the buttons over the sprites their mouse.
+    for (const auto& [id, name, rect] : {std::tuple{kReturnHotspotId, ScreenBase::kReturnButtonName, kReturnSpriteRect},
+                                         std::tuple{kHelpHotspotId, ScreenBase::kHelpButtonName, kHelpSpriteRect}}) {
+        WriteCreateActor(out, 0, HotspotActor::kTypeId, id);
+        WriteNameParameter(out, name);
+        OnRootStage(out, rect, kOverlayZ - 1);
+        out.Int16(HotspotActor::kMouseEnabledParameter).Byte(0);
+        WriteEndOfParameters(out);
+    }
+    WriteSharedSprite(out, kReturnRolloverId, ScreenBase::kReturnRolloverName, kReturnSpriteRect, kOverlayZ - 2,
+                      nullptr, 0);
+    WriteSharedSprite(out, kHelpRolloverId, ScreenBase::kHelpRolloverName, kHelpSpriteRect, kOverlayZ - 2, nullptr,
+                      0);
+    WriteCover(out, kDragCatchId, ScreenBase::kDragCatchName, kOverlayZ - 4, false);
+    WriteCover(out, kDragItemId, ScreenBase::kDragItemName, kOverlayZ - 5, false);
+}
+
+// The blimp: a grey hull with a tail, its cel `index` with the tail's fins
+// at another angle and the blimp a little further on.
+std::vector<uint8_t> BlimpCel(int index) {
+    PixelGrid grid = Disc(kBlimpRect.width - 40, kBlimpRect.height - 20, 180);
+    const int fin = 10 + 8 * index;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 20; ++x) grid.At(x, std::clamp(fin + y, 0, grid.height - 1)) = 120;
+    }
+    return test_support::CelChunk(kOrder, index, Point(10 * index, 10), 7, grid.width, grid.height, grid.width,
+                                  grid.pixels);
+}
+
+std::vector<uint8_t> CornerCel(uint8_t colour) {
+    const PixelGrid grid = Disc(kReturnSpriteRect.width, kReturnSpriteRect.height, colour);
+    return test_support::CelChunk(kOrder, 0, Point(0, 0), 7, grid.width, grid.height, grid.width, grid.pixels);
+}
+
+// A transition's picture: a sky of bands in the root palette.
+PixelGrid TransitionPicture(int shade) {
+    PixelGrid grid(kStageWidth, kStageHeight);
+    for (int y = 0; y < kStageHeight; ++y) {
+        for (int x = 0; x < kStageWidth; ++x) grid.At(x, y) = static_cast<uint8_t>(1 + shade + y * 100 / kStageHeight);
+    }
+    return grid;
+}
+
+// The hub's background: rings about the centre.
+PixelGrid HubBackground() {
+    PixelGrid grid(kStageWidth, kStageHeight);
+    for (int y = 0; y < kStageHeight; ++y) {
+        for (int x = 0; x < kStageWidth; ++x) {
+            const int dx = x - kStageWidth / 2;
+            const int dy = y - kStageHeight / 2;
+            grid.At(x, y) = static_cast<uint8_t>(1 + (dx * dx + dy * dy) / 900 % 200);
+        }
+    }
+    return grid;
+}
+
 }  // namespace
+
+// From deep blue to amber.
+std::vector<uint8_t> FirstScreenColours() { return Ramp({20, 30, 160}, {255, 180, 20}); }
+// From dark green to pale yellow.
+std::vector<uint8_t> SecondScreenColours() { return Ramp({10, 60, 30}, {250, 240, 150}); }
+// From plum to peach.
+std::vector<uint8_t> HubColours() { return Ramp({70, 20, 80}, {255, 200, 170}); }
 
 SoundData ClickSound() {
     // A short high blip, its samples in a single ADPCM block.
@@ -376,7 +579,24 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SecondScreenPictures()
 
 StreamFileBuilder BootStream(const SampleTitleOptions& options) {
     StreamFileBuilder boot(kOrder);
-    boot.Chunk(kChunkId, TitleHeader(options.version));
+    boot.Chunk(kChunkId, TitleHeader(options));
+    // The shared actors, their pictures and cels, then their activation.
+    FieldWriter shared = Fields();
+    shared.Int16(kDeclarations);
+    WriteSharedActors(shared);
+    shared.Int16(kEnd);
+    boot.Chunk(kChunkId, shared);
+    for (size_t i = 0; i < std::size(kTransitionPictureChunks); ++i) {
+        boot.Chunk(kTransitionPictureChunks[i], RunLengthPictureChunk(kOrder, TransitionPicture(40 * static_cast<int>(i))));
+    }
+    for (int cel = 0; cel < kBlimpCels; ++cel) boot.Chunk(kBlimpCelChunk, BlimpCel(cel));
+    boot.Chunk(kReturnCelChunk, CornerCel(220));
+    boot.Chunk(kHelpCelChunk, CornerCel(240));
+    FieldWriter activation = Fields();
+    activation.Int16(kDeclarations);
+    for (const int16_t id : kSharedActivated) activation.Int16(kActivateActor).Int16(id);
+    activation.Int16(kEnd);
+    boot.Chunk(kChunkId, activation);
     // The first screen; the first field is not read.
     FieldWriter first_screen = Fields();
     first_screen.Int16(kDeclarations).Int16(kFirstScreen).Int16(0).Int16(kFirstScreenActorId);
@@ -395,14 +615,22 @@ StreamFileBuilder BootStream(const SampleTitleOptions& options) {
 
 StreamFileBuilder ProfileStream() { return StreamFileBuilder(kOrder); }
 
-StreamFileBuilder FirstScreenContextStream() {
-    return ContextStream(kFirstScreenContextId, kFirstScreenContextName, WriteFirstScreenActors, FirstScreenPictures(),
-                         test_support::SoundChunks(kOrder, kClickSoundChunk, ClickSound()), kFirstScreenActivated);
+StreamFileBuilder FirstScreenContextStream(const SampleTitleOptions& options) {
+    return ContextStream(kFirstScreenContextId, options.first_screen_name, WriteFirstScreenActors, FirstScreenColours(),
+                         FirstScreenPictures(), test_support::SoundChunks(kOrder, kClickSoundChunk, ClickSound()),
+                         kFirstScreenActivated);
 }
 
 StreamFileBuilder SecondScreenContextStream() {
     return ContextStream(kSecondScreenContextId, kSecondScreenContextName, WriteSecondScreenActors,
-                         SecondScreenPictures(), ChunkSequence(kOrder), kSecondScreenActivated);
+                         SecondScreenColours(), SecondScreenPictures(), ChunkSequence(kOrder), kSecondScreenActivated);
+}
+
+StreamFileBuilder HubContextStream() {
+    const Pictures pictures = {{kHubBackgroundChunk, RunLengthPictureChunk(kOrder, HubBackground())},
+                               {kHubPictureChunk, KeyedPictureChunk(kOrder, Button(kHubRect, 200, "Hub", 40))}};
+    return ContextStream(kHubContextId, kHubContextName, WriteHubActors, HubColours(), pictures,
+                         ChunkSequence(kOrder), kHubActivated);
 }
 
 StreamFileBuilder AmbientStream(int16_t stream_id) {
@@ -418,8 +646,9 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
     BootStream(options).WriteTo(folder / kBootFileName);
     ProfileStream().WriteTo(folder / kProfileFileName);
-    FirstScreenContextStream().WriteTo(folder / kContextFileName);
+    FirstScreenContextStream(options).WriteTo(folder / kContextFileName);
     SecondScreenContextStream().WriteTo(folder / kSecondContextFileName);
+    HubContextStream().WriteTo(folder / kHubContextFileName);
     AmbientStream(kFirstAmbientStreamId).WriteTo(folder / kFirstAmbientFileName);
     AmbientStream(kSecondAmbientStreamId).WriteTo(folder / kSecondAmbientFileName);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/io/path_prefixes.h"
 #include "engine/runtime/streams/stream_feed.h"
+#include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "platform/clock.h"
@@ -22,6 +24,7 @@
 #include "tests/support/recording_chunk_handler.h"
 #include "tests/support/stream_feed_to_end.h"
 #include "tests/support/temp_root.h"
+#include "title/framework/root_document.h"
 
 namespace vardo {
 namespace {
@@ -52,6 +55,10 @@ protected:
     // Feeds the stream to its end (the feed closes itself) and answers the
     // bodies of its "igod" chunks.
     std::vector<std::vector<uint8_t>> Feed(uint16_t stream_id) {
+        return test_support::CompleteBodies(FeedCalls(stream_id));
+    }
+    // The same, with where each chunk lies in its file.
+    std::vector<ChunkCall> FeedCalls(uint16_t stream_id) {
         log_.clear();
         test_support::StreamFeedToEnd feed(stream_id);
         for (int pass = 0; pass < 1000 && feed.IsOpen(); ++pass) {
@@ -60,11 +67,11 @@ protected:
             loop_.DispatchEvents();
         }
         EXPECT_FALSE(feed.IsOpen()) << "the stream did not end";
-        std::vector<std::vector<uint8_t>> bodies;
+        std::vector<ChunkCall> complete;
         for (const ChunkCall& call : log_) {
-            if (call.kind == ChunkCall::Kind::kComplete) bodies.push_back(call.body);
+            if (call.kind == ChunkCall::Kind::kComplete) complete.push_back(call);
         }
-        return bodies;
+        return complete;
     }
 
     static DataReader Reader(const std::vector<uint8_t>& body) {
@@ -74,6 +81,15 @@ protected:
         int16_t value = -1;
         reader.ReadInt16(value);
         return value;
+    }
+    // A declarations record that activates the actors in order; what follows
+    // is left to read.
+    static void ExpectActivates(DataReader& reader, std::span<const int16_t> ids) {
+        EXPECT_EQ(Int(reader), kDeclarations);
+        for (const int16_t id : ids) {
+            EXPECT_EQ(Int(reader), kActivateActor);
+            EXPECT_EQ(Int(reader), id);
+        }
     }
     static std::string Text(DataReader& reader) {
         String value;
@@ -92,10 +108,14 @@ protected:
     test_support::RecordingChunkHandler handler_{kChunkId, log_};
 };
 
-TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScreen) {
+TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderTheSharedActorsAndTheFirstScreen) {
     WriteSampleTitle(root_.Path() / "title");
-    const auto bodies = Feed(kBootStreamId);
-    ASSERT_EQ(bodies.size(), 2u);
+    const auto calls = FeedCalls(kBootStreamId);
+    const auto bodies = test_support::CompleteBodies(calls);
+    ASSERT_EQ(bodies.size(), 4u);
+    // The shared actors are declared and activated within the block the
+    // player reads before the title's document is made.
+    EXPECT_LE(calls[2].info.end, ContextManager::kFeedBlockSize);
 
     DataReader header = Reader(bodies[0]);
     EXPECT_EQ(Int(header), kTitleHeader);
@@ -122,7 +142,7 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
          {std::pair{kBootFileId, kBootFileName}, std::pair{kProfileFileId, kProfileFileName},
           std::pair{kContextFileId, kContextFileName}, std::pair{kSecondContextFileId, kSecondContextFileName},
           std::pair{kFirstAmbientFileId, kFirstAmbientFileName},
-          std::pair{kSecondAmbientFileId, kSecondAmbientFileName}}) {
+          std::pair{kSecondAmbientFileId, kSecondAmbientFileName}, std::pair{kHubContextFileId, kHubContextFileName}}) {
         ASSERT_EQ(files.GetFileName(id, name, false), 0);
         EXPECT_EQ(name, expected);
     }
@@ -134,7 +154,8 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
     for (const auto& [stream, file] : {std::pair{kFirstScreenStreamId, kContextFileId},
                                        std::pair{kSecondScreenStreamId, kSecondContextFileId},
                                        std::pair{kFirstAmbientStreamId, kFirstAmbientFileId},
-                                       std::pair{kSecondAmbientStreamId, kSecondAmbientFileId}}) {
+                                       std::pair{kSecondAmbientStreamId, kSecondAmbientFileId},
+                                       std::pair{kHubStreamId, kHubContextFileId}}) {
         ASSERT_EQ(directory.Lookup(stream, offset, file_id, name), 0);
         EXPECT_EQ(file_id, file);
         EXPECT_EQ(offset, 0u);
@@ -146,17 +167,18 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
     EXPECT_NE(Int(header), 0) << "count marker";
     for (const auto& [context, stream, context_name] :
          {std::tuple{kFirstScreenContextId, kFirstScreenStreamId, kFirstScreenContextName},
-          std::tuple{kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName}}) {
+          std::tuple{kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName},
+          std::tuple{kHubContextId, kHubStreamId, kHubContextName}}) {
         Int(header);
         EXPECT_EQ(Int(header), context);
         Int(header);
         EXPECT_EQ(Int(header), stream);
         EXPECT_EQ(Int(header), kContextName);
         EXPECT_EQ(Text(header), context_name);
-        EXPECT_EQ(Int(header), context == kFirstScreenContextId ? 1 : kEnd) << "another declaration, or the end";
+        EXPECT_EQ(Int(header), context == kHubContextId ? kEnd : 1) << "another declaration, or the end";
     }
     EXPECT_EQ(Int(header), kScreenContextPairs);
-    for (const int16_t screen : {kFirstScreenActorId, kSecondScreenActorId}) {
+    for (const int16_t screen : {kFirstScreenActorId, kSecondScreenActorId, kHubScreenActorId}) {
         EXPECT_NE(Int(header), 0) << "marker";
         Int(header);
         EXPECT_EQ(Int(header), screen);
@@ -167,7 +189,23 @@ TEST_F(SampleTitleTest, TheBootStreamCarriesACompleteTitleHeaderAndTheFirstScree
     EXPECT_EQ(Int(header), kEnd) << "the header ends";
     EXPECT_FALSE(header.HasError());
 
-    DataReader declarations = Reader(bodies[1]);
+    // The shared actors, of no context, the keyboard cover first by its
+    // name; then their activation.
+    DataReader shared = Reader(bodies[1]);
+    EXPECT_EQ(Int(shared), kDeclarations);
+    EXPECT_EQ(Int(shared), kCreateActor);
+    EXPECT_EQ(Int(shared), 0) << "no context";
+    Int(shared);
+    EXPECT_EQ(Int(shared), kKeyboardCoverId);
+    EXPECT_EQ(Int(shared), kContextName);
+    EXPECT_EQ(Text(shared), RootDocument::kKeyboardCoverName);
+    EXPECT_FALSE(shared.HasError());
+    DataReader activation = Reader(bodies[2]);
+    ExpectActivates(activation, kSharedActivated);
+    EXPECT_EQ(Int(activation), kEnd);
+    EXPECT_FALSE(activation.HasError());
+
+    DataReader declarations = Reader(bodies[3]);
     EXPECT_EQ(Int(declarations), kDeclarations);
     EXPECT_EQ(Int(declarations), kFirstScreen);
     Int(declarations);
@@ -213,19 +251,21 @@ TEST_F(SampleTitleTest, TheContextStreamLoadsTheFirstScreensContextAndEndsWithIt
     EXPECT_EQ(Int(opening), kNameLoadedContext);
     EXPECT_EQ(Int(opening), kFirstScreenContextId);
     EXPECT_EQ(Text(opening), kFirstScreenContextName);
-    // The screen actor first: its own context's id and name, the arrow.
-    for (const int expected : {17, int(kFirstScreenContextId), 1, int(kFirstScreenActorId), 34, int(kArrowCursorId)}) {
+    // The display's target palette: the screen's colours, which its fade-in
+    // brings in.
+    EXPECT_EQ(Int(opening), 1450);
+    std::vector<uint8_t> colours(768);
+    ASSERT_TRUE(opening.Stream().Read(colours.data(), colours.size()));
+    EXPECT_EQ(colours, FirstScreenColours());
+    // Then the screen actor: its own context's id and name, the arrow.
+    for (const int expected : {int(kCreateActor), int(kFirstScreenContextId), 1, int(kFirstScreenActorId), 34, int(kArrowCursorId)}) {
         EXPECT_EQ(Int(opening), expected);
     }
     EXPECT_EQ(Int(opening), kContextName);
     EXPECT_EQ(Text(opening), kFirstScreenContextName);
     // (its entered handler, and the other actors, follow)
     DataReader closing = Reader(bodies[1]);
-    EXPECT_EQ(Int(closing), kDeclarations);
-    for (const int16_t id : kFirstScreenActivated) {
-        EXPECT_EQ(Int(closing), kActivateActor);
-        EXPECT_EQ(Int(closing), id);
-    }
+    ExpectActivates(closing, kFirstScreenActivated);
     EXPECT_EQ(Int(closing), kContextComplete);
     EXPECT_EQ(Int(closing), kFirstScreenContextId);
     EXPECT_EQ(Int(closing), kEnd);

@@ -30,11 +30,14 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     const std::map<std::string, std::string> first = FilesIn(root.Path() / "first");
     EXPECT_EQ(first, FilesIn(root.Path() / "second"));
     for (const char* name : {kBootFileName, kProfileFileName, kContextFileName, kSecondContextFileName,
-                             kFirstAmbientFileName, kSecondAmbientFileName}) {
+                             kFirstAmbientFileName, kSecondAmbientFileName, kHubContextFileName}) {
         ASSERT_TRUE(first.contains(name)) << name;
         EXPECT_EQ(first.at(name).substr(0, 4), "RIFF") << name;
     }
-    EXPECT_EQ(first.size(), 6u);
+    EXPECT_EQ(first.size(), 7u);
+    // The shared actors are read with the boot stream's first block, before
+    // the root document binds them.
+    EXPECT_LE(first.at(kBootFileName).size(), 131072u);
 }
 
 }  // namespace

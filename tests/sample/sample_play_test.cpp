@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,39 @@ int16_t CurrentScreen() {
     return contexts != nullptr ? static_cast<int16_t>(contexts->CurrentScreen()) : 0;
 }
 
+// The screen the title's document holds; none before it has one.
+ScreenBase* DocumentScreen(GameApp& game) {
+    return game.Document() != nullptr ? game.Document()->CurrentScreen() : nullptr;
+}
+
+// The keyboard cover takes the mouse: no input reaches the screen.
+bool KeyboardCoverOn(GameApp& game) {
+    RootDocument* document = game.Document();
+    return document != nullptr && document->KeyboardCover() != nullptr && document->KeyboardCover()->IsMouseEnabled();
+}
+
+// The stepping clock, noting at each read how many frames the screen had
+// presented by then: a frame presented inside a pass gets its time, to one
+// read's step, though the idle hook runs only once the pass is over.
+class FrameTimingClock final : public platform::MonotonicClock {
+public:
+    FrameTimingClock(uint64_t start_microseconds, uint64_t step_microseconds, const platform::HeadlessStageScreen& screen)
+        : clock_(start_microseconds, step_microseconds), screen_(screen) {}
+    uint64_t NowMicroseconds() const override {
+        const uint64_t now = clock_.NowMicroseconds();
+        while (frame_times_.size() < screen_.PresentedHashes().size()) frame_times_.push_back(now);
+        return now;
+    }
+    // The time of each presented frame since the screen's recording was last cleared.
+    const std::vector<uint64_t>& FrameTimes() const { return frame_times_; }
+    void ClearFrameTimes() { frame_times_.clear(); }
+
+private:
+    platform::SteppingClock clock_;
+    const platform::HeadlessStageScreen& screen_;
+    mutable std::vector<uint64_t> frame_times_;
+};
+
 // The loudest 16-bit sample in bytes [from, to) of the device's output.
 int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
     int loudest = 0;
@@ -83,14 +117,6 @@ int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
     }
     return loudest;
 }
-
-// The sample's screens fade and bring themselves in by their own scripts:
-// in place of the stand-ins, which would fade them too, screens that leave
-// that to the scripts.
-class ScriptedScreen final : public ScreenBase {
-public:
-    ScriptedScreen(RootDocument& document, std::string name) : ScreenBase(document, std::move(name), std::nullopt) {}
-};
 
 // The document's method calls of a hotspot's mouse-up handler, as the
 // script passes them: a recorder stands in for the document actor while
@@ -154,11 +180,6 @@ protected:
         WriteInstallSetting((root_.Path() / "title" / kContextFileName).string());
         machine_.mapper = platform::WaveCapabilities{0x50, platform::kWaveSupportsVolume};
         machine_.devices = {machine_.mapper};
-        for (const char* name : {kFirstScreenContextName, kSecondScreenContextName}) {
-            game_.Screens().Register(name, [name](RootDocument& document) {
-                return MakeScreenOrNone<ScriptedScreen>(document, std::string(name));
-            });
-        }
     }
     ~SamplePlayTest() override {
         platform::SetProgramOutputGain({});
@@ -207,10 +228,10 @@ protected:
     std::unique_ptr<platform::ScopedTemporaryFolder> temporary_scope_;
     test_support::RecordingMessageBoxes boxes_;
     platform::ScopedMessageBoxes boxes_scope_{boxes_};
-    platform::SteppingClock clock_{1'000'000, kClockStepMicroseconds};
+    test_support::HeadlessPlayerHost host_;
+    FrameTimingClock clock_{1'000'000, kClockStepMicroseconds, host_.screen};
     platform::ScopedClock clock_scope_{clock_};
     test_support::FakeWaveOutSystem machine_;
-    test_support::HeadlessPlayerHost host_;
     PlayerEngineServices services_{[this] { return &host_.screen; }, [this] { return &machine_; }};
     GameApp game_;
 };
@@ -235,24 +256,26 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     const Point cue = Centre(kCueRect);
     std::vector<Step> steps;
     steps.push_back({"the first screen", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
-    // Its wipe runs at the end of the frame it is entered in.
-    steps.push_back({"the wipe", After(5), [&] {
-                         ASSERT_FALSE(host_.screen.Frames().empty());
-                         first_in = host_.screen.Frames().back();
-                         wiping = host_.screen.Frames();
-                         host_.screen.ClearRecording();
-                     }});
     steps.push_back({"the cue", shown_cue,
                      [&] { cue_at = ActorOf<SoundActor>(kFirstAmbientId)->Stream().GetPosition(); }});
+    // Its fade-in and its wipe ran at the end of the frame it was entered in.
     steps.push_back({"the cue's picture",
                      [&] {
                          const auto& frames = host_.screen.Frames();
                          return !frames.empty() && frames.back().IndexAt(cue.x, cue.y) == kCueColour;
                      },
-                     [&] { with_cue = host_.screen.Frames().back(); }});
+                     [&] {
+                         // The fade-in and the wipe, up to the cue's picture.
+                         wiping = host_.screen.Frames();
+                         with_cue = wiping.back();
+                         const auto before_cue = std::find_if(wiping.rbegin(), wiping.rend(), [&](const RecordedFrame& frame) {
+                             return frame.IndexAt(cue.x, cue.y) != kCueColour;
+                         });
+                         if (before_cue != wiping.rend()) first_in = *before_cue;
+                         host_.screen.ClearRecording();
+                     }});
     steps.push_back({"the pointer over Go", After(3), [&] { PointAt(Centre(kGoRect)); }});
     steps.push_back({"the hand", After(3), [&] {
-                         go_release = CallsOnRelease(kGoHotspotId);
                          over_go = host_.screen.Cursors()->Current();
                          cursor_over_go = CursorManager::Instance()->CurrentId();
                          played_at_click = machine_.played.size();
@@ -275,7 +298,10 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
                          host_.input->ButtonReleased(StageMouseButton::kLeft, Centre(kBackRect));
                      }});
     steps.push_back({"the first screen again", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
+    // Run by hand, a release also wipes its screen out: Go's is read last,
+    // Back's once the second screen's frames are kept.
     steps.push_back({"Escape", After(5), [&] {
+                         go_release = CallsOnRelease(kGoHotspotId);
                          host_.screen.KeepFrames(false);
                          StageKey escape;
                          escape.character = 27;
@@ -302,9 +328,9 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_TRUE(std::any_of(wiping.begin(), wiping.end(), half_wiped)) << "the wipe takes steps from black";
 
     // The cue's picture, a second into the ambient sound.
+    // The screen's fade-in and wipe hold the loop until about then.
     EXPECT_GE(cue_at, kCueSeconds);
-    EXPECT_LT(cue_at, kCueSeconds + 0.1) << "shown at the cue's time of the sound";
-    EXPECT_NE(first_in->IndexAt(cue.x, cue.y), kCueColour) << "not shown before";
+    EXPECT_LT(cue_at, kCueSeconds + 0.25) << "shown at the cue's time of the sound";
 
     // The hand over Go, and the click in what the device played.
     EXPECT_EQ(cursor_over_go, kHandCursorId);
@@ -312,7 +338,7 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_LT(Loudest(machine_.played, 0, played_at_click), 16384) << "the ambient sound alone is soft";
     EXPECT_GT(Loudest(machine_.played, played_at_click, played_size), 16384) << "the click is heard";
     test_support::ExpectGoldenSound(std::vector<uint8_t>(machine_.played.begin(), machine_.played.begin() + played_size),
-                                    0x9258cf81c62b385cull, "up_to_the_second_screen");
+                                    0xcd06b4de6c4c7bb7ull, "up_to_the_second_screen");
 
     // The iris opens on Go from black: its frames are black in the corner and
     // show the second screen at Go's centre.
@@ -329,16 +355,126 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_NE(second_in->IndexAt(5, 5), 0) << "the whole second screen after the iris";
 
     const test_support::GoldenFrame golden[] = {
-        {"first screen", 0x121e8d2c8c745f79ull},
-        {"the cue's picture", 0x1ed9aaf21863c07eull},
+        {"first screen", 0x88844ab6adcc9a5dull},
+        {"the cue's picture", 0xb9f8b7a882b7f382ull},
         {"half way through the iris", 0x9c00405ac8e69e05ull},
-        {"second screen", 0xe8c8e149bfa4b7f2ull},
+        {"second screen", 0xe448971b6fb7c3c8ull},
     };
     test_support::ExpectGoldenFrame(*first_in, golden[0]);
     ASSERT_TRUE(with_cue.has_value());
     test_support::ExpectGoldenFrame(*with_cue, golden[1]);
     test_support::ExpectGoldenFrame(*iris_middle, golden[2]);
     test_support::ExpectGoldenFrame(*second_in, golden[3]);
+}
+
+// The title's own run over the sample, as the player makes it: each screen
+// a stand-in that fades in once built, a press that switches screens once
+// the after-display tick has let input through, and a switch under the
+// blimp.
+TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
+    host_.screen.KeepFrames(true);
+    ::testing::internal::CaptureStdout();
+    constexpr uint8_t kProbeEntry = 100;
+    const auto target = [](const std::vector<uint8_t>& colours) {
+        return platform::DeviceColour{colours[3 * kProbeEntry], colours[3 * kProbeEntry + 1],
+                                      colours[3 * kProbeEntry + 2]};
+    };
+    // The first screen's fade-in: the last frame with the entry black, the
+    // first with it in the screen's colour, and their times.
+    std::optional<size_t> last_black, first_in;
+    uint64_t black_at = 0, in_at = 0;
+    std::vector<RecordedFrame> under_blimp;
+    bool first_context_gone = false;
+    int32_t mode_after = -1;
+
+    const auto press = [this](Point point) {
+        PointAt(point);
+        host_.input->ButtonPressed(StageMouseButton::kLeft, 1, point);
+        host_.input->ButtonReleased(StageMouseButton::kLeft, point);
+    };
+    const auto screen_named = [this](const char* name) {
+        return [this, name] { return DocumentScreen(game_) != nullptr && DocumentScreen(game_)->Name() == name; };
+    };
+    const auto tick_passed = [this] { return !KeyboardCoverOn(game_); };
+    std::vector<Step> steps;
+    steps.push_back({"the first screen's tick", [&] { return screen_named(kFirstScreenContextName)() && tick_passed(); },
+                     [&] {
+                         const auto& frames = host_.screen.Frames();
+                         const auto& times = clock_.FrameTimes();
+                         for (size_t i = 0; i < frames.size() && i < times.size(); ++i) {
+                             const platform::DeviceColour colour = frames[i].palette[kProbeEntry];
+                             if (!first_in && colour == platform::DeviceColour{}) last_black = i, black_at = times[i];
+                             if (!first_in && colour == target(FirstScreenColours())) first_in = i, in_at = times[i];
+                         }
+                         host_.screen.KeepFrames(false);
+                         press(Centre(kGoRect));
+                     }});
+    steps.push_back({"the second screen's tick", [&] { return screen_named(kSecondScreenContextName)() && tick_passed(); },
+                     [&] {
+                         first_context_gone = TitleDictionary::Instance()->GetLoadedContext(kFirstScreenContextId) == nullptr;
+                         host_.screen.ClearRecording();
+                         clock_.ClearFrameTimes();
+                         host_.screen.KeepFrames(true);
+                         DocumentScreen(game_)->LeaveWithTransition(kHubContextName, RootDocument::kBlimp);
+                     }});
+    steps.push_back({"the hub's tick",
+                     [&] {
+                         return screen_named(kHubContextName)() &&
+                                game_.Document()->GetTransitionMode() == RootDocument::kNoTransition && tick_passed();
+                     },
+                     [&] {
+                         mode_after = game_.Document()->GetTransitionMode();
+                         under_blimp = host_.screen.Frames();
+                         host_.screen.KeepFrames(false);
+                         press(Centre(kHubRect));
+                     }});
+    steps.push_back({"Escape", After(3), [&] {
+                         StageKey escape;
+                         escape.character = kEscapeKey;
+                         host_.input->KeyPressed(escape);
+                     }});
+
+    const int code = Play(std::move(steps));
+    std::fflush(stdout);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, PlayerApp::kNormalExit);
+    EXPECT_TRUE(boxes_.Shown().empty());
+
+    // Each screen built once, each press's line printed once its screen's
+    // tick had let it through, in the order of the run.
+    EXPECT_EQ(printed, "screen scr_8xb1: stand-in\n0.000000 (str) Go pressed\nscreen scr_8xb2: stand-in\n"
+                       "screen scr_8xn1: stand-in\n0.000000 (str) Hub pressed\n");
+
+    // Boot: the first screen fades in from black to its colours over the
+    // fade's time.
+    ASSERT_TRUE(last_black.has_value() && first_in.has_value());
+    EXPECT_LT(*last_black, *first_in);
+    // (The fade reads its start a few clock reads before its first present.)
+    EXPECT_GE(in_at - black_at + 3 * kClockStepMicroseconds, ScreenBase::kFadeMilliseconds * 1000u);
+    EXPECT_LT(in_at - black_at, (ScreenBase::kFadeMilliseconds + 100) * 1000u) << "one fade, not a longer wait";
+
+    // Switch: the first screen's context is gone by the second one's tick.
+    EXPECT_TRUE(first_context_gone);
+
+    // Transition: the blimp's sky covers the stage and the blimp flies
+    // through its cels while the hub's context loads; the hub comes in
+    // after, and the transition is over.
+    // The sky's bands run from entry 1 at the top to entry 100 at the bottom.
+    const auto sky = [](const RecordedFrame& frame) {
+        return frame.IndexAt(5, 0) == 1 && frame.IndexAt(634, 0) == 1 && frame.IndexAt(5, 479) == 100;
+    };
+    std::vector<uint64_t> blimp_pictures;
+    for (const RecordedFrame& frame : under_blimp) {
+        if (!sky(frame)) continue;
+        const uint8_t* row = &frame.indices[static_cast<size_t>(kBlimpRect.y + kBlimpRect.height / 2) * platform::kStageWidth];
+        const uint64_t cel = std::accumulate(row + kBlimpRect.x, row + kBlimpRect.x + kBlimpRect.width, uint64_t{0},
+                                             [](uint64_t hash, uint8_t index) { return hash * 131 + index; });
+        if (blimp_pictures.empty() || blimp_pictures.back() != cel) blimp_pictures.push_back(cel);
+    }
+    EXPECT_GE(blimp_pictures.size(), 2u) << "the blimp flies while the context loads";
+    ASSERT_FALSE(under_blimp.empty());
+    EXPECT_FALSE(sky(under_blimp.back())) << "the hub after the transition";
+    EXPECT_EQ(mode_after, RootDocument::kNoTransition);
 }
 
 }  // namespace
