@@ -407,8 +407,9 @@ void WriteCover(FieldWriter& out, int16_t id, const char* name, int16_t z, bool 
     WriteNameParameter(out, name);
     OnRootStage(out, kStageRect, z);
     out.Int16(HotspotActor::kMouseEnabledParameter).Byte(takes_mouse ? 1 : 0);
-    // Takes every key while it takes the mouse.
-    if (takes_mouse) WriteHandlerParameter(out, kKeyDown, bc::ValueForm::None(), bc::Block{});
+    // Takes every key while it takes the mouse: a key's handlers are looked
+    // up by its code as a float, and then by the float 0.
+    if (takes_mouse) WriteHandlerParameter(out, kKeyDown, bc::ValueForm::Float(0), bc::Block{});
     WriteEndOfParameters(out);
 }
 

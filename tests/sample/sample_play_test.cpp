@@ -87,7 +87,9 @@ bool KeyboardCoverOn(GameApp& game) {
 
 // The stepping clock, noting at each read how many frames the screen had
 // presented by then: a frame presented inside a pass gets its time, to one
-// read's step, though the idle hook runs only once the pass is over.
+// read's step, though the idle hook runs only once the pass is over. An
+// observer set by the test sees every read, for what the user does inside
+// a busy pass (it may script pump messages, never post events itself).
 class FrameTimingClock final : public platform::MonotonicClock {
 public:
     FrameTimingClock(uint64_t start_microseconds, uint64_t step_microseconds, const platform::HeadlessStageScreen& screen)
@@ -95,8 +97,10 @@ public:
     uint64_t NowMicroseconds() const override {
         const uint64_t now = clock_.NowMicroseconds();
         while (frame_times_.size() < screen_.PresentedHashes().size()) frame_times_.push_back(now);
+        if (observer_) observer_();
         return now;
     }
+    void SetReadObserver(std::function<void()> observer) { observer_ = std::move(observer); }
     // The time of each presented frame since the screen's recording was last cleared.
     const std::vector<uint64_t>& FrameTimes() const { return frame_times_; }
     void ClearFrameTimes() { frame_times_.clear(); }
@@ -105,6 +109,7 @@ private:
     platform::SteppingClock clock_;
     const platform::HeadlessStageScreen& screen_;
     mutable std::vector<uint64_t> frame_times_;
+    std::function<void()> observer_;
 };
 
 // The loudest 16-bit sample in bytes [from, to) of the device's output.
@@ -368,9 +373,10 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
 }
 
 // The title's own run over the sample, as the player makes it: each screen
-// a stand-in that fades in once built, a press that switches screens once
-// the after-display tick has let input through, and a switch under the
-// blimp.
+// a stand-in that fades in once built, a press (and Escape) that the
+// keyboard cover swallows before the after-display tick, a press that
+// switches screens once the tick has let input through, and a switch under
+// the blimp.
 TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
     host_.screen.KeepFrames(true);
     ::testing::internal::CaptureStdout();
@@ -385,6 +391,7 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
     uint64_t black_at = 0, in_at = 0;
     std::vector<RecordedFrame> under_blimp;
     bool first_context_gone = false;
+    bool covered_at_early_press = false;
     int32_t mode_after = -1;
 
     const auto press = [this](Point point) {
@@ -396,6 +403,24 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
         return [this, name] { return DocumentScreen(game_) != nullptr && DocumentScreen(game_)->Name() == name; };
     };
     const auto tick_passed = [this] { return !KeyboardCoverOn(game_); };
+    StageKey escape;
+    escape.character = kEscapeKey;
+    // A press on Go and Escape before the first screen's tick: the screen's
+    // fade-in keeps its pass busy until the tick is due, so they come as a
+    // message the pump delivers in that pass, once the screen is there. The
+    // tick's timer event is posted after them at the next clock pass. Neither
+    // may reach the screen (Go would print its line, Escape would end the
+    // run).
+    bool early_press_scripted = false;
+    clock_.SetReadObserver([&] {
+        if (early_press_scripted || !screen_named(kFirstScreenContextName)() || !KeyboardCoverOn(game_)) return;
+        early_press_scripted = true;
+        host_.pump->ScriptMessage([&] {
+            covered_at_early_press = KeyboardCoverOn(game_);
+            press(Centre(kGoRect));
+            host_.input->KeyPressed(escape);
+        });
+    });
     std::vector<Step> steps;
     steps.push_back({"the first screen's tick", [&] { return screen_named(kFirstScreenContextName)() && tick_passed(); },
                      [&] {
@@ -428,20 +453,19 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
                          host_.screen.KeepFrames(false);
                          press(Centre(kHubRect));
                      }});
-    steps.push_back({"Escape", After(3), [&] {
-                         StageKey escape;
-                         escape.character = kEscapeKey;
-                         host_.input->KeyPressed(escape);
-                     }});
+    steps.push_back({"Escape", After(3), [&] { host_.input->KeyPressed(escape); }});
 
     const int code = Play(std::move(steps));
+    clock_.SetReadObserver(nullptr);
     std::fflush(stdout);
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, PlayerApp::kNormalExit);
     EXPECT_TRUE(boxes_.Shown().empty());
 
     // Each screen built once, each press's line printed once its screen's
-    // tick had let it through, in the order of the run.
+    // tick had let it through (the early press printed nothing), in the
+    // order of the run.
+    EXPECT_TRUE(covered_at_early_press) << "the early press came after the tick";
     EXPECT_EQ(printed, "screen scr_8xb1: stand-in\n0.000000 (str) Go pressed\nscreen scr_8xb2: stand-in\n"
                        "screen scr_8xn1: stand-in\n0.000000 (str) Hub pressed\n");
 
@@ -475,6 +499,42 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
     ASSERT_FALSE(under_blimp.empty());
     EXPECT_FALSE(sky(under_blimp.back())) << "the hub after the transition";
     EXPECT_EQ(mode_after, RootDocument::kNoTransition);
+}
+
+// A title whose first context is named in another case than any screen:
+// the player runs it without a screen, says so, keeps the keyboard cover on
+// (no press or key gets through), and ends normally when told to quit.
+TEST_F(SamplePlayTest, AnUnknownFirstScreenRunsWithoutAScreen) {
+    SampleTitleOptions options;
+    options.first_screen_name = "scr_8XB1";
+    WriteSampleTitle(root_.Path() / "title", options);
+    ::testing::internal::CaptureStdout();
+    bool entered_without_screen = false, still_without_screen = false;
+    std::vector<Step> steps;
+    steps.push_back({"the first context", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
+    steps.push_back({"a press and Escape", After(10), [&] {
+                         entered_without_screen = DocumentScreen(game_) == nullptr && KeyboardCoverOn(game_);
+                         PointAt(Centre(kGoRect));
+                         host_.input->ButtonPressed(StageMouseButton::kLeft, 1, Centre(kGoRect));
+                         host_.input->ButtonReleased(StageMouseButton::kLeft, Centre(kGoRect));
+                         StageKey escape;
+                         escape.character = kEscapeKey;
+                         host_.input->KeyPressed(escape);
+                     }});
+    steps.push_back({"the quit", After(10), [&] {
+                         still_without_screen = DocumentScreen(game_) == nullptr && KeyboardCoverOn(game_) &&
+                                                CurrentScreen() == kFirstScreenActorId;
+                         host_.pump->ScriptQuit();
+                     }});
+
+    const int code = Play(std::move(steps));
+    std::fflush(stdout);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, PlayerApp::kNormalExit);
+    EXPECT_TRUE(boxes_.Shown().empty());
+    EXPECT_TRUE(entered_without_screen);
+    EXPECT_TRUE(still_without_screen) << "the press or the key reached the context's actors";
+    EXPECT_EQ(printed, "screen scr_8XB1: not a screen of this title\n");
 }
 
 }  // namespace
