@@ -156,6 +156,7 @@ public:
     uint32_t CurrentBlockPosition() const { return current_block_position_; }
     const uint8_t* FinalBlock() const { return final_block_; }
     size_t ListedBlocks() const { return blocks_.size(); }
+    bool HasBlockWaiting() const { return cursor_ < blocks_.size(); }
     size_t HandedOutBlocks() const { return handed_out_.size(); }
     size_t RecordCount() const { return records_.size(); }
     const PlaybackTiming& Timing() const { return timing_; }

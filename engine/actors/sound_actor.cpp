@@ -12,6 +12,7 @@
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_registry.h"
 #include "engine/runtime/title/actor_event.h"
+#include "engine/runtime/title/context_manager.h"
 #include "engine/runtime/title/data_request.h"
 
 namespace vardo {
@@ -167,8 +168,11 @@ void SoundActor::Play() {
         if (feed_ != nullptr) feed_->Start();
     }
     stream_->Start();
+    // A start that failed, or a sound with nothing to play, is over already.
+    if (play_state_ != kPlaying) return;
     last_cue_time_ = Time(-1.0);
     ScheduleNextCue(Time(0.0));
+    FollowDataSource();
 }
 
 void SoundActor::Stop(int32_t argument) {
@@ -205,6 +209,7 @@ void SoundActor::Resume(int32_t flag) {
     stream_->Restart();
     stream_->Resume();
     if (has_stream_ && feed_ != nullptr) feed_->Start();
+    if (play_state_ == kPlaying) FollowDataSource();
 }
 
 void SoundActor::Notify(int32_t what, int32_t detail) {
@@ -264,9 +269,46 @@ void SoundActor::OpenFeed(uint32_t stream_position) {
     if (registry == nullptr) return;
     feed_ = registry->OpenFeed(stream_id_, stream_position, block_size);
     feed_->SetRate(block_size);
+    feed_->Listeners().Subscribe(this);
+}
+
+void SoundActor::FollowDataSource() {
+    if (has_stream_) {
+        // Its own feed is followed from its opening.
+        if (feed_ != nullptr) return;
+    } else if (const ContextManager* contexts = ContextManager::Instance(); contexts != nullptr) {
+        if (StreamFeed* context_feed = contexts->Feed()) {
+            context_feed->Listeners().Subscribe(this);
+            return;
+        }
+    }
+    DataRanOut();
+}
+
+void SoundActor::DataRanOut() {
+    if (FeedListenerList* list = SubscribedList()) list->Unsubscribe(this);
+    // Its own feed has nothing more to give: channel 1 goes back now.
+    if (has_stream_) CloseData();
+    if (play_state_ == kPlaying) stream_->DataEnded();
+}
+
+void SoundActor::StreamOpened(uint16_t, uint32_t, uint32_t) {}
+
+void SoundActor::BlockStarted(uint16_t, uint32_t) {}
+
+void SoundActor::StreamEnded(uint16_t) { DataRanOut(); }
+
+void SoundActor::StreamClosed(uint16_t) {
+    if (has_stream_ && feed_ != nullptr) {
+        // Closed from elsewhere: forgotten, not closed again.
+        feed_ = nullptr;
+        ReleaseChannel(kStreamChannel);
+    }
+    DataRanOut();
 }
 
 void SoundActor::CloseData() {
+    if (FeedListenerList* list = SubscribedList()) list->Unsubscribe(this);
     UnregisterHandler();
     pending_chunk_.reset();
     if (feed_ != nullptr) {

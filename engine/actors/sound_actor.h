@@ -16,6 +16,7 @@
 #include "engine/actors/media_playback.h"
 #include "engine/runtime/events/clock.h"
 #include "engine/runtime/streams/chunk_handler.h"
+#include "engine/runtime/streams/feed_listener.h"
 #include "engine/runtime/title/actor.h"
 #include "engine/runtime/title/device_channels.h"
 
@@ -28,7 +29,8 @@ class SoundActor final : public Actor,
                          public ChunkHandler,
                          public ChannelHolder,
                          public PlaybackClient,
-                         public ClockClient {
+                         public ClockClient,
+                         public FeedListener {
 public:
     static constexpr uint16_t kClassId = 5;
 
@@ -85,6 +87,11 @@ public:
     // ClockClient: the cue timer runs on the sound's position.
     Time CurrentTime(uint32_t word) override;
     void TimerExpired(const TimerNotice& notice) override;
+    // FeedListener: the feed that brings its blocks, to learn when they stop.
+    void StreamOpened(uint16_t stream_id, uint32_t end_position, uint32_t block_size) override;
+    void BlockStarted(uint16_t stream_id, uint32_t block_number) override;
+    void StreamEnded(uint16_t stream_id) override;
+    void StreamClosed(uint16_t stream_id) override;
 
     int32_t GetPlayState() const { return play_state_; }
     int32_t GetDataMode() const { return data_mode_; }
@@ -109,6 +116,11 @@ private:
     void UnregisterHandler();
     void OpenFeed(uint32_t stream_position);
     void CloseData();
+    // Follows the feed that can still bring its blocks: its own, or the
+    // context's while it loads; with none, its blocks are all it will have.
+    void FollowDataSource();
+    // No further block can come: the sound ends once the rest is heard.
+    void DataRanOut();
     void PostEvent(uint32_t event_id);
     void ScheduleNextCue(Time now);
     void CancelCueTimer();

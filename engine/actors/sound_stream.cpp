@@ -29,8 +29,28 @@ void SoundStream::FailStart() {
     Notify(kNotifyReset, kFailedToStart);
 }
 
+void SoundStream::ReachEnd() {
+    Freeze();
+    channel_.Close();
+    Notify(kNotifyReset, kReachedEnd);
+    channel_id_ = 0;
+}
+
+void SoundStream::EndIfRanOut() {
+    if (!HasChannel() || closing_ || stream_state_ != kStreamPlaying) return;
+    if (!AllBlocksReceived() && !data_ended_) return;
+    if (HasBlockWaiting() || channel_.PendingCount() != 0 || channel_.PlayedListCount() != 0) return;
+    ReachEnd();
+}
+
+void SoundStream::DataEnded() {
+    data_ended_ = true;
+    EndIfRanOut();
+}
+
 void SoundStream::StartPlayback() {
     stream_state_ = kStreamPlaying;
+    data_ended_ = false;
     queued_samples_ = 0;
     played_samples_ = 0;
     frame_bytes_ = static_cast<uint16_t>(std::max(1, Bits() / 8 * Channels()));
@@ -45,6 +65,7 @@ void SoundStream::StartPlayback() {
     first_mix_ = false;
     Notify(kNotifyPlaying, 0);
     FeedChannel();
+    EndIfRanOut();
 }
 
 void SoundStream::FeedChannel() {
@@ -77,11 +98,10 @@ void SoundStream::OnBufferPlayed(uint32_t, const uint8_t* data, uint32_t length,
     // Freed here: nothing below touches the data again.
     ReleaseBlock(data);
     if (was_final && !closing_) {
-        Freeze();
-        channel_.Close();
-        Notify(kNotifyReset, kReachedEnd);
-        channel_id_ = 0;
+        ReachEnd();
+        return;
     }
+    EndIfRanOut();
 }
 
 void SoundStream::OnMixed(uint32_t, uint32_t first, uint32_t second) {
@@ -118,6 +138,7 @@ void SoundStream::StopFromPause() {
 void SoundStream::RestartAt(uint16_t block_index, uint32_t sample_position) {
     if (stream_state_ != kStreamStopped) return;
     stream_state_ = kStreamPaused;
+    data_ended_ = false;
     queued_samples_ = played_samples_ = sample_position;
     const uint16_t expected = static_cast<uint16_t>(BlockCount() - block_index);
     // Opened, playing and stopped at once: the channel takes its buffers

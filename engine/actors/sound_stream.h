@@ -34,6 +34,10 @@ public:
     void ResumePlayback() override;
     void StopPlayback() override;
     void AddBlock(uint8_t* data, uint32_t length, uint16_t order_code) override;
+    // No further block will come for this start: once the channel has heard
+    // what it holds, the sound ends as at its last block, even when the
+    // format record promised more.
+    void DataEnded();
 
     void OnBufferPlayed(uint32_t channel_id, const uint8_t* data, uint32_t length, uint32_t end_time_ms) override;
     void OnMixed(uint32_t channel_id, uint32_t first, uint32_t second) override;
@@ -52,6 +56,11 @@ private:
     int OpenChannel(uint16_t expected_buffers);
     // A start that failed leaves no channel open.
     void FailStart();
+    // The end of the sound, as its last block is heard.
+    void ReachEnd();
+    // Ends the sound when every block it can have has been heard: all the
+    // format record declares (none for a count of 0), or all its data gave.
+    void EndIfRanOut();
 
     SoundChannel channel_;
     uint32_t channel_id_ = 0;
@@ -60,6 +69,7 @@ private:
     uint16_t frame_bytes_ = 1;
     uint16_t length_divisor_ = 1;
     bool closing_ = false;
+    bool data_ended_ = false;
     int32_t stream_state_ = kNeverStarted;
     bool first_mix_ = false;
     uint32_t first_mix_values_[2] = {0, 0};

@@ -314,6 +314,67 @@ TEST_F(SoundActorTest, KeptAdpcmBlocksSurvivePausesReplaysAndDestruction) {
     EXPECT_EQ(player.ChannelCount(), 0u);
 }
 
+// Stream data are untrusted: a format record whose block count the stream
+// does not bear out still ends the sound once what there is has been heard.
+TEST_F(SoundActorTest, ASoundWhoseBlocksRunOutBeforeItsCountEndsWhenTheyHaveBeenHeard) {
+    struct Case {
+        const char* what;
+        bool own_stream;
+        int16_t declared_blocks;
+    };
+    const Case cases[] = {
+        {"context stream, block count 0", false, 0},
+        {"context stream, more blocks declared than present", false, 5},
+        {"own stream, block count 0", true, 0},
+        {"own stream, more blocks declared than present", true, 5},
+    };
+    // Two blocks of a quarter of a second each.
+    const SoundData sound = Pcm16Sound(Constant(1200, 11024), 5512, kLE);
+    ASSERT_EQ(sound.BlockCount(), 2);
+    uint16_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        machine.played.clear();
+        const uint16_t stream_id = c.own_stream ? 21 : kContextStream;
+        AddSoundStream(stream_id, "shrt", sound);
+        SoundActor& actor = MakeSound(++id, [&](FieldWriter& out) {
+            if (c.own_stream) test_support::WriteSoundStreamParameter(out, stream_id);
+            test_support::WriteSoundChunkIdParameter(out, "shrt");
+            out.Int16(SoundActor::kFormatParameter);
+            test_support::WriteSoundFormat(out, c.declared_blocks, sound.rate, sound.channels, sound.format_bits);
+        });
+        if (!c.own_stream) FeedContextStream(kContextStream);
+
+        actor.Play();
+        ASSERT_TRUE(RunUntil(id, 15, 6000));
+        EXPECT_EQ(EventsOf(id), (std::vector<uint32_t>{31, 15}));
+        EXPECT_EQ(Call(actor, SoundActor::kBusyMethod), 0);
+        EXPECT_FALSE(actor.Stream().HasChannel());
+        EXPECT_FALSE(actor.HoldsChannel(SoundActor::kSoundChannel));
+        EXPECT_FALSE(actor.HoldsChannel(SoundActor::kStreamChannel));
+        EXPECT_FALSE(actor.IsFeedOpen());
+        EXPECT_EQ(player.ChannelCount(), 0u);
+        const size_t heard = c.declared_blocks == 0 ? 0u : sound.samples;
+        EXPECT_EQ(CountSamples(machine.played, 0, 1200), heard) << "every block present, or none of an empty sound";
+        Forget(actor);
+        core.registry.PurgeFinishedFeeds();
+    }
+}
+
+// A sound played again after its unkept blocks went, with nothing to bring
+// them again, has nothing to play: it ends rather than waiting for ever.
+TEST_F(SoundActorTest, AContextSoundPlayedAgainWithoutItsBlocksEnds) {
+    SoundActor& actor = ShortSound(70);
+    actor.Play();
+    ASSERT_TRUE(RunUntil(70, 15));
+    events.clear();
+    actor.Play();
+    ASSERT_TRUE(RunUntil(70, 15, 1000));
+    EXPECT_EQ(EventsOf(70), (std::vector<uint32_t>{31, 15}));
+    EXPECT_FALSE(actor.HoldsChannel(SoundActor::kSoundChannel));
+}
+
 TEST_F(SoundActorTest, ACopyFirstSoundAsksForItsCopyAndFollowsTheOutcome) {
     test_support::FakeStreamCopyService cache;
     const auto copy_first = [](FieldWriter& out) {
