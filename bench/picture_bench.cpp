@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "engine/devices/bitmap.h"
-#include "engine/devices/blit.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "engine/devices/pictures/blit.h"
 #include "tests/support/picture_builder.h"
 
 namespace {

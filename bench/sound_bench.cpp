@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "engine/devices/adpcm.h"
-#include "engine/devices/sound_mixing.h"
+#include "engine/devices/sound/adpcm.h"
+#include "engine/devices/sound/sound_mixing.h"
 #include "tests/support/sound_builder.h"
 
 namespace {

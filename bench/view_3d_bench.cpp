@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "engine/devices/bitmap.h"
-#include "engine/devices/d3d_view.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "engine/devices/view3d/d3d_view.h"
 #include "tests/support/scoped_path_prefixes.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/x_file_builder.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/devices/adpcm.h"
+#include "engine/devices/sound/adpcm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto samples = static_cast<uint32_t>(size * 2);

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/actors/camera_actor.h"
-#include "engine/actors/image_actor.h"
-#include "engine/actors/stage_actor.h"
-#include "engine/devices/draw_context.h"
+#include "engine/actors/scrolling/camera_actor.h"
+#include "engine/actors/pictures/image_actor.h"
+#include "engine/actors/stage/stage_actor.h"
+#include "engine/devices/pictures/draw_context.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "engine/runtime/streams/chunk_handler.h"
 #include "fuzz/fuzz_input.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/actors/sprite_movie_actor.h"
+#include "engine/actors/media/sprite_movie_actor.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/devices/cursor_manager.h"
+#include "engine/devices/display/cursor_manager.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/streams/chunk_handler.h"
 #include "engine/runtime/title/title_dictionary.h"

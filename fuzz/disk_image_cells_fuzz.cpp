@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/actors/disk_image_actor.h"
+#include "engine/actors/scrolling/disk_image_actor.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/actors/font_actor.h"
-#include "engine/devices/blit.h"
+#include "engine/actors/text/font_actor.h"
+#include "engine/devices/pictures/blit.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"
 

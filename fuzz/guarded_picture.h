@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/devices/bitmap.h"
-#include "engine/devices/draw_context.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "engine/devices/pictures/draw_context.h"
 
 namespace vardo::fuzz {
 

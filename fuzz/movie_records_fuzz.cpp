@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/actors/stream_movie_actor.h"
+#include "engine/actors/media/stream_movie_actor.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"

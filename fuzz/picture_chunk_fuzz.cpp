@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/devices/bitmap.h"
-#include "engine/devices/blit.h"
-#include "engine/devices/picture_header.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "engine/devices/pictures/blit.h"
+#include "engine/devices/pictures/picture_header.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/devices/bitmap.h"
-#include "engine/devices/blit.h"
-#include "engine/devices/pixel_views.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "engine/devices/pictures/blit.h"
+#include "engine/devices/pictures/pixel_views.h"
 #include "engine/runtime/core/geometry.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"

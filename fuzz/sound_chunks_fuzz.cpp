@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actors/sound_stream.h"
-#include "engine/devices/wave_player.h"
+#include "engine/actors/media/sound_stream.h"
+#include "engine/devices/sound/wave_player.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/clock.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actors/font_actor.h"
-#include "engine/actors/text_layout.h"
-#include "engine/devices/blit.h"
+#include "engine/actors/text/font_actor.h"
+#include "engine/actors/text/text_layout.h"
+#include "engine/devices/pictures/blit.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/guarded_picture.h"
 

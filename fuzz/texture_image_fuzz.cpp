@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/devices/texture_image.h"
+#include "engine/devices/view3d/texture_image.h"
 #include "engine/runtime/io/binary_file.h"
 #include "platform/paths.h"
 #include "platform/scene/texture.h"

@@ -13,8 +13,8 @@
 
 #include "platform/paths.h"
 #include "tests/support/temp_root.h"
-#include "title/framework/car.h"
-#include "title/framework/ini_file.h"
+#include "title/records/car.h"
+#include "title/records/ini_file.h"
 
 using namespace vardo;
 

@@ -8,16 +8,16 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/actors/hotspot_actor.h"
-#include "engine/actors/image_actor.h"
-#include "engine/actors/palette_actor.h"
-#include "engine/actors/screen_actor.h"
-#include "engine/actors/sound_actor.h"
-#include "engine/actors/sprite_movie_actor.h"
-#include "engine/actors/timer_actor.h"
-#include "engine/actors/cue_handlers.h"
-#include "engine/actors/document_actor.h"
-#include "engine/devices/display.h"
+#include "engine/actors/stage/hotspot_actor.h"
+#include "engine/actors/pictures/image_actor.h"
+#include "engine/actors/pictures/palette_actor.h"
+#include "engine/actors/pictures/screen_actor.h"
+#include "engine/actors/media/sound_actor.h"
+#include "engine/actors/media/sprite_movie_actor.h"
+#include "engine/actors/media/timer_actor.h"
+#include "engine/actors/media/cue_handlers.h"
+#include "engine/actors/pictures/document_actor.h"
+#include "engine/devices/display/display.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/install_check.h"
 #include "engine/runtime/core/string_resources.h"
@@ -29,8 +29,8 @@
 #include "tests/support/picture_builder.h"
 #include "tests/support/stream_table_records.h"
 #include "tests/support/title_records.h"
-#include "title/framework/root_document.h"
-#include "title/framework/screen_base.h"
+#include "title/framework/screens/root_document.h"
+#include "title/framework/screens/screen_base.h"
 
 namespace vardo::sample {
 namespace {

@@ -1,7 +1,7 @@
 #include "apps/player/game_app.h"
 
-#include "title/framework/root_document.h"
-#include "title/framework/title_hooks.h"
+#include "title/framework/screens/root_document.h"
+#include "title/framework/base/title_hooks.h"
 
 namespace vardo {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/runtime/shell/title_app.h"
-#include "title/framework/screen_factory.h"
+#include "title/framework/screens/screen_factory.h"
 
 namespace vardo {
 

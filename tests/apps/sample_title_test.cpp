@@ -24,7 +24,7 @@
 #include "tests/support/recording_chunk_handler.h"
 #include "tests/support/stream_feed_to_end.h"
 #include "tests/support/temp_root.h"
-#include "title/framework/root_document.h"
+#include "title/framework/screens/root_document.h"
 
 namespace vardo {
 namespace {

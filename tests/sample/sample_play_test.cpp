@@ -19,12 +19,12 @@
 
 #include "apps/player/game_app.h"
 #include "apps/player/player_engine_services.h"
-#include "engine/actors/document_actor.h"
-#include "engine/actors/hotspot_actor.h"
-#include "engine/actors/image_actor.h"
-#include "engine/actors/sound_actor.h"
-#include "engine/actors/sound_stream.h"
-#include "engine/devices/cursor_manager.h"
+#include "engine/actors/pictures/document_actor.h"
+#include "engine/actors/stage/hotspot_actor.h"
+#include "engine/actors/pictures/image_actor.h"
+#include "engine/actors/media/sound_actor.h"
+#include "engine/actors/media/sound_stream.h"
+#include "engine/devices/display/cursor_manager.h"
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/io/path_prefixes.h"
@@ -41,9 +41,9 @@
 #include "tests/support/headless_player_host.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_root.h"
-#include "title/framework/root_document.h"
-#include "title/framework/screen_base.h"
-#include "title/framework/screen_factory.h"
+#include "title/framework/screens/root_document.h"
+#include "title/framework/screens/screen_base.h"
+#include "title/framework/screens/screen_factory.h"
 
 namespace vardo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "title/framework/car_viewer.h"
+#include "title/records/car_viewer.h"
 
 namespace vardo::test_support {
 

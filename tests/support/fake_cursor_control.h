@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actors/cursor_control.h"
+#include "engine/actors/stage/cursor_control.h"
 
 namespace vardo::test_support {
 

@@ -3,7 +3,7 @@
 // real stage: a dirty region the test sets, and counts of what the display
 // asked of it.
 
-#include "engine/devices/display_stage.h"
+#include "engine/devices/display/display_stage.h"
 
 namespace vardo::test_support {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/devices/bitmap.h"
-#include "title/framework/picture_files.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "title/framework/proxies/picture_files.h"
 
 namespace vardo::test_support {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "tests/support/title_test_host.h"
-#include "title/framework/root_document.h"
-#include "title/framework/screen_base.h"
+#include "title/framework/screens/root_document.h"
+#include "title/framework/screens/screen_base.h"
 
 namespace vardo::test_support {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/actors/media_clock_hook.h"
-#include "engine/actors/mouse_router.h"
-#include "engine/actors/text_hook.h"
+#include "engine/actors/media/media_clock_hook.h"
+#include "engine/actors/stage/mouse_router.h"
+#include "engine/actors/text/text_hook.h"
 #include "engine/runtime/core/random_generator.h"
 #include "engine/runtime/script/collection.h"
 #include "engine/runtime/shell/stage_size.h"
@@ -20,8 +20,8 @@
 #include "engine/runtime/io/typed_stream.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/title_records.h"
-#include "title/framework/name_record.h"
-#include "title/framework/title_hooks.h"
+#include "title/framework/base/name_record.h"
+#include "title/framework/base/title_hooks.h"
 
 namespace vardo::test_support {
 namespace {

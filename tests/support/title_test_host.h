@@ -47,15 +47,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/actors/cursor_id_source.h"
-#include "engine/actors/spatial_actor.h"
+#include "engine/actors/pictures/cursor_id_source.h"
+#include "engine/actors/stage/spatial_actor.h"
 #include "engine/runtime/core/geometry.h"
 #include "engine/runtime/script/script_value.h"
 #include "engine/runtime/shell/system_services.h"
 #include "engine/runtime/title/actor_map.h"
 #include "engine/runtime/title/builtin_services.h"
 #include "tests/support/manual_clock_engine.h"
-#include "title/framework/event_target.h"
+#include "title/framework/base/event_target.h"
 
 namespace vardo {
 

@@ -1,0 +1,197 @@
+// Button groups: the narration and the preview, the interrupt button, the
+// member list and its cursor, and the activation modes.
+#include "title/framework/scene/button_group.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/events/events.h"
+#include "tests/support/title_test_host.h"
+#include "title/framework/scene/button.h"
+#include "title/framework/scene/scene_layer.h"
+#include "title/framework/base/title_document.h"
+#include "title/framework/proxies/visual_proxies.h"
+
+namespace vardo {
+namespace {
+
+using test_support::HostActor;
+using test_support::Lines;
+using test_support::RecordingTarget;
+using test_support::TitleTestHost;
+
+constexpr uint16_t kScreen = 30;
+constexpr int kMembers = 3;
+enum MediaClockKind { kClockEnded = 3 };
+
+constexpr int16_t kImage = static_cast<int16_t>(ProxyKind::kImage);
+constexpr int16_t kSound = static_cast<int16_t>(ProxyKind::kSound);
+
+class ButtonGroupTest : public ::testing::Test {
+protected:
+    ButtonGroupTest() {
+        for (int i = 1; i <= kMembers; ++i) {
+            const std::string n = std::to_string(i);
+            members_.push_back(new Button("hsp_" + n, "img_" + n, "snd_" + n,
+                                          ButtonSpec{&group_, &screen_.ScreenHolder(), kSound, kImage},
+                                          std::unique_ptr<MemberCallback>(), nullptr, std::nullopt));
+            group_.AddMember(members_.back());
+        }
+        host_.ClearLog();
+    }
+
+    static TitleTestHost& WithActors(TitleTestHost& host) {
+        host.DeclareScreen(kScreen, "scr_8x21");
+        for (const char* name : {"hsp_1", "hsp_2", "hsp_3", "img_1", "img_2", "img_3", "snd_1", "snd_2", "snd_3",
+                                 "snd_narr", "hsp_stop"}) {
+            host.AddActor(name, kScreen);
+            host.Answer(name, 371, ScriptValue::OfBool(true));
+        }
+        return host;
+    }
+
+    HostActor& Actor(const char* name) { return *host_.FindActor(name); }
+    // The log without the questions whether a hotspot takes the mouse.
+    Lines Sent() {
+        Lines sent;
+        for (std::string& line : host_.TakeLog()) {
+            if (!line.ends_with(": 371()")) sent.push_back(std::move(line));
+        }
+        return sent;
+    }
+    std::vector<int32_t> MemberStates() const {
+        std::vector<int32_t> states;
+        for (const Button* member : members_) states.push_back(member->State());
+        return states;
+    }
+    static int Count(const Lines& lines, const std::string& line) {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    static size_t IndexOf(const Lines& lines, const std::string& line) {
+        return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+    }
+
+    TitleTestHost host_;
+    TitleTestHost& world_ = WithActors(host_);
+    TitleDocument document_;
+    SceneLayer screen_{"scr_8x21", document_};
+    RecordingTarget interrupt_owner_{host_, "interrupt owner"};
+    HotspotProxy* interrupt_ = new HotspotProxy("hsp_stop", &interrupt_owner_, &screen_.ScreenHolder());
+    ButtonGroup& group_ = *new ButtonGroup("snd_narr", kSound, interrupt_, &screen_, &screen_.ScreenHolder());
+    std::vector<Button*> members_;
+};
+
+TEST_F(ButtonGroupTest, StartTwiceWithNarrateOnceNarratesOnceAndPreviewsBothTimes) {
+    group_.Start();
+    Lines sent = Sent();
+    EXPECT_EQ(Count(sent, "snd_narr: 206()"), 1);
+    EXPECT_EQ(Count(sent, "img_2: 202()"), 1) << "a member with click media shows its rollover";
+    EXPECT_EQ(MemberStates(), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(group_.GroupState(), ButtonGroup::kNarrating);
+
+    host_.MediaClock(Actor("snd_narr"), 2.0, kClockEnded);
+    EXPECT_EQ(group_.GroupState(), ButtonGroup::kPreview) << "the preview goes on after the narration";
+    EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_);
+    host_.Mouse(kMouseDown, &Actor("hsp_1"));  // ends the preview
+    EXPECT_EQ(MemberStates(), (std::vector<int32_t>{2, 0, 0}));
+
+    Sent();
+    group_.Start();
+    EXPECT_EQ(Count(Sent(), "snd_narr: 206()"), 0);
+    EXPECT_EQ(MemberStates(), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(group_.GroupState(), ButtonGroup::kPreview);
+}
+
+TEST_F(ButtonGroupTest, APressDuringThePreviewEndsItBeforeTheMemberPlaysItsClickMedia) {
+    group_.SetNarration(std::nullopt, kSound);
+    group_.Start();
+    Sent();
+    host_.Mouse(kMouseDown, &Actor("hsp_2"));
+    const Lines sent = Sent();
+    EXPECT_EQ(sent.back(), "snd_2: 206()") << "the member's own click media, last";
+    for (const char* stopped : {"snd_1: 207()", "snd_2: 207()", "snd_3: 207()", "img_1: 203()", "img_3: 203()"}) {
+        EXPECT_LT(IndexOf(sent, stopped), sent.size() - 1) << stopped << " first, by the group";
+    }
+    EXPECT_EQ(MemberStates(), (std::vector<int32_t>{0, 2, 0}));
+    EXPECT_EQ(group_.GroupState(), ButtonGroup::kIdle);
+}
+
+TEST_F(ButtonGroupTest, AClickOnTheInterruptButtonStopsTheNarrationAndTheClickMedia) {
+    group_.Start();
+    host_.Mouse(kMouseDown, &Actor("hsp_1"));  // plays its click media during the narration
+    ASSERT_EQ(MemberStates(), (std::vector<int32_t>{2, 1, 1}));
+    EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &group_) << "armed";
+    Sent();
+    host_.Mouse(kMouseDown, &Actor("hsp_stop"));
+    const Lines sent = Sent();
+    EXPECT_EQ(Count(sent, "snd_narr: 207()"), 1);
+    EXPECT_EQ(Count(sent, "snd_1: 207()"), 1);
+    EXPECT_EQ(Count(sent, "hsp_stop: 211()"), 1 + kMembers) << "disarmed by the narration and by every member";
+    EXPECT_EQ(group_.GroupState(), ButtonGroup::kIdle);
+    EXPECT_EQ(MemberStates(), (std::vector<int32_t>{0, 0, 0})) << "stopping the click media ends the preview";
+    EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_);
+}
+
+TEST_F(ButtonGroupTest, ArmingTwiceThenDisarmingGivesTheInterruptButtonItsOwnerBack) {
+    group_.PlayNarration();
+    members_[0]->PlayClickMedia();
+    EXPECT_EQ(Count(Sent(), "hsp_stop: 210()"), 2) << "each arming enables it";
+    group_.StopNarration();
+    EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_);
+    members_[0]->StopClickMedia();
+    EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_) << "disarming twice keeps it";
+}
+
+TEST_F(ButtonGroupTest, InsertMemberOnlyWithinTheListAndTheCursorWraps) {
+    Button* extra = members_[0];
+    group_.InsertMember(extra, -1);
+    group_.InsertMember(extra, kMembers + 1);
+    EXPECT_EQ(group_.MemberCount(), kMembers) << "outside the list nothing changes";
+    group_.InsertMember(extra, kMembers);
+    ASSERT_EQ(group_.MemberCount(), kMembers + 1);
+    EXPECT_EQ(group_.MemberAt(kMembers), extra) << "at the count it appends";
+    group_.ClearMembers();
+    for (Button* member : members_) group_.AddMember(member);
+
+    EXPECT_EQ(group_.LastMember(), members_[2]);
+    EXPECT_EQ(group_.NextMember(), members_[0]) << "after the last, the first";
+    EXPECT_EQ(group_.PreviousMember(), members_[2]) << "before the first, the last";
+    EXPECT_EQ(group_.FindMember(members_[1]), 1);
+    EXPECT_EQ(group_.CurrentMember(), members_[1]);
+    EXPECT_EQ(group_.MemberAt(kMembers), nullptr);
+}
+
+TEST_F(ButtonGroupTest, SetActivationSetsTheMembersFlagsOfItsMode) {
+    struct Case {
+        int32_t mode;
+        bool answer;
+        bool play_on_enter, forward_press, forward_enter, leave_stops_click;
+    };
+    // Each case starts from the flags the one before it left, with
+    // forward-press cleared.
+    const Case cases[] = {
+        {2, true, true, true, true, true},    {0, true, false, true, false, false}, {1, true, true, true, true, false},
+        {3, false, true, false, true, false}, {-1, false, true, false, true, false},
+    };
+    group_.FindMember(members_[1]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        group_.SetForwardPressAll(false);
+        EXPECT_EQ(group_.SetActivation(c.mode), c.answer);
+        for (const Button* member : members_) {
+            EXPECT_EQ(member->PlaysOnEnter(), c.play_on_enter);
+            EXPECT_EQ(member->ForwardsPress(), c.forward_press);
+            EXPECT_EQ(member->ForwardsEnter(), c.forward_enter);
+            EXPECT_EQ(member->LeaveStopsClick(), c.leave_stops_click);
+        }
+        EXPECT_EQ(group_.CurrentMember(), members_[1]) << "the cursor stays";
+    }
+    EXPECT_EQ(group_.Activation(), 1);
+}
+
+}  // namespace
+}  // namespace vardo

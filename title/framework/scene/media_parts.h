@@ -1,0 +1,70 @@
+#pragma once
+// A sound, sprite movie or stream movie proxy (or, for a rollover, an image
+// proxy) that a button, a group or the ambient scheduler made from a name or
+// was handed, seen through its parts: the link that is the source of its
+// events, the media part that plays it, and the visual part that shows it
+// (none for a sound).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "title/framework/base/proxy_kind.h"
+
+namespace vardo {
+
+class ActorLink;
+class ActorProxy;
+class ContextChild;
+class ContextHolder;
+class EventTarget;
+class MediaControl;
+class SoundProxy;
+class SpriteProxy;
+struct NameRecord;
+
+// Told when a click media or a narration starts and when it ends.
+class MediaListener {
+public:
+    virtual ~MediaListener() = default;
+    virtual void OnMediaStarted() = 0;
+    virtual void OnMediaEnded() = 0;
+};
+
+struct MediaParts {
+    // A proxy of the kind (19 sound, 20 sprite, 21 movie, and 13 image when
+    // allowed) made with the owner in the holder; empty for another kind.
+    static MediaParts Make(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder,
+                           bool image_allowed = false);
+    // The parts of a proxy handed in, of the kind given; empty for none.
+    static MediaParts Of(ActorLink* proxy, int16_t kind);
+
+    bool IsSet() const { return link != nullptr; }
+    bool IsSound() const { return kind == ProxyKind::kSound; }
+    bool IsSprite() const { return kind == ProxyKind::kSpriteMovie; }
+    bool IsAnimated() const { return kind == ProxyKind::kSpriteMovie || kind == ProxyKind::kStreamMovie; }
+    bool IsSource(const NameRecord* source) const;
+    // Both parts get the owner.
+    void SetOwner(EventTarget* owner) const;
+    EventTarget* Owner() const;
+    void Play() const;
+    void Stop() const;
+    bool IsPlaying() const;
+    void Show() const;
+    void Hide() const;
+    // A sound played (stopped); a sprite or movie shown (hidden).
+    void PlayOrShow() const;
+    void StopOrHide() const;
+    // Sprites only.
+    void Rewind() const;
+    // Deletes the proxy (for one made by its user without a holder).
+    void Delete();
+
+    ProxyKind kind = ProxyKind::kSound;
+    ActorLink* link = nullptr;
+    MediaControl* media = nullptr;   // none for an image
+    ActorProxy* visual = nullptr;    // none for a sound
+    ContextChild* child = nullptr;   // for deletion
+};
+
+}  // namespace vardo

@@ -1,0 +1,168 @@
+#pragma once
+// The title's one document: the title document the title application makes
+// when its run begins. It makes the screen of each `scr_` context when the
+// engine reports the context entered (through the screen factory) and
+// deletes it when the context is left; it owns the four full-stage covers
+// that block input while screens change or clips play, and the
+// after-display timer whose first tick lifts the block once the new screen
+// has been drawn; and it holds the title's shared state.
+//
+// The covers: the keyboard cover takes every event while it takes the mouse
+// (from the leaving of a screen until the next one's tick); the interrupt
+// cover brings clicks, and keys while it takes the mouse, to the screen's
+// FilterInput; the screen cover and the key cover swallow clicks.
+//
+// A screen name whose subsystem registered no factory gets a stand-in
+// screen. A context that no screen is made for (a name not in the table, or
+// a factory that answers none) leaves the title without a screen, the covers
+// as the leaving of the last screen left them, and a line naming the
+// context on the standard output.
+//
+// Screens are deleted only when their context is left (engine event 28),
+// which the engine posts: never while a screen's own handler runs.
+//
+// Transitions: a screen's LeaveWithTransition names the next screen and the
+// animation and starts the switch step. Each step runs on a timer of its own
+// on the next clock pass: the switch (the screen fades to the root palette,
+// the context switches with the stage still redrawing, the animation's
+// picture shows and its sprite plays); the uncover step, which the new screen's FadeIn
+// starts once it has darkened the picture (the animation goes); and the
+// fade-in step (the new screen fades in, the after-display timer starts, no
+// transition runs any more).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "title/records/awards.h"
+#include "title/records/car.h"
+#include "title/framework/screens/screen_factory.h"
+#include "title/framework/base/title_document.h"
+
+namespace vardo {
+
+class CycleTimer;
+class HotspotProxy;
+class ImageProxy;
+class PaletteProxy;
+class ScreenBase;
+class SpriteProxy;
+class TimerProxy;
+class VolumeControl;
+
+class RootDocument : public TitleDocument {
+public:
+    static constexpr const char* kKeyboardCoverName = "hsp_8x00_KeyboardAndScreenCover";
+    static constexpr const char* kInterruptCoverName = "hsp_8x00_ScreenInterruptCover";
+    static constexpr const char* kScreenCoverName = "hsp_8x00_screenCover";
+    static constexpr const char* kKeyCoverName = "hsp_8x00_Kbd";
+    static constexpr const char* kAfterDisplayTimerName = "tmr_8x00_AfterDisplayUpdate";
+    static constexpr const char* kRootPaletteName = "pal_8x00_root";
+
+    // The animations that can cover a screen change.
+    enum TransitionMode : int32_t { kNoTransition = 0, kBlimp = 1, kArch = 2, kTrailer = 3 };
+    struct TransitionNames {
+        const char* sprite;
+        const char* picture;
+    };
+    static constexpr TransitionNames kTransitionNames[] = {
+        {"spr_8x00_Blimp", "img_8x00_bkgndBlimp"},
+        {"spr_8x00_Arch", "img_8x00_bgndArch"},
+        {"spr_8x00_Trailer", "img_8x00_bkgndTrailer"},
+    };
+
+    // Binds the covers, the timer, the transition animations and the root
+    // palette by name (unbound when the title lacks them), and reads the
+    // volume in force. The factory must outlive the document.
+    explicit RootDocument(const ScreenFactory& factory);
+    ~RootDocument() override;
+
+    // The root event handler: the covers, the transition sprites and the
+    // after-display timer; the rest goes to the title document's handling.
+    bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
+    // Releases every proxy the document made and the two cars, restores the
+    // volume, then asks the engine to quit.
+    void Quit() override;
+    bool OnStart() override { return true; }
+    // Makes the screen of the name (none for a name the factory does not
+    // know) and starts the after-display timer.
+    bool OnContextLoaded(const std::string& name) override;
+    // The keyboard cover on, the other covers off, and the screen deleted.
+    bool OnContextUnloaded(const std::string& name, EventTarget* holder_owner) override;
+
+    // The running transition's sprite one frame on (back to the first after
+    // the last), and the whole stage redrawn at once: for the lengthy work of
+    // a screen, so that the animation keeps moving. Nothing without one.
+    void StepTransition();
+
+    ScreenBase* CurrentScreen() const { return screen_.get(); }
+    const std::string& CurrentScreenName() const { return current_name_; }
+    const std::string& PreviousScreenName() const { return previous_name_; }
+    int32_t GetTransitionMode() const { return transition_mode_; }
+    void SetTransitionMode(int32_t mode) { transition_mode_ = mode; }
+    const std::string& NextScreenName() const { return next_name_; }
+    void SetNextScreenName(std::string name) { next_name_ = std::move(name); }
+
+    // None after Quit.
+    HotspotProxy* KeyboardCover() const { return keyboard_cover_.get(); }
+    HotspotProxy* InterruptCover() const { return interrupt_cover_.get(); }
+    HotspotProxy* ScreenCover() const { return screen_cover_.get(); }
+    HotspotProxy* KeyCover() const { return key_cover_.get(); }
+    TimerProxy* AfterDisplayTimer() const { return after_display_timer_.get(); }
+    PaletteProxy* RootPalette() const { return root_palette_.get(); }
+    CycleTimer* SwitchTimer() const { return switch_timer_.get(); }
+    CycleTimer* UncoverTimer() const { return uncover_timer_.get(); }
+    CycleTimer* FadeInTimer() const { return fade_in_timer_.get(); }
+    // The picture and the sprite of the running transition; none when no
+    // transition runs (or after Quit).
+    ImageProxy* RunningTransitionPicture() const;
+    SpriteProxy* RunningTransitionSprite() const;
+
+    // The volume keeper of the running title; none when no root document
+    // has one.
+    static VolumeControl* Volume();
+
+    // ---- The title's shared state ----
+
+    // The awards of the last race recorded.
+    RaceAward award_results;
+    Car player_car;
+    Car second_car;
+
+private:
+    struct Transition {
+        std::unique_ptr<SpriteProxy> sprite;
+        std::unique_ptr<ImageProxy> picture;
+    };
+
+    // The transition whose sprite is the source; none for other sources.
+    Transition* TransitionOfSprite(const NameRecord* source);
+    // Of the running mode; none when no transition runs.
+    const Transition* RunningTransition() const;
+    void SwitchStep();
+    void UncoverStep();
+    void FadeInStep();
+    // Deletes every proxy the document made.
+    void ReleaseMedia();
+
+    const ScreenFactory& factory_;
+    std::unique_ptr<ScreenBase> screen_;
+    std::string current_name_;
+    std::string previous_name_;
+    std::string next_name_;
+    int32_t transition_mode_ = kNoTransition;
+
+    std::unique_ptr<HotspotProxy> keyboard_cover_;
+    std::unique_ptr<HotspotProxy> interrupt_cover_;
+    std::unique_ptr<HotspotProxy> screen_cover_;
+    std::unique_ptr<HotspotProxy> key_cover_;
+    std::unique_ptr<TimerProxy> after_display_timer_;
+    Transition transitions_[std::size(kTransitionNames)];
+    std::unique_ptr<CycleTimer> switch_timer_;
+    std::unique_ptr<CycleTimer> uncover_timer_;
+    std::unique_ptr<CycleTimer> fade_in_timer_;
+    std::unique_ptr<PaletteProxy> root_palette_;
+    std::unique_ptr<VolumeControl> volume_;
+};
+
+}  // namespace vardo
