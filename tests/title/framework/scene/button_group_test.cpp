@@ -1,5 +1,5 @@
 // Button groups: the narration and the preview, the interrupt button, the
-// member list and its cursor, and the activation modes.
+// member list and its cursor, the activation modes, and a lent narration.
 #include "title/framework/scene/button_group.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "title/framework/scene/button.h"
 #include "title/framework/scene/scene_layer.h"
 #include "title/framework/base/title_document.h"
+#include "title/framework/proxies/media_proxies.h"
 #include "title/framework/proxies/visual_proxies.h"
 
 namespace vardo {
@@ -30,6 +31,7 @@ enum MediaClockKind { kClockEnded = 3 };
 
 constexpr int16_t kImage = static_cast<int16_t>(ProxyKind::kImage);
 constexpr int16_t kSound = static_cast<int16_t>(ProxyKind::kSound);
+constexpr int16_t kSprite = static_cast<int16_t>(ProxyKind::kSpriteMovie);
 
 class ButtonGroupTest : public ::testing::Test {
 protected:
@@ -47,7 +49,7 @@ protected:
     static TitleTestHost& WithActors(TitleTestHost& host) {
         host.DeclareScreen(kScreen, "scr_8x21");
         for (const char* name : {"hsp_1", "hsp_2", "hsp_3", "img_1", "img_2", "img_3", "snd_1", "snd_2", "snd_3",
-                                 "snd_narr", "hsp_stop"}) {
+                                 "snd_narr", "spr_narr", "hsp_stop"}) {
             host.AddActor(name, kScreen);
             host.Answer(name, 371, ScriptValue::OfBool(true));
         }
@@ -144,6 +146,38 @@ TEST_F(ButtonGroupTest, ArmingTwiceThenDisarmingGivesTheInterruptButtonItsOwnerB
     EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_);
     members_[0]->StopClickMedia();
     EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_) << "disarming twice keeps it";
+}
+
+TEST_F(ButtonGroupTest, ALentNarrationGetsItsOwnerBackWhenTheGroupGoes) {
+    for (const int16_t kind : {kSound, kSprite}) {
+        SCOPED_TRACE(kind);
+        RecordingTarget narration_owner(host_, "narration owner");
+        std::unique_ptr<ActorLink> narration;
+        if (kind == kSound) {
+            narration = std::make_unique<SoundProxy>("snd_narr", &narration_owner, nullptr);
+        } else {
+            narration = std::make_unique<SpriteProxy>("spr_narr", &narration_owner, nullptr);
+        }
+        const MediaParts parts = MediaParts::Of(narration.get(), kind);
+        auto* group = new ButtonGroup(std::nullopt, kSound, nullptr, &screen_, nullptr);
+        group->SetNarrationProxy(narration.get(), kind);
+        group->PlayNarration();
+        EXPECT_EQ(parts.Owner(), group) << "lent while it plays";
+        delete group;
+        EXPECT_EQ(parts.link->Owner(), &narration_owner);
+        EXPECT_EQ(parts.media->Owner(), &narration_owner);
+        host_.ClearLog();
+        host_.MediaClock(*parts.link->BoundActor(), 2.0, kClockEnded);  // AddressSanitizer watches the owner
+        EXPECT_EQ(Sent(), Lines{"narration owner <- 3 from " + parts.link->Name() + " (2000)"});
+    }
+
+    // Replaced by another narration, the lent one goes back.
+    RecordingTarget narration_owner(host_, "narration owner");
+    SoundProxy lent("snd_narr", &narration_owner, nullptr);
+    group_.SetNarrationProxy(&lent, kSound);
+    group_.PlayNarration();
+    group_.SetNarration("snd_narr", kSound);
+    EXPECT_EQ(static_cast<ActorLink&>(lent).Owner(), &narration_owner);
 }
 
 TEST_F(ButtonGroupTest, InsertMemberOnlyWithinTheListAndTheCursorWraps) {
