@@ -41,9 +41,13 @@ void CameraProxy::MoveInSteps(int32_t x, int32_t y, int32_t steps, int32_t perio
 
 void CameraProxy::StopMotion() { Send(ids::kCameraStopMotion); }
 bool CameraProxy::IsMoving() { return AskBool(ids::kCameraIsMoving); }
-void CameraProxy::CentreOn(int32_t x, int32_t y) { Send(ids::kCameraCentreOn, {NumberValue(x), NumberValue(y)}); }
+void CameraProxy::CentreViewOn(int32_t x, int32_t y) {
+    Send(ids::kCameraCentreOn, {NumberValue(x), NumberValue(y)});
+}
 void CameraProxy::JumpTo(int32_t x, int32_t y) { Send(ids::kCameraJumpTo, {NumberValue(x), NumberValue(y)}); }
-void CameraProxy::MoveBy(int32_t dx, int32_t dy) { Send(ids::kCameraMoveBy, {NumberValue(dx), NumberValue(dy)}); }
+void CameraProxy::MoveViewBy(int32_t dx, int32_t dy) {
+    Send(ids::kCameraMoveBy, {NumberValue(dx), NumberValue(dy)});
+}
 
 void CameraProxy::Resize(int32_t width, int32_t height) {
     Send(ids::kCameraResize, {NumberValue(width), NumberValue(height)});

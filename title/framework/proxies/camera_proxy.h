@@ -28,10 +28,12 @@ public:
     virtual void MoveInSteps(int32_t x, int32_t y, int32_t steps, int32_t period_ms);
     virtual void StopMotion();
     virtual bool IsMoving();
-    // On a camera these move its view, not the camera on its stage.
-    void CentreOn(int32_t x, int32_t y) override;
-    void MoveBy(int32_t dx, int32_t dy) override;
+    // The camera's own moves of its view, beside the ActorProxy's CentreOn
+    // and MoveBy, which move the camera on its stage as any actor (a camera
+    // dragged as an ActorProxy).
+    virtual void CentreViewOn(int32_t x, int32_t y);
     virtual void JumpTo(int32_t x, int32_t y);
+    virtual void MoveViewBy(int32_t dx, int32_t dy);
     virtual void Resize(int32_t width, int32_t height);
     virtual int32_t GetViewX();
     virtual int32_t GetViewY();

@@ -156,22 +156,21 @@ TimedActionQueue::~TimedActionQueue() = default;
 void TimedActionQueue::Add(Time due, Action action) {
     auto position = entries_.begin();
     while (position != entries_.end() && position->due <= due) ++position;
-    const size_t index = static_cast<size_t>(position - entries_.begin()) + 1;
     entries_.insert(position, Entry{due, std::move(action)});
-    // An entry put before the next one to run is the next one now.
-    if (cursor_ != 0 && index <= cursor_) cursor_ = index;
+    // The new entry may be the next to run, or due already.
+    TimeNext();
 }
 
 void TimedActionQueue::Start() {
     base_time_ = CurrentTime(0);
-    cursor_ = entries_.empty() ? 0 : 1;
-    timer_.Remove();
-    TimeNext(Time());
+    for (Entry& entry : entries_) entry.ran = false;
+    running_ = true;
+    TimeNext();
 }
 
 void TimedActionQueue::Stop() {
     timer_.Remove();
-    cursor_ = 0;
+    running_ = false;
 }
 
 void TimedActionQueue::Clear() {
@@ -179,20 +178,34 @@ void TimedActionQueue::Clear() {
     entries_.clear();
 }
 
-void TimedActionQueue::TimerExpired(const TimerNotice&) {
-    const Time elapsed = CurrentTime(0) - base_time_;
-    while (cursor_ != 0 && cursor_ <= entries_.size() && entries_[cursor_ - 1].due <= elapsed) {
-        // A copy: the action may clear the queue it runs in.
-        const Action action = entries_[cursor_ - 1].action;
-        cursor_ = cursor_ < entries_.size() ? cursor_ + 1 : 0;
-        if (action) action();
+Time TimedActionQueue::Elapsed() { return CurrentTime(0) - base_time_; }
+
+TimedActionQueue::Entry* TimedActionQueue::NextToRun() {
+    for (Entry& entry : entries_) {
+        if (!entry.ran) return &entry;
     }
-    timer_.Remove();
-    TimeNext(elapsed);
+    return nullptr;
 }
 
-void TimedActionQueue::TimeNext(Time elapsed) {
-    if (cursor_ != 0 && cursor_ <= entries_.size()) timer_.Set(entries_[cursor_ - 1].due - elapsed);
+void TimedActionQueue::TimerExpired(const TimerNotice&) {
+    const Time elapsed = Elapsed();
+    // Looked up again after each action: it may add, stop or clear.
+    for (Entry* next = NextToRun(); running_ && next != nullptr && next->due <= elapsed; next = NextToRun()) {
+        next->ran = true;
+        // A copy: the action may clear the queue it runs in.
+        const Action action = next->action;
+        if (action) action();
+    }
+    TimeNext();
+}
+
+void TimedActionQueue::TimeNext() {
+    const Entry* next = running_ ? NextToRun() : nullptr;
+    if (next == nullptr) {
+        timer_.Remove();
+        return;
+    }
+    timer_.Set(next->due - Elapsed());
 }
 
 }  // namespace vardo

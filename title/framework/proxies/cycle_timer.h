@@ -111,7 +111,9 @@ private:
 };
 
 // Actions run when their times have come, in the order of their due times,
-// each measured from the queue's base time.
+// each measured from the queue's base time. Each runs once a Start; one
+// added while the queue runs is timed at once, and one already due (even
+// earlier than some that ran) runs on the next clock pass.
 class TimedActionQueue : public ContextChild, public ClockClient {
 public:
     using Action = std::function<void()>;
@@ -123,7 +125,8 @@ public:
 
     // Kept in order of due time, after those due at the same time.
     void Add(Time due, Action action);
-    // The base time becomes now and the first action is timed.
+    // The base time becomes now, every action is to run again and the first
+    // is timed.
     void Start();
     // No action is run any more until the next Start.
     void Stop();
@@ -138,13 +141,17 @@ private:
     struct Entry {
         Time due;
         Action action;
+        bool ran = false;
     };
 
-    void TimeNext(Time elapsed);
+    Time Elapsed();
+    // The earliest entry not yet run; none when every one has.
+    Entry* NextToRun();
+    // The timer set for the next entry to run, while the queue runs.
+    void TimeNext();
 
     std::vector<Entry> entries_;
-    // The next entry to run, 1-based; 0 for none.
-    size_t cursor_ = 0;
+    bool running_ = false;
     ClientTimer timer_{*this};
     Time base_time_;
 };

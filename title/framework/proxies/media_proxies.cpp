@@ -199,18 +199,27 @@ bool TimerProxy::OnStarted() {
 }
 
 bool TimerProxy::OnEnded(int32_t) {
-    // An end inside the restart below: the timer has no cues and ends as soon
-    // as it starts, so restarting it would never stop; the end goes on.
-    if (restarting_) return false;
+    // Repeated for ever, an end inside the restart below means a timer
+    // without cues, which would restart without end: the end goes on.
+    if (restarting_ && repeat_count_ == kRepeatForEver) return false;
     if (repeat_count_ != kRepeatForEver) {
         if (remaining_plays_ <= 1) return false;
         --remaining_plays_;
     }
+    if (restarting_) {
+        // Played again by the restart that is running, once it returns.
+        play_again_ = true;
+        return true;
+    }
     const std::weak_ptr<const void> alive = Watch();
     restarting_ = true;
-    ActorMediaControl::Play();
-    // The owner may have deleted the proxy meanwhile.
-    if (!alive.expired()) restarting_ = false;
+    do {
+        play_again_ = false;
+        ActorMediaControl::Play();
+        // The owner may have deleted the proxy meanwhile.
+        if (alive.expired()) return true;
+    } while (play_again_);
+    restarting_ = false;
     return true;
 }
 

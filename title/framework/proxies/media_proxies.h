@@ -168,8 +168,9 @@ public:
     // The tick count starts again; false.
     bool OnStarted() override;
     // Plays the timer again (true) while plays remain or for ever; false
-    // lets the last end go to the owner, as does an end that comes while the
-    // timer is being played again (a timer without cues).
+    // lets the last end go to the owner. A timer without cues ends inside
+    // each restart: its plays are counted the same, and repeated for ever it
+    // passes that end on rather than restarting without end.
     bool OnEnded(int32_t argument) override;
 
     virtual void SetRepeatCount(int32_t count) { repeat_count_ = count; }
@@ -182,6 +183,8 @@ private:
     int32_t remaining_plays_ = 0;
     int32_t tick_count_ = 0;
     bool restarting_ = false;
+    // An end inside the restart asked for another play.
+    bool play_again_ = false;
 };
 
 }  // namespace vardo

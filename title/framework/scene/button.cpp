@@ -52,17 +52,26 @@ void Button::MakeMedia(Name rollover_name, Name click_name, const ButtonSpec& sp
 }
 
 Button::~Button() {
-    // A clip lent to the button must not keep the button as its owner.
+    // A clip or click media lent to the button must not keep the button as
+    // their owner.
     ReturnClip();
+    DropClickMedia();
     if (media_holder_ == nullptr) {
-        if (click_owned_) click_.Delete();
         rollover_.Delete();
         delete pressed_image_;
     }
 }
 
+void Button::DropClickMedia() {
+    if (click_owned_) {
+        if (media_holder_ == nullptr) click_.Delete();
+    } else {
+        click_loan_.End(click_, this);
+    }
+}
+
 void Button::SetClickMedia(Name name, int16_t kind) {
-    if (click_owned_ && media_holder_ == nullptr) click_.Delete();
+    DropClickMedia();
     click_name_ = name.has_value() ? NameRecord::CutName(*name) : std::string();
     click_kind_ = kind;
     click_ = name.has_value() ? MediaParts::Make(kind, click_name_, this, media_holder_) : MediaParts();
@@ -71,9 +80,10 @@ void Button::SetClickMedia(Name name, int16_t kind) {
 }
 
 void Button::SetClickMediaProxy(ActorLink* proxy, int16_t kind) {
-    if (click_owned_ && media_holder_ == nullptr) click_.Delete();
+    DropClickMedia();
     click_kind_ = kind;
     click_ = MediaParts::Of(proxy, kind);
+    click_loan_ = MediaLoan::Of(click_);
     click_owned_ = false;
     has_click_media_ = click_.IsSet();
 }
@@ -82,7 +92,7 @@ void Button::SetRolloverMedia(Name name, int16_t kind) {
     if (media_holder_ == nullptr) rollover_.Delete();
     rollover_name_ = name.has_value() ? NameRecord::CutName(*name) : std::string();
     rollover_kind_ = kind;
-    rollover_ = name.has_value() ? MediaParts::Make(kind, rollover_name_, this, media_holder_, true) : MediaParts();
+    rollover_ = name.has_value() ? MediaParts::MakeRollover(kind, rollover_name_, this, media_holder_) : MediaParts();
     has_rollover_ = rollover_.IsSet();
     rollover_is_animation_ = rollover_.IsAnimated();
 }
@@ -340,11 +350,15 @@ void Button::DisableMouse() {
 
 ScreenLinkHotspot::ScreenLinkHotspot(std::string_view hotspot_name, EventTarget* owner, ContextHolder* holder,
                                      std::optional<std::string_view> rollover_image_name, std::string target_screen)
-    : HotspotProxy(hotspot_name, owner, holder), target_screen_(std::move(target_screen)) {
+    : HotspotProxy(hotspot_name, owner, holder), holder_(holder), target_screen_(std::move(target_screen)) {
     if (rollover_image_name.has_value()) {
         rollover_name_ = NameRecord::CutName(*rollover_image_name);
         rollover_ = new ImageProxy(rollover_name_, this, holder);
     }
+}
+
+ScreenLinkHotspot::~ScreenLinkHotspot() {
+    if (holder_ == nullptr) delete rollover_;
 }
 
 bool ScreenLinkHotspot::ShowRollover(bool on) {

@@ -51,16 +51,17 @@ public:
            std::unique_ptr<MemberCallback> action, SoundProxy* clip, Name pressed_image_name);
     Button(std::string_view hotspot_name, Name rollover_name, Name click_name, const ButtonSpec& spec,
            std::string target_screen, SoundProxy* clip, Name pressed_image_name);
-    // Gives a clip it still holds back to its owner; without a holder, deletes
-    // the media it made.
+    // Gives a clip it still holds and lent click media back to their
+    // owners; without a holder, deletes the media it made.
     ~Button() override;
 
     // Media made from names, with the button as owner, in its holder; a kind
     // outside the listed ones gives none. An old one made without a holder
     // is deleted.
     void SetClickMedia(Name name, int16_t kind);
-    // Not owned.
+    // Lent, not owned: the button is their owner only while it has them.
     void SetClickMediaProxy(ActorLink* proxy, int16_t kind);
+    // Kinds 13 image, 20 sprite and 21 movie; another gives none.
     void SetRolloverMedia(Name name, int16_t kind);
     void SetPressedImage(Name name);
     void SetClip(SoundProxy* clip);
@@ -131,6 +132,9 @@ private:
     SoundProxy* Clip() const { return clip_watch_.expired() ? nullptr : clip_; }
     // The clip gets its saved owner back, while the button holds it.
     void ReturnClip();
+    // The old click media go: deleted when the button made them without a
+    // holder, given back when they were lent.
+    void DropClickMedia();
     // The click media stopped (a sprite also rewound) and hidden.
     void StopAndHideClickMedia(bool rewind_sprite);
 
@@ -151,6 +155,7 @@ private:
     MediaListener* listener_ = nullptr;
     std::string click_name_;
     MediaParts click_;
+    MediaLoan click_loan_;
     bool has_click_media_ = false;
     bool play_on_enter_ = false;
     bool leave_stops_click_ = false;
@@ -174,6 +179,8 @@ class ScreenLinkHotspot : public HotspotProxy {
 public:
     ScreenLinkHotspot(std::string_view hotspot_name, EventTarget* owner, ContextHolder* holder,
                       std::optional<std::string_view> rollover_image_name, std::string target_screen);
+    // Without a holder, deletes its rollover image.
+    ~ScreenLinkHotspot() override;
 
     virtual bool ShowRollover(bool on);
     virtual void PressKey(int32_t key);
@@ -190,6 +197,7 @@ public:
     void SetLeaveHides(bool value) { leave_hides_ = value; }
 
 private:
+    ContextHolder* holder_;
     std::string rollover_name_;
     ImageProxy* rollover_ = nullptr;
     std::string target_screen_;

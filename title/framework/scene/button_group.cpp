@@ -14,13 +14,18 @@ ButtonGroup::ButtonGroup(std::optional<std::string_view> narration_name, int16_t
 }
 
 ButtonGroup::~ButtonGroup() {
-    // An interrupt button still armed must not keep the group as its owner.
+    // Neither an interrupt button still armed nor a lent narration may keep
+    // the group as its owner.
     if (interrupt_ != nullptr && interrupt_owner_.has_value()) interrupt_->SetOwner(*interrupt_owner_);
     DropNarration();
 }
 
 void ButtonGroup::DropNarration() {
-    if (narration_owned_ && holder_ == nullptr) narration_.Delete();
+    if (narration_owned_) {
+        if (holder_ == nullptr) narration_.Delete();
+    } else {
+        narration_loan_.End(narration_, this);
+    }
     narration_ = MediaParts();
     narration_owned_ = false;
 }
@@ -35,6 +40,7 @@ void ButtonGroup::SetNarration(std::optional<std::string_view> name, int16_t kin
 void ButtonGroup::SetNarrationProxy(ActorLink* proxy, int16_t kind) {
     DropNarration();
     narration_ = MediaParts::Of(proxy, kind);
+    narration_loan_ = MediaLoan::Of(narration_);
 }
 
 void ButtonGroup::GoToScreen(const std::string& name) {

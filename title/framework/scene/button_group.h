@@ -41,7 +41,7 @@ public:
     static constexpr ProxyKind Kind() { return ProxyKind::kHotspot; }
 
     void SetNarration(std::optional<std::string_view> name, int16_t kind);
-    // Not owned.
+    // Lent, not owned: the group is its owner only while it has it.
     void SetNarrationProxy(ActorLink* proxy, int16_t kind);
     void SetNarrationListener(MediaListener* listener) { listener_ = listener; }
 
@@ -112,6 +112,8 @@ public:
 
 private:
     void ForEachMember(const std::function<void(Button&)>& action);
+    // The old narration goes: deleted when the group made it without a
+    // holder, given back when it was lent.
     void DropNarration();
 
     ShortPtrList<Button> members_;
@@ -123,6 +125,7 @@ private:
     MediaListener* listener_ = nullptr;
     std::string narration_name_;
     MediaParts narration_;
+    MediaLoan narration_loan_;
     ActorProxy* interrupt_;
     bool narrate_once_ = true;
     bool narrated_ = false;

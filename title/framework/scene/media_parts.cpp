@@ -23,17 +23,22 @@ MediaParts PartsOf(Proxy* proxy, ProxyKind kind) {
 
 }  // namespace
 
-MediaParts MediaParts::Make(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder,
-                            bool image_allowed) {
+MediaParts MediaParts::Make(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder) {
     switch (static_cast<ProxyKind>(kind)) {
         case ProxyKind::kSound: return PartsOf(new SoundProxy(name, owner, holder), ProxyKind::kSound);
         case ProxyKind::kSpriteMovie:
             return PartsOf(new SpriteProxy(name, owner, holder), ProxyKind::kSpriteMovie);
         case ProxyKind::kStreamMovie:
             return PartsOf(new MovieProxy(name, owner, holder), ProxyKind::kStreamMovie);
-        case ProxyKind::kImage:
-            if (image_allowed) return PartsOf(new ImageProxy(name, owner, holder), ProxyKind::kImage);
-            return {};
+        default: return {};
+    }
+}
+
+MediaParts MediaParts::MakeRollover(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder) {
+    switch (static_cast<ProxyKind>(kind)) {
+        case ProxyKind::kImage: return PartsOf(new ImageProxy(name, owner, holder), ProxyKind::kImage);
+        case ProxyKind::kSpriteMovie:
+        case ProxyKind::kStreamMovie: return Make(kind, name, owner, holder);
         default: return {};
     }
 }
@@ -98,6 +103,16 @@ void MediaParts::Rewind() const {
 void MediaParts::Delete() {
     delete child;
     *this = MediaParts();
+}
+
+MediaLoan MediaLoan::Of(const MediaParts& media) {
+    if (!media.IsSet()) return {};
+    return MediaLoan{media.Owner(), media.link->Watch()};
+}
+
+void MediaLoan::End(const MediaParts& media, const EventTarget* borrower) {
+    if (!alive.expired() && media.IsSet() && media.Owner() == borrower) media.SetOwner(owner);
+    *this = MediaLoan();
 }
 
 }  // namespace vardo

@@ -6,6 +6,7 @@
 // (none for a sound).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -32,10 +33,12 @@ public:
 };
 
 struct MediaParts {
-    // A proxy of the kind (19 sound, 20 sprite, 21 movie, and 13 image when
-    // allowed) made with the owner in the holder; empty for another kind.
-    static MediaParts Make(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder,
-                           bool image_allowed = false);
+    // A proxy of the kind (19 sound, 20 sprite, 21 movie) made with the
+    // owner in the holder; empty for another kind.
+    static MediaParts Make(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder);
+    // The same for a rollover, whose kinds are 13 image, 20 sprite and 21
+    // movie.
+    static MediaParts MakeRollover(int16_t kind, std::string_view name, EventTarget* owner, ContextHolder* holder);
     // The parts of a proxy handed in, of the kind given; empty for none.
     static MediaParts Of(ActorLink* proxy, int16_t kind);
 
@@ -65,6 +68,23 @@ struct MediaParts {
     MediaControl* media = nullptr;   // none for an image
     ActorProxy* visual = nullptr;    // none for a sound
     ContextChild* child = nullptr;   // for deletion
+};
+
+// Media lent to a borrower that becomes their owner while it uses them (a
+// button's click media, a group's narration): the owner they had when they
+// were handed over, given back when the borrower lets them go, so that their
+// events never reach a borrower that has gone. Media made after the
+// borrower in its holder may go first; they are watched for it.
+struct MediaLoan {
+    // Notes the media's owner now; an empty loan for no media.
+    static MediaLoan Of(const MediaParts& media);
+    // The noted owner on both parts, while the media live and the borrower
+    // is still their owner (another borrower may have them now); the loan
+    // is over.
+    void End(const MediaParts& media, const EventTarget* borrower);
+
+    EventTarget* owner = nullptr;
+    std::weak_ptr<const void> alive;
 };
 
 }  // namespace vardo

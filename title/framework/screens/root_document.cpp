@@ -199,9 +199,7 @@ void RootDocument::FadeInStep() {
 }
 
 void RootDocument::StepTransition() {
-    SpriteProxy* sprite = RunningTransitionSprite();
-    if (sprite == nullptr) return;
-    sprite->StepForward(true);
+    if (SpriteProxy* sprite = RunningTransitionSprite()) sprite->StepForward(true);
     SceneLayer::RedrawAll();
 }
 

@@ -92,7 +92,8 @@ public:
 
     // The running transition's sprite one frame on (back to the first after
     // the last), and the whole stage redrawn at once: for the lengthy work of
-    // a screen, so that the animation keeps moving. Nothing without one.
+    // a screen, so that the animation keeps moving. Without a transition
+    // running the stage is still redrawn.
     void StepTransition();
 
     ScreenBase* CurrentScreen() const { return screen_.get(); }

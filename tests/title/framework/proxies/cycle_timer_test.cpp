@@ -175,5 +175,33 @@ TEST_F(CycleTimerTest, TheQueueRunsEachActionAtItsTimeInOrder) {
     EXPECT_EQ(queue.Size(), 0u);
 }
 
+TEST_F(CycleTimerTest, AnEntryAddedToARunningQueueRunsOnceAtItsTimeAndNothingRunsTwice) {
+    TimedActionQueue queue(nullptr);
+    const auto note = [this](std::string what) { return [this, what] { host_.Note(what); }; };
+    queue.Add(1.0, note("A"));
+    queue.Add(5.0, note("B"));
+    queue.Start();
+    EXPECT_EQ(Run({2.0}), (Lines{"A"}));
+    // Earlier than A, which has run: due already, it runs on the next pass.
+    queue.Add(0.5, note("C"));
+    EXPECT_EQ(Run({0.0}), (Lines{"C"}));
+    // Before B, still to come: the timer is set for it, not for B.
+    queue.Add(3.0, note("D"));
+    EXPECT_EQ(Run({0.5, 0.5}), (Lines{"D"}));
+    EXPECT_EQ(Run({2.0}), (Lines{"B"}));
+    // After every entry ran, a new one still runs at its time.
+    queue.Add(6.0, note("E"));
+    EXPECT_EQ(Run({0.5, 0.5}), (Lines{"E"}));
+    EXPECT_TRUE(Run({5.0}).empty());
+
+    // A new Start runs every entry again, in order of due time.
+    queue.Start();
+    EXPECT_EQ(Run({0.5, 0.5, 2.0, 2.0, 1.0}), (Lines{"C", "A", "D", "B", "E"}));
+    // Stopped, an added entry waits for the next Start.
+    queue.Stop();
+    queue.Add(0.0, note("F"));
+    EXPECT_TRUE(Run({1.0}).empty());
+}
+
 }  // namespace
 }  // namespace vardo

@@ -266,14 +266,18 @@ TEST_F(ProxyKindsTest, ATimerProxyOverTheRealTimerActor) {
     ASSERT_NE(actor, nullptr);
     actor->Activate();
     StartWatchingTimer timer("tmr_real", &owner_, nullptr);
-    // Without cues the actor ends as soon as it starts.
-    timer.SetRepeatCount(3);
-    timer.Play();
-    EXPECT_TRUE(timer.playing_at_start);
-    EXPECT_FALSE(timer.IsPlaying());
-    // It is played twice: the end of the second comes inside its restart.
-    EXPECT_EQ(host_.TakeLog(), (Lines{"owner <- 1 from tmr_real (0)", "owner <- 1 from tmr_real (0)",
-                                      "owner <- 3 from tmr_real (1000)"}));
+    // Without cues the actor ends as soon as it starts, each end inside the
+    // restart before it: a count of n still plays it n times.
+    for (const int32_t count : {1, 2, 3, 5}) {
+        SCOPED_TRACE(count);
+        timer.SetRepeatCount(count);
+        timer.Play();
+        EXPECT_TRUE(timer.playing_at_start);
+        EXPECT_FALSE(timer.IsPlaying());
+        Lines expected(static_cast<size_t>(count), "owner <- 1 from tmr_real (0)");
+        expected.push_back("owner <- 3 from tmr_real (1000)");
+        EXPECT_EQ(host_.TakeLog(), expected);
+    }
     // Repeated for ever, it cannot run: its end goes to the owner rather
     // than restarting it without end.
     timer.SetRepeatCount(TimerProxy::kRepeatForEver);

@@ -1,10 +1,12 @@
 // Button groups: the narration and the preview, the interrupt button, the
-// member list and its cursor, and the activation modes.
+// member list and its cursor, the activation modes, what the members' and
+// the group's flags do step by step, and a lent narration.
 #include "title/framework/scene/button_group.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "title/framework/scene/button.h"
 #include "title/framework/scene/scene_layer.h"
 #include "title/framework/base/title_document.h"
+#include "title/framework/proxies/media_proxies.h"
 #include "title/framework/proxies/visual_proxies.h"
 
 namespace vardo {
@@ -30,6 +33,8 @@ enum MediaClockKind { kClockEnded = 3 };
 
 constexpr int16_t kImage = static_cast<int16_t>(ProxyKind::kImage);
 constexpr int16_t kSound = static_cast<int16_t>(ProxyKind::kSound);
+constexpr int16_t kSprite = static_cast<int16_t>(ProxyKind::kSpriteMovie);
+constexpr int16_t kMovie = static_cast<int16_t>(ProxyKind::kStreamMovie);
 
 class ButtonGroupTest : public ::testing::Test {
 protected:
@@ -47,7 +52,7 @@ protected:
     static TitleTestHost& WithActors(TitleTestHost& host) {
         host.DeclareScreen(kScreen, "scr_8x21");
         for (const char* name : {"hsp_1", "hsp_2", "hsp_3", "img_1", "img_2", "img_3", "snd_1", "snd_2", "snd_3",
-                                 "snd_narr", "hsp_stop"}) {
+                                 "snd_narr", "spr_narr", "mov_narr", "hsp_stop"}) {
             host.AddActor(name, kScreen);
             host.Answer(name, 371, ScriptValue::OfBool(true));
         }
@@ -146,6 +151,38 @@ TEST_F(ButtonGroupTest, ArmingTwiceThenDisarmingGivesTheInterruptButtonItsOwnerB
     EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_) << "disarming twice keeps it";
 }
 
+TEST_F(ButtonGroupTest, ALentNarrationGetsItsOwnerBackWhenTheGroupGoes) {
+    for (const int16_t kind : {kSound, kSprite}) {
+        SCOPED_TRACE(kind);
+        RecordingTarget narration_owner(host_, "narration owner");
+        std::unique_ptr<ActorLink> narration;
+        if (kind == kSound) {
+            narration = std::make_unique<SoundProxy>("snd_narr", &narration_owner, nullptr);
+        } else {
+            narration = std::make_unique<SpriteProxy>("spr_narr", &narration_owner, nullptr);
+        }
+        const MediaParts parts = MediaParts::Of(narration.get(), kind);
+        auto* group = new ButtonGroup(std::nullopt, kSound, nullptr, &screen_, nullptr);
+        group->SetNarrationProxy(narration.get(), kind);
+        group->PlayNarration();
+        EXPECT_EQ(parts.Owner(), group) << "lent while it plays";
+        delete group;
+        EXPECT_EQ(parts.link->Owner(), &narration_owner);
+        EXPECT_EQ(parts.media->Owner(), &narration_owner);
+        host_.ClearLog();
+        host_.MediaClock(*parts.link->BoundActor(), 2.0, kClockEnded);  // AddressSanitizer watches the owner
+        EXPECT_EQ(Sent(), Lines{"narration owner <- 3 from " + parts.link->Name() + " (2000)"});
+    }
+
+    // Replaced by another narration, the lent one goes back.
+    RecordingTarget narration_owner(host_, "narration owner");
+    SoundProxy lent("snd_narr", &narration_owner, nullptr);
+    group_.SetNarrationProxy(&lent, kSound);
+    group_.PlayNarration();
+    group_.SetNarration("snd_narr", kSound);
+    EXPECT_EQ(static_cast<ActorLink&>(lent).Owner(), &narration_owner);
+}
+
 TEST_F(ButtonGroupTest, InsertMemberOnlyWithinTheListAndTheCursorWraps) {
     Button* extra = members_[0];
     group_.InsertMember(extra, -1);
@@ -191,6 +228,123 @@ TEST_F(ButtonGroupTest, SetActivationSetsTheMembersFlagsOfItsMode) {
         EXPECT_EQ(group_.CurrentMember(), members_[1]) << "the cursor stays";
     }
     EXPECT_EQ(group_.Activation(), 1);
+}
+
+// One group of three members (image rollovers img_1..3, click sounds
+// snd_1..3), owned by "screen", its interrupt button hsp_stop; the cursor
+// on the last member added.
+TEST_F(ButtonGroupTest, MembersAndTheGroupDoWhatTheirFlagsSay) {
+    enum class Do { kEnter, kLeave, kDisable, kEnable, kEnableAll, kNarrate, kCursor };
+    struct Step {
+        Do what;
+        int member = 0;  // 1-based
+    };
+    using Configure = std::function<void(ButtonGroup&, const std::vector<Button*>&)>;
+    struct Case {
+        const char* name;
+        bool interrupt_takes_mouse;
+        Configure configure;
+        std::vector<Step> steps;
+        Lines sent;
+    };
+    const Configure nothing = [](ButtonGroup&, const std::vector<Button*>&) {};
+    using enum Do;
+    const Case cases[] = {
+        {"a leave while the interrupt is armed keeps the rollover and forwards nothing", true,
+         [](ButtonGroup&, const std::vector<Button*>& m) { m[0]->SetForwardLeave(true); },
+         {{kEnter, 1}, {kLeave, 1}},
+         {">enter 1", "img_1: 202()", ">leave 1"}},
+        {"a leave while it is not armed hides the rollover and forwards the leave", false,
+         [](ButtonGroup&, const std::vector<Button*>& m) { m[0]->SetForwardLeave(true); },
+         {{kEnter, 1}, {kLeave, 1}},
+         {">enter 1", "img_1: 202()", ">leave 1", "img_1: 203()", "screen <- 24 from hsp_1 (0)"}},
+        {"leave-stops-click stops the click media on a leave", false,
+         [](ButtonGroup&, const std::vector<Button*>& m) { m[0]->SetLeaveStopsClick(true); },
+         {{kEnter, 1}, {kLeave, 1}},
+         {">enter 1", "img_1: 202()", ">leave 1", "img_1: 203()", "hsp_stop: 211()", "snd_1: 207()"}},
+        {"play-on-enter plays the click media on the enter without arming the interrupt", false,
+         [](ButtonGroup&, const std::vector<Button*>& m) { m[0]->SetPlayOnEnter(true); },
+         {{kEnter, 1}},
+         {">enter 1", "img_1: 202()", "snd_1: 206()"}},
+        {"DisableMouse disarms, stops the click media and hides the rollover", false, nothing,
+         {{kDisable, 1}},
+         {">disable 1", "hsp_stop: 211()", "snd_1: 207()", "img_1: 203()", "hsp_1: 211()"}},
+        {"EnableMouse shows the rollover only with keep-rollover", false,
+         [](ButtonGroup&, const std::vector<Button*>& m) { m[0]->SetKeepRollover(true); },
+         {{kEnable, 1}, {kEnable, 2}},
+         {">enable 1", "hsp_1: 210()", "img_1: 202()", ">enable 2", "hsp_2: 210()"}},
+        {"in activation mode 1 an enter first ends every member's click media and rollover, from the cursor", false,
+         [](ButtonGroup& g, const std::vector<Button*>&) { g.SetActivation(1); },
+         {{kEnter, 2}},
+         {">enter 2", "snd_3: 207()", "snd_1: 207()", "snd_2: 207()", "img_3: 203()", "img_1: 203()", "img_2: 203()",
+          "screen <- 23 from hsp_2 (0)", "img_2: 202()", "snd_2: 206()"}},
+        {"in activation mode 2 an enter only goes on to the owner", false,
+         [](ButtonGroup& g, const std::vector<Button*>&) { g.SetActivation(2); },
+         {{kEnter, 2}},
+         {">enter 2", "screen <- 23 from hsp_2 (0)", "img_2: 202()", "snd_2: 206()"}},
+        {"a sprite narration is rewound, shown and played", false,
+         [](ButtonGroup& g, const std::vector<Button*>&) { g.SetNarration("spr_narr", kSprite); },
+         {{kNarrate}},
+         {">narrate", "hsp_stop: 210()", "spr_narr: 219()", "spr_narr: 202()", "spr_narr: 206()"}},
+        {"a movie narration is shown and played", false,
+         [](ButtonGroup& g, const std::vector<Button*>&) { g.SetNarration("mov_narr", kMovie); },
+         {{kNarrate}},
+         {">narrate", "hsp_stop: 210()", "mov_narr: 202()", "mov_narr: 206()"}},
+        {"a walk over the members starts at the cursor and leaves it there", false,
+         [](ButtonGroup& g, const std::vector<Button*>& m) { g.FindMember(m[1]); },
+         {{kEnableAll}, {kCursor}},
+         {">enable all", "hsp_2: 210()", "hsp_3: 210()", "hsp_1: 210()", ">cursor hsp_2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.Answer("hsp_stop", 371, ScriptValue::OfBool(c.interrupt_takes_mouse));
+        RecordingTarget screen(host_, "screen");
+        ContextHolder holder("scr_8x21");
+        auto* interrupt = new HotspotProxy("hsp_stop", &interrupt_owner_, &holder);
+        auto* group = new ButtonGroup(std::nullopt, kSound, interrupt, &screen, &holder);
+        std::vector<Button*> members;
+        for (int i = 1; i <= kMembers; ++i) {
+            const std::string n = std::to_string(i);
+            members.push_back(new Button("hsp_" + n, "img_" + n, "snd_" + n, ButtonSpec{group, &holder, kSound, kImage},
+                                         std::unique_ptr<MemberCallback>(), nullptr, std::nullopt));
+            group->AddMember(members.back());
+        }
+        c.configure(*group, members);
+        host_.ClearLog();
+        for (const Step& step : c.steps) {
+            Button* member = step.member > 0 ? members[static_cast<size_t>(step.member - 1)] : nullptr;
+            const std::string n = std::to_string(step.member);
+            switch (step.what) {
+                case kEnter:
+                    host_.Note(">enter " + n);
+                    host_.Mouse(kMouseEnteredActor, &Actor(("hsp_" + n).c_str()));
+                    break;
+                case kLeave:
+                    host_.Note(">leave " + n);
+                    host_.Mouse(kMouseLeftActor, &Actor(("hsp_" + n).c_str()));
+                    break;
+                case kDisable:
+                    host_.Note(">disable " + n);
+                    member->DisableMouse();
+                    break;
+                case kEnable:
+                    host_.Note(">enable " + n);
+                    member->EnableMouse();
+                    break;
+                case kEnableAll:
+                    host_.Note(">enable all");
+                    group->EnableAll();
+                    break;
+                case kNarrate:
+                    host_.Note(">narrate");
+                    group->PlayNarration();
+                    break;
+                case kCursor: host_.Note(">cursor " + group->CurrentMember()->Record().name); break;
+            }
+        }
+        EXPECT_EQ(Sent(), c.sent);
+    }
+    host_.Answer("hsp_stop", 371, ScriptValue::OfBool(true));
 }
 
 }  // namespace

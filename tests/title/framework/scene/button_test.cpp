@@ -1,6 +1,7 @@
 // Buttons: when the action runs and what each step sends, across rollover,
 // clip, action and pressed-image configurations; entering while the click
-// media plays, keep-rollover, hotkeys, Show and Hide, and the lent clip.
+// media plays, keep-rollover, hotkeys, Show and Hide, the lent clip and
+// click media, the rollover's kinds, and the screen link.
 #include "title/framework/scene/button.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,80 @@ TEST_F(ButtonTest, AClipMadeAfterTheButtonMayGoFirstWhileTheButtonHoldsIt) {
     host_.ClearLog();
     host_.Mouse(kMouseDown, &Actor("hsp_go"));
     EXPECT_EQ(Sent(), Lines{"action"});
+}
+
+TEST_F(ButtonTest, LentClickMediaGetsItsOwnerBackWhenTheButtonGoes) {
+    struct Case {
+        const char* media;
+        int16_t kind;
+    };
+    const Case cases[] = {{"snd_click", kSound}, {"spr_click", kSprite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.media);
+        RecordingTarget media_owner(host_, "media owner");
+        std::unique_ptr<ActorLink> media;
+        if (c.kind == kSound) {
+            media = std::make_unique<SoundProxy>(c.media, &media_owner, nullptr);
+        } else {
+            media = std::make_unique<SpriteProxy>(c.media, &media_owner, nullptr);
+        }
+        const MediaParts parts = MediaParts::Of(media.get(), c.kind);
+        auto* button = new Button("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, &holder_, kSound, kImage},
+                                  Action(), nullptr, std::nullopt);
+        button->SetClickMediaProxy(media.get(), c.kind);
+        ASSERT_TRUE(button->PlayClickMedia());
+        EXPECT_EQ(parts.Owner(), button) << "lent while it plays";
+        delete button;
+        EXPECT_EQ(parts.link->Owner(), &media_owner);
+        EXPECT_EQ(parts.media->Owner(), &media_owner);
+        host_.ClearLog();
+        host_.MediaClock(Actor(c.media), 1.0, kClockEnded);  // AddressSanitizer watches the owner
+        EXPECT_EQ(Sent(), Lines{"media owner <- 3 from " + std::string(c.media) + " (1000)"});
+    }
+
+    // Handed on to another button, the first borrower's media goes back.
+    RecordingTarget media_owner(host_, "media owner");
+    SoundProxy first("snd_click", &media_owner, nullptr);
+    SoundProxy second("spr_click", &media_owner, nullptr);
+    Button button("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, &holder_, kSound, kImage}, Action(),
+                  nullptr, std::nullopt);
+    button.SetClickMediaProxy(&first, kSound);
+    button.PlayClickMedia();
+    button.SetClickMediaProxy(&second, kSound);
+    EXPECT_EQ(static_cast<ActorLink&>(first).Owner(), &media_owner);
+
+    // Lent media made after the button in its holder go first: the button
+    // must not touch them when it goes.
+    auto* holder = new ContextHolder("scr_8x21");
+    auto* later = new Button("hsp_go", std::nullopt, std::nullopt, ButtonSpec{&owner_, holder, kSound, kImage},
+                             Action(), nullptr, std::nullopt);
+    later->SetClickMediaProxy(new SoundProxy("snd_click", &media_owner, holder), kSound);
+    later->PlayClickMedia();
+    delete holder;  // AddressSanitizer watches the button's last look at its media
+}
+
+TEST_F(ButtonTest, ARolloverOfAKindOtherThanAnImageASpriteOrAMovieMakesNoMedia) {
+    for (const int16_t kind : {kSound, static_cast<int16_t>(ProxyKind::kTimer), static_cast<int16_t>(0)}) {
+        SCOPED_TRACE(kind);
+        ContextHolder holder("scr_8x21");
+        Button button("hsp_go", "snd_click", std::nullopt, ButtonSpec{&owner_, &holder, kSound, kind}, Action(),
+                      nullptr, std::nullopt);
+        EXPECT_FALSE(button.HasRollover());
+        EXPECT_FALSE(button.Rollover().IsSet());
+        EXPECT_EQ(Actor("snd_click").Proxy(), nullptr) << "nothing is bound to the name";
+        EXPECT_EQ(holder.ChildCount(), 1U) << "the button alone";
+    }
+}
+
+TEST_F(ButtonTest, AScreenLinkWithoutAHolderFreesItsRolloverImage) {
+    SceneLayer screen("scr_8x21", document_);
+    auto* link = new ScreenLinkHotspot("hsp_go", &screen, nullptr, "img_roll", "scr_8x41");
+    ASSERT_NE(Actor("img_roll").Proxy(), nullptr);
+    delete link;
+    EXPECT_EQ(Actor("img_roll").Proxy(), nullptr) << "the rollover went with the hotspot";
+    host_.ClearLog();
+    host_.Mouse(kMouseDown, &Actor("img_roll"));  // AddressSanitizer watches the owner
+    EXPECT_EQ(Sent(), Lines{});
 }
 
 TEST_F(ButtonTest, AScreenLinkShowsItsRolloverAndGoesToItsScreenOnAPressOrItsKey) {

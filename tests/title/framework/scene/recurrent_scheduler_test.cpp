@@ -40,6 +40,14 @@ protected:
     void EndCurrent(RecurrentScheduler& scheduler) {
         host_.MediaClock(*scheduler.CurrentItem()->link->BoundActor(), 1.0, kClockEnded);
     }
+    // The log without the draws of the shuffle.
+    Lines Sent() {
+        Lines sent;
+        for (std::string& line : host_.TakeLog()) {
+            if (!line.starts_with("built-in ")) sent.push_back(std::move(line));
+        }
+        return sent;
+    }
     // The names of the actors told to play (206), in order.
     std::vector<std::string> Played() {
         std::vector<std::string> played;
@@ -135,6 +143,55 @@ TEST_F(RecurrentSchedulerTest, AnItemThatEndsAfterItsSchedulerWasDeletedGoesNowh
     host_.ClearLog();
     host_.MediaClock(*host_.FindActor("snd_a"), 1.0, kClockEnded);  // AddressSanitizer watches the owner
     EXPECT_EQ(host_.TakeLog(), Lines{});
+}
+
+TEST_F(RecurrentSchedulerTest, AnItemAndItsCompanionAroundAPlayAnEndAndAStop) {
+    enum class Then { kEnds, kStop };
+    struct Case {
+        const char* name;
+        int16_t kind;
+        const char* actor;
+        bool show;
+        bool hide_companion;
+        Then then;
+        Lines played;  // at the tick that plays the item
+        Lines after;
+    };
+    const Case cases[] = {
+        {"a shown sprite with its companion hidden ends, rewound", 20, "spr_b", true, true, Then::kEnds,
+         {"img_companion: 203()", "spr_b: 202()", "spr_b: 206()"},
+         {"img_companion: 202()", "spr_b: 203()", "spr_b: 219()", "tmr_8x00_Recurrents: 206()"}},
+        {"a sprite not shown still rewinds at its end", 20, "spr_b", false, false, Then::kEnds,
+         {"spr_b: 206()"}, {"spr_b: 219()", "tmr_8x00_Recurrents: 206()"}},
+        {"a shown movie ends without a rewind", 21, "mov_c", true, false, Then::kEnds,
+         {"mov_c: 202()", "mov_c: 206()"}, {"mov_c: 203()", "tmr_8x00_Recurrents: 206()"}},
+        {"Stop stops the timer and the shown movie and gives the companion back", 21, "mov_c", true, true,
+         Then::kStop, {"img_companion: 203()", "mov_c: 202()", "mov_c: 206()"},
+         {"tmr_8x00_Recurrents: 207()", "mov_c: 207()", "mov_c: 203()", "img_companion: 202()"}},
+        {"Stop stops a sound and gives the companion back", 19, "snd_a", true, true, Then::kStop,
+         {"img_companion: 203()", "snd_a: 206()"},
+         {"tmr_8x00_Recurrents: 207()", "snd_a: 207()", "img_companion: 202()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContextHolder holder("scr_8x21");
+        ImageProxy companion("img_companion", &owner_, nullptr);
+        RecurrentScheduler scheduler("tmr_8x00_Recurrents", &owner_, &holder, chance_);
+        scheduler.AddItem(c.kind, c.actor, c.show, &companion, c.hide_companion, false);
+        scheduler.SetLevel(3);  // every tick plays one
+        host_.ClearLog();
+        Tick(scheduler);
+        ASSERT_NE(scheduler.CurrentItem(), nullptr);
+        Lines played{"tmr_8x00_Recurrents: 207()"};  // the timer waits while the item plays
+        played.insert(played.end(), c.played.begin(), c.played.end());
+        EXPECT_EQ(Sent(), played);
+        if (c.then == Then::kEnds) {
+            EndCurrent(scheduler);
+        } else {
+            scheduler.Stop();
+        }
+        EXPECT_EQ(Sent(), c.after);
+    }
 }
 
 }  // namespace

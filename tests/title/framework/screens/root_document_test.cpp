@@ -358,16 +358,17 @@ TEST_F(TransitionTest, EachAnimationCoversTheSwitchAndUncoversTheNewScreenStepBy
     }
 }
 
-TEST_F(TransitionTest, AStepMovesTheRunningAnimationOnAFrameAndRedrawsTheStage) {
+TEST_F(TransitionTest, AStepMovesTheRunningAnimationOnAFrameAndAlwaysRedrawsTheStage) {
     const StageRefresher refresher;
     RootDocument document(factory_);
     host_.SendActorEvent(*host_.FindActor("scr_8xb1"), kContextEntered);
     host_.Router().Root().InvalidateAll();
     host_.ClearLog();
-    // Nothing without a transition.
+    // Without a transition no sprite moves, but the stage is still redrawn.
     document.StepTransition();
     EXPECT_EQ(host_.TakeLog(), Lines{});
-    EXPECT_TRUE(refresher.HasDirty());
+    EXPECT_FALSE(refresher.HasDirty());
+    host_.Router().Root().InvalidateAll();
 
     document.SetTransitionMode(RootDocument::kArch);
     document.StepTransition();

@@ -161,6 +161,79 @@ TEST_F(ScreenBaseTest, AClickThatStopsABlockingMovieGoesOn) {
     EXPECT_EQ(screen_->OverlayState(), ScreenBase::Overlay::kBlockingClip);
 }
 
+TEST_F(ScreenBaseTest, TheOverlayAnswersForItsStateAndTheEventsSource) {
+    enum class Overlaid { kNothing, kHelp, kSound, kMovie };
+    enum class From { kOther, kSound, kMovie };
+    using O = ScreenBase::Overlay;
+    struct Case {
+        const char* name;
+        Overlaid overlaid;
+        TitleEvent event;
+        From from;
+        bool clip_plays;
+        bool answer;
+        O after;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"idle, nothing is the overlay's", Overlaid::kNothing, TitleEvent::kMediaStopped, From::kOther, false, false,
+         O::kIdle, {}},
+        {"help takes every event", Overlaid::kHelp, TitleEvent::kMediaStopped, From::kOther, false, true, O::kHelpShown,
+         {}},
+        {"a click hides the help", Overlaid::kHelp, TitleEvent::kMouseDown, From::kOther, false, true, O::kIdle,
+         {"hide help from img_8x21_a"}},
+        {"a blocking sound takes other sources' events", Overlaid::kSound, TitleEvent::kMediaStopped, From::kOther,
+         false, true, O::kBlockingClip, {}},
+        {"a blocking movie takes other sources' events", Overlaid::kMovie, TitleEvent::kMediaEnded, From::kOther, false,
+         true, O::kBlockingClip, {}},
+        {"the sound's event while it still plays goes on", Overlaid::kSound, TitleEvent::kMediaStopped, From::kSound,
+         true, false, O::kBlockingClip, {"snd_8x21_talk: 372()"}},
+        {"the sound's stop ends the blocking clip and is taken", Overlaid::kSound, TitleEvent::kMediaStopped,
+         From::kSound, false, true, O::kIdle,
+         {"snd_8x21_talk: 372()", "hsp_8x00_ScreenInterruptCover: 211()",
+          "blocking clip ended 7 from snd_8x21_talk (0)"}},
+        {"the movie's end ends the blocking clip and goes on", Overlaid::kMovie, TitleEvent::kMediaEnded, From::kMovie,
+         false, false, O::kIdle,
+         {"mov_8x21_clip: 372()", "hsp_8x00_ScreenInterruptCover: 211()",
+          "blocking clip ended 3 from mov_8x21_clip (0)"}},
+        {"a click stops the blocking sound and is taken", Overlaid::kSound, TitleEvent::kMouseDown, From::kOther, false,
+         true, O::kBlockingClip, {"snd_8x21_talk: 207()"}},
+        {"a click with only a blocking movie stops it and goes on", Overlaid::kMovie, TitleEvent::kMouseDown,
+         From::kOther, false, false, O::kBlockingClip, {"mov_8x21_clip: 207()"}},
+    };
+    auto* sound = new SoundProxy("snd_8x21_talk", screen_, Holder());
+    auto* movie = new MovieProxy("mov_8x21_clip", screen_, Holder());
+    auto* other = new ImageProxy("img_8x21_a", screen_, Holder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        switch (c.overlaid) {
+            case Overlaid::kNothing: break;
+            case Overlaid::kHelp: screen_->ToggleHelp(); break;
+            case Overlaid::kSound: screen_->PlayBlockingSound(sound, nullptr); break;
+            case Overlaid::kMovie: screen_->PlayBlockingMovie(movie, nullptr); break;
+        }
+        const ScriptValue plays = c.clip_plays ? ScriptValue::OfBool(1) : ScriptValue();
+        host_.Answer("snd_8x21_talk", method_ids::kIsPlaying, plays);
+        host_.Answer("mov_8x21_clip", method_ids::kIsPlaying, plays);
+        host_.ClearLog();
+        const NameRecord& source =
+            c.from == From::kSound ? sound->Record() : c.from == From::kMovie ? movie->Record() : other->Record();
+        EXPECT_EQ(screen_->OnOverlayEvent(c.event, &source, 0), c.answer);
+        EXPECT_EQ(screen_->OverlayState(), c.after);
+        EXPECT_EQ(host_.TakeLog(), c.sent);
+
+        // Back to idle for the next case.
+        host_.Answer("snd_8x21_talk", method_ids::kIsPlaying, ScriptValue());
+        host_.Answer("mov_8x21_clip", method_ids::kIsPlaying, ScriptValue());
+        if (screen_->OverlayState() == O::kHelpShown) screen_->ToggleHelp();
+        if (screen_->OverlayState() == O::kBlockingClip) {
+            const NameRecord& clip = c.overlaid == Overlaid::kSound ? sound->Record() : movie->Record();
+            screen_->OnOverlayEvent(TitleEvent::kMediaStopped, &clip, 0);
+        }
+        ASSERT_EQ(screen_->OverlayState(), O::kIdle);
+    }
+}
+
 TEST_F(ScreenBaseTest, HelpTogglesExceptDuringABlockingClip) {
     EXPECT_TRUE(screen_->DoCommand(2));
     EXPECT_EQ(screen_->OverlayState(), ScreenBase::Overlay::kHelpShown);
