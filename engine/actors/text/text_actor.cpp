@@ -296,8 +296,10 @@ void TextActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t a
             TitleDictionary* dictionary = TitleDictionary::Instance();
             const String escape = args.At(0).GetString();
             AddFontEscape(escape, dictionary != nullptr ? dictionary->GetActor(args.At(1).GetActorId()) : nullptr);
-            // The escape becomes the whole text, as titles have always had it.
+            // The escape becomes the whole text, as titles have always had it,
+            // with no new layout; a caret past its end would lose the next key.
             text_ = escape;
+            caret_ = std::min(caret_, text_.Length());
             return;
         }
         default: HotspotActor::HandleMethod(method_id, result, argument_count, arguments);

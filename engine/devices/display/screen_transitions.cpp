@@ -96,16 +96,20 @@ private:
         const double start = Display::Now();
         const double end = start + duration_;
         double previous = start;
-        // At least a pixel (a pair in a split) a step, so a clock that does
-        // not move still ends.
+        // Steps follow the time; only while the clock stands still does each
+        // step reveal a pixel (a pair in a split) more, so that it still ends.
         const int32_t least = split ? 2 : 1;
-        int32_t revealed = -least;
+        int32_t revealed = 0;
+        bool clock_stood = false;
         for (;;) {
             const double f = Progress(previous - start);
-            revealed = std::max(split ? 2 * Nearest(f * total * 0.5) : Nearest(f * total), revealed + least);
+            const int32_t by_time = split ? 2 * Nearest(f * total * 0.5) : Nearest(f * total);
+            revealed = std::max(by_time, clock_stood ? revealed + least : revealed);
             ShowRevealed(id, split ? revealed / 2 : revealed);
             EndStep();
-            previous = Display::Now();
+            const double now = Display::Now();
+            clock_stood = now <= previous;
+            previous = now;
             if (revealed >= total || previous >= end) return;
         }
     }
@@ -201,11 +205,12 @@ private:
         const double start = Display::Now();
         const double end = start + duration_;
         double time = start;
-        // At least a pixel of radius a step, so a clock that does not move
-        // still ends.
-        double f = -1.0 / largest;
+        // Steps follow the time; only while the clock stands still does each
+        // step grow by a pixel of radius, so that it still ends.
+        double f = 0.0;
+        bool clock_stood = false;
         do {
-            f = std::max(Progress(time - start), std::min(f + 1.0 / largest, 1.0));
+            f = std::max(Progress(time - start), clock_stood ? std::min(f + 1.0 / largest, 1.0) : f);
             const double towards = id == 327 ? f : 1.0 - f;
             const Point at(SaturatingToInt(middle.x - (middle.x - double(centre.x)) * towards),
                            SaturatingToInt(middle.y - (middle.y - double(centre.y)) * towards));
@@ -217,7 +222,9 @@ private:
                 ShowRegion(Circle(at, Nearest(f * largest)));
             }
             EndStep();
-            time = Display::Now();
+            const double now = Display::Now();
+            clock_stood = now <= time;
+            time = now;
         } while (time < end && f < 1.0);
     }
 

@@ -121,14 +121,15 @@ void DrawBitmapMasked(Point position, Point offset, const Bitmap& base, const Bi
     const PictureSource base_source = PictureSource::Of(base);
     const PictureSource overlay_source = PictureSource::Of(overlay);
     const Point at = target.position;
+    const Rect both = MaskedPictureRect(at, offset, base_source.info, overlay_source.info);
     if (base_type == BitmapType::kRunLength) {
-        ForEachClip(PictureRect(at, base.Width(), base.Height()), target.clips, [&](const Rect& clip) {
+        ForEachClip(both, target.clips, [&](const Rect& clip) {
             MergeRunLength(target.pixels, at, offset, base_source, overlay_source, clip);
         });
         return;
     }
     const bool keyed = base_type == BitmapType::kKeyed;
-    ForEachClip(PictureRect(at, overlay.Width(), overlay.Height()), target.clips, [&](const Rect& clip) {
+    ForEachClip(both, target.clips, [&](const Rect& clip) {
         if (keyed) {
             MergeKeyed(target.pixels, at, offset, base_source, overlay_source, clip);
         } else {

@@ -50,7 +50,10 @@ void DrawBitmap(Point position, const Bitmap& source, double opacity, DrawContex
 // destination stays; elsewhere the base shows, with two exceptions for a raw
 // or keyed base: only the overlay's code-2 skips show it, and a keyed base's
 // colour 0 keeps the destination. A base pixel outside the base picture
-// keeps the destination. The opacity plays no part.
+// keeps the destination. A skip that moves down passes the rest of its row
+// only to the overlay's width, and the clip rule's rectangle holds both
+// pictures, so every clip shows its part of the same picture. The opacity
+// plays no part.
 void DrawBitmapMasked(Point position, Point offset, const Bitmap& base, const Bitmap& overlay, double opacity,
                       DrawContext* context, Bitmap* destination);
 

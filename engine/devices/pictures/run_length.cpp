@@ -175,7 +175,8 @@ struct AddPixels {
 //   visit.Skip(y, x0, x1, code) for the pixels a skip passes over.
 // A skip that moves down passes over the rest of its row, the rows between
 // and its last row up to where it lands; rows start at the position's column
-// and have no end. Every read stays inside the overlay's bytes.
+// and end at the overlay's width, whatever the clip. Every read stays inside
+// the overlay's bytes.
 template <typename Visitor>
 void WalkOverlay(Point position, const PictureSource& overlay, const Rect& area, Visitor& visit) {
     if (area.IsEmpty()) return;
@@ -184,6 +185,7 @@ void WalkOverlay(Point position, const PictureSource& overlay, const Rect& area,
     const int64_t top = area.y;
     const int64_t bottom = area.Bottom();
     const int64_t row_start = position.x;
+    const int64_t row_end = row_start + std::max(overlay.info.width, 0);
     // The part of [from, to) of the row inside the area, if any.
     auto clipped = [&](int64_t row, int64_t& from, int64_t& to) {
         from = std::max(from, left);
@@ -209,10 +211,10 @@ void WalkOverlay(Point position, const PictureSource& overlay, const Rect& area,
             if (code.dy == 0) {
                 skip_span(row, column, column + code.dx, code.value);
             } else {
-                skip_span(row, column, right, code.value);
+                skip_span(row, column, row_end, code.value);
                 const int64_t last_full = std::min(row + code.dy - 1, bottom - 1);
                 for (int64_t passed = std::max(row + 1, top); passed <= last_full; ++passed) {
-                    skip_span(passed, row_start, right, code.value);
+                    skip_span(passed, row_start, row_end, code.value);
                 }
                 skip_span(row + code.dy, row_start, column + code.dx, code.value);
             }

@@ -18,8 +18,9 @@ constexpr double kSelectText = 0;
 constexpr double kSelectLength = 1;
 constexpr double kSelectLineCount = 2;
 
-// A character as the key map knows it: its 8-bit code. Sign-extending it
-// would make every character above 127 miss its key-map entry.
+// A character as the text actor knows it: its code 0 to 255, the code its
+// font and key map hold and typed keys carry. Sign-extended, a character
+// above 127 would arrive as a key code from 65408 up and miss its entry.
 ScriptValue CharacterValue(char character) { return NumberValue(static_cast<uint8_t>(character)); }
 ScriptValue TextValue(std::string_view text) { return ScriptValue::OfString(String(text)); }
 
@@ -95,8 +96,9 @@ void TextProxy::SetCharacterRangeMapped(int32_t first, int32_t last, int32_t map
 }
 
 void TextProxy::SetCharacterRange(char first, char last) {
-    // With two values the actor would map the first character onto the
-    // second; a mapping of 0 keeps each character of the range itself.
+    // Two values would ask the actor to map the first character onto the
+    // second and accept nothing else; a third value of 0 accepts every
+    // character from first to last as itself.
     Send(ids::kTextSetCharacterRange, {CharacterValue(first), CharacterValue(last), NumberValue(0)});
 }
 

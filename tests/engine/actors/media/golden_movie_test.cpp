@@ -102,8 +102,8 @@ protected:
 };
 
 const GoldenFrame kGolden[] = {
-    {"t050", 0x19d07908b61f387dull},
-    {"t150", 0xecc2994c1bc23ce2ull},
+    {"t050", 0x23f1a31750ecc234ull},
+    {"t150", 0xf5fed649c696b3efull},
     {"t250", 0x04a5b765ddda8e24ull},
     {"t350", 0xdea1aa7f6f5e445eull},
     {"ended", 0x0eba4becb4a7653aull},

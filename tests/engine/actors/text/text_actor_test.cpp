@@ -181,6 +181,67 @@ TEST_F(TextActorTest, ARefusedKeyReachesTheHookWithItsTranslationAndAChangeRunsT
     EXPECT_EQ(hook_log.back(), std::to_string(text->Id()) + " 97 0");
 }
 
+// Method 441 makes the escape the whole text without a new layout; a caret
+// left past that shorter text would take the next key nowhere while the
+// handler and the hook still report a change.
+TEST_F(TextActorTest, AfterMethod441TheCaretStaysInTheTextAndTheNextKeyGoesIn) {
+    TextActor* text = AddText(kBox, "abcdef");
+    ASSERT_EQ(text->Caret(), 6);
+    Call(*text, 441, {ScriptValue::OfString("\\q"), ScriptValue::OfActorId(font->Id())});
+    EXPECT_EQ(text->Text().View(), "\\q");
+    EXPECT_EQ(Call(*text, 295).GetFloat(), 2);
+    CountTextEvents(*text);
+    hook_log.clear();
+    Key(*text, 'x');
+    EXPECT_EQ(text->Text().View(), "\\qx");
+    EXPECT_EQ(text->Caret(), 3);
+    EXPECT_EQ(Global(1), 1);
+    EXPECT_EQ(hook_log, std::vector<std::string>{std::to_string(text->Id()) + " 120 0"});
+}
+
+// Ten one-letter lines in a box that shows six (0 to 5 at the top): the
+// first line shown follows the caret wherever it goes, and the caret is
+// drawn inside the box.
+TEST_F(TextActorTest, AMultiLineBoxScrollsToKeepTheCaretInView) {
+    FieldWriter params(kOrder);
+    params.Int16(TextActor::kCaretShownParameter);
+    params.Int16(TextActor::kMaxLengthParameter).Int16(40);
+    TextActor* text = AddText(kBox, "", params);
+    const auto up = [&](int times) {
+        for (int i = 0; i < times; ++i) Key(*text, kKeyUpArrow);
+    };
+    const auto down = [&](int times) {
+        for (int i = 0; i < times; ++i) Key(*text, kKeyDownArrow);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int first_line;
+    };
+    const Step steps[] = {
+        {"a new text puts the caret at its end, on line 9",
+         [&] { Call(*text, 291, {ScriptValue::OfString("a\nb\nc\nd\ne\nf\ng\nh\ni\nj")}); }, 4},
+        {"the caret on line 9's letter", [&] { Call(*text, 296, {Number(18)}); }, 4},
+        {"up to line 4, still shown", [&] { up(5); }, 4},
+        {"up to line 3, above the box", [&] { up(1); }, 3},
+        {"the caret at the start", [&] { Call(*text, 296, {Number(0)}); }, 0},
+        {"down to line 5, still shown", [&] { down(5); }, 0},
+        {"down to line 6, below the box", [&] { down(1); }, 1},
+        {"a key typed on line 6", [&] { Key(*text, 'k'); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(text->FirstVisibleLine(), step.first_line);
+        const platform::RecordedFrame& frame = Redraw();
+        int caret_pixels = 0;
+        for (int32_t y = kBox.y; y < kBox.Bottom(); ++y) {
+            for (int32_t x = kBox.x; x < kBox.Right(); ++x) caret_pixels += frame.IndexAt(x, y) == test_support::kCaretColour;
+        }
+        EXPECT_GT(caret_pixels, 0) << "the caret is drawn";
+    }
+}
+
 TEST_F(TextActorTest, TheKeyTestTakesOnlyMappedKeysUnlessTheMapIsEmpty) {
     TextActor* text = AddText(kBox, "");
     HitResults results;

@@ -303,6 +303,24 @@ TEST_F(ScreenTransitionsTest, WipesSplitsAndIrisesEndOnAClockThatDoesNotMove) {
     }
 }
 
+// Steps far faster than a pixel's worth of time (a fast screen without
+// vsync): on a clock that moves 50 us a step a transition of 30 ms still
+// takes its 600 steps, where a pixel a step would end a wipe after 480, a
+// split after 240 and an iris after 400.
+TEST_F(ScreenTransitionsTest, WipesSplitsAndIrisesTakeTheirTimeWhenStepsComeFast) {
+    screen.KeepFrames(false);
+    constexpr uint64_t kStart = 5'000'000;
+    for (const uint16_t id : {uint16_t{318}, uint16_t{325}, uint16_t{328}}) {
+        platform::SteppingClock fast(kStart, 50);
+        platform::ScopedClock scope(fast);
+        Prepare();
+        Transition(id, 0.03, kPlain);
+        EXPECT_GE(fast.NowMicroseconds() - kStart, 30'000u) << id;
+        EXPECT_NEAR(static_cast<double>(screen.PresentedHashes().size()), 601.0, 2.0) << id;
+        EXPECT_TRUE(ScreenIsTheNewPicture()) << id;
+    }
+}
+
 TEST_F(ScreenTransitionsTest, AnIdThatIsNoTransitionShowsTheFrameAtOnce) {
     display.SetTransitionId(329);
     display.SetTransitionDuration(0.5);

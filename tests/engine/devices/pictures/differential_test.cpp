@@ -128,7 +128,8 @@ Point RandomPosition(Random& random, const Picture& picture) {
                  random.Between(-picture.info.height - 2, kCanvasHeight + 2));
 }
 
-std::vector<Rect> RandomClips(Random& random, Point position, const Picture& picture) {
+// Clips for a picture whose clip rule's rectangle is the one given.
+std::vector<Rect> RandomClips(Random& random, const Rect& picture) {
     std::vector<Rect> clips;
     const int count = random.Between(1, 3);
     for (int i = 0; i < count; ++i) {
@@ -138,7 +139,7 @@ std::vector<Rect> RandomClips(Random& random, Point position, const Picture& pic
     }
     // Now and then one that holds the whole picture, where it can.
     if (random.OneIn(3)) {
-        Rect holding = Rect(position.x - 1, position.y - 1, picture.info.width + 2, picture.info.height + 2);
+        Rect holding = Rect(picture.x - 1, picture.y - 1, picture.width + 2, picture.height + 2);
         holding.Intersect(Rect(0, 0, kCanvasWidth, kCanvasHeight));
         if (!holding.IsEmpty()) clips.insert(clips.begin() + random.Between(0, count), holding);
     }
@@ -173,7 +174,8 @@ TEST(DifferentialTest, DrawPictureMatchesThePlainReference) {
         if (random.OneIn(2)) picture.info.remap = remap.data();
         const double opacity = opacities[random.Between(0, std::size(opacities) - 1)];
         const Point position = RandomPosition(random, picture);
-        const std::vector<Rect> clips = RandomClips(random, position, picture);
+        const std::vector<Rect> clips =
+            RandomClips(random, Rect(position.x, position.y, picture.info.width, picture.info.height));
         Canvas fast = RandomCanvas(random);
         Canvas plain = fast;
         DrawPicture(position, picture.Source(), opacity, fast.Target(), clips);
@@ -192,9 +194,8 @@ TEST(DifferentialTest, MergesMatchThePlainReference) {
         MixSkipCodes(overlay.bytes, random);
         const Point position = RandomPosition(random, overlay);
         const Point offset(random.Between(-6, 6), random.Between(-6, 6));
-        const Picture& sized = base_type == BitmapType::kRunLength ? base : overlay;
-        const std::vector<Rect> clips = RandomClips(random, position, sized);
-        const Rect picture = Rect(position.x, position.y, sized.info.width, sized.info.height);
+        const Rect picture = reference::MaskedRect(position, offset, base, overlay);
+        const std::vector<Rect> clips = RandomClips(random, picture);
         Canvas fast = RandomCanvas(random);
         Canvas plain = fast;
         const PixelTarget target = fast.Target();
@@ -218,11 +219,12 @@ TEST(DifferentialTest, MergesMatchThePlainReference) {
     }
 }
 
-// Through the entry itself, with bitmaps: a keyed base through a run-length overlay.
+// Through the entry itself, with bitmaps: each kind of base through a run-length overlay.
 TEST(DifferentialTest, DrawBitmapMaskedDrawsWhatItsMergeDraws) {
     Random random(99);
-    for (int round = 0; round < 200; ++round) {
-        const Picture base = RandomPicture(random, BitmapType::kKeyed);
+    for (int round = 0; round < 300; ++round) {
+        const BitmapType base_type = std::array{BitmapType::kRaw, BitmapType::kKeyed, BitmapType::kRunLength}[round % 3];
+        const Picture base = RandomPicture(random, base_type);
         Picture overlay = RandomPicture(random, BitmapType::kRunLength);
         MixSkipCodes(overlay.bytes, random);
         const auto base_bitmap = BitmapOver(base.info, base.bytes);
@@ -234,11 +236,16 @@ TEST(DifferentialTest, DrawBitmapMaskedDrawsWhatItsMergeDraws) {
         const Point position = RandomPosition(random, overlay);
         const Point offset(random.Between(-3, 3), random.Between(-3, 3));
         DrawBitmapMasked(position, offset, *base_bitmap, *overlay_bitmap, 1.0, nullptr, &destination);
-        reference::EachClip(Rect(position.x, position.y, overlay.info.width, overlay.info.height),
+        reference::EachClip(reference::MaskedRect(position, offset, base, overlay),
                             {Rect(0, 0, kCanvasWidth, kCanvasHeight)}, [&](const Rect& clip) {
-                                reference::MergeRaw(plain, position, offset, base, overlay, clip, true);
+                                if (base_type == BitmapType::kRunLength) {
+                                    reference::MergeRunLength(plain, position, offset, base, overlay, clip);
+                                } else {
+                                    reference::MergeRaw(plain, position, offset, base, overlay, clip,
+                                                        base_type == BitmapType::kKeyed);
+                                }
                             });
-        ASSERT_EQ(fast, plain) << "round " << round;
+        ASSERT_EQ(fast, plain) << "round " << round << ", base " << static_cast<int>(base_type);
     }
 }
 

@@ -3,6 +3,7 @@
 // formats, for the differential tests: each decodes its picture into a list
 // of pixels first and then plots those inside the clip and the canvas.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -96,7 +97,8 @@ inline void ForRawPixels(Canvas& canvas, Point at, const Picture& picture, const
 
 // The covered pixels of a run-length stream, in picture coordinates, and,
 // for an overlay, what each skip passes over (rest of its row from the
-// column, the rows between, its last row up to where it lands).
+// column, the rows between, its last row up to where it lands); rows end at
+// the overlay's width.
 struct DecodedStream {
     std::vector<Pixel> pixels;
     struct Passed {
@@ -108,8 +110,8 @@ struct DecodedStream {
     std::vector<Passed> skips;
 };
 
-inline DecodedStream DecodeStream(std::span<const uint8_t> bytes) {
-    constexpr int64_t kNoEnd = int64_t{1} << 40;
+inline DecodedStream DecodeStream(std::span<const uint8_t> bytes, int64_t row_width = 0) {
+    const int64_t row_end = std::max<int64_t>(row_width, 0);
     DecodedStream out;
     size_t i = 0;
     int64_t x = 0;
@@ -139,8 +141,8 @@ inline DecodedStream DecodeStream(std::span<const uint8_t> bytes) {
             if (*dy == 0) {
                 out.skips.push_back({y, x, x + *dx, *second});
             } else {
-                out.skips.push_back({y, x, kNoEnd, *second});
-                for (int64_t row = y + 1; row < y + *dy; ++row) out.skips.push_back({row, 0, kNoEnd, *second});
+                out.skips.push_back({y, x, row_end, *second});
+                for (int64_t row = y + 1; row < y + *dy; ++row) out.skips.push_back({row, 0, row_end, *second});
                 out.skips.push_back({y + *dy, 0, x + *dx, *second});
             }
             x += *dx;
@@ -273,7 +275,7 @@ struct OverlayMap {
 
 inline OverlayMap MapOverlay(const Canvas& c, Point at, const Picture& overlay) {
     OverlayMap map{std::vector<Cover>(c.pixels.size(), Cover::kNone), std::vector<uint8_t>(c.pixels.size(), 0)};
-    const DecodedStream stream = DecodeStream(overlay.bytes);
+    const DecodedStream stream = DecodeStream(overlay.bytes, overlay.info.width);
     for (const auto& skip : stream.skips) {
         const int64_t y = at.y + skip.y;
         for (int64_t x = std::max<int64_t>(at.x + skip.from, 0); x < std::min<int64_t>(at.x + skip.to, c.width); ++x) {
@@ -330,6 +332,27 @@ inline void MergeRunLength(Canvas& c, Point at, Point offset, const Picture& bas
             }
         }
     }
+}
+
+// R of a masked draw, written out again: the smallest rectangle that holds
+// the overlay at the position and the base at its offset.
+inline Rect MaskedRect(Point at, Point offset, const Picture& base, const Picture& overlay) {
+    const int64_t bx = int64_t{at.x} + offset.x;
+    const int64_t by = int64_t{at.y} + offset.y;
+    const int64_t bw = std::max(base.info.width, 0);
+    const int64_t bh = std::max(base.info.height, 0);
+    const int64_t ow = std::max(overlay.info.width, 0);
+    const int64_t oh = std::max(overlay.info.height, 0);
+    if (bw == 0 || bh == 0) return Rect(at.x, at.y, static_cast<int32_t>(ow), static_cast<int32_t>(oh));
+    if (ow == 0 || oh == 0) {
+        return Rect(static_cast<int32_t>(bx), static_cast<int32_t>(by), static_cast<int32_t>(bw), static_cast<int32_t>(bh));
+    }
+    const int64_t left = std::min<int64_t>(at.x, bx);
+    const int64_t top = std::min<int64_t>(at.y, by);
+    const int64_t right = std::max(at.x + ow, bx + bw);
+    const int64_t bottom = std::max(at.y + oh, by + bh);
+    return Rect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+                static_cast<int32_t>(bottom - top));
 }
 
 // The clip-list rule, written out again.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/devices/pictures/blit.h"
+#include "engine/devices/pictures/draw_context.h"
 #include "tests/engine/devices/pictures/picture_fixtures.h"
 #include "tests/engine/devices/pictures/reference_blit.h"
 #include "tests/support/picture_builder.h"
@@ -202,6 +204,67 @@ TEST(DrawBitmapMaskedTest, ABasePixelOutsideTheBaseKeepsTheDestination) {
     MergeRaw(canvas.Target(), Point(0, 0), Point(2, 0), base.Source(), overlay.Source(), Rect(0, 0, 10, 1));
     EXPECT_EQ(Row(canvas, 0), (std::vector<uint8_t>{kUntouched, kUntouched, 1, 2, 3, 4, kUntouched, kUntouched,
                                                     kUntouched, kUntouched}));
+}
+
+// What a masked draw shows does not depend on the clip: each clip shows its
+// part of the one picture. The base lies beside the overlay, or a skip down
+// passes the rest of the overlay's row, where the clip rule and the walk
+// must not cut it or carry it on to the clip's edge.
+TEST(DrawBitmapMaskedTest, EveryClipShowsItsPartOfTheSamePicture) {
+    constexpr int32_t kWidth = 16;
+    constexpr int32_t kHeight = 2;
+    RunLengthWriter wide_base;
+    for (int row = 0; row < kHeight; ++row) wide_base.Run(8, 187).EndOfRow();
+    std::vector<uint8_t> raw_rows(8 * kHeight);
+    for (size_t i = 0; i < raw_rows.size(); ++i) raw_rows[i] = static_cast<uint8_t>(100 + i);
+    struct Case {
+        const char* name;
+        Picture base;
+        Point offset;
+        Picture overlay;
+        std::vector<std::vector<uint8_t>> rows;  // under the whole clip
+    };
+    constexpr uint8_t k_ = kUntouched;
+    const Case cases[] = {
+        {"a run-length base beside an empty overlay", RunLengthPicture(RunLengthWriter().Run(4, 9).End(), 4, 1),
+         Point(4, 0), RunLengthPicture(RunLengthWriter().End(), 4, 1),
+         {{k_, k_, k_, k_, 9, 9, 9, 9, k_, k_, k_, k_, k_, k_, k_, k_}, std::vector<uint8_t>(kWidth, k_)}},
+        {"a code-2 skip down shows a raw base to the overlay's width",
+         Picture{BitmapInfo{8, kHeight, BitmapType::kRaw, 8, nullptr}, raw_rows}, Point(0, 0),
+         RunLengthPicture(RunLengthWriter().Skip(2, 1, 2).End(), 4, kHeight),
+         {{100, 101, 102, 103, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_},
+          {108, 109, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_, k_}}},
+        {"a code-3 skip down keeps the destination to the overlay's width", RunLengthPicture(wide_base.End(), 8, 2),
+         Point(0, 0), RunLengthPicture(RunLengthWriter().Skip(2, 1, 3).End(), 4, kHeight),
+         {{k_, k_, k_, k_, 187, 187, 187, 187, k_, k_, k_, k_, k_, k_, k_, k_},
+          {k_, k_, 187, 187, 187, 187, 187, 187, k_, k_, k_, k_, k_, k_, k_, k_}}},
+    };
+    const Rect clips[] = {Rect(0, 0, kWidth, kHeight), Rect(1, 0, 15, kHeight), Rect(0, 0, 3, kHeight),
+                          Rect(3, 1, 4, 1), Rect(5, 0, 11, kHeight)};
+    for (const Case& c : cases) {
+        const auto base = BitmapOver(c.base.info, c.base.bytes);
+        const auto overlay = BitmapOver(c.overlay.info, c.overlay.bytes);
+        for (const Rect& clip : clips) {
+            SCOPED_TRACE(std::string(c.name) + ", clip at " + std::to_string(clip.x) + "," + std::to_string(clip.y));
+            const auto target =
+                BitmapOver(BitmapInfo{kWidth, kHeight, BitmapType::kRaw, kWidth, nullptr},
+                           std::vector<uint8_t>(kWidth * kHeight, kUntouched));
+            DrawContext context;
+            context.SetTarget(target.get());
+            Region area;
+            area.UniteBounds(clip);
+            {
+                const DrawingArea drawing(context, area);
+                DrawBitmapMasked(Point(0, 0), c.offset, *base, *overlay, 1.0, &context, nullptr);
+            }
+            for (int32_t y = 0; y < kHeight; ++y) {
+                for (int32_t x = 0; x < kWidth; ++x) {
+                    const uint8_t want = clip.Contains(Point(x, y)) ? c.rows[y][x] : kUntouched;
+                    EXPECT_EQ(target->GetPixel(Point(x, y)), want) << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(DrawBitmapMaskedTest, OnlyRunLengthOverRawKeyedOrRunLengthIsDrawn) {
