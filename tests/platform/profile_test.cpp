@@ -139,7 +139,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadWholeIsNeverReplaced) {
     const std::string giant_text = settings + std::string(kMaxSettingsBytes, ';');
     Write(giant, giant_text);
     EXPECT_FALSE(WriteProfileString("giant.ini", "Zot", "IntegerScale", "1"));
-    EXPECT_EQ(Read(giant), giant_text);
+    EXPECT_TRUE(Read(giant) == giant_text) << "left as it was";
     fs::create_directories(Windows() / "folder.ini" / "inside");
     EXPECT_FALSE(WriteProfileString("folder.ini", "Zot", "IntegerScale", "1"));
     EXPECT_TRUE(fs::is_directory(Windows() / "folder.ini" / "inside"));
