@@ -81,8 +81,9 @@ int OpenOwnFolder(const std::string& path, mode_t forbidden_mode, std::string* w
     } else if (info.st_uid != geteuid()) {
         refusal = "belongs to another user";
     } else if ((info.st_mode & forbidden_mode) != 0) {
-        refusal = (forbidden_mode & 044) != 0 ? "is open to other users (mode must be 0700)"
-                                              : "may be changed by other users (mode must not allow group or others to write)";
+        refusal = (forbidden_mode & 044) != 0
+                      ? "is open to other users (mode must be 0700)"
+                      : "may be changed by other users (group and others must not write to it)";
     }
     if (!refusal.empty()) {
         close(fd);
