@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user_folders.h"
 #include "platform/windows_1252.h"
 
 namespace vardo::platform {
@@ -72,13 +73,13 @@ bool PdfPrintBackend::StartDocument(std::string_view job_name) {
     if (!open_) return Fail("The printer is not open.");
     if (file_ != nullptr) return Fail("A document is already being printed.");
     const std::string folder = PrintsIntoFolder() ? settings_.print_folder : settings_.prints_folder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    // Print-outs are the user's own: folders 0700, documents 0600.
+    MakeFolders(folder);
     const std::string base = (std::filesystem::path(folder) / FileNameOf(job_name)).string();
     int descriptor = -1;
     for (int n = 1; n <= kMostFilesOfOneName && descriptor < 0; ++n) {
         document_path_ = base + "-" + std::to_string(n) + ".pdf";
-        descriptor = ::open(document_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        descriptor = ::open(document_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno != EEXIST) break;
     }
     if (descriptor < 0) return Fail("The document could not be created in " + folder + ": " + std::strerror(errno));

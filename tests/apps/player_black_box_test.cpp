@@ -4,7 +4,9 @@
 // private folders (XDG_RUNTIME_DIR, XDG_DATA_HOME), so runs never meet, and
 // each ends by itself or is stopped after a time limit.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "sample/sample_title.h"
+#include "tests/support/unprivileged.h"
 
 extern char** environ;
 
@@ -37,21 +41,36 @@ constexpr auto kTimeLimit = 20s;  // generous: sanitizer builds start slowly
 // One run of the player, its standard output and error read as it goes.
 class PlayerRun {
 public:
-    PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    // `user`: the user the run is, when not the test's own (the test must
+    // then be root).
+    PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+              std::optional<uid_t> user = std::nullopt) {
         int pipe_fds[2];
         if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
         std::vector<char*> argv{const_cast<char*>(VARDO_PLAYER_PATH)};
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
         envp.push_back(nullptr);
-        if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        if (user) {
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                if (::dup2(pipe_fds[1], 1) < 0 || ::dup2(pipe_fds[1], 2) < 0 || ::setgroups(0, nullptr) != 0 ||
+                    ::setgid(*user) != 0 || ::setuid(*user) != 0) {
+                    ::_exit(126);
+                }
+                ::execve(VARDO_PLAYER_PATH, argv.data(), envp.data());
+                ::_exit(127);
+            }
+        } else {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+            if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+            posix_spawn_file_actions_destroy(&actions);
+        }
         ::close(pipe_fds[1]);
         output_fd_ = pipe_fds[0];
     }
@@ -182,6 +201,30 @@ TEST_F(PlayerBlackBoxTest, AStreamFileWithABadHeaderEndsWithItsMessage) {
 
 TEST_F(PlayerBlackBoxTest, ABootStreamThatIsNotThereEnds) {
     RunToEnd({BootStream()}, 255, "Vardo_Speedline: the title's boot stream was not found at " + BootStream());
+}
+
+// A user whose home folder does not exist, with no HOME: the player's
+// files have nowhere of the user's own to go, and never go to a shared folder.
+TEST_F(PlayerBlackBoxTest, WithoutAHomeFolderItSaysSoAndStopsTouchingNothingUnderTmp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the player as a user without a home folder";
+    const passwd* user = ::getpwuid(test_support::kUnprivilegedId);
+    if (user == nullptr || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home folder";
+    WriteTitle();
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const bool shared_tree_there = fs::exists("/tmp/.local");
+    std::vector<std::string> environment;
+    for (const std::string& variable : Environment()) {
+        if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_")) environment.push_back(variable);
+    }
+    PlayerRun run({BootStream()}, environment, test_support::kUnprivilegedId);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Wait()) << "the player did not end by itself; it said:\n" << run.Output();
+    EXPECT_EQ(run.ExitCode(), 255) << run.Output();
+    EXPECT_NE(run.Output().find("Vardo Speedline: The player cannot start: the folder for the player's files " +
+                                std::string(user->pw_dir) + "/.local/share/vardo-speedline: cannot be created"),
+              std::string::npos)
+        << run.Output();
+    if (!shared_tree_there) EXPECT_FALSE(fs::exists("/tmp/.local"));
 }
 
 // These endings come from the title dictionary's reading of the title

@@ -22,6 +22,7 @@
 #include "engine/runtime/shell/title_app.h"
 #include "platform/headless_stage_screen.h"
 #include "platform/output_gain.h"
+#include "platform/paths.h"
 #include "platform/temporary_folder.h"
 #include "tests/support/fake_system_info.h"
 #include "tests/support/headless_player_host.h"
@@ -165,6 +166,18 @@ TEST_F(PlayerAppTest, StartUpEndsEarlyForASecondCopyAFailedCheckAndInfo) {
         }
         EXPECT_EQ(boxes.Shown().size(), c.boxes);
     }
+}
+
+TEST_F(PlayerAppTest, WithoutAFolderOfTheUsersOwnItSaysSoAndStops) {
+    platform::PathMapper no_root = platform::PathMapper::WithoutUserRoot("no home folder is known");
+    platform::ScopedPaths scope(no_root);
+    auto app = MakeApp(TitlePath());
+    EXPECT_FALSE(app->InitApplication());
+    EXPECT_EQ(app->EndCode(), 255);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].kind, MessageBoxKind::kError);
+    EXPECT_NE(boxes_.Shown()[0].text.find("no home folder is known"), std::string::npos) << boxes_.Shown()[0].text;
+    EXPECT_EQ(app->DataFolder().View(), "") << "nothing was looked for";
 }
 
 TEST_F(PlayerAppTest, InfoShowsTheTitlesVolumeLabelAndNothingWithoutOne) {
