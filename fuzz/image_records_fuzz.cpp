@@ -73,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.Seek(0, BinaryFile::kSeekStart);
     MemoryBitmap given;
     for (int record = 0; record < kMostRecords && ReadImageRecordInto(in, given); ++record) {
-        if (given.Pixels() == nullptr || given.Info().stride < given.Width()) std::abort();
+        // Every row of the picture it became lies in its data.
+        if (given.Width() == 0 || given.Height() == 0) continue;
+        const size_t rows = static_cast<size_t>(given.Info().stride) * static_cast<size_t>(given.Height());
+        if (given.Pixels() == nullptr || given.Info().stride < given.Width() || given.CodedSize() < rows) std::abort();
     }
     return 0;
 }

@@ -118,7 +118,7 @@ bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file) {
     // Raw rows at the stride the readers take, whatever the bitmap's own.
     const int32_t stride = RowStride(record.width);
     std::vector<uint8_t> rows(raw_size, 0);
-    for (int32_t y = 0; y < record.height; ++y) {
+    for (int32_t y = 0; record.width > 0 && y < record.height; ++y) {
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(y) * record.stride, record.width,
                     rows.begin() + static_cast<std::ptrdiff_t>(y) * stride);
     }
