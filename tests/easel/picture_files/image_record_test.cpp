@@ -47,8 +47,10 @@ protected:
 const PixelGrid kCheckerboard = PixelGrid::FromRows({{1, 2, 1, 2}, {2, 1, 2, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}});
 
 TEST_F(ImageRecordTest, CodesThatDoNotFitTheRawRowsAreStoredRawAndOthersRunLengthWithTheirCount) {
-    // 32 bytes of runs against 16 of rows: raw, type 0, no count.
-    const auto checkerboard = BitmapOf(kCheckerboard, 4);
+    // 42 bytes of runs against 16 of rows: raw, type 0, no count. Its rows
+    // are written at the stride the readers take (4), not its own (12), so
+    // the next record starts where a reader looks for it.
+    const auto checkerboard = BitmapOf(kCheckerboard, 12, BitmapType::kRaw, 0xEE);
     // Runs of 8: 10 bytes of codes against 16 of rows.
     const PixelGrid bars(8, 2, 5);
     const auto coded = BitmapOf(bars, 8);
