@@ -82,6 +82,9 @@ public:
     StageActor* ViewStage() const override { return Parent(); }
     void DrawChildren(DrawContext& context, bool all, StageActor& stage) override;
     void DumpChildren(int indent, DrawContext& context, StageActor& stage) override;
+    // Adopted by another stage or released to the root: the camera detaches
+    // (an attached camera has what it showed redrawn).
+    void LeaveViews(StageActor& stage) override;
 
     void Attach();
     void Detach();
@@ -114,7 +117,11 @@ private:
     // the stage has the area ready.
     void JumpTo(Point target);
     bool TryCommitMove();
+    // The stage prepares the area as seen through this camera.
+    void PrepareThroughView(const Rect& area);
     Point Wrapped(Point point) const;
+    // A timed move whose duration is 0, negative or not a number.
+    bool HasNoDuration() const;
     double Progress() const;
     void UpdateTarget();
     bool KeepsInside() const;
