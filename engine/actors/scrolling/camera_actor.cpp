@@ -450,7 +450,11 @@ int CameraActor::BeginChunk(uint8_t*& body, uint32_t size) {
 
 void CameraActor::ChunkComplete(uint8_t*, uint32_t, const ChunkInfo& info) {
     chunk_completed_ = true;
-    if (picture_.Complete(info.order_code, false) && attached_) Invalidate();
+    picture_.Complete(info.order_code, false);
+}
+
+void CameraActor::OnSharedPictureArrived() {
+    if (attached_) Invalidate();
 }
 
 void CameraActor::EndChunk(uint8_t*, uint32_t) {

@@ -25,7 +25,11 @@
 
 namespace vardo {
 
-class CameraActor final : public VisualActor, public StageView, public ClockClient, public ChunkHandler {
+class CameraActor final : public VisualActor,
+                          public StageView,
+                          public ClockClient,
+                          public ChunkHandler,
+                          public SharedBitmapViewer {
 public:
     static constexpr uint16_t kClassId = 28;
 
@@ -102,6 +106,9 @@ public:
     int BeginChunk(uint8_t*& body, uint32_t size) override;
     void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
     void EndChunk(uint8_t* body, uint32_t size) override;
+    // A picture arrived in the holder, by this camera's chunk or a sharer's:
+    // an attached camera's view is redrawn.
+    void OnSharedPictureArrived() override;
 
     Bitmap* Picture() const { return picture_.Picture(); }
     const SharedBitmapRef& PictureHolder() const { return picture_.Holder(); }
@@ -155,7 +162,7 @@ private:
     int16_t step_count_ = 0;
     int32_t mode_ = kStill;
 
-    PictureChunkReceiver picture_;
+    PictureChunkReceiver picture_{this};
     int16_t picture_offset_x_ = 0;
     int16_t picture_offset_y_ = 0;
     bool chunk_completed_ = false;

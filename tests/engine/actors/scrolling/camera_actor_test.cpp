@@ -316,6 +316,23 @@ TEST_F(CameraPictureTest, TheViewShowsThroughThePictureWhereItSkipsWithCode2) {
     EXPECT_EQ(Row(6, 8, 23), "9777777777797777");
 }
 
+TEST_F(CameraPictureTest, APictureThatArrivesRedrawsACameraSharingIt) {
+    MakeWorld();
+    CameraActor& owner = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point(1, 1)); });
+    Call(owner, CameraActor::kDetachMethod);
+    const uint16_t owner_id = owner.Id();
+    PictureCamera([owner_id](FieldWriter& list) {
+        list.Int16(CameraActor::kSharedPictureParameter).Int16(int16_t(owner_id));
+    });
+    refresher.RedrawAll();
+    ASSERT_EQ(Row(4, 8, 23), "7773333555555555") << "the view unmasked before the picture";
+    ASSERT_TRUE(test_support::DeliverChunk(owner, FramePicture(), kBig));
+    IdlePass();
+    // Redrawn where the world's children show through it.
+    EXPECT_EQ(Row(4, 11, 23), "9999999997777") << "the attached sharer shows the picture";
+    EXPECT_EQ(Row(5, 11, 23), "3333555597777");
+}
+
 TEST_F(CameraPictureTest, AResizedCameraShowsTheViewThroughThePictureAtItsNewSize) {
     MakeWorld();
     CameraActor& camera = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point(1, 1)); }, Size(4, 4));
