@@ -9,7 +9,10 @@
 // keeps its name.
 //
 // The bytes are untrusted: a file cut short, malformed, or whose counts and
-// indices do not fit what it holds loads nothing.
+// indices do not fit what it holds loads nothing. Nor does one that would
+// make more than the bounds below, over all its meshes: far more than any
+// of the title's models (a few thousand of each), and far less than a file
+// at the 3D view's size limit could ask for (a face costs it one number).
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +21,13 @@
 
 #include "platform/scene/frame.h"
 #include "platform/scene/texture.h"
+#include "platform/scene/x_file_tree.h"
 
 namespace vardo::platform::scene {
+
+inline constexpr uint32_t kMaxXFaces = 1u << 16;
+// Positions and normals.
+inline constexpr uint32_t kMaxXVertices = 1u << 16;
 
 // The texture a model names, or none (its faces then have no texture).
 using TextureLoader = std::function<Ref<Texture>(const std::string& file_name)>;
