@@ -21,7 +21,6 @@
 
 #include "platform/scene/frame.h"
 #include "platform/scene/texture.h"
-#include "platform/scene/x_file_tree.h"
 
 namespace vardo::platform::scene {
 

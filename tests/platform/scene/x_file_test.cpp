@@ -3,6 +3,7 @@
 // and what a file cut short or malformed gets (nothing).
 
 #include "platform/scene/x_file.h"
+#include "platform/scene/x_file_tree.h"
 
 #include <gtest/gtest.h>
 
