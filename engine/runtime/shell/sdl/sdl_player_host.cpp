@@ -49,6 +49,11 @@ bool SdlPlayerHost::ClaimSingleInstance() {
             instance_lock_ = std::move(claim.lock);
             return true;
         case platform::InstanceClaim::Outcome::kAnotherCopyRuns:
+            // Otherwise nothing would tell why this copy ends at once.
+            if (!claim.raise_answered) {
+                std::fprintf(stderr,
+                             "Vardo_Speedline: a running copy holds the lock but did not answer; this copy ends\n");
+            }
             return false;
         case platform::InstanceClaim::Outcome::kUnavailable:
             std::fprintf(stderr, "Vardo_Speedline: running without the one-copy lock: %s\n", claim.why_not.c_str());

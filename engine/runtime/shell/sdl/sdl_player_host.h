@@ -41,6 +41,8 @@ public:
 
     // The lock is taken in the private runtime folder; when it cannot be had
     // at all the player runs anyway (after saying why on standard error).
+    // A copy that holds it and does not answer the raise request is named
+    // on standard error as this one ends.
     bool ClaimSingleInstance() override;
     const SystemInfo& Machine() override { return machine_; }
     std::string ProgramPath() override;
