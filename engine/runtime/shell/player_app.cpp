@@ -113,7 +113,6 @@ int PlayerApp::Run() {
             }
         }
     }
-    host_.ReleaseOpticalDriveLock();
     return exit_code;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/runtime/shell/about_box.h"
-#include "platform/optical_drive.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
 #include "platform/temporary_folder.h"
@@ -110,7 +109,5 @@ void SdlPlayerHost::RestoreMainWindow() {
 void SdlPlayerHost::FocusMainWindow() {
     if (screen_ != nullptr) SDL_RaiseWindow(screen_->Window());
 }
-
-void SdlPlayerHost::ReleaseOpticalDriveLock() { platform::ReleaseOpticalDriveLock(); }
 
 }  // namespace vardo

@@ -4,7 +4,9 @@
 // or a window of the stage's size when the player's settings say
 // "Windowed=1" in section "Zot" of "ylmplay.ini"; the stage scaled by whole
 // factors only with "IntegerScale=1"), the message pump and the
-// pointer on it, the message boxes, the optical drive's door.
+// pointer on it, the message boxes. The optical drive's door is left alone:
+// the player locks none, and one that is locked is another program's (or
+// the system's, while the disc is mounted).
 //
 // SDL's video runs from the host's construction to its end, so the boxes can
 // be shown before the window opens and after it closes.
@@ -51,7 +53,6 @@ public:
     void CloseMainWindow() override;
     void RestoreMainWindow() override;
     void FocusMainWindow() override;
-    void ReleaseOpticalDriveLock() override;
 
     // Whether the player's settings ask for a window instead of the desktop.
     static bool WindowedBySetting();
