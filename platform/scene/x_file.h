@@ -10,9 +10,9 @@
 //
 // The bytes are untrusted: a file cut short, malformed, or whose counts and
 // indices do not fit what it holds loads nothing. Nor does one that would
-// make more than the bounds below, over all its meshes: far more than any
-// of the title's models (a few thousand of each), and far less than a file
-// at the 3D view's size limit could ask for (a face costs it one number).
+// make more than the bounds below, over all its meshes: far more than a
+// model of the title's needs, and far less than a file at the 3D view's
+// size limit could ask for (a face costs it one number).
 
 #include <cstdint>
 #include <functional>

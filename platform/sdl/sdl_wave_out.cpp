@@ -99,9 +99,7 @@ private:
 }  // namespace
 
 void SdlWaveOutSystem::OnAudioDeviceRemoved(uint32_t sdl_device_id) {
-    // A copy: a device may not stay in the list while it changes over.
-    const std::vector<SdlWaveOutDevice*> devices = OpenDevices();
-    for (SdlWaveOutDevice* device : devices) device->DeviceRemoved(sdl_device_id);
+    for (SdlWaveOutDevice* device : OpenDevices()) device->DeviceRemoved(sdl_device_id);
 }
 
 SdlWaveOutSystem::SdlWaveOutSystem() : audio_started_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
