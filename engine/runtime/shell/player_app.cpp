@@ -122,7 +122,6 @@ int PlayerApp::Run() {
             }
         }
     }
-    host_.ReleaseOpticalDriveLock();
     return exit_code;
 }
 
