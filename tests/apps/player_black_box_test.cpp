@@ -1,6 +1,7 @@
-// The player program run as a black box, with SDL's dummy drivers: it is
-// started on a title folder written by the sample title's writer, and what it
-// says on standard error and its exit code are checked. Each run has its own
+// The player program run as a black box, with SDL's dummy drivers or on an
+// X server of the test's own: it is started on a title folder written by the
+// sample title's writer, and what it says on standard error, what it shows
+// and its exit code are checked. Each run has its own
 // private folders (XDG_RUNTIME_DIR, XDG_DATA_HOME), so runs never meet, and
 // each ends by itself or is stopped after a time limit.
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,8 +27,11 @@
 #include "apps/player/player_engine_services.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
+#include "platform/stage_letterbox.h"
 #include "sample/sample_title.h"
 #include "tests/support/unprivileged.h"
+#include "tests/support/x_display_client.h"
+#include "tests/support/xvfb_server.h"
 
 extern char** environ;
 
@@ -37,6 +42,19 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kTimeLimit = 20s;  // generous: sanitizer builds start slowly
+
+constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// Whether the condition came true before the time limit, asking it again
+// every few milliseconds.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit = kTimeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
 
 // One run of the player, its standard output and error read as it goes.
 class PlayerRun {
@@ -106,6 +124,25 @@ public:
         return true;
     }
 
+    // Waits until the output from `from` on holds the text, reading it
+    // meanwhile; false when the run ended or the time limit passed first.
+    bool WaitForOutput(const std::string& text, size_t from = 0,
+                       std::chrono::steady_clock::duration limit = kTimeLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (output_.find(text, from) == std::string::npos) {
+            if (ended_ || std::chrono::steady_clock::now() > deadline) return false;
+            ReadOutput(20);
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                while (ReadOutput(0)) {
+                }
+            }
+        }
+        return true;
+    }
+
     int ExitCode() const { return exit_code_; }
     const std::string& Output() const { return output_; }
 
@@ -158,14 +195,34 @@ protected:
         if (installed) sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
     }
 
-    std::vector<std::string> Environment() const {
+    // SDL's dummy drivers, or with a display named (":N") its X11 video on
+    // that display. There the leak check is off: SDL's X11 video leaves
+    // memory of the X and D-Bus libraries to the process's end (a window of
+    // the stage's size does too); the runs on the dummy drivers check ours.
+    std::vector<std::string> Environment(const std::string& x_display = {}) const {
         std::vector<std::string> variables;
+        std::string sanitizer_options;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_")) continue;
+            if (text.starts_with("SDL_") || text.starts_with("XDG_") || text.starts_with("DISPLAY=") ||
+                text.starts_with("WAYLAND_DISPLAY=")) {
+                continue;
+            }
+            if (text.starts_with("ASAN_OPTIONS=")) {
+                sanitizer_options = text;
+                continue;
+            }
             variables.emplace_back(text);
         }
-        variables.push_back("SDL_VIDEODRIVER=dummy");
+        if (x_display.empty()) {
+            variables.push_back("SDL_VIDEODRIVER=dummy");
+        } else {
+            variables.push_back("SDL_VIDEODRIVER=x11");
+            variables.push_back("DISPLAY=" + x_display);
+            // The last setting of an option holds.
+            sanitizer_options += sanitizer_options.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
+        }
+        if (!sanitizer_options.empty()) variables.push_back(sanitizer_options);
         variables.push_back("SDL_AUDIODRIVER=dummy");
         variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
         variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
@@ -288,6 +345,63 @@ TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
     // No subsystem registers the first screen's factory: it stands in.
     EXPECT_EQ(run.Output(), "screen scr_8xb1: stand-in\n");
+}
+
+// Full screen on an X server with no window manager (Xvfb alone), played as
+// a user would: the window covers the screen with the stage letterboxed in
+// it, Go brings in the second screen, Back the first again, Escape ends.
+TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSampleThrough) {
+    test_support::XvfbServer server(1024, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    test_support::XDisplayClient display(server.DisplayName());
+    ASSERT_TRUE(display.IsOpen()) << "no connection to " << server.DisplayName();
+    WriteTitle();
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForOutput("screen scr_8xb1: stand-in\n")) << run.Output();
+
+    const std::optional<test_support::XWindowPlace> window = display.ShownWindow("Vardo Speedline");
+    ASSERT_TRUE(window.has_value()) << "no window shown";
+    ASSERT_EQ(*window, (test_support::XWindowPlace{0, 0, server.Width(), server.Height()}))
+        << "the window covers the screen; it is " << window->width << "x" << window->height << " at " << window->x
+        << "," << window->y;
+    const platform::StageLetterbox letterbox(window->width, window->height);
+    const auto screen_point = [&](Point stage) {
+        const platform::WindowPoint point = letterbox.StageToWindow({stage.x, stage.y});
+        return Point(window->x + point.x, window->y + point.y);
+    };
+    const auto colour_at = [&](Point stage) {
+        const Point point = screen_point(stage);
+        return display.PixelAt(point.x, point.y);
+    };
+    // Clicked again until the player says it was taken.
+    const auto click_until = [&](Point stage, const std::string& said) {
+        const size_t from = run.Output().size();
+        const Point point = screen_point(stage);
+        return WaitUntil([&] {
+            display.ClickAt(point.x, point.y);
+            return run.WaitForOutput(said, from, 2s);
+        });
+    };
+
+    // The first screen's top band in the stage, black in the bar beside it.
+    const test_support::XColour band{21, 31, 159};
+    const test_support::XColour black{};
+    EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown";
+    EXPECT_EQ(display.PixelAt(letterbox.StageInWindow().x / 2, window->height / 2), black) << "the bar";
+
+    ASSERT_TRUE(click_until(Centre(sample::kGoRect), "screen scr_8xb2: stand-in\n")) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        const test_support::XColour corner = colour_at(Point(5, 5));
+        return corner != band && corner != black;
+    })) << "the second screen is shown";
+
+    ASSERT_TRUE(click_until(Centre(sample::kBackRect), "screen scr_8xb1: stand-in\n")) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown again";
+
+    display.PressKey("Escape");
+    ASSERT_TRUE(run.Wait()) << "Escape did not end the player; it said:\n" << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
 }
 
 }  // namespace
