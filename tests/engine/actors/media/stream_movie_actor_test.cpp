@@ -361,6 +361,49 @@ TEST_F(StreamMovieTest, CuesRunAfterAPauseWhilePreparing) {
     EXPECT_EQ(ran, (std::vector<double>{33, 50}));
 }
 
+// The sound track keeps the movie clock: paused, it stays where the pause
+// froze it and a cue past it waits; resumed, it runs on from there, and the
+// sound with it: what the pause cut off is heard after the resume.
+TEST_F(StreamMovieTest, APausedMoviesSoundClockStaysWhereItFrozeAndItsCuesWait) {
+    // A second of sound, a tenth in each of ten frames.
+    const test_support::SoundData sound = test_support::Pcm16Sound(test_support::SineWave(440, 0.3, 1.0), 2205, kLE);
+    MovieStreamBuilder stream(kLE, Ids(), 0.1);
+    for (int i = 0; i < 10; ++i) {
+        stream.Frame().Image(SolidFrameImage(i + 1, 0, static_cast<uint8_t>(20 + i), 4, 4));
+        stream.Items({{.start = i * 100, .end = (i + 1) * 100, .image = i + 1}});
+        stream.SoundBlock(sound.blocks[static_cast<size_t>(i)]);
+    }
+    AddMovieStream(stream);
+    Movie& movie = Logged([&](FieldWriter& out) {
+        test_support::WriteSoundFormatParameter(out, sound);
+        WriteLoggingHandler(out, 5, bc::ValueForm::Time(0.8), 800);
+    });
+    Call(movie, Movie::kPlayMethod);
+    ASSERT_TRUE(movie.IsAudioClock());
+    ASSERT_TRUE(PassUntil([&] { return movie.MovieTime() >= 0.3; }, 2000));
+    const double at_pause = movie.MovieTime();
+
+    Call(movie, Movie::kPauseMethod);
+    EXPECT_NEAR(movie.MovieTime(), at_pause, 1e-9);
+    Passes(500);
+    EXPECT_NEAR(movie.MovieTime(), at_pause, 1e-9) << "frozen while paused";
+    EXPECT_EQ(ran, (std::vector<double>{33})) << "the cue at 0.8 s waits";
+
+    // The sound goes on from the start of its first block not yet heard:
+    // the clock waits, never more than a block, while that is heard again.
+    Call(movie, Movie::kResumeMethod);
+    Passes(300);
+    EXPECT_GE(movie.MovieTime(), at_pause + 0.3 - 0.1);
+    EXPECT_LE(movie.MovieTime(), at_pause + 0.3 + 0.01);
+    EXPECT_EQ(ran, (std::vector<double>{33}));
+    ASSERT_TRUE(PassUntil([&] { return movie.PlayMachineState() == Movie::kStopped; }, 3000));
+    Passes(20);
+    EXPECT_EQ(ran, (std::vector<double>{33, 800, 16}));
+    size_t sounding = 0;
+    for (size_t i = 0; i + 1 < machine.played.size(); i += 2) sounding += (machine.played[i] | machine.played[i + 1]) != 0;
+    EXPECT_GE(sounding, sound.samples - 100) << "none of the sound was lost";
+}
+
 TEST_F(StreamMovieTest, LayersShowHideTakeTheirZAndMoveBetweenStages) {
     AddMovieStream(SmallMovie());
     StageActor* stage = AddStage(Rect(0, 0, 320, 240), 3);
