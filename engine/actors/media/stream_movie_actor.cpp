@@ -431,7 +431,11 @@ void StreamMovieActor::OnStopped(const MachineEvent& event) {
     UnregisterHandlers();
     main_chunk_.reset();
     audio_track_.FreePending();
+    // The frame table goes as a whole: nothing reads past it after the stop.
     deadlines_.clear();
+    frame_count_ = 0;
+    start_frame_ = 0;
+    frames_received_ = 0;
     audio_track_.Stream().StopNow();
     CancelTimer(cue_timer_);
     clock_.Reset();
@@ -659,7 +663,12 @@ void StreamMovieActor::ReadFrameTable(DataReader& reader) {
 void StreamMovieActor::FrameArrived() {
     // Arrivals past the table change nothing.
     if (frame_count_ < 1 || frames_received_ >= frame_count_) return;
-    if (frames_received_ == start_frame_) Play(kReadyEvent);
+    if (frames_received_ == start_frame_) {
+        Play(kReadyEvent);
+        // A sound that cannot start stops the movie inside the ready, which
+        // takes its frame table with it: this arrival is over.
+        if (frame_count_ < 1) return;
+    }
     ++frames_received_;
     UpdateFeed();
     if (frames_received_ < frame_count_) {

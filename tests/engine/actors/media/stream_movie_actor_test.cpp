@@ -277,6 +277,32 @@ TEST_F(StreamMovieTest, TheFeedIsHeldWhileItIsAheadAndReleasedByItsTimer) {
     EXPECT_NEAR(movie.AvailableUntil(), 0.5, 1e-9);
 }
 
+// Its start frame comes in a later block of the feed: the ready comes from
+// the feed, and the sound that cannot start stops the movie inside it.
+// What is left of that arrival finds the movie stopped.
+TEST_F(StreamMovieTest, AMovieWhoseSoundCannotStartStopsWithNothingLeftRunning) {
+    refresher.Register();
+    AddMovieStream(BigMovie());
+    Movie& movie = Logged([](FieldWriter& out) {
+        out.Int16(Movie::kFormatParameter);
+        test_support::WriteSoundFormat(out, 4, 11025, 1, 16);  // a rate no channel takes
+    });
+    ASSERT_TRUE(movie.AudioTrack().HasSound());
+    Call(movie, Movie::kPlayMethod);
+    ASSERT_EQ(movie.PlayMachineState(), Movie::kPreparing);
+    ASSERT_TRUE(WaitForState(movie, Movie::kStopped));
+    Passes(20);
+    EXPECT_EQ(EventsOf(movie.Id()), (std::vector<uint32_t>{33, 23}));
+    EXPECT_FALSE(movie.HasFeedTimer());
+    EXPECT_EQ(movie.FeedMachineState(), Movie::kFeedClosed);
+    EXPECT_FALSE(movie.IsFeedHeld());
+    EXPECT_FALSE(movie.AllFramesReceived());
+    EXPECT_EQ(movie.AvailableUntil(), 0.0);
+    EXPECT_FALSE(movie.HoldsChannel(1));
+    EXPECT_FALSE(movie.HoldsChannel(2));
+    EXPECT_TRUE(refresher.IsEnabled());
+}
+
 TEST_F(StreamMovieTest, ArrivalsPastTheFrameTableChangeNothing) {
     ChunkSequence chunks(kLE);
     const std::vector<int32_t> sizes = {100, 100};
