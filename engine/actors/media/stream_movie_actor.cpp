@@ -174,6 +174,7 @@ StreamMovieActor::~StreamMovieActor() {
     SetIdleClient(false);
     // A feed left open (the machine could not close it) goes with the movie.
     if (feed_ != nullptr) {
+        feed_->Listeners().Unsubscribe(this);
         if (StreamRegistry* registry = StreamRegistry::Instance()) registry->CloseFeed(feed_);
         feed_ = nullptr;
     }
@@ -555,6 +556,7 @@ void StreamMovieActor::OnFeedClosed(const MachineEvent&) {
     if (feed_ != nullptr) {
         StreamFeed* feed = feed_;
         feed_ = nullptr;
+        feed->Listeners().Unsubscribe(this);
         if (StreamRegistry* registry = StreamRegistry::Instance()) registry->CloseFeed(feed);
     }
     channels_.Release(kStreamChannel);
@@ -572,6 +574,7 @@ void StreamMovieActor::OnFeedReading(const MachineEvent&) {
     StreamRegistry* registry = StreamRegistry::Instance();
     if (registry == nullptr) return;
     feed_ = registry->OpenFeed(stream_id_, 0, kFeedBlockSize);
+    feed_->Listeners().Subscribe(this);
     if (has_stream_) feed_->SetRate(PreloadFeedRate());
     PumpAudio(AudioPump::kEngineMilliseconds);
     feed_->Start();
@@ -696,6 +699,17 @@ void StreamMovieActor::UpdateFeed() {
     if (clock == nullptr) return;
     if (feed_timer_ == nullptr) feed_timer_ = std::make_unique<TimerBinding>(this, kFeedTimerWord, 0);
     clock->AddTimer(feed_timer_.get(), Time(lead));
+}
+
+void StreamMovieActor::StreamEnded(uint16_t) { FeedGaveOut(); }
+
+void StreamMovieActor::StreamClosed(uint16_t) { FeedGaveOut(); }
+
+void StreamMovieActor::FeedGaveOut() {
+    const uint16_t state = PlayMachineState();
+    const bool preparing = state == kPreparing || state == kPreparingPaused || state == kPreparingResumed;
+    const bool start_frame_arrived = frame_count_ > 0 && frames_received_ > start_frame_;
+    if (preparing && !start_frame_arrived) Play(kStopEvent, kFailed);
 }
 
 // ---- The clock, the idle pass and the cues ----

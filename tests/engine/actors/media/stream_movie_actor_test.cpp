@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/actors/media/sound_stream.h"
@@ -301,6 +302,54 @@ TEST_F(StreamMovieTest, AMovieWhoseSoundCannotStartStopsWithNothingLeftRunning) 
     EXPECT_FALSE(movie.HoldsChannel(1));
     EXPECT_FALSE(movie.HoldsChannel(2));
     EXPECT_TRUE(refresher.IsEnabled());
+}
+
+// A stream that gives out before the start frame has arrived never gets the
+// movie ready: it fails to start as a movie whose sound cannot start does,
+// and gives back its feed, its channels and the stage's redraw.
+TEST_F(StreamMovieTest, AStreamEndingBeforeTheStartFrameFailsToStart) {
+    refresher.Register();
+    const MovieStreamBuilder whole = BigMovie();  // playing may start once four frames are in
+    const auto first_frames = [&](int frames) {
+        ChunkSequence chunks(kLE);
+        chunks.Chunk(Ids().main, test_support::FrameTableRecord(kLE, 0.1, whole.FrameSizes()));
+        for (int i = 0; i < frames; ++i) {
+            chunks.Chunk(Ids().frames, test_support::FrameImageRecord(kLE, SolidFrameImage(i + 1, 0, 20, 200, 150)));
+            chunks.Chunk(Ids().frames, test_support::FrameItemsRecord(
+                                           kLE, std::vector<FrameItemSpec>{{.start = i * 100, .end = (i + 1) * 100,
+                                                                            .image = i + 1}}));
+            chunks.Chunk(Ids().main, test_support::FrameArrivedRecord(kLE));
+        }
+        return chunks;
+    };
+    struct Case {
+        const char* what;
+        std::optional<ChunkSequence> chunks;
+    };
+    const Case cases[] = {
+        {"an empty stream", std::nullopt},
+        {"only the frame table", first_frames(0)},
+        {"two of the four frames it must wait for", first_frames(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        StreamFileBuilder stream(kLE);
+        if (c.chunks) stream.Chunks(*c.chunks);
+        AddStream(kMovieStream, stream);
+        Movie& movie = Logged();
+        Call(movie, Movie::kPlayMethod);
+        EXPECT_TRUE(WaitForState(movie, Movie::kStopped, 3000));
+        Passes(20);
+        EXPECT_EQ(EventsOf(movie.Id()), (std::vector<uint32_t>{23}));
+        EXPECT_EQ(movie.Feed(), nullptr);
+        EXPECT_FALSE(movie.HoldsChannel(1));
+        EXPECT_FALSE(movie.HoldsChannel(2));
+        EXPECT_TRUE(refresher.IsEnabled()) << "the stage is redrawn again";
+        EXPECT_EQ(CallNumber(movie, Movie::kBusyMethod), 0.0);
+        Forget(movie);
+        Passes(20);
+    }
 }
 
 TEST_F(StreamMovieTest, ArrivalsPastTheFrameTableChangeNothing) {
