@@ -393,6 +393,37 @@ TEST_F(StreamMovieTest, TheIdlePassAnswersByWhatTheFrameTrackDid) {
     EXPECT_EQ(movie.Poll(), 2);
 }
 
+// In a loop with nothing else to do the stage is redrawn only when an idle
+// client asks: an item shown or hidden asks, even when its picture was
+// decoded already. Played through the main loop itself.
+TEST_F(StreamMovieTest, AnItemShownOrHiddenInAQuietLoopIsRedrawn) {
+    refresher.Register();
+    AddPainted(Rect(0, 0, 640, 480), 1, 100);  // behind the movie
+    // One picture, at A's place until 100 ms and at B's until 300 ms.
+    MovieStreamBuilder stream(kLE, Ids(), 0.1);
+    stream.Frame().Image(SolidFrameImage(1, 0, 20, 16, 16));
+    stream.Items({{.start = 0, .end = 100, .image = 1}, {.start = 100, .end = 300, .x = 100, .image = 1}});
+    stream.Frame();
+    stream.Frame();
+    AddMovieStream(stream);
+    Movie& movie = Logged();
+    Call(movie, Movie::kPlayMethod);
+    ASSERT_EQ(movie.PlayMachineState(), Movie::kPlaying);
+
+    // A millisecond a pass, until the movie's clock is at 200 ms.
+    int passes = 0;
+    pump.SetIdleSleep([] {});
+    pump.SetSoundService([&] {
+        core.manual.AdvanceMicroseconds(1000);
+        if (movie.MovieTime() >= 0.2 || ++passes > 2000) core.loop.Stop();
+    });
+    core.loop.Run();
+    pump.SetSoundService({});
+    ASSERT_LE(passes, 2000);
+    EXPECT_EQ(display.PixelAt(105, 5), 20) << "B is shown";
+    EXPECT_EQ(display.PixelAt(5, 5), 1) << "A is gone";
+}
+
 TEST_F(StreamMovieTest, WithoutASoundTrackTheMovieClockFindsTheEnd) {
     AddMovieStream(SmallMovie());
     Movie& movie = Logged();
