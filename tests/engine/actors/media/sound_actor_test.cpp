@@ -315,6 +315,26 @@ TEST_F(SoundActorTest, APausedSoundsPositionStaysWhereItFrozeAndItsCuesWait) {
     EXPECT_EQ(ran, (std::vector<double>{250}));
 }
 
+// The whole title pauses the wave player: the sound's clock stops with the
+// device, and runs on from the next mix once the device plays again.
+TEST_F(SoundActorTest, APausedTitlesSoundClockStopsWithTheDevice) {
+    const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 2.0), 22050, kLE);
+    AddSoundStream(kContextStream, "titl", sound);
+    SoundActor& actor = MakeSound(17, [&](FieldWriter& out) { WriteSoundParameters(out, sound, "titl"); });
+    FeedContextStream(kContextStream);
+    actor.Play();
+    RunFor(400);
+    const double at_pause = actor.Stream().GetPosition();
+    EXPECT_NEAR(at_pause, 0.40, 0.02);
+    player.Pause();
+    RunFor(1000);
+    EXPECT_NEAR(actor.Stream().GetPosition(), at_pause, 0.002);
+    player.Resume();
+    RunFor(300);
+    EXPECT_GT(actor.Stream().GetPosition(), at_pause + 0.1);
+    EXPECT_LE(actor.Stream().GetPosition(), at_pause + 0.3);
+}
+
 TEST_F(SoundActorTest, KeptAdpcmBlocksSurvivePausesReplaysAndDestruction) {
     const SoundData sound = test_support::AdpcmSound(SineWave(500.0, 0.4, 0.75), 5512);
     AddSoundStream(kContextStream, "kept", sound);
