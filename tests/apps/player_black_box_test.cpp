@@ -3,19 +3,13 @@
 // says on standard error and its exit code are checked. Each run has its own
 // private folders (XDG_RUNTIME_DIR, XDG_DATA_HOME), so runs never meet, and
 // each ends by itself or is stopped after a time limit.
-#include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,9 +20,8 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "sample/sample_title.h"
+#include "tests/support/program_run.h"
 #include "tests/support/unprivileged.h"
-
-extern char** environ;
 
 namespace vardo {
 namespace {
@@ -36,121 +29,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kTimeLimit = 20s;  // generous: sanitizer builds start slowly
-
-// One run of the player, its standard output and error read as it goes.
-class PlayerRun {
+// One run of the player.
+class PlayerRun : public test_support::ProgramRun {
 public:
-    // `user`: the user the run is, when not the test's own (the test must
-    // then be root).
     PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-              std::optional<uid_t> user = std::nullopt) {
-        int pipe_fds[2];
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
-        std::vector<char*> argv{const_cast<char*>(VARDO_PLAYER_PATH)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
-        if (user) {
-            pid_ = ::fork();
-            if (pid_ == 0) {
-                if (::dup2(pipe_fds[1], 1) < 0 || ::dup2(pipe_fds[1], 2) < 0 || ::setgroups(0, nullptr) != 0 ||
-                    ::setgid(*user) != 0 || ::setuid(*user) != 0) {
-                    ::_exit(126);
-                }
-                ::execve(VARDO_PLAYER_PATH, argv.data(), envp.data());
-                ::_exit(127);
-            }
-        } else {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-            if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-            posix_spawn_file_actions_destroy(&actions);
-        }
-        ::close(pipe_fds[1]);
-        output_fd_ = pipe_fds[0];
-    }
-    ~PlayerRun() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (output_fd_ >= 0) ::close(output_fd_);
-    }
-    PlayerRun(const PlayerRun&) = delete;
-    PlayerRun& operator=(const PlayerRun&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    void Signal(int signal) const { ::kill(pid_, signal); }
-
-    // Waits for the end, reading the output meanwhile; false when the time
-    // limit passed first (the run is then killed).
-    bool Wait(std::chrono::steady_clock::duration limit = kTimeLimit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!ended_) {
-            ReadOutput(20);
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        while (ReadOutput(0)) {
-        }
-        return true;
-    }
-
-    int ExitCode() const { return exit_code_; }
-    const std::string& Output() const { return output_; }
-
-private:
-    // Reads what is there; false when nothing was.
-    bool ReadOutput(int wait_ms) {
-        pollfd ready{output_fd_, POLLIN, 0};
-        if (::poll(&ready, 1, wait_ms) <= 0) return false;
-        char buffer[4096];
-        const ssize_t count = ::read(output_fd_, buffer, sizeof buffer);
-        if (count <= 0) return false;
-        output_.append(buffer, static_cast<size_t>(count));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int output_fd_ = -1;
-    bool ended_ = false;
-    int exit_code_ = -1;
-    std::string output_;
+              std::optional<uid_t> user = std::nullopt)
+        : ProgramRun(VARDO_PLAYER_PATH, arguments, environment, user) {}
 };
 
 class PlayerBlackBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Short, so the single-instance socket's name fits.
-        std::string pattern = "/tmp/vbb-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "run");
-        fs::permissions(root_ / "run", fs::perms::owner_all);
         // The player's drive C: is under XDG_DATA_HOME; the writer of the
         // install setting must see the same one.
-        mapper_ = std::make_unique<platform::PathMapper>((root_ / "data" / "vardo-speedline").string());
+        mapper_ = std::make_unique<platform::PathMapper>(folders_.UserRoot().string());
         platform::InstallPaths(mapper_.get());
+        root_ = folders_.Root();
     }
-    void TearDown() override {
-        platform::InstallPaths(nullptr);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    void TearDown() override { platform::InstallPaths(nullptr); }
 
     fs::path TitleFolder() const { return root_ / "title"; }
     std::string BootStream() const { return (TitleFolder() / sample::kBootFileName).string(); }
-    fs::path PrivateFolder() const { return root_ / "run" / ("vardo-speedline-" + std::to_string(::geteuid())); }
+    fs::path PrivateFolder() const { return folders_.PrivateFolder(); }
 
     // The sample title, installed as the setup launcher would leave it.
     void WriteTitle(const sample::SampleTitleOptions& options = {}, bool installed = true) {
@@ -158,19 +58,7 @@ protected:
         if (installed) sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
     }
 
-    std::vector<std::string> Environment() const {
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_")) continue;
-            variables.emplace_back(text);
-        }
-        variables.push_back("SDL_VIDEODRIVER=dummy");
-        variables.push_back("SDL_AUDIODRIVER=dummy");
-        variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
-        variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
-        return variables;
-    }
+    std::vector<std::string> Environment() const { return folders_.Environment(); }
 
     // Runs the player to its end.
     void RunToEnd(const std::vector<std::string>& arguments, int expected_code, const std::string& expected_line) {
@@ -181,6 +69,7 @@ protected:
         EXPECT_NE(run.Output().find(expected_line + "\n"), std::string::npos) << run.Output();
     }
 
+    test_support::ProgramRunFolders folders_;
     fs::path root_;
     std::unique_ptr<platform::PathMapper> mapper_;
 };
@@ -251,7 +140,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     ASSERT_TRUE(first.Started());
     // The socket is there once the first copy holds the lock.
     const fs::path socket = PrivateFolder() / "player.socket";
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kProgramTimeLimit;
     while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(fs::exists(socket)) << "the player did not take its lock";
 
