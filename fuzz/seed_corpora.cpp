@@ -510,6 +510,15 @@ void ImageRecords(Corpus corpus) {
     corpus.Add({}, PictureFileBuilder().OldRecord(20, 20, 12, 7).Data(EncodeRawRows(grid, 20)).Build());
 }
 
+// Registered command lines: plain, quoted, grouped inside a word, and a
+// quote left open.
+void CommandLineWords(Corpus corpus) {
+    corpus.AddText("/usr/games/vardo --from-setup");
+    corpus.AddText("\"C:\\My Programs\\Vardo Speedline\\setup\" \"an argument\" x");
+    corpus.AddText("a\"b c\"d \t \"\" e");
+    corpus.AddText("/bin/prog \"open to the end");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -540,5 +549,6 @@ int main(int argc, char** argv) {
     CameraPictureChunks(Corpus(folder, "camera_picture_chunks_fuzz"));
     PictureFiles(Corpus(folder, "picture_files_fuzz"));
     ImageRecords(Corpus(folder, "image_records_fuzz"));
+    CommandLineWords(Corpus(folder, "command_line_words_fuzz"));
     return 0;
 }

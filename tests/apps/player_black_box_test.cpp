@@ -29,6 +29,7 @@
 #include "platform/single_instance.h"
 #include "platform/stage_letterbox.h"
 #include "sample/sample_title.h"
+#include "tests/support/program_run.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/x_display_client.h"
 #include "tests/support/xvfb_server.h"
@@ -41,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kTimeLimit = 20s;  // generous: sanitizer builds start slowly
+constexpr auto kTimeLimit = test_support::kProgramTimeLimit;
 
 constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
@@ -56,113 +57,12 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock
     return true;
 }
 
-// One run of the player, its standard output and error read as it goes.
-class PlayerRun {
+// One run of the player.
+class PlayerRun : public test_support::ProgramRun {
 public:
-    // `user`: the user the run is, when not the test's own (the test must
-    // then be root).
     PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-              std::optional<uid_t> user = std::nullopt) {
-        int pipe_fds[2];
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
-        std::vector<char*> argv{const_cast<char*>(VARDO_PLAYER_PATH)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
-        if (user) {
-            pid_ = ::fork();
-            if (pid_ == 0) {
-                if (::dup2(pipe_fds[1], 1) < 0 || ::dup2(pipe_fds[1], 2) < 0 || ::setgroups(0, nullptr) != 0 ||
-                    ::setgid(*user) != 0 || ::setuid(*user) != 0) {
-                    ::_exit(126);
-                }
-                ::execve(VARDO_PLAYER_PATH, argv.data(), envp.data());
-                ::_exit(127);
-            }
-        } else {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-            if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-            posix_spawn_file_actions_destroy(&actions);
-        }
-        ::close(pipe_fds[1]);
-        output_fd_ = pipe_fds[0];
-    }
-    ~PlayerRun() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (output_fd_ >= 0) ::close(output_fd_);
-    }
-    PlayerRun(const PlayerRun&) = delete;
-    PlayerRun& operator=(const PlayerRun&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    void Signal(int signal) const { ::kill(pid_, signal); }
-
-    // Waits for the end, reading the output meanwhile; false when the time
-    // limit passed first (the run is then killed).
-    bool Wait(std::chrono::steady_clock::duration limit = kTimeLimit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!ended_) {
-            ReadOutput(20);
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        while (ReadOutput(0)) {
-        }
-        return true;
-    }
-
-    // Waits until the output from `from` on holds the text, reading it
-    // meanwhile; false when the run ended or the time limit passed first.
-    bool WaitForOutput(const std::string& text, size_t from = 0,
-                       std::chrono::steady_clock::duration limit = kTimeLimit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (output_.find(text, from) == std::string::npos) {
-            if (ended_ || std::chrono::steady_clock::now() > deadline) return false;
-            ReadOutput(20);
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                while (ReadOutput(0)) {
-                }
-            }
-        }
-        return true;
-    }
-
-    int ExitCode() const { return exit_code_; }
-    const std::string& Output() const { return output_; }
-
-private:
-    // Reads what is there; false when nothing was.
-    bool ReadOutput(int wait_ms) {
-        pollfd ready{output_fd_, POLLIN, 0};
-        if (::poll(&ready, 1, wait_ms) <= 0) return false;
-        char buffer[4096];
-        const ssize_t count = ::read(output_fd_, buffer, sizeof buffer);
-        if (count <= 0) return false;
-        output_.append(buffer, static_cast<size_t>(count));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int output_fd_ = -1;
-    bool ended_ = false;
-    int exit_code_ = -1;
-    std::string output_;
+              std::optional<uid_t> user = std::nullopt)
+        : ProgramRun(VARDO_PLAYER_PATH, arguments, environment, user) {}
 };
 
 class PlayerBlackBoxTest : public ::testing::Test {

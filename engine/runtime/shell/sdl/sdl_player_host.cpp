@@ -42,7 +42,7 @@ SdlPlayerHost::~SdlPlayerHost() {
 bool SdlPlayerHost::ClaimSingleInstance() {
     platform::TemporaryFolder* folder = platform::TemporaryFiles();
     if (folder == nullptr) return true;  // the folder's trouble has been reported
-    platform::InstanceClaim claim = platform::ClaimSingleInstance(folder->Path());
+    platform::InstanceClaim claim = platform::ClaimSingleInstance(folder->Path(), platform::kPlayerInstance);
     switch (claim.outcome) {
         case platform::InstanceClaim::Outcome::kFirstCopy:
             instance_lock_ = std::move(claim.lock);
