@@ -259,6 +259,8 @@ TEST_F(CanvasRulingTest, LineSpacingByCodeRulingAndZoom) {
         {0, Ruling::kNarrow, 1, 14},  {33, Ruling::kMedium, 1, 20}, {13, Ruling::kWide, 1, 30},
         {10, Ruling::kNarrow, 2, 16}, {12, Ruling::kMedium, 2, 32}, {8, Ruling::kWide, 2, 60},
         {9, Ruling::kNone, 1, 0},     {0, Ruling::kNone, 2, 0},
+        // A ruling of no table's (a drawing file may say anything) draws none.
+        {0, static_cast<Ruling>(7), 1, 0}, {0, static_cast<Ruling>(-1), 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.easel_code << " ruling " << static_cast<int>(c.ruling)
