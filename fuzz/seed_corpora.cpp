@@ -18,6 +18,7 @@
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/movie_builder.h"
 #include "tests/support/picture_builder.h"
+#include "tests/support/picture_file_builder.h"
 #include "tests/support/record_image.h"
 #include "tests/support/sound_builder.h"
 #include "tests/support/stream_file_builder.h"
@@ -473,6 +474,43 @@ void CameraPictureChunks(Corpus corpus) {
     }
 }
 
+// Picture files of each form and coding: raw rows with padding, keyed rows,
+// the old form, run-length data placed inside a larger picture, and one
+// whose codes have no end.
+void PictureFiles(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    corpus.Add({}, RawPictureFile(grid, 24));
+    corpus.Add({}, RawPictureFile(grid, 20, 7));
+    corpus.Add({}, PictureFileBuilder().OldRecord(20, 20, 12, 0).Data(EncodeRawRows(grid, 20)).Build());
+    PictureWords placed = PictureWords::Plain(20, 12, 20, 1);
+    placed.full_width = 33;
+    placed.full_height = 20;
+    placed.x = 5;
+    placed.y = 2;
+    corpus.Add({}, PictureFileBuilder().Record(placed).Data(EncodeRunLength(grid)).Build());
+    Bytes endless = EncodeRunLength(grid);
+    endless.resize(endless.size() - 2);
+    corpus.Add({}, PictureFileBuilder().Record(PictureWords::Plain(20, 12, 20, 1)).Data(endless).Build());
+}
+
+// Runs of image records as a drawing holds them: run-length records (one
+// placed inside a larger picture) and raw ones, in turn.
+void ImageRecords(Corpus corpus) {
+    const PixelGrid grid = SeedPicture(20, 12);
+    PictureWords placed = PictureWords::Plain(20, 12, 20, 1);
+    placed.full_width = 30;
+    placed.full_height = 16;
+    placed.x = 3;
+    placed.y = 4;
+    Bytes run = RunLengthImageRecord(PictureWords::Plain(20, 12, 20, 1), EncodeRunLength(grid));
+    const Bytes raw = PictureFileBuilder().Record(PictureWords::Plain(20, 12, 20, 0)).Data(EncodeRawRows(grid, 20)).Build();
+    const Bytes inside = RunLengthImageRecord(placed, EncodeRunLength(grid));
+    run.insert(run.end(), raw.begin(), raw.end());
+    run.insert(run.end(), inside.begin(), inside.end());
+    corpus.Add({}, run);
+    corpus.Add({}, PictureFileBuilder().OldRecord(20, 20, 12, 7).Data(EncodeRawRows(grid, 20)).Build());
+}
+
 // A small closed loop with landmarks and obstacles, whole, cut inside its
 // cells and without its end byte; a figure eight through a crossing; the
 // most obstacles a track holds.
@@ -526,6 +564,8 @@ int main(int argc, char** argv) {
     CelChunks(Corpus(folder, "cel_chunks_fuzz"));
     DiskImageCells(Corpus(folder, "disk_image_cells_fuzz"));
     CameraPictureChunks(Corpus(folder, "camera_picture_chunks_fuzz"));
+    PictureFiles(Corpus(folder, "picture_files_fuzz"));
+    ImageRecords(Corpus(folder, "image_records_fuzz"));
     TrackFiles(Corpus(folder, "track_file_fuzz"));
     return 0;
 }

@@ -89,6 +89,18 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A link on the disc could lead the data folder off it, and the stream
+// names read under it with it: the folder's real path must lie within the
+// volume's.
+bool StaysOnVolume(const std::string& folder, const std::string& mount_point) {
+    const std::optional<std::string> real_folder = RealPath(folder);
+    const std::optional<std::string> real_mount = RealPath(mount_point);
+    if (!real_folder || !real_mount) return false;
+    if (*real_folder == *real_mount || *real_mount == "/") return true;
+    return real_folder->size() > real_mount->size() && real_folder->compare(0, real_mount->size(), *real_mount) == 0 &&
+           (*real_folder)[real_mount->size()] == '/';
+}
+
 bool OpensForReading(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
@@ -192,7 +204,7 @@ std::optional<std::string> FindFolderOnLabelledVolume(const MountTable& mounts, 
             found = FindEntry(*found, component);
             if (found && !IsFolder(*found)) found.reset();
         }
-        if (!found) continue;
+        if (!found || !StaysOnVolume(*found, volume.mount_point)) continue;
         const std::optional<std::string> file = FindEntry(*found, file_name);
         if (file && OpensForReading(*file)) return Join(*found, "");
     }

@@ -72,7 +72,9 @@ std::string DecodeLabelName(std::string_view name);
 // The title's disc: the first optical volume, in mount order, whose label
 // equals `label` byte for byte and on which `folder`/`file_name` opens for
 // reading (each name found without regard to case, as on the disc's own file
-// system). Answers the host path of that folder with a trailing slash.
+// system) and whose real path stays on the volume (a link on the disc does
+// not lead it elsewhere). Answers the host path of that folder with a
+// trailing slash.
 std::optional<std::string> FindFolderOnLabelledVolume(const MountTable& mounts, const VolumeLabels& labels,
                                                       std::string_view label, std::string_view folder,
                                                       std::string_view file_name);

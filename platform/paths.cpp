@@ -2,9 +2,14 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "platform/user_folders.h"
 
 namespace vardo::platform {
 
@@ -49,18 +54,6 @@ std::string ResolveComponent(const std::string& folder, std::string_view compone
     return std::string(component);
 }
 
-std::string DefaultUserRoot() {
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (data_home != nullptr && data_home[0] == '/') {
-        base = data_home;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/.local/share";
-    }
-    return base + "/vardo-speedline";
-}
-
 PathMapper* installed = nullptr;
 
 }  // namespace
@@ -73,12 +66,49 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-PathMapper::PathMapper() : PathMapper(DefaultUserRoot()) {}
+std::optional<std::string> DefaultUserRootPath() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/vardo-speedline";
+    const std::optional<std::string> home = HomeFolder();
+    if (!home) return std::nullopt;
+    return *home + "/.local/share/vardo-speedline";
+}
+
+bool CheckUserRoot(const std::string& path, std::string* why_not) {
+    if (!MakeFolders(path)) {
+        if (why_not != nullptr) *why_not = path + ": cannot be created: " + std::strerror(errno);
+        return false;
+    }
+    const int fd = OpenOwnFolder(path, 022, why_not);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+PathMapper::PathMapper() {
+    const std::optional<std::string> root = DefaultUserRootPath();
+    std::string why_not;
+    if (!root) {
+        *this = WithoutUserRoot("no home folder is known for the player's files (HOME is not set and the "
+                                "password database has none)");
+    } else if (!CheckUserRoot(*root, &why_not)) {
+        *this = WithoutUserRoot("the folder for the player's files " + why_not);
+    } else {
+        *this = PathMapper(*root);
+    }
+}
 
 PathMapper::PathMapper(std::string user_root) : user_root_(std::move(user_root)) {
     while (user_root_.size() > 1 && user_root_.back() == '/') user_root_.pop_back();
+    if (user_root_.empty()) return;
     MapDrive('C', user_root_ + "/drive_c");
     MapDrive('A', user_root_ + "/drive_a");
+}
+
+PathMapper PathMapper::WithoutUserRoot(std::string problem) {
+    PathMapper mapper{std::string()};
+    mapper.user_root_problem_ = std::move(problem);
+    return mapper;
 }
 
 void PathMapper::MapDrive(char letter, std::string host_folder) {
@@ -122,10 +152,10 @@ std::optional<std::string> PathMapper::ToHost(std::string_view path) const {
     for (std::string_view component : Components(rest)) {
         if (component == ".") continue;
         if (component == "..") {
-            if (!resolved.empty()) {
+            if (!resolved.empty() && resolved.back() != "..") {
                 resolved.pop_back();
             } else if (!confined && base == ".") {
-                resolved.emplace_back("..");  // a relative host path may climb
+                resolved.emplace_back("..");  // a relative host path may climb, one level a ".."
             }
             continue;
         }
@@ -146,8 +176,10 @@ std::string PathMapper::ToHostOrInvalid(std::string_view path) const {
 }
 
 PathMapper& Paths() {
+    if (installed != nullptr) return *installed;
+    // Made on first use only: it makes the user root.
     static PathMapper defaults;
-    return installed != nullptr ? *installed : defaults;
+    return defaults;
 }
 
 void InstallPaths(PathMapper* mapper) { installed = mapper; }
@@ -220,7 +252,9 @@ std::vector<DirectoryEntry> ListMatching(std::string_view pattern) {
     if (!dir) return entries;
     while (dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
+        // A host name may hold "\" or ":", which a Windows path would read
+        // as a folder or a drive: such names are not listed.
+        if (!IsPlainFileName(name)) continue;
         if (!WildcardMatch(name_pattern, name)) continue;
         struct stat st {};
         const bool is_dir = lstat((*folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -22,12 +22,19 @@ namespace vardo::platform {
 
 class PathMapper {
 public:
-    // Roots from the environment: ${XDG_DATA_HOME:-~/.local/share}/vardo-speedline.
+    // Roots from the environment: DefaultUserRootPath(), made when missing
+    // and accepted only by CheckUserRoot. Without an accepted root the
+    // mapper has none: drives C: and A: map nowhere and UserRootProblem()
+    // says why.
     PathMapper();
-    // Roots under the given folder (tests).
+    // Roots under the given folder (tests); an empty folder gives no root.
     explicit PathMapper(std::string user_root);
+    // A mapper without a user root, for the reason given.
+    static PathMapper WithoutUserRoot(std::string problem);
 
     const std::string& UserRoot() const { return user_root_; }
+    // Empty while there is a user root; otherwise why there is none.
+    const std::string& UserRootProblem() const { return user_root_problem_; }
 
     // Maps a drive letter to a host folder; an empty folder removes the mapping.
     void MapDrive(char letter, std::string host_folder);
@@ -49,8 +56,19 @@ public:
 
 private:
     std::string user_root_;
+    std::string user_root_problem_;
     std::string drive_folders_[26];
 };
+
+// ${XDG_DATA_HOME:-<home>/.local/share}/vardo-speedline, the home folder as
+// HomeFolder() has it; a relative XDG_DATA_HOME counts as unset. Nothing when
+// no home folder is known: the player's files never go to a shared folder.
+std::optional<std::string> DefaultUserRootPath();
+
+// Makes the user root when missing (mode 0700, missing parents as well) and
+// accepts it only as a folder of the user's own that nobody else may change
+// (checked through its descriptor); false with the reason otherwise.
+bool CheckUserRoot(const std::string& path, std::string* why_not = nullptr);
 
 // The process's mapper, used by the engine's file objects. Configured once at
 // start; tests install their own.
@@ -84,8 +102,10 @@ struct DirectoryEntry {
 };
 
 // The entries of a folder whose names match the last component of a Windows
-// or host pattern ("C:\WINDOWS\*.INI"), "." and ".." left out, in the order
-// the file system gives them. Empty when the folder cannot be read.
+// or host pattern ("C:\WINDOWS\*.INI"), in the order the file system gives
+// them. Only plain names (IsPlainFileName) are listed: "." and "..", and a
+// host name holding "\" or ":", are left out. Empty when the folder cannot
+// be read.
 std::vector<DirectoryEntry> ListMatching(std::string_view pattern);
 
 // ASCII case-insensitive equality, as the original file system compared names.

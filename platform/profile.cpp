@@ -1,15 +1,16 @@
 #include "platform/profile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 
+#include "platform/file_replacement.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace vardo::platform {
 
@@ -47,23 +48,110 @@ std::string ValueOf(std::string_view line) {
     return std::string(v);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// What reading a settings file found.
+struct SettingsRead {
+    enum class Outcome { kRead, kMissing, kUnreadable };
+    Outcome outcome = Outcome::kUnreadable;
+    std::string text;
+};
+
+// A file as it was when its text was read: a file renamed into its place or
+// written since is another.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// The texts of the settings files already read, so the several settings
+// read at start cost one read of each file. A file that changed since is
+// read again.
+class SettingsCache {
+public:
+    std::optional<std::string> Find(const std::string& path, const FileIdentity& identity) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        for (const Entry& entry : entries_) {
+            if (entry.path == path && entry.identity == identity) return entry.text;
+        }
+        return std::nullopt;
+    }
+    void Keep(const std::string& path, const FileIdentity& identity, const std::string& text) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        Forget(path);
+        if (entries_.size() >= kMostFiles) entries_.erase(entries_.begin());
+        entries_.push_back({path, identity, text});
+    }
+    void Drop(const std::string& path) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        Forget(path);
+    }
+
+private:
+    static constexpr size_t kMostFiles = 8;
+    struct Entry {
+        std::string path;
+        FileIdentity identity;
+        std::string text;
+    };
+    void Forget(const std::string& path) {
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+SettingsCache& Cache() {
+    static SettingsCache cache;
+    return cache;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+// Reads a settings file whole: an ordinary file of at most kMaxSettingsBytes
+// (a FIFO, a device or a giant is unreadable, never waited for or held).
+SettingsRead ReadSettingsFile(const std::string& path) {
+    SettingsRead result;
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) result.outcome = SettingsRead::Outcome::kMissing;
+        return result;
     }
-    return true;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0 || info.st_size > static_cast<off_t>(kMaxSettingsBytes)) {
+        ::close(fd);
+        return result;
+    }
+    const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    if (std::optional<std::string> known = Cache().Find(path, identity)) {
+        ::close(fd);
+        result.outcome = SettingsRead::Outcome::kRead;
+        result.text = std::move(*known);
+        return result;
+    }
+    // One byte more than the bound, to see a file that grew past it.
+    std::string text(kMaxSettingsBytes + 1, '\0');
+    size_t got = 0;
+    bool failed = false;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    // Short of the size the file had is not the whole file.
+    if (failed || got > kMaxSettingsBytes || got < static_cast<size_t>(info.st_size)) return result;
+    text.resize(got);
+    Cache().Keep(path, identity, text);
+    result.outcome = SettingsRead::Outcome::kRead;
+    result.text = std::move(text);
+    return result;
 }
 
 }  // namespace
@@ -151,9 +239,9 @@ std::string ProfileHostPath(std::string_view file) {
 
 std::optional<std::string> ReadProfileString(std::string_view file, std::string_view section,
                                              std::string_view key) {
-    const std::optional<std::string> text = ReadWholeFile(ProfileHostPath(file));
-    if (!text) return std::nullopt;
-    return ProfileText(*text).Get(section, key);
+    const SettingsRead read = ReadSettingsFile(ProfileHostPath(file));
+    if (read.outcome != SettingsRead::Outcome::kRead) return std::nullopt;
+    return ProfileText(read.text).Get(section, key);
 }
 
 std::string ReadProfileString(std::string_view file, std::string_view section, std::string_view key,
@@ -180,20 +268,15 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
                         std::optional<std::string_view> value) {
     const std::string path = ProfileHostPath(file);
     if (path.empty()) return false;
-    const std::optional<std::string> old_text = ReadWholeFile(path);
-    ProfileText profile(old_text ? *old_text : std::string());
+    // Only a file read whole, or no file at all, is rewritten: an unreadable
+    // one would otherwise come back holding the new key alone.
+    const SettingsRead old = ReadSettingsFile(path);
+    if (old.outcome == SettingsRead::Outcome::kUnreadable) return false;
+    ProfileText profile(old.text);
     profile.Set(section, key, value);
-
-    const std::string temp_path = path + ".new";
-    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, profile.Text()) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp_path.c_str(), path.c_str()) != 0) {
-        ::unlink(temp_path.c_str());
-        return false;
-    }
-    return true;
+    const std::string text = profile.Text();
+    Cache().Drop(path);
+    return ReplaceFile(path, text.data(), text.size());
 }
 
 }  // namespace vardo::platform

@@ -14,7 +14,9 @@ SessionEndWatch::SessionEndWatch() {
     struct sigaction action {};
     action.sa_handler = NoteSessionEnd;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call that waits (an open that blocks) ends with EINTR
+    // instead of starting again, so the session's end is heard.
+    action.sa_flags = 0;
     session_ended = 0;
     sigaction(SIGTERM, &action, &old_term_);
     sigaction(SIGHUP, &action, &old_hangup_);

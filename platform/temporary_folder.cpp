@@ -13,6 +13,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/user_folders.h"
+
 namespace vardo::platform {
 namespace {
 
@@ -44,9 +46,18 @@ void Explain(std::string* why_not, const std::string& path, const std::string& r
 }  // namespace
 
 std::string PosixTemporaryFolder::DefaultPath() {
+    const std::string name = "/vardo-speedline-" + std::to_string(static_cast<unsigned long>(geteuid()));
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string base = (runtime != nullptr && runtime[0] == '/') ? runtime : "/tmp";
-    return base + "/vardo-speedline-" + std::to_string(static_cast<unsigned long>(geteuid()));
+    if (runtime != nullptr && runtime[0] == '/') {
+        return runtime + name;
+    }
+    // Not /tmp: another user could take the name there first.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/') {
+        return cache + name;
+    }
+    const std::optional<std::string> home = HomeFolder();
+    return home ? *home + "/.cache" + name : std::string();
 }
 
 std::unique_ptr<PosixTemporaryFolder> PosixTemporaryFolder::Open(const std::string& host_path,
@@ -65,33 +76,8 @@ std::unique_ptr<PosixTemporaryFolder> PosixTemporaryFolder::Open(const std::stri
     }
     // Opened without following a link, then judged by what was opened, so the
     // folder cannot be swapped between the check and its use.
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenOwnFolder(path, 077, why_not);
     if (fd < 0) {
-        const int open_error = errno;
-        struct stat link_info {};
-        if (lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
-            Explain(why_not, path, "is a symbolic link");
-        } else if (open_error == ENOTDIR) {
-            Explain(why_not, path, "is not a folder");
-        } else {
-            Explain(why_not, path, std::string("cannot be opened: ") + std::strerror(open_error));
-        }
-        return nullptr;
-    }
-    struct stat info {};
-    std::string refusal;
-    if (fstat(fd, &info) != 0) {
-        refusal = std::string("cannot be examined: ") + std::strerror(errno);
-    } else if (!S_ISDIR(info.st_mode)) {
-        refusal = "is not a folder";
-    } else if (info.st_uid != geteuid()) {
-        refusal = "belongs to another user";
-    } else if ((info.st_mode & 077) != 0) {
-        refusal = "is open to other users (mode must be 0700)";
-    }
-    if (!refusal.empty()) {
-        close(fd);
-        Explain(why_not, path, refusal);
         return nullptr;
     }
     return std::unique_ptr<PosixTemporaryFolder>(new PosixTemporaryFolder(std::move(path), fd));
@@ -195,7 +181,16 @@ TemporaryFolder* TemporaryFiles() {
     }
     static const std::unique_ptr<PosixTemporaryFolder> default_folder = [] {
         std::string why_not;
-        auto folder = PosixTemporaryFolder::Open(PosixTemporaryFolder::DefaultPath(), &why_not);
+        const std::string path = PosixTemporaryFolder::DefaultPath();
+        // The cache folder may not exist yet on a fresh account.
+        const size_t cut = path.rfind('/');
+        if (cut != std::string::npos && cut > 0) {
+            MakeFolders(path.substr(0, cut));
+        }
+        auto folder = path.empty() ? nullptr : PosixTemporaryFolder::Open(path, &why_not);
+        if (path.empty()) {
+            why_not = "none: no runtime, cache or home folder is known";
+        }
         if (folder == nullptr) {
             std::fprintf(stderr, "temporary folder %s\n", why_not.c_str());
         }

@@ -3,12 +3,13 @@
 //
 // Temporary files never go straight into a shared folder such as /tmp, where
 // another user could guess a name and plant a link. They live in one folder of
-// ours, ${XDG_RUNTIME_DIR:-/tmp}/vardo-speedline-<uid>, made with mode 0700 and
-// accepted on a later run only while it is still a real folder of this user
-// that nobody else may enter. The name is the same for every run of the user
-// (the player runs once at a time), so the start-up can delete what a run
-// that died left behind. Files in it are always created new: an existing name
-// is never opened for writing.
+// ours, $XDG_RUNTIME_DIR/vardo-speedline-<uid> (without a runtime folder, in
+// ${XDG_CACHE_HOME:-~/.cache}, never in /tmp where another user could take
+// the name first), made with mode 0700 and accepted on a later run only while
+// it is still a real folder of this user that nobody else may enter. The
+// name is the same for every run of the user (the player runs once at a
+// time), so the start-up can delete what a run that died left behind. Files
+// in it are always created new: an existing name is never opened for writing.
 
 #include <memory>
 #include <optional>
@@ -54,8 +55,9 @@ public:
     static std::unique_ptr<PosixTemporaryFolder> Open(const std::string& host_path,
                                                       std::string* why_not = nullptr);
 
-    // ${XDG_RUNTIME_DIR:-/tmp}/vardo-speedline-<uid>; a relative or empty
-    // XDG_RUNTIME_DIR counts as unset.
+    // $XDG_RUNTIME_DIR/vardo-speedline-<uid>, else the same name under
+    // ${XDG_CACHE_HOME:-<home>/.cache}; a relative or empty variable counts
+    // as unset. Empty when no home folder is known either.
     static std::string DefaultPath();
 
     ~PosixTemporaryFolder() override;

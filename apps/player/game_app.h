@@ -3,10 +3,12 @@
 // title's four hooks, the screen factory with the screens' factories, and
 // the title's root document. One static instance, built before the program
 // starts and found by the player application's run step through
-// TitleApp::Instance().
+// TitleApp::Instance(). It holds the picture-file service the canvas
+// proxies use, for the whole run.
 
 #include <memory>
 
+#include "easel/picture_files/picture_file_service.h"
 #include "engine/runtime/shell/title_app.h"
 #include "title/framework/screens/screen_factory.h"
 
@@ -28,6 +30,7 @@ public:
 private:
     void InstallHooks() override;
 
+    PictureFileService picture_files_;
     ScreenFactory screens_;
     std::unique_ptr<RootDocument> document_;
 };

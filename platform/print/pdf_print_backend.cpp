@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user_folders.h"
 #include "platform/windows_1252.h"
 
 namespace vardo::platform {
@@ -42,9 +43,37 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 PdfPrintBackend::PdfPrintBackend(PrintDestinations& destinations, PdfPrinterSettings settings)
-    : destinations_(destinations), settings_(std::move(settings)) {}
+    : destinations_(destinations), settings_(std::move(settings)) {
+    DeleteLeftoverDocuments();
+}
 
-PdfPrintBackend::~PdfPrintBackend() { ClosePrinter(); }
+PdfPrintBackend::~PdfPrintBackend() {
+    ClosePrinter();
+    if (!submitter_.joinable()) return;
+    {
+        std::lock_guard lock(handover_mutex_);
+        closing_ = true;
+    }
+    destinations_.StopWaiting();
+    handover_changed_.notify_all();
+    submitter_.join();
+}
+
+void PdfPrintBackend::DeleteLeftoverDocuments() const {
+    // One player runs per user: every document there was left by a run that
+    // ended before handing it over.
+    if (settings_.prints_folder.empty()) return;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(settings_.prints_folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::path& path = entries->path();
+        const std::filesystem::file_type type = entries->symlink_status(error).type();
+        if (error || path.extension() != ".pdf") continue;
+        if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
+            ::unlink(path.c_str());
+        }
+    }
+}
 
 bool PdfPrintBackend::Fail(std::string message) {
     failure_ = std::move(message);
@@ -72,13 +101,13 @@ bool PdfPrintBackend::StartDocument(std::string_view job_name) {
     if (!open_) return Fail("The printer is not open.");
     if (file_ != nullptr) return Fail("A document is already being printed.");
     const std::string folder = PrintsIntoFolder() ? settings_.print_folder : settings_.prints_folder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    // Print-outs are the user's own: folders 0700, documents 0600.
+    MakeFolders(folder);
     const std::string base = (std::filesystem::path(folder) / FileNameOf(job_name)).string();
     int descriptor = -1;
     for (int n = 1; n <= kMostFilesOfOneName && descriptor < 0; ++n) {
         document_path_ = base + "-" + std::to_string(n) + ".pdf";
-        descriptor = ::open(document_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        descriptor = ::open(document_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno != EEXIST) break;
     }
     if (descriptor < 0) return Fail("The document could not be created in " + folder + ": " + std::strerror(errno));
@@ -126,12 +155,54 @@ bool PdfPrintBackend::EndDocument() {
         return Fail("The document could not be written to " + document_path_ + ".");
     }
     if (PrintsIntoFolder()) return true;
-    if (!destination_) return Fail("There is no default printer.");
-    std::string error;
-    if (!destinations_.Submit(*destination_, document_path_, job_name_, error)) return Fail(error);
-    // The destination has its own copy once the job is queued.
-    ::unlink(document_path_.c_str());
+    if (!destination_) {
+        ::unlink(document_path_.c_str());
+        return Fail("There is no default printer.");
+    }
+    HandOver(Handover{*destination_, document_path_, job_name_});
     return true;
+}
+
+void PdfPrintBackend::HandOver(Handover handover) {
+    {
+        std::lock_guard lock(handover_mutex_);
+        handovers_.push_back(std::move(handover));
+    }
+    handover_changed_.notify_all();
+    if (!submitter_.joinable()) submitter_ = std::thread([this] { SubmitHandovers(); });
+}
+
+void PdfPrintBackend::SubmitHandovers() {
+    std::unique_lock lock(handover_mutex_);
+    for (;;) {
+        handover_changed_.wait(lock, [this] { return closing_ || !handovers_.empty(); });
+        if (handovers_.empty()) return;
+        const Handover handover = std::move(handovers_.front());
+        handovers_.pop_front();
+        submitting_ = true;
+        lock.unlock();
+        std::string error;
+        const bool queued = destinations_.Submit(handover.destination, handover.pdf_path, handover.title, error);
+        // Queued, the destination has its own copy; refused, nothing else would take it.
+        ::unlink(handover.pdf_path.c_str());
+        lock.lock();
+        submitting_ = false;
+        if (!queued) late_failures_.push_back(error.empty() ? "The print job could not be queued." : error);
+        handover_changed_.notify_all();
+    }
+}
+
+void PdfPrintBackend::WaitForHandovers() {
+    std::unique_lock lock(handover_mutex_);
+    handover_changed_.wait(lock, [this] { return handovers_.empty() && !submitting_; });
+}
+
+std::optional<std::string> PdfPrintBackend::TakeLateFailure() {
+    std::lock_guard lock(handover_mutex_);
+    if (late_failures_.empty()) return std::nullopt;
+    std::string failure = std::move(late_failures_.front());
+    late_failures_.pop_front();
+    return failure;
 }
 
 bool PdfPrintBackend::StartPage() {

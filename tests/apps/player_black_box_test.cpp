@@ -1,10 +1,13 @@
-// The player program run as a black box, with SDL's dummy drivers: it is
-// started on a title folder written by the sample title's writer, and what it
-// says on standard error and its exit code are checked. Each run has its own
+// The player program run as a black box, with SDL's dummy drivers or on an
+// X server of the test's own: it is started on a title folder written by the
+// sample title's writer, and what it says on standard error, what it shows
+// and its exit code are checked. Each run has its own
 // private folders (XDG_RUNTIME_DIR, XDG_DATA_HOME), so runs never meet, and
 // each ends by itself or is stopped after a time limit.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +27,11 @@
 #include "apps/player/player_engine_services.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
+#include "platform/stage_letterbox.h"
 #include "sample/sample_title.h"
+#include "tests/support/unprivileged.h"
+#include "tests/support/x_display_client.h"
+#include "tests/support/xvfb_server.h"
 
 extern char** environ;
 
@@ -34,24 +43,52 @@ using namespace std::chrono_literals;
 
 constexpr auto kTimeLimit = 20s;  // generous: sanitizer builds start slowly
 
+constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// Whether the condition came true before the time limit, asking it again
+// every few milliseconds.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit = kTimeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 // One run of the player, its standard output and error read as it goes.
 class PlayerRun {
 public:
-    PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    // `user`: the user the run is, when not the test's own (the test must
+    // then be root).
+    PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+              std::optional<uid_t> user = std::nullopt) {
         int pipe_fds[2];
         if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
         std::vector<char*> argv{const_cast<char*>(VARDO_PLAYER_PATH)};
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
         envp.push_back(nullptr);
-        if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        if (user) {
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                if (::dup2(pipe_fds[1], 1) < 0 || ::dup2(pipe_fds[1], 2) < 0 || ::setgroups(0, nullptr) != 0 ||
+                    ::setgid(*user) != 0 || ::setuid(*user) != 0) {
+                    ::_exit(126);
+                }
+                ::execve(VARDO_PLAYER_PATH, argv.data(), envp.data());
+                ::_exit(127);
+            }
+        } else {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+            if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+            posix_spawn_file_actions_destroy(&actions);
+        }
         ::close(pipe_fds[1]);
         output_fd_ = pipe_fds[0];
     }
@@ -83,6 +120,25 @@ public:
             if (std::chrono::steady_clock::now() > deadline) return false;
         }
         while (ReadOutput(0)) {
+        }
+        return true;
+    }
+
+    // Waits until the output from `from` on holds the text, reading it
+    // meanwhile; false when the run ended or the time limit passed first.
+    bool WaitForOutput(const std::string& text, size_t from = 0,
+                       std::chrono::steady_clock::duration limit = kTimeLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (output_.find(text, from) == std::string::npos) {
+            if (ended_ || std::chrono::steady_clock::now() > deadline) return false;
+            ReadOutput(20);
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                while (ReadOutput(0)) {
+                }
+            }
         }
         return true;
     }
@@ -139,14 +195,34 @@ protected:
         if (installed) sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
     }
 
-    std::vector<std::string> Environment() const {
+    // SDL's dummy drivers, or with a display named (":N") its X11 video on
+    // that display. There the leak check is off: SDL's X11 video leaves
+    // memory of the X and D-Bus libraries to the process's end (a window of
+    // the stage's size does too); the runs on the dummy drivers check ours.
+    std::vector<std::string> Environment(const std::string& x_display = {}) const {
         std::vector<std::string> variables;
+        std::string sanitizer_options;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_")) continue;
+            if (text.starts_with("SDL_") || text.starts_with("XDG_") || text.starts_with("DISPLAY=") ||
+                text.starts_with("WAYLAND_DISPLAY=")) {
+                continue;
+            }
+            if (text.starts_with("ASAN_OPTIONS=")) {
+                sanitizer_options = text;
+                continue;
+            }
             variables.emplace_back(text);
         }
-        variables.push_back("SDL_VIDEODRIVER=dummy");
+        if (x_display.empty()) {
+            variables.push_back("SDL_VIDEODRIVER=dummy");
+        } else {
+            variables.push_back("SDL_VIDEODRIVER=x11");
+            variables.push_back("DISPLAY=" + x_display);
+            // The last setting of an option holds.
+            sanitizer_options += sanitizer_options.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
+        }
+        if (!sanitizer_options.empty()) variables.push_back(sanitizer_options);
         variables.push_back("SDL_AUDIODRIVER=dummy");
         variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
         variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
@@ -182,6 +258,30 @@ TEST_F(PlayerBlackBoxTest, AStreamFileWithABadHeaderEndsWithItsMessage) {
 
 TEST_F(PlayerBlackBoxTest, ABootStreamThatIsNotThereEnds) {
     RunToEnd({BootStream()}, 255, "Vardo_Speedline: the title's boot stream was not found at " + BootStream());
+}
+
+// A user whose home folder does not exist, with no HOME: the player's
+// files have nowhere of the user's own to go, and never go to a shared folder.
+TEST_F(PlayerBlackBoxTest, WithoutAHomeFolderItSaysSoAndStopsTouchingNothingUnderTmp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the player as a user without a home folder";
+    const passwd* user = ::getpwuid(test_support::kUnprivilegedId);
+    if (user == nullptr || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home folder";
+    WriteTitle();
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const bool shared_tree_there = fs::exists("/tmp/.local");
+    std::vector<std::string> environment;
+    for (const std::string& variable : Environment()) {
+        if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_")) environment.push_back(variable);
+    }
+    PlayerRun run({BootStream()}, environment, test_support::kUnprivilegedId);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Wait()) << "the player did not end by itself; it said:\n" << run.Output();
+    EXPECT_EQ(run.ExitCode(), 255) << run.Output();
+    EXPECT_NE(run.Output().find("Vardo Speedline: The player cannot start: the folder for the player's files " +
+                                std::string(user->pw_dir) + "/.local/share/vardo-speedline: cannot be created"),
+              std::string::npos)
+        << run.Output();
+    if (!shared_tree_there) EXPECT_FALSE(fs::exists("/tmp/.local"));
 }
 
 // These endings come from the title dictionary's reading of the title
@@ -245,6 +345,63 @@ TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
     // No subsystem registers the first screen's factory: it stands in.
     EXPECT_EQ(run.Output(), "screen scr_8xb1: stand-in\n");
+}
+
+// Full screen on an X server with no window manager (Xvfb alone), played as
+// a user would: the window covers the screen with the stage letterboxed in
+// it, Go brings in the second screen, Back the first again, Escape ends.
+TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSampleThrough) {
+    test_support::XvfbServer server(1024, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    test_support::XDisplayClient display(server.DisplayName());
+    ASSERT_TRUE(display.IsOpen()) << "no connection to " << server.DisplayName();
+    WriteTitle();
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForOutput("screen scr_8xb1: stand-in\n")) << run.Output();
+
+    const std::optional<test_support::XWindowPlace> window = display.ShownWindow("Vardo Speedline");
+    ASSERT_TRUE(window.has_value()) << "no window shown";
+    ASSERT_EQ(*window, (test_support::XWindowPlace{0, 0, server.Width(), server.Height()}))
+        << "the window covers the screen; it is " << window->width << "x" << window->height << " at " << window->x
+        << "," << window->y;
+    const platform::StageLetterbox letterbox(window->width, window->height);
+    const auto screen_point = [&](Point stage) {
+        const platform::WindowPoint point = letterbox.StageToWindow({stage.x, stage.y});
+        return Point(window->x + point.x, window->y + point.y);
+    };
+    const auto colour_at = [&](Point stage) {
+        const Point point = screen_point(stage);
+        return display.PixelAt(point.x, point.y);
+    };
+    // Clicked again until the player says it was taken.
+    const auto click_until = [&](Point stage, const std::string& said) {
+        const size_t from = run.Output().size();
+        const Point point = screen_point(stage);
+        return WaitUntil([&] {
+            display.ClickAt(point.x, point.y);
+            return run.WaitForOutput(said, from, 2s);
+        });
+    };
+
+    // The first screen's top band in the stage, black in the bar beside it.
+    const test_support::XColour band{21, 31, 159};
+    const test_support::XColour black{};
+    EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown";
+    EXPECT_EQ(display.PixelAt(letterbox.StageInWindow().x / 2, window->height / 2), black) << "the bar";
+
+    ASSERT_TRUE(click_until(Centre(sample::kGoRect), "screen scr_8xb2: stand-in\n")) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        const test_support::XColour corner = colour_at(Point(5, 5));
+        return corner != band && corner != black;
+    })) << "the second screen is shown";
+
+    ASSERT_TRUE(click_until(Centre(sample::kBackRect), "screen scr_8xb1: stand-in\n")) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown again";
+
+    display.PressKey("Escape");
+    ASSERT_TRUE(run.Wait()) << "Escape did not end the player; it said:\n" << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "apps/player/player_engine_services.h"
 
 #include "apps/player/game_app.h"
+#include "easel/picture_files/picture_file_service.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -138,12 +139,14 @@ TEST_F(SampleBootTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
 
 // The title's application over the same bring-up: its Init installs the
 // title's hooks and starts the boot stream, and its document is the current
-// one while the first screen comes.
+// one while the first screen comes; the picture files are its service.
 TEST_F(SampleBootTest, TheGameAppBringsTheTitleUpWithItsHooksAndItsDocument) {
     PlayerEngineServices services;
     WindowlessPlatform host(services, DataFolder());
     GameApp game;
     EXPECT_EQ(TitleApp::Instance(), &game);
+    EXPECT_NE(dynamic_cast<PictureFileService*>(PictureFiles::Instance()), nullptr)
+        << "the canvases save and load their pictures through the picture files";
     ASSERT_TRUE(game.Init(host));
     ASSERT_NE(MouseRouter::Instance(), nullptr);
     EXPECT_TRUE(MouseRouter::Instance()->Hook());

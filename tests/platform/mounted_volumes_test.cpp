@@ -108,6 +108,21 @@ TEST_F(VolumeFolderTest, FindsTheFirstDiscWithTheLabelAndTheBootFile) {
     EXPECT_FALSE(FindFolderOnLabelledVolume(mounts, labels, "OTHER_CD", "../title/DATA", "boot.stm").has_value());
 }
 
+TEST_F(VolumeFolderTest, ALinkOnTheDiscNeverLeadsTheDataFolderOffIt) {
+    const std::string elsewhere = Disc("elsewhere", "data/boot.stm");
+    const std::string disc = Disc("disc", "");
+    fs::create_directory_symlink(fs::path(elsewhere) / "data", fs::path(disc) / "data");
+    const std::string inner = Disc("inner", "real/boot.stm");
+    fs::create_directory_symlink("real", fs::path(inner) / "data");
+    FakeMountTable mounts;
+    mounts.Add(disc).Add(inner);
+    FakeVolumeLabels labels;
+    labels.Set(disc, "VARDO_SL").Set(inner, "INNER");
+    EXPECT_FALSE(FindFolderOnLabelledVolume(mounts, labels, "VARDO_SL", "data", "boot.stm").has_value());
+    EXPECT_EQ(FindFolderOnLabelledVolume(mounts, labels, "INNER", "data", "boot.stm"), inner + "/data/")
+        << "a link that stays on the disc is followed";
+}
+
 TEST_F(VolumeFolderTest, NoDiscNoFolder) {
     FakeMountTable mounts;
     FakeVolumeLabels labels;

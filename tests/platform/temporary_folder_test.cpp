@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vardo::platform {
 namespace {
@@ -197,20 +199,44 @@ TEST_F(TemporaryFolderTest, DeletesOneFileByName) {
     EXPECT_TRUE(fs::exists(scratch_ + "/victim"));
 }
 
-TEST(TemporaryFolderDefaultTest, LivesUnderTheRuntimeFolderOrTmp) {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved_value = saved != nullptr ? saved : "";
+TEST(TemporaryFolderDefaultTest, LivesUnderTheRuntimeFolderOrTheUsersCacheNeverTmp) {
     const std::string own = "/vardo-speedline-" + std::to_string(geteuid());
-
-    setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
-    EXPECT_EQ(PosixTemporaryFolder::DefaultPath(), "/run/user/1234" + own);
-    setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
-    EXPECT_EQ(PosixTemporaryFolder::DefaultPath(), "/tmp" + own);
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(PosixTemporaryFolder::DefaultPath(), "/tmp" + own);
-
-    if (saved != nullptr) {
-        setenv("XDG_RUNTIME_DIR", saved_value.c_str(), 1);
+    struct Case {
+        const char* runtime;
+        const char* cache;
+        const char* home;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"/run/user/1234", "/c", "/h", "/run/user/1234" + own},
+        {"relative/dir", "/c", "/h", "/c" + own},
+        {nullptr, "/c", "/h", "/c" + own},
+        {nullptr, nullptr, "/h", "/h/.cache" + own},
+        {"", "relative", "/h", "/h/.cache" + own},
+    };
+    const char* names[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.runtime, c.cache, c.home};
+        for (size_t i = 0; i < 3; ++i) {
+            if (values[i] != nullptr) {
+                setenv(names[i], values[i], 1);
+            } else {
+                unsetenv(names[i]);
+            }
+        }
+        EXPECT_EQ(PosixTemporaryFolder::DefaultPath(), c.path) << (c.runtime ? c.runtime : "(unset)");
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (saved[i]) {
+            setenv(names[i], saved[i]->c_str(), 1);
+        } else {
+            unsetenv(names[i]);
+        }
     }
 }
 

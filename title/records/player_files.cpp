@@ -6,6 +6,7 @@
 #include "engine/runtime/io/binary_file.h"
 #include "engine/runtime/io/file_system.h"
 #include "engine/runtime/io/record_bytes.h"
+#include "platform/paths.h"
 #include "title/records/title_folders.h"
 
 namespace vardo {
@@ -42,7 +43,8 @@ bool ListsBefore(const std::string& a, const std::string& b) {
 }
 
 // The names of the files matching `*<extension>` in a folder, each without
-// everything from its last ".", in name order so that catalogue indices stay
+// everything from its last "." and only when that is a plain name, in name
+// order so that catalogue indices stay
 // the same from one run to the next. Nothing without a folder.
 std::vector<std::string> ListNames(const std::string& folder, std::string_view extension) {
     std::vector<std::string> names;
@@ -53,6 +55,9 @@ std::vector<std::string> ListNames(const std::string& folder, std::string_view e
         std::string name = file.ToStdString();
         const size_t dot = name.rfind('.');
         if (dot != std::string::npos) name.resize(dot);
+        // The name is also a folder of the car's pictures: it must stay one
+        // plain name ("...car" would give "..").
+        if (!platform::IsPlainFileName(name)) continue;
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), ListsBefore);

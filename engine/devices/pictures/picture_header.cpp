@@ -3,7 +3,6 @@
 #include <new>
 
 namespace vardo {
-namespace {
 
 bool HasRawRows(BitmapType type) {
     switch (type) {
@@ -14,8 +13,6 @@ bool HasRawRows(BitmapType type) {
     default: return true;  // raw, keyed, additive raw, and codes drawn as raw
     }
 }
-
-}  // namespace
 
 bool ReadPictureHeader(TypedStream& reader, PictureHeader& header) {
     int16_t type = 0;

@@ -21,6 +21,10 @@ struct PictureHeader {
     int16_t stride = 0;
 };
 
+// True for the codings held as rows of stride bytes (raw, keyed, additive
+// raw, and the codes drawn as raw); false for run-length and block codings.
+bool HasRawRows(BitmapType type);
+
 // Reads header length (int16), size, type (int16) and stride (int16), after
 // whatever fields a reader takes first. False when a field is wrong or missing.
 bool ReadPictureHeader(TypedStream& reader, PictureHeader& header);

@@ -1,30 +1,49 @@
 #include "engine/runtime/io/file_io.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
 #include "engine/runtime/core/exceptions.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace vardo {
 
 namespace {
 
-// Opens a file (never a folder, which the C library would open for reading
-// on this host but the title's file system never does).
-std::FILE* OpenFile(const std::optional<std::string>& host, const char* mode) {
+// How a mode opens a file.
+struct OpenWay {
+    int flags;          // for platform::OpenRegularFile
+    const char* stdio;  // for fdopen, which never cuts or creates
+};
+constexpr OpenWay kReadOnly{O_RDONLY, "rb"};
+constexpr OpenWay kUpdate{O_RDWR, "rb+"};
+constexpr OpenWay kCreateOrEmpty{O_RDWR | O_CREAT | O_TRUNC, "wb+"};
+
+// Opens an ordinary file: never a folder, which the C library would open for
+// reading on this host but the title's file system never does, nor a FIFO or
+// device, whose open or read could wait for ever. The open itself never
+// waits. A file its owner may not write is not opened for writing, even
+// where the system would let the process do so: a read-only file is kept.
+std::FILE* OpenFile(const std::optional<std::string>& host, const OpenWay& way) {
     if (!host) return nullptr;
-    std::FILE* file = std::fopen(host->c_str(), mode);
-    if (file == nullptr) return nullptr;
-    struct stat st {};
-    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file);
-        return nullptr;
+    if ((way.flags & O_ACCMODE) != O_RDONLY) {
+        struct stat st {};
+        if (::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+            errno = EACCES;
+            return nullptr;
+        }
     }
+    const int fd = platform::OpenRegularFile(*host, way.flags);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, way.stdio);
+    if (file == nullptr) ::close(fd);
     return file;
 }
 
@@ -46,14 +65,14 @@ int FileIO::Open(std::string_view path, int32_t mode) {
     std::FILE* file = nullptr;
     switch (mode) {
         case kRead:
-            file = OpenFile(host, "rb");
+            file = OpenFile(host, kReadOnly);
             break;
         case kReadWrite:
-            file = OpenFile(host, "rb+");
-            if (file == nullptr && host) file = OpenFile(host, "wb+");
+            file = OpenFile(host, kUpdate);
+            if (file == nullptr && host && errno == ENOENT) file = OpenFile(host, kCreateOrEmpty);
             break;
         case kWrite:
-            file = OpenFile(host, "wb+");
+            file = OpenFile(host, kCreateOrEmpty);
             break;
         default:
             throw EX_FileIOFailure();
@@ -145,19 +164,19 @@ int FileIO::Truncate(int64_t length) {
 }
 
 int FileIO::FileOpensAs(std::string_view path, int32_t mode) {
-    const char* how = nullptr;
+    const OpenWay* how = nullptr;
     switch (mode) {
         case kRead:
-            how = "rb";
+            how = &kReadOnly;
             break;
         case kReadWrite:
         case kWrite:
-            how = "rb+";
+            how = &kUpdate;
             break;
         default:
             return 0;
     }
-    std::FILE* file = OpenFile(platform::Paths().ToHost(path), how);
+    std::FILE* file = OpenFile(platform::Paths().ToHost(path), *how);
     if (file == nullptr) return 0;
     std::fclose(file);
     return 1;

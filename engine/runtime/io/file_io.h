@@ -33,8 +33,11 @@ public:
     FileIO& operator=(const FileIO&) = delete;
 
     // Closes any open file, then opens the path in the mode: 0 on success, 1
-    // when the file does not open (also for a path that maps nowhere or names
-    // a folder). Any mode other than 1 to 3 throws EX_FileIOFailure.
+    // when the file does not open (also for a path that maps nowhere, names
+    // a folder, a FIFO or a device, or names a file its owner made read-only
+    // in a mode that writes). The open never waits. A file it creates is the
+    // user's alone (mode 0600). Any mode other than 1 to 3 throws
+    // EX_FileIOFailure.
     int Open(std::string_view path, int32_t mode);
     // Closes any open file and opens an anonymous temporary file in mode 2;
     // 0 or 1. The file vanishes when it is closed.

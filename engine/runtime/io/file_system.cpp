@@ -14,7 +14,9 @@
 #include "engine/runtime/io/binary_file.h"
 #include "engine/runtime/io/file_io.h"
 #include "engine/runtime/core/string_resources.h"
+#include "platform/file_replacement.h"
 #include "platform/paths.h"
+#include "platform/user_folders.h"
 
 namespace vardo {
 
@@ -83,29 +85,6 @@ bool DeleteContentsOf(int folder_fd) {
     return true;
 }
 
-// Has the system record a folder's entries (a rename in it) on the disk. A
-// folder that cannot be opened or synced changes nothing: the rename itself
-// has already succeeded.
-void SyncFolderOf(const std::string& host_file) {
-    const std::string folder = std::filesystem::path(host_file).parent_path().string();
-    const int folder_fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0) return;
-    fsync(folder_fd);
-    close(folder_fd);
-}
-
-bool WriteWhole(FileIO& file, const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    constexpr size_t kPiece = size_t{1} << 30;
-    while (size > 0) {
-        const auto piece = static_cast<int32_t>(size < kPiece ? size : kPiece);
-        if (file.Write(bytes, 1, piece) != piece) return false;
-        bytes += piece;
-        size -= static_cast<size_t>(piece);
-    }
-    return true;
-}
-
 bool IsAllowedUserName(std::string_view name) { return name.empty() || platform::IsPlainFileName(name); }
 
 }  // namespace
@@ -127,7 +106,8 @@ bool DeleteFileAt(std::string_view path) { return FileIO::RemoveFile(path) == 1;
 
 bool MakeDirectory(std::string_view path) {
     const std::optional<std::string> host = HostPath(path);
-    return host && mkdir(host->c_str(), 0777) == 0;
+    // The player's folders are the user's alone.
+    return host && mkdir(host->c_str(), 0700) == 0;
 }
 
 bool RemoveDirectoryAt(std::string_view path) {
@@ -159,24 +139,30 @@ int16_t ListFiles(std::string_view pattern, std::vector<String>* names) {
 bool CopyFileContents(std::string_view source, std::string_view destination, int32_t& error) {
     error = 0;
     BinaryFile from;
-    BinaryFile to;
-    if (!from.Open(source, BinaryFile::kOpenRead) || !to.Open(destination, BinaryFile::kOpenReadWrite)) {
+    const std::optional<std::string> target = HostPath(destination);
+    if (!from.Open(source, BinaryFile::kOpenRead) || !target) {
+        error = 1;
+        return false;
+    }
+    // The copy goes to a new file that replaces the destination only once it
+    // is whole: a link there is not written through, and a copy that fails
+    // part way (a full disk) leaves the old file as it was.
+    platform::FileReplacement to(*target);
+    if (!to.IsOpen()) {
         error = 1;
         return false;
     }
     char block[1024];
-    int64_t copied = 0;
     for (;;) {
         const int32_t got = from.Read(block, 1, sizeof block);
-        if (got > 0 && to.Write(block, 1, got) != got) {
+        if (got > 0 && !to.Write(block, static_cast<size_t>(got))) {
             error = 3;
             return false;
         }
-        copied += got;
         if (got < static_cast<int32_t>(sizeof block)) break;
     }
     // A short read is the end of the source only when it was not an error.
-    if (!from.IsAtEnd() || to.File().Truncate(copied) != 0 || !to.Flush()) {
+    if (!from.IsAtEnd() || !to.Commit()) {
         error = 3;
         return false;
     }
@@ -213,26 +199,8 @@ void MakeUserFilePath(String& out, const String& name, bool add_backslash) {
 }
 
 bool ReplaceFileContents(std::string_view path, const void* data, size_t size) {
-    if (size > 0 && data == nullptr) return false;
     const std::optional<std::string> target = HostPath(path);
-    if (!target) return false;
-    const std::optional<std::string> replacement = HostPath(*target + std::string(kReplacementSuffix));
-    if (!replacement) return false;
-
-    // A new file every time: whatever a failed save left there (a link
-    // included) is never written through.
-    unlink(replacement->c_str());
-    FileIO file;
-    if (file.Open(*replacement, FileIO::kWrite) != 0) return false;
-    bool written = WriteWhole(file, data, size);
-    written = file.Sync() == 0 && written;
-    written = file.Close() == 0 && written;
-    if (written && std::rename(replacement->c_str(), target->c_str()) == 0) {
-        SyncFolderOf(*target);
-        return true;
-    }
-    FileIO::RemoveFile(*replacement);
-    return false;
+    return target && platform::ReplaceFile(*target, data, size);
 }
 
 int32_t MakeDirectories(std::string_view path) {
@@ -243,8 +211,7 @@ int32_t MakeDirectories(std::string_view path) {
     // The drive's folder may not exist yet on a fresh machine.
     if (full.size() >= 2 && full[1] == ':') {
         if (const std::optional<std::string> drive = platform::Paths().DriveFolder(full[0])) {
-            std::error_code ignored;
-            std::filesystem::create_directories(*drive, ignored);
+            platform::MakeFolders(*drive);
         }
     }
     for (size_t i = 0; i < full.size(); ++i) {

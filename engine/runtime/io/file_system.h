@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/core/engine_string.h"
+#include "platform/file_replacement.h"
 
 namespace vardo {
 
@@ -19,7 +20,8 @@ bool FileExists(std::string_view path, int32_t access);
 
 // Deletes one file (never a folder).
 bool DeleteFileAt(std::string_view path);
-// Creates one folder; false when it exists already or cannot be made.
+// Creates one folder, the user's alone (mode 0700); false when it exists
+// already or cannot be made.
 bool MakeDirectory(std::string_view path);
 // Removes one empty folder.
 bool RemoveDirectoryAt(std::string_view path);
@@ -44,12 +46,14 @@ bool DeleteDirectoryContents(std::string_view folder);
 // the names come back in a vector.
 int16_t ListFiles(std::string_view pattern, std::vector<String>* names);
 
-// Copies the source file over the destination in blocks of 1024 bytes. The
-// destination is created when missing, written from its start and cut to the
-// copied length, so an older, longer file leaves nothing behind. `error`: 0
-// on success, 1 when either file does not open, 3 when the copy fails part
-// way (a block not written whole, a read error, the cut failing); the
-// destination then holds what was written so far.
+// Copies the source file over the destination in blocks of 1024 bytes,
+// replacing the destination as ReplaceFileContents does: the copy goes to a
+// new file beside it, renamed over it only once whole, so a link at the
+// destination is replaced rather than written through, and a read-only
+// destination is kept. `error`: 0 on success, 1 when the source does not
+// open or the new file cannot be made, 3 when the copy fails part way (a
+// block not written whole, a read error, the flush or the rename failing);
+// the destination is then as it was.
 bool CopyFileContents(std::string_view source, std::string_view destination, int32_t& error);
 
 // The title's folder under the Windows folder, with a trailing backslash:
@@ -76,15 +80,17 @@ void MakeUserFilePath(String& out, const String& name, bool add_backslash);
 int32_t MakeDirectories(std::string_view path);
 
 // Replaces the file at the path with the bytes, so that the file holds either
-// all of its old contents or all of the new ones, never a part: the bytes go
-// to a new file beside it (the path followed by kReplacementSuffix; anything
-// left under that name by an earlier failure is removed first), every
-// write, the flush to the disk and the close are checked, and only then is
-// the new file renamed over the old one. On any failure the new file is
-// removed, the old one is left as it was and the answer is false.
+// all of its old contents or all of the new ones, never a part
+// (platform/file_replacement.h): the bytes go to a new file beside it (the
+// path followed by kReplacementSuffix; anything left under that name by an
+// earlier failure is removed first), and only once written, flushed to the
+// disk and closed is it renamed over the old one. The new file keeps the old
+// one's mode, or is 0600; a file its owner made read-only is kept. On any
+// failure the new file is removed, the old one is left as it was and the
+// answer is false.
 bool ReplaceFileContents(std::string_view path, const void* data, size_t size);
 
-inline constexpr std::string_view kReplacementSuffix = ".~new";
+inline constexpr std::string_view kReplacementSuffix = platform::kReplacementSuffix;
 
 
 }  // namespace vardo

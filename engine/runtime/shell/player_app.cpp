@@ -45,6 +45,15 @@ PlayerApp::~PlayerApp() {
 
 bool PlayerApp::InitApplication() {
     end_code_ = kFailureExit;
+    // Without a folder of the user's own for the player's files nothing is
+    // read or written: the settings and saves would be anybody's.
+    const std::string& no_user_root = platform::Paths().UserRootProblem();
+    if (!no_user_root.empty()) {
+        platform::SystemMessageBoxes().Show(platform::MessageBoxKind::kError, false,
+                                            Block(RequirementCheck::kTitleNameCode),
+                                            "The player cannot start: " + no_user_root + ".");
+        return false;
+    }
     SetLanguageStringBase(ChooseLanguageStringBase());
     RequirementCheck check(host_.Machine());
 
@@ -113,7 +122,6 @@ int PlayerApp::Run() {
             }
         }
     }
-    host_.ReleaseOpticalDriveLock();
     return exit_code;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/streams/stream_directory.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace vardo {
 
@@ -48,13 +49,9 @@ void CdRomStream::OpenFile(const std::string& name) {
     if (fd_ >= 0) CloseFile();
     const std::optional<std::string> host = platform::Paths().ToHost(name);
     if (!host) throw EX_CdRomStreamFailure();
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    // A stream file may be a FIFO on a disc image: its open must not wait.
+    const int fd = platform::OpenRegularFile(*host, O_RDONLY);
     if (fd < 0) throw EX_CdRomStreamFailure();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EX_CdRomStreamFailure();
-    }
     fd_ = fd;
     SetFileOpen(true);
     position_ = 0;

@@ -263,6 +263,27 @@ TEST_F(PlayerFilesTest, ANewTrackTakesOneNumberForAllItsFiles) {
     EXPECT_EQ(files_.NewUserFileSetBase(PlayerFiles::kTrackFileSet), "");
 }
 
+TEST_F(PlayerFilesTest, HostNamesThatAreNoPlainNamesStayOutOfTheCatalogues) {
+    // On this host a file may be named "..\..\x.car"; "...car" would name
+    // the car "..", whose picture folder is the folder above.
+    for (const char* name : {"..\\..\\..\\x.car", "C:evil.map", "...car", "...map", "good.car", "good.map"}) {
+        root_.Write(std::string("drive_c/install/models/") + name, "");
+        WriteUserFile(std::string("USER2/") + name);
+    }
+    files_.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(2));
+    files_.ScanCars();
+    files_.ScanTracks();
+    const std::string user(kUserData);
+    EXPECT_EQ(files_.StockCarCount(), 1);
+    EXPECT_EQ(files_.OwnCarCount(), 1);
+    EXPECT_EQ(files_.StockTrackCount(), 1);
+    EXPECT_EQ(files_.OwnTrackCount(), 1);
+    EXPECT_EQ(files_.CarFilePath(0, ".car"), "C:\\install\\models\\good.car");
+    EXPECT_EQ(files_.CarFilePath(files_.CarCount() - 1, ".car"), user + "USER2\\good.car");
+    EXPECT_EQ(files_.TrackFilePath(0, ".map"), "C:\\install\\models\\good.map");
+    EXPECT_EQ(files_.TrackFilePath(1, ".map"), user + "USER2\\good.map");
+}
+
 TEST_F(PlayerFilesTest, TheRotationCountsRound) {
     std::vector<int16_t> seen;
     for (int i = 0; i < 5; ++i) seen.push_back(files_.NextRotation());

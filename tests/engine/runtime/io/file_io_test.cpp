@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/runtime/io/binary_file.h"
 #include "engine/runtime/core/exceptions.h"
+#include "tests/support/bounded_child.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -68,6 +70,50 @@ TEST_F(FileIOTest, InvalidModeThrowsAndFoldersDoNotOpen) {
     EXPECT_EQ(file.Open("C:\\WINDOWS", FileIO::kRead), 1);
     EXPECT_EQ(file.Open("Q:\\unmapped.bin", FileIO::kReadWrite), 1);
     EXPECT_EQ(file.Close(), 1);  // nothing was open
+}
+
+TEST_F(FileIOTest, AFifoOrADeviceNeverOpensAndNeverMakesTheOpenWait) {
+    fs::create_directories(root_.DriveC() / "WINDOWS");
+    ASSERT_EQ(::mkfifo((root_.DriveC() / "WINDOWS" / "SCORES.INI").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root_.DriveC() / "WINDOWS" / "zero.bin");
+    const test_support::BoundedVerdict verdict = test_support::RunBounded([] {
+        bool refused = true;
+        for (const char* path : {"C:\\WINDOWS\\SCORES.INI", "C:\\WINDOWS\\zero.bin"}) {
+            for (const int32_t mode : {FileIO::kRead, FileIO::kReadWrite, FileIO::kWrite}) {
+                FileIO file;
+                refused = refused && file.Open(path, mode) == 1 && FileIO::FileOpensAs(path, mode) == 0;
+            }
+        }
+        return refused;
+    });
+    EXPECT_EQ(verdict, test_support::BoundedVerdict::kPassed);
+    EXPECT_EQ(fs::symlink_status(root_.DriveC() / "WINDOWS" / "SCORES.INI").type(), fs::file_type::fifo);
+}
+
+TEST_F(FileIOTest, NewFilesAreTheUsersAloneAndAReadOnlyFileIsNotWritten) {
+    const auto mode_of = [](const fs::path& file) {
+        struct stat info {};
+        EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+        return info.st_mode & 07777;
+    };
+    fs::create_directories(HostFile().parent_path());
+    for (const int32_t mode : {FileIO::kReadWrite, FileIO::kWrite}) {
+        fs::remove(HostFile());
+        FileIO file;
+        ASSERT_EQ(file.Open(kPath, mode), 0);
+        EXPECT_EQ(mode_of(HostFile()), 0600u) << mode;
+    }
+    // Made read-only by its owner: kept, even for a process the system
+    // would let write it.
+    MakeFile("kept");
+    ::chmod(HostFile().c_str(), 0444);
+    for (const int32_t mode : {FileIO::kReadWrite, FileIO::kWrite}) {
+        FileIO file;
+        EXPECT_EQ(file.Open(kPath, mode), 1) << mode;
+    }
+    FileIO reader;
+    EXPECT_EQ(reader.Open(kPath, FileIO::kRead), 0);
+    EXPECT_EQ(TempRoot::Read(HostFile()), "kept");
 }
 
 TEST_F(FileIOTest, OpenResolvesWindowsNamesInAnyCase) {

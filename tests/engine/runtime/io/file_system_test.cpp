@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/unprivileged.h"
 
@@ -197,11 +200,72 @@ TEST_F(FileSystemTest, CopyFailures) {
     fs::create_directories(root_.DriveC() / "folder");
     EXPECT_FALSE(CopyFileContents("A:\\floppy.car", "C:\\folder", error));
     EXPECT_EQ(error, 1);
-    // A device that refuses every write: the copy fails part way.
-    if (fs::exists("/dev/full")) {
-        EXPECT_FALSE(CopyFileContents("A:\\floppy.car", "/dev/full", error));
-        EXPECT_EQ(error, 3);
+    // Only a file is replaced: never a FIFO (or a device) in its place.
+    ASSERT_EQ(::mkfifo((root_.DriveC() / "fifo.car").c_str(), 0600), 0);
+    EXPECT_FALSE(CopyFileContents("A:\\floppy.car", "C:\\fifo.car", error));
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(fs::symlink_status(root_.DriveC() / "fifo.car").type(), fs::file_type::fifo);
+}
+
+TEST_F(FileSystemTest, ACopyReplacesTheDestinationWholeOrNotAtAll) {
+    const std::string source(10000, 'n');
+    root_.Write("drive_a/floppy.car", source);
+    const std::string old(100, 'o');
+
+    // A link at the destination is replaced, not written through.
+    const fs::path outside = root_.Write("outside.car", old);
+    fs::create_directories(root_.DriveC() / "USER1");
+    fs::create_symlink(outside, root_.DriveC() / "USER1/link.car");
+    int32_t error = -1;
+    EXPECT_TRUE(CopyFileContents("A:\\floppy.car", "C:\\USER1\\link.car", error));
+    EXPECT_EQ(TempRoot::Read(outside), old);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root_.DriveC() / "USER1/link.car")));
+    EXPECT_EQ(TempRoot::Read(root_.DriveC() / "USER1/link.car"), source);
+
+    // A copy the disk cannot hold fails part way and leaves the old file.
+    const fs::path kept = root_.Write("drive_c/USER1/1.car", old);
+    {
+        test_support::FileSizeLimit full_disk(4096);
+        EXPECT_FALSE(CopyFileContents("A:\\floppy.car", "C:\\USER1\\1.car", error));
     }
+    EXPECT_EQ(error, 3);
+    EXPECT_EQ(TempRoot::Read(kept), old);
+
+    // A file its owner made read-only is kept.
+    ::chmod(kept.c_str(), 0444);
+    EXPECT_FALSE(CopyFileContents("A:\\floppy.car", "C:\\USER1\\1.car", error));
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(TempRoot::Read(kept), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_.DriveC() / "USER1"), fs::directory_iterator()), 2)
+        << "nothing is left beside the files";
+}
+
+TEST_F(FileSystemTest, SavesAndFoldersAreTheUsersAlone) {
+    const auto mode_of = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+    MakeDirectories("C:\\WINDOWS\\Pellam\\USER0");
+    for (const fs::path& folder : {root_.DriveC(), Windows(), Windows() / "Pellam", Windows() / "Pellam/USER0"}) {
+        EXPECT_EQ(mode_of(folder), 0700u) << folder;
+    }
+    EXPECT_TRUE(MakeDirectory("C:\\WINDOWS\\Pellam\\USER1"));
+    EXPECT_EQ(mode_of(Windows() / "Pellam/USER1"), 0700u);
+
+    const fs::path save = Windows() / "Pellam/USER0/INFO";
+    ASSERT_TRUE(ReplaceFileContents("C:\\WINDOWS\\Pellam\\USER0\\INFO", "new", 3));
+    EXPECT_EQ(mode_of(save), 0600u);
+    ::chmod(save.c_str(), 0640);
+    ASSERT_TRUE(ReplaceFileContents("C:\\WINDOWS\\Pellam\\USER0\\INFO", "again", 5));
+    EXPECT_EQ(mode_of(save), 0640u) << "a file keeps the mode it had";
+    ::chmod(save.c_str(), 0444);
+    EXPECT_FALSE(ReplaceFileContents("C:\\WINDOWS\\Pellam\\USER0\\INFO", "lost", 4));
+    EXPECT_EQ(TempRoot::Read(save), "again") << "a save made read-only is kept";
+    root_.Write("drive_a/floppy.car", "car");
+    int32_t error = -1;
+    ASSERT_TRUE(CopyFileContents("A:\\floppy.car", "C:\\WINDOWS\\Pellam\\USER0\\1.car", error));
+    EXPECT_EQ(mode_of(Windows() / "Pellam/USER0/1.car"), 0600u);
 }
 
 TEST_F(FileSystemTest, TitleFolderPathCreatesTheTitleFolder) {

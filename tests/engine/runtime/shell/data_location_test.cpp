@@ -1,10 +1,12 @@
 #include "engine/runtime/shell/data_location.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "tests/support/bounded_child.h"
 #include "tests/support/fake_system_info.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_root.h"
@@ -56,6 +58,14 @@ protected:
     platform::ScopedMessageBoxes boxes_scope_{boxes_};
     String folder_{"stale"};
 };
+
+TEST_F(LocateDataTest, ABootStreamThatIsAFifoIsNotFoundAndNotWaitedFor) {
+    root_.Write("title/readme.txt", "");
+    ASSERT_EQ(::mkfifo(Host("title/boot.stm").c_str(), 0600), 0);
+    const test_support::BoundedVerdict verdict =
+        test_support::RunBounded([this] { return Locate(Host("title/boot.stm")) == 1; });
+    EXPECT_EQ(verdict, test_support::BoundedVerdict::kPassed);
+}
 
 TEST_F(LocateDataTest, ACommandLineChoosesTheFolderAndItsFileIsTested) {
     root_.Write("drive_c/Vardo/boot.stm", "RIFF");

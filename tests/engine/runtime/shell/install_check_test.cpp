@@ -1,6 +1,9 @@
 #include "engine/runtime/shell/install_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/io/path_prefixes.h"
 #include "engine/runtime/core/string_resources.h"
+#include "tests/support/bounded_child.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -83,6 +87,30 @@ TEST_F(InstallCheckTest, RequiredDataThatAreMissingStopTheTitle) {
         EXPECT_EQ(PreInstalledDataCheck::Instance(), nullptr);
         EXPECT_TRUE(replaced_.empty());
         EXPECT_FALSE(InstallPathPrefix().HasText());
+    }
+}
+
+TEST_F(InstallCheckTest, AFifoForTheSettingsOrTheInstalledFileIsNoInstallAndNoWait) {
+    const std::string fifo = (root_.Path() / "Vardo_Speedline.CXT").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string settings_fifo = (root_.Path() / kSettingsFile).string();
+    for (const bool settings_are_the_fifo : {false, true}) {
+        SCOPED_TRACE(settings_are_the_fifo ? "settings file" : "installed file");
+        if (settings_are_the_fifo) {
+            std::filesystem::remove(settings_fifo);
+            ASSERT_EQ(::mkfifo(settings_fifo.c_str(), 0600), 0);
+        } else {
+            root_.Write(kSettingsFile, Settings(fifo));
+        }
+        const test_support::BoundedVerdict verdict = test_support::RunBounded([this] {
+            try {
+                Create();
+            } catch (const EX_PreInstalledDataFailure&) {
+                return replaced_.empty();
+            }
+            return false;
+        });
+        EXPECT_EQ(verdict, test_support::BoundedVerdict::kPassed);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/runtime/shell/title_app.h"
 #include "platform/headless_stage_screen.h"
 #include "platform/output_gain.h"
+#include "platform/paths.h"
 #include "platform/temporary_folder.h"
 #include "tests/support/fake_system_info.h"
 #include "tests/support/headless_player_host.h"
@@ -167,6 +168,18 @@ TEST_F(PlayerAppTest, StartUpEndsEarlyForASecondCopyAFailedCheckAndInfo) {
     }
 }
 
+TEST_F(PlayerAppTest, WithoutAFolderOfTheUsersOwnItSaysSoAndStops) {
+    platform::PathMapper no_root = platform::PathMapper::WithoutUserRoot("no home folder is known");
+    platform::ScopedPaths scope(no_root);
+    auto app = MakeApp(TitlePath());
+    EXPECT_FALSE(app->InitApplication());
+    EXPECT_EQ(app->EndCode(), 255);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].kind, MessageBoxKind::kError);
+    EXPECT_NE(boxes_.Shown()[0].text.find("no home folder is known"), std::string::npos) << boxes_.Shown()[0].text;
+    EXPECT_EQ(app->DataFolder().View(), "") << "nothing was looked for";
+}
+
 TEST_F(PlayerAppTest, InfoShowsTheTitlesVolumeLabelAndNothingWithoutOne) {
     auto app = MakeApp("/Info");
     EXPECT_FALSE(app->InitApplication());
@@ -228,17 +241,15 @@ TEST_F(PlayerAppTest, AMainWindowThatCannotBeMadeEndsWithItsBox) {
     EXPECT_TRUE(services_.calls.empty()) << "no wave device without a window";
 }
 
-TEST_F(PlayerAppTest, RunReportsEveryFailureEndsWith255AndAlwaysUnlocksTheDrive) {
+TEST_F(PlayerAppTest, RunReportsEveryFailureAndEndsWith255) {
     auto app = StartedApp();
     EXPECT_EQ(app->Run(), 0) << "no title application: nothing to run";
-    EXPECT_EQ(host_.unlocks, 1);
 
     FakeTitle title;
     title.init_answer = false;
     EXPECT_EQ(app->Run(), 0);
     EXPECT_EQ(title.runs, 0);
     EXPECT_TRUE(boxes_.Shown().empty());
-    EXPECT_EQ(host_.unlocks, 2);
 
     title.init_answer = true;
     title.run = [] { throw EX_VersionDoesNotMatch(); };
@@ -246,12 +257,10 @@ TEST_F(PlayerAppTest, RunReportsEveryFailureEndsWith255AndAlwaysUnlocksTheDrive)
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].caption, "Vardo Speedline");
     EXPECT_EQ(boxes_.Shown()[0].text, "Data has wrong version and/or name.");
-    EXPECT_EQ(host_.unlocks, 3);
 
     title.run = [] { throw 17; };  // not even an exception class
     EXPECT_EQ(app->Run(), 255);
     EXPECT_EQ(boxes_.Shown().back().text, "An error has occurred in the application. Unable to continue.");
-    EXPECT_EQ(host_.unlocks, 4);
 }
 
 TEST_F(PlayerAppTest, TheTitleAppRunsTheEngineUntilItIsToldToQuit) {

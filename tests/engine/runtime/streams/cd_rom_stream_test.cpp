@@ -1,6 +1,7 @@
 #include "engine/runtime/streams/cd_rom_stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/streams/file_name_table.h"
 #include "engine/runtime/streams/stream_directory.h"
+#include "tests/support/bounded_child.h"
 #include "tests/support/multi_stream_file_builder.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/temp_root.h"
@@ -124,6 +126,22 @@ TEST_F(CdRomStreamTest, FailuresThrow) {
     stream.CloseStream();
     EXPECT_FALSE(stream.IsFileOpen());
     stream.CloseStream();  // nothing open: nothing to do
+}
+
+TEST_F(CdRomStreamTest, AStreamFileThatIsAFifoFailsWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((root.Path() / "pipe.stm").c_str(), 0600), 0);
+    files.AddFile(1, "pipe.stm", true);
+    directory.AddStream(1, 1, 0);
+    const test_support::BoundedVerdict verdict = test_support::RunBounded([this] {
+        CdRomStream stream(directory, 16);
+        try {
+            stream.OpenStream(1);
+        } catch (const EX_CdRomStreamFailure&) {
+            return !stream.IsFileOpen();
+        }
+        return false;
+    });
+    EXPECT_EQ(verdict, test_support::BoundedVerdict::kPassed);
 }
 
 TEST_F(CdRomStreamTest, RefillReadsNoMoreThanTheLimitSoAGrowingFileReadsOnCorrectly) {
