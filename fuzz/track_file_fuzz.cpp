@@ -42,10 +42,11 @@ std::string ReadAll(const char* path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Root();
-    WriteInput("C:\\fuzz\\input.dat", data, size);
-    const std::optional<TrackFileRecord> name = ReadTrackFile("C:\\fuzz\\input.dat", TrackReadDepth::kName);
-    const std::optional<TrackFileRecord> terrain = ReadTrackFile("C:\\fuzz\\input.dat", TrackReadDepth::kNameAndTerrain);
-    const std::optional<TrackFileRecord> record = ReadTrackFile("C:\\fuzz\\input.dat", TrackReadDepth::kWhole);
+    const char* input = "C:\\fuzz\\input.dat";
+    WriteInput(input, data, size);
+    const std::optional<TrackFileRecord> name = ReadTrackFile(input, TrackReadDepth::kName);
+    const std::optional<TrackFileRecord> terrain = ReadTrackFile(input, TrackReadDepth::kNameAndTerrain);
+    const std::optional<TrackFileRecord> record = ReadTrackFile(input, TrackReadDepth::kWhole);
     // Each depth reads the one before it.
     if ((record && !terrain) || (terrain && !name)) std::abort();
     if (!record) return 0;

@@ -1,11 +1,15 @@
 #include "sample/stock_tracks.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/runtime/core/geometry.h"
+#include "tests/support/picture_builder.h"
+#include "tests/support/picture_file_builder.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/track_file_image.h"
 
@@ -95,6 +99,47 @@ TrackFileImage Layout(int track) {
     return image;
 }
 
+// The track's pictures: the grid at a fraction of its 512 × 384 pixels,
+// the road's cells as diamonds on the ground, the landmarks as smaller ones,
+// the obstacles as squares. Palette indices of the screens showing them.
+constexpr uint8_t kGroundColour = 60;
+constexpr uint8_t kRoadColour = 200;
+constexpr uint8_t kStartColour = 250;
+constexpr uint8_t kLandmarkColour = 120;
+constexpr uint8_t kObstacleColour = 20;
+constexpr int32_t kGridWidth = 512;
+constexpr int32_t kGridHeight = 384;
+
+void FillDiamond(PixelGrid& picture, int cell, int32_t half, uint8_t colour, int32_t divisor) {
+    const Point corner = CellCorner(cell);
+    const int32_t cx = (corner.x + 32) / divisor;
+    const int32_t cy = (corner.y + 32) / divisor;
+    const int32_t reach = half / divisor;
+    for (int32_t y = std::max(0, cy - reach); y < std::min(picture.height, cy + reach); ++y) {
+        for (int32_t x = std::max(0, cx - reach); x < std::min(picture.width, cx + reach); ++x) {
+            if (std::abs(x - cx) + std::abs(y - cy) < reach) picture.At(x, y) = colour;
+        }
+    }
+}
+
+PixelGrid TrackPicture(int track, int32_t divisor) {
+    const StockTrack& stock = *kStockTracks[track];
+    PixelGrid picture(kGridWidth / divisor, kGridHeight / divisor, kGroundColour);
+    for (const int cell : {1, 8, 15}) FillDiamond(picture, cell, 32, kStartColour, divisor);
+    for (const Piece& piece : stock.pieces) FillDiamond(picture, piece.cell, 32, kRoadColour, divisor);
+    for (const int cell : stock.landmarks) FillDiamond(picture, cell, 20, kLandmarkColour, divisor);
+    for (const int cell : stock.obstacles) {
+        const Point corner = CellCorner(cell);
+        for (int32_t y = 0; y < 2 * kObstacleHalf / divisor; ++y) {
+            for (int32_t x = 0; x < 2 * kObstacleHalf / divisor; ++x) {
+                picture.At((corner.x + kObstacleInset) / divisor + x, (corner.y + kObstacleInset) / divisor + y) =
+                    kObstacleColour;
+            }
+        }
+    }
+    return picture;
+}
+
 }  // namespace
 
 std::vector<uint8_t> StockTrackLayout(int track) {
@@ -110,6 +155,11 @@ void WriteStockTracks(const std::filesystem::path& title_folder) {
     for (int track = 0; track < static_cast<int>(std::size(kStockTracks)); ++track) {
         const std::string name = kStockTrackNames[track];
         WriteBytesToFile(folder / (name + ".dat"), StockTrackLayout(track));
+        // Raw rows, as the editor saves its canvases: 128 × 96 and 256 × 192.
+        const PixelGrid small = TrackPicture(track, 4);
+        const PixelGrid large = TrackPicture(track, 2);
+        WriteBytesToFile(folder / (name + ".map"), RawPictureFile(small, small.width));
+        WriteBytesToFile(folder / (name + ".ma2"), RawPictureFile(large, large.width));
     }
 }
 

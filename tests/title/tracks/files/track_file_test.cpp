@@ -58,7 +58,9 @@ TrackFileImage LoopImage() {
 
 int32_t Int32At(const std::string& bytes, size_t offset) {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(offset + i))) << (8 * i);
+    for (size_t i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(offset + i))) << (8 * i);
+    }
     return static_cast<int32_t>(value);
 }
 
