@@ -7,6 +7,7 @@
 #include "engine/runtime/io/binary_file.h"
 #include "engine/runtime/io/file_system.h"
 #include "engine/runtime/io/record_bytes.h"
+#include "platform/stage_geometry.h"
 
 namespace vardo {
 
@@ -110,8 +111,8 @@ bool ReadPath(RecordReader& in, TrackPath& path) {
 bool IsPlaceable(const TrackObstacleRecord& obstacle) {
     return obstacle.kind >= 0 && obstacle.kind < kObstacleKinds && obstacle.draw_x >= kObstacleLeftMin &&
            obstacle.draw_x <= kObstacleLeftMax && obstacle.draw_y >= kObstacleTopMin &&
-           obstacle.draw_y <= kObstacleTopMax && obstacle.hit_x >= 0 && obstacle.hit_x < kStageWidth &&
-           obstacle.hit_y >= 0 && obstacle.hit_y < kStageHeight;
+           obstacle.draw_y <= kObstacleTopMax && obstacle.hit_x >= 0 && obstacle.hit_x < platform::kStageWidth &&
+           obstacle.hit_y >= 0 && obstacle.hit_y < platform::kStageHeight;
 }
 
 // Records follow while the lead byte is 1, up to the end byte 0.

@@ -54,19 +54,17 @@ inline constexpr int kMaxObstaclesOfAKind = 75;
 inline constexpr int kMaxObstacles = kObstacleKinds * kMaxObstaclesOfAKind;
 inline constexpr int kMaxLandmarksOfAKind = 4;
 // Where an obstacle's picture may be dropped: its left edge and top edge.
+// Its hit position lies on the stage.
 inline constexpr int32_t kObstacleLeftMin = 31;
 inline constexpr int32_t kObstacleLeftMax = 543;
 inline constexpr int32_t kObstacleTopMin = 16;
 inline constexpr int32_t kObstacleTopMax = 400;
-inline constexpr int32_t kStageWidth = 640;
-inline constexpr int32_t kStageHeight = 480;
 
 struct TrackFileRecord {
     static constexpr size_t kNameFieldBytes = 100;
     static constexpr size_t kMaxNameBytes = kNameFieldBytes - 1;
     static constexpr size_t kCellBytes = 8;
     static constexpr size_t kObstacleBytes = 19;  // with its lead byte
-    static constexpr size_t kTerrainOffset = 100;
     static constexpr size_t kCellsOffset = 104;
     static constexpr size_t kPathOffset = kCellsOffset + kGridCellCount * kCellBytes;
     static constexpr size_t kObstaclesOffset = kPathOffset + kTrackPathLength * 4;
@@ -84,6 +82,7 @@ struct TrackFileRecord {
 constexpr size_t TrackFileBytes(size_t obstacles) {
     return TrackFileRecord::kObstaclesOffset + TrackFileRecord::kObstacleBytes * obstacles + 1;
 }
+static_assert(TrackFileBytes(0) == 1401);
 
 enum class TrackReadDepth {
     kName,            // the first 100 bytes: the track lists
