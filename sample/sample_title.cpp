@@ -23,6 +23,7 @@
 #include "engine/runtime/core/string_resources.h"
 #include "platform/profile.h"
 #include "sample/lettering.h"
+#include "sample/stock_tracks.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/movie_builder.h"
 #include "tests/support/bytecode_builder.h"
@@ -652,6 +653,7 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     HubContextStream().WriteTo(folder / kHubContextFileName);
     AmbientStream(kFirstAmbientStreamId).WriteTo(folder / kFirstAmbientFileName);
     AmbientStream(kSecondAmbientStreamId).WriteTo(folder / kSecondAmbientFileName);
+    WriteStockTracks(folder);
 }
 
 std::string WriteInstallSetting(const std::string& installed_file) {

@@ -5,9 +5,10 @@
 // (the covers, the after-display timer, the transition animations, the root
 // palette, the help and return sprites and hotspots, the drag hotspots), the
 // first screen's announcement and the cursors; the profile stream
-// ("profile.stm"); and a context file for each of three screens, each with
+// ("profile.stm"); a context file for each of three screens, each with
 // its screen and palette actors, pictures drawn by the program, a hotspot
-// whose click prints a line, and the stage's hotspot that takes Escape.
+// whose click prints a line, and the stage's hotspot that takes Escape; and
+// the stock tracks (stock_tracks.h).
 // Later parts of the project add actors and screens to it.
 //
 // The streams are made with the stream builders of tests/support from the
