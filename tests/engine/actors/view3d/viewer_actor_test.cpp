@@ -197,11 +197,11 @@ TEST_F(ViewerActorTest, WithoutARendererEveryOperationAnswersNothingAndNothingIs
 TEST_F(ViewerActorTest, ARecreatedViewStartsAnEmptySceneAndTheLastActorReleasesTheContext) {
     ViewerActor* viewer = AddViewer(Rect(0, 0, 16, 16));
     RenderSquare(*viewer);
-    viewer->DeleteFrame(square_);
-    const View3D* before = viewer->View();
+    // The square stays in the old scene; the new view, which may well have
+    // the old one's address, is seen by its empty scene.
+    viewer->ReleaseObject(square_);
     viewer->RecreateView();
     ASSERT_NE(viewer->View(), nullptr);
-    EXPECT_NE(viewer->View(), before);
     EXPECT_EQ(D3DView::SharedViewCount(), 1);
     EXPECT_EQ(viewer->SelectMesh("C"), 0);
     ASSERT_EQ(viewer->RenderToBitmap(1, 254), 1);
