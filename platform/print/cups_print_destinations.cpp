@@ -33,12 +33,13 @@ int KeepWaiting(http_t*, void* data) {
 // No password is ever asked for: libcups would prompt on the terminal.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
-// A connection to the scheduler whose every wait ends by the bound.
-http_t* ConnectToScheduler(Patience& patience) {
+// A connection to the scheduler whose every wait ends by the bound, or once
+// `cancel` is set (the making of the connection included).
+http_t* ConnectToScheduler(Patience& patience, int* cancel) {
     cupsSetPasswordCB2(NoPassword, nullptr);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(patience.until - SteadyTime::now());
     const int msec = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 1, 1 << 30));
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, cancel);
     if (http != nullptr) httpSetTimeout(http, kSilenceStepSeconds, KeepWaiting, &patience);
     return http;
 }
@@ -49,6 +50,11 @@ CupsPrintDestinations::CupsPrintDestinations(std::chrono::milliseconds lookup_bo
                                              std::chrono::milliseconds submit_bound)
     : lookup_bound_(lookup_bound), submit_bound_(submit_bound) {}
 
+void CupsPrintDestinations::StopWaiting() {
+    stop_waiting_ = true;
+    std::atomic_ref<int>(cancel_connecting_).store(1);
+}
+
 std::optional<PrintDestination> CupsPrintDestinations::Default() {
     if (!default_) default_ = LookUpDefault();
     return *default_;
@@ -56,7 +62,7 @@ std::optional<PrintDestination> CupsPrintDestinations::Default() {
 
 std::optional<PrintDestination> CupsPrintDestinations::LookUpDefault() {
     Patience patience{SteadyTime::now() + lookup_bound_, &stop_waiting_};
-    http_t* http = ConnectToScheduler(patience);
+    http_t* http = ConnectToScheduler(patience, &cancel_connecting_);
     if (http == nullptr) return std::nullopt;
     cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
     httpClose(http);
@@ -73,7 +79,7 @@ std::optional<PrintDestination> CupsPrintDestinations::LookUpDefault() {
 bool CupsPrintDestinations::Submit(const PrintDestination& destination, const std::string& pdf_path,
                                    std::string_view title, std::string& error) {
     Patience patience{SteadyTime::now() + submit_bound_, &stop_waiting_};
-    http_t* http = ConnectToScheduler(patience);
+    http_t* http = ConnectToScheduler(patience, &cancel_connecting_);
     if (http == nullptr) {
         error = "The print server could not be reached.";
         return false;

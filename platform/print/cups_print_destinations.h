@@ -28,7 +28,7 @@ public:
     std::optional<PrintDestination> Default() override;
     bool Submit(const PrintDestination& destination, const std::string& pdf_path, std::string_view title,
                 std::string& error) override;
-    void StopWaiting() override { stop_waiting_ = true; }
+    void StopWaiting() override;
 
 private:
     std::optional<PrintDestination> LookUpDefault();
@@ -37,6 +37,9 @@ private:
     const std::chrono::milliseconds submit_bound_;
     std::optional<std::optional<PrintDestination>> default_;
     std::atomic<bool> stop_waiting_{false};
+    // The same for a connection still being made: libcups reads it as a
+    // plain int while it waits, so it is set through an atomic reference.
+    alignas(std::atomic_ref<int>::required_alignment) int cancel_connecting_ = 0;
 };
 
 }  // namespace vardo::platform

@@ -29,7 +29,8 @@ public:
     virtual bool Submit(const PrintDestination& destination, const std::string& pdf_path, std::string_view title,
                         std::string& error) = 0;
     // The program is ending: a Submit in progress, or still to come, gives
-    // up as soon as the server falls silent. Safe from any thread.
+    // up as soon as the server falls silent or while the connection to it is
+    // still being made. Safe from any thread.
     virtual void StopWaiting() {}
 };
 

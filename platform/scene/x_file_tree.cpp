@@ -296,7 +296,7 @@ private:
 
     // After the template's name: an optional object name, then the body.
     std::unique_ptr<XNode> Object(std::string type, int depth) {
-        if (depth > kMaxXNesting) return nullptr;
+        if (depth > kMaxXNesting || !TakeItem()) return nullptr;
         auto node = std::make_unique<XNode>();
         node->type = std::move(type);
         Token token = tokens_.Next();
@@ -325,6 +325,7 @@ private:
                     }
                     break;
                 case TokenKind::kString:
+                    if (!TakeItem()) return nullptr;
                     node->strings.push_back(std::move(token.text));
                     break;
                 case TokenKind::kGuid:
@@ -332,7 +333,7 @@ private:
                     break;
                 case TokenKind::kOpenBrace: {
                     std::string reference;
-                    if (!Reference(reference)) return nullptr;
+                    if (!TakeItem() || !Reference(reference)) return nullptr;
                     node->children.push_back({nullptr, std::move(reference)});
                     break;
                 }
@@ -367,9 +368,17 @@ private:
         }
     }
 
+    // One more object, reference or string; false once the file holds too many.
+    bool TakeItem() {
+        if (items_left_ == 0) return false;
+        --items_left_;
+        return true;
+    }
+
     TokenSource& tokens_;
     // What the file may still hold, over all its objects.
     size_t numbers_left_ = kMaxXNumbers;
+    size_t items_left_ = kMaxXItems;
 };
 
 bool HeaderIs(std::span<const uint8_t> bytes, size_t at, std::string_view text) {

@@ -34,6 +34,9 @@ inline constexpr int kMaxXNesting = 64;
 // A file holds at most this many numbers in all, each kept as a double:
 // more than a model at the bounds of platform/scene/x_file.h needs.
 inline constexpr uint32_t kMaxXNumbers = 1u << 21;
+// And at most this many objects, references and strings in all: an empty
+// one costs a file a few bytes and the tree a hundred or more.
+inline constexpr uint32_t kMaxXItems = 1u << 16;
 
 // The top-level data objects, or none when the header or the contents are not
 // those of a text or binary file this reader takes.

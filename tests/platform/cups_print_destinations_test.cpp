@@ -1,8 +1,9 @@
 // The CUPS destinations against a print server that takes connections and
 // never answers: the default destination's lookup and a job's handover give
 // up within their bounds (each run on a thread of its own and waited for with
-// a deadline far above those bounds), and the lookup is made once. And
-// against one that takes one job: what the job's request holds.
+// a deadline far above those bounds), and the lookup is made once; a job
+// also gives up when told to, even while its connection is not yet made.
+// And against one that takes one job: what the job's request holds.
 #include "platform/print/cups_print_destinations.h"
 
 #include <arpa/inet.h>
@@ -36,13 +37,13 @@ constexpr auto kDeadline = 20s;
 // The kernel completes the connections on its own.
 class LoopbackServer {
 public:
-    LoopbackServer() {
+    explicit LoopbackServer(int backlog = 16) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, backlog) != 0 ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             ADD_FAILURE() << "no loopback listener";
         }
@@ -74,14 +75,37 @@ public:
 
 protected:
     int fd_ = -1;
+    uint16_t port_ = 0;
 
 private:
-    uint16_t port_ = 0;
     std::optional<std::string> server_before_;
 };
 
 // Never reads or writes.
 using SilentServer = LoopbackServer;
+
+// Its queue of connections not yet taken is full, so the kernel drops every
+// new one's first packet: a connection to it is never made, as to a host
+// that does not answer.
+class UnreachableServer final : public LoopbackServer {
+public:
+    UnreachableServer() : LoopbackServer(0) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port_);
+        for (int& filler : fillers_) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+    }
+    ~UnreachableServer() {
+        for (const int filler : fillers_) ::close(filler);
+    }
+
+private:
+    int fillers_[4] = {-1, -1, -1, -1};
+};
 
 // Takes one request, keeps its operation, its attributes (by name, the
 // values as bytes) and the document after them, and answers that the job is
@@ -202,6 +226,23 @@ TEST(CupsPrintDestinationsTest, AJobForASilentServerFailsWithinItsBoundOrWhenTol
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(server.TakeConnections(), 2);
+}
+
+TEST(CupsPrintDestinationsTest, AJobWhoseConnectionIsNeverMadeGivesUpWhenToldToStopWaiting) {
+    UnreachableServer server;
+    test_support::TempRoot root;
+    const std::string pdf = root.Write("job.pdf", "%PDF").string();
+    // A bound beyond the deadline: only the stop ends the wait.
+    CupsPrintDestinations destinations(200ms, std::chrono::duration_cast<std::chrono::milliseconds>(kDeadline + 10s));
+    std::string error;
+    std::future<bool> submit = std::async(std::launch::async, [&] {
+        return destinations.Submit({"office", PaperSize::kA4}, pdf, "job", error);
+    });
+    ASSERT_EQ(submit.wait_for(500ms), std::future_status::timeout) << "still connecting";
+    destinations.StopWaiting();
+    ASSERT_TRUE(EndsInTime(submit));
+    EXPECT_FALSE(submit.get());
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(CupsPrintDestinationsTest, AJobIsOnePrintJobRequestWithItsTitleAndThePdf) {

@@ -1,4 +1,8 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,16 +104,23 @@ TEST_F(SdlWaveOutTest, ItsVolumeIsTheProgramsOutputGain) {
 }
 
 // SDL's disk driver writes what it plays to the file SDL_DISKAUDIOFILE names
-// when the device opens; /dev/full refuses the writes, and SDL counts the
-// device as gone. Each test's device opens on /dev/full; the tests play the
-// pump's part, handing SDL's removal notices on.
+// when the device opens, and counts the device as gone once a write fails.
+// Each test's device opens on a FIFO of its own folder while the test holds
+// its reading end, which goes as soon as the device is open: the writes then
+// fail (SIGPIPE is ignored meanwhile). The tests play the pump's part,
+// handing SDL's removal notices on.
 class SdlLostDeviceTest : public SdlWaveOutTest {
 protected:
     void SetUp() override {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &pipe_action_before_), 0);
+        ASSERT_EQ(::mkfifo(lost_output_.c_str(), 0600), 0);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+        ::setenv("SDL_DISKAUDIOFILE", lost_output_.c_str(), 1);
         machine = std::make_unique<SdlWaveOutSystem>();
-        ASSERT_EQ(machine->Open(WaveOutSystem::kWaveMapper, WaveFormat{22050, 1, 16}, done, device), 0);
+        WhileTheOutputIsRead(
+            [&] { ASSERT_EQ(machine->Open(WaveOutSystem::kWaveMapper, WaveFormat{22050, 1, 16}, done, device), 0); });
     }
     void TearDown() override {
         if (device != nullptr) {
@@ -119,15 +130,24 @@ protected:
         device.reset();
         machine.reset();
         ::unsetenv("SDL_DISKAUDIOFILE");
+        ::sigaction(SIGPIPE, &pipe_action_before_, nullptr);
         SdlWaveOutTest::TearDown();
     }
 
+    // An opening of the FIFO finds a reader, so it does not wait.
+    template <typename Opening>
+    void WhileTheOutputIsRead(Opening opening) {
+        const int reader = ::open(lost_output_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        opening();
+        ::close(reader);
+    }
     void HandOnRemovals() {
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED, SDL_AUDIODEVICEREMOVED) == 1) {
             ++removals;
-            SdlWaveOutSystem::OnAudioDeviceRemoved(event.adevice.which);
+            WhileTheOutputIsRead([&] { SdlWaveOutSystem::OnAudioDeviceRemoved(event.adevice.which); });
         }
     }
     void WaitForRemovals(int count) {
@@ -155,6 +175,9 @@ protected:
         EXPECT_EQ(returned, (std::vector<WaveHeader*>{&first.header, &second.header}));
     }
 
+    test_support::TempRoot root;
+    const std::filesystem::path lost_output_ = root.Path() / "lost.raw";
+    struct sigaction pipe_action_before_ {};
     std::unique_ptr<SdlWaveOutSystem> machine;
     WaveDoneQueue done;
     std::unique_ptr<WaveOutDevice> device;
@@ -162,7 +185,6 @@ protected:
 };
 
 TEST_F(SdlLostDeviceTest, AGoneDeviceOpensAgainOnTheDefaultOutputAndPlaysOn) {
-    test_support::TempRoot root;
     const std::filesystem::path output = root.Path() / "output.raw";
     ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     WaitForRemovals(1);

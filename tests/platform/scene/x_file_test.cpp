@@ -279,8 +279,9 @@ TEST(XFileTest, OnlyTheTextAndBinaryKindsOfVersions0302And0303Load) {
 
 // A face costs a file one number and the scene far more, so what a file
 // may make is bounded whatever its size: faces and vertices over all its
-// meshes, and the numbers it holds at all.
-TEST(XFileTest, AFileOverItsBoundsOfFacesVerticesOrNumbersLoadsNothing) {
+// meshes, and the numbers and the objects, references and strings it holds
+// at all (an empty object costs a file three bytes).
+TEST(XFileTest, AFileOverItsBoundsOfFacesVerticesNumbersOrObjectsLoadsNothing) {
     const std::vector<XVector> triangle = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
     const auto empty_faces = [](uint32_t count) { return std::vector<test_support::XFace>(count); };
     const auto with_normals = [&](uint32_t normals) {
@@ -291,6 +292,24 @@ TEST(XFileTest, AFileOverItsBoundsOfFacesVerticesOrNumbersLoadsNothing) {
     XObject junk;
     junk.type = "Junk";
     junk.Integers(std::vector<uint32_t>(kMaxXNumbers + 1));
+    // One object holding `count` empty objects, references or strings.
+    enum class Item { kObject, kReference, kString };
+    const auto holding = [](uint32_t count, Item item) {
+        XObject holder;
+        holder.type = "Junk";
+        for (uint32_t i = 0; i < count; ++i) {
+            if (item == Item::kObject) {
+                XObject empty;
+                empty.type = "Empty";
+                holder.Add(std::move(empty));
+            } else if (item == Item::kReference) {
+                holder.Reference("M");
+            } else {
+                holder.String("");
+            }
+        }
+        return holder;
+    };
     const struct {
         const char* what;
         std::vector<XObject> model;
@@ -304,6 +323,10 @@ TEST(XFileTest, AFileOverItsBoundsOfFacesVerticesOrNumbersLoadsNothing) {
         {"positions over the bound", {XMesh("M", std::vector<XVector>(kMaxXVertices + 1), {})}, false},
         {"positions and normals over the bound together", {with_normals(5)}, false},
         {"numbers over the bound in an object passed over", {junk}, false},
+        {"objects up to the bound", {holding(kMaxXItems - 1, Item::kObject)}, true},
+        {"one object more", {holding(kMaxXItems, Item::kObject)}, false},
+        {"references over the bound", {holding(kMaxXItems, Item::kReference)}, false},
+        {"strings over the bound", {holding(kMaxXItems, Item::kString)}, false},
     };
     for (const auto& c : cases) {
         for (const std::string& file : {XFileText(c.model), XFileBinary(c.model)}) {
