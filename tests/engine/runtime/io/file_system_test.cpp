@@ -88,11 +88,19 @@ TEST_F(FileSystemTest, DeleteContentsNeverFollowsLinks) {
     EXPECT_EQ(TempRoot::Read(outside / "precious.txt"), "mine");
 }
 
+// Run as an ordinary user: should the refusal ever break, a walk from the
+// host's root must not be able to empty the machine the tests run on.
 TEST_F(FileSystemTest, DeleteContentsRefusesRoots) {
     root_.Write("drive_c/WINDOWS/WIN.INI", "x");
-    for (const char* folder : {"", "C:", "C:\\", "\\", "C:\\WINDOWS\\..", "/", "/tmp/.."}) {
-        EXPECT_FALSE(DeleteDirectoryContents(folder)) << "'" << folder << "'";
-    }
+    test_support::GiveToUnprivileged(root_.DriveC());
+    const test_support::ChildVerdict verdict = test_support::RunUnprivileged([] {
+        for (const char* folder : {"", "C:", "C:\\", "\\", "C:\\WINDOWS\\..", "/", "/tmp/.."}) {
+            if (DeleteDirectoryContents(folder)) return false;
+        }
+        return true;
+    });
+    if (verdict == test_support::ChildVerdict::kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_EQ(verdict, test_support::ChildVerdict::kPassed) << "a root's contents were deleted";
     EXPECT_TRUE(fs::exists(root_.DriveC() / "WINDOWS/WIN.INI"));
 }
 
