@@ -25,7 +25,7 @@
 #include "apps/player/player_engine_services.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
-#include "sample/sample_title.h"
+#include "tests/support/fixture_titles/stand_in_title.h"
 #include "tests/support/unprivileged.h"
 
 extern char** environ;
@@ -149,13 +149,20 @@ protected:
     }
 
     fs::path TitleFolder() const { return root_ / "title"; }
-    std::string BootStream() const { return (TitleFolder() / sample::kBootFileName).string(); }
+    std::string BootStream() const { return (TitleFolder() / stand_in_title::kBootFileName).string(); }
     fs::path PrivateFolder() const { return root_ / "run" / ("vardo-speedline-" + std::to_string(::geteuid())); }
 
     // The sample title, installed as the setup launcher would leave it.
-    void WriteTitle(const sample::SampleTitleOptions& options = {}, bool installed = true) {
-        sample::WriteSampleTitle(TitleFolder(), options);
-        if (installed) sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
+    void WriteTitle(const stand_in_title::SampleTitleOptions& options = {}, bool installed = true) {
+        stand_in_title::WriteSampleTitle(TitleFolder(), options);
+        if (installed) stand_in_title::WriteInstallSetting((TitleFolder() / stand_in_title::kContextFileName).string());
+    }
+    // The same, its first screen named as the sign-in, whose own screen is
+    // still to come: the player makes a stand-in of it.
+    void WriteStandInTitle() {
+        stand_in_title::SampleTitleOptions options;
+        options.first_screen_name = "scr_8xp1";
+        WriteTitle(options);
     }
 
     std::vector<std::string> Environment() const {
@@ -193,7 +200,7 @@ TEST_F(PlayerBlackBoxTest, InfoShowsTheVolumeLabelAndEnds) {
 }
 
 TEST_F(PlayerBlackBoxTest, AStreamFileWithABadHeaderEndsWithItsMessage) {
-    sample::SampleTitleOptions options;
+    stand_in_title::SampleTitleOptions options;
     options.damaged_boot_header = true;
     WriteTitle(options);
     RunToEnd({BootStream()}, 255, "Vardo Speedline: An error occurred interpreting the data read from the CD.");
@@ -232,7 +239,7 @@ TEST_F(PlayerBlackBoxTest, WithoutAHomeFolderItSaysSoAndStopsTouchingNothingUnde
 TEST_F(PlayerBlackBoxTest, TheTitleHeadersCheckEndsWithItsMessage) {
     {
         SCOPED_TRACE("version 3.7.1");
-        sample::SampleTitleOptions options;
+        stand_in_title::SampleTitleOptions options;
         options.version.patch = 1;
         WriteTitle(options);
         RunToEnd({BootStream()}, 255, "Vardo Speedline: Data has wrong version and/or name.");
@@ -246,7 +253,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleHeadersCheckEndsWithItsMessage) {
 }
 
 TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesIt) {
-    WriteTitle();
+    WriteStandInTitle();
     PlayerRun first({BootStream()}, Environment());
     ASSERT_TRUE(first.Started());
     // The socket is there once the first copy holds the lock.
@@ -272,22 +279,22 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     // Its display came up on the dummy video driver and presented its
     // frames without a complaint; its one line says what became of the
     // first screen.
-    EXPECT_EQ(first.Output(), "screen scr_8xb1: stand-in\n");
+    EXPECT_EQ(first.Output(), "screen scr_8xp1: stand-in\n");
 }
 
 // The sample played for a few seconds on the dummy drivers: its screen
 // wipes in, its sounds play into the dummy audio device, and a quit request
 // (as closing the window makes) ends it cleanly.
 TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
-    WriteTitle();
+    WriteStandInTitle();
     PlayerRun run({BootStream()}, Environment());
     ASSERT_TRUE(run.Started());
     EXPECT_FALSE(run.Wait(3s)) << "the player ended by itself; it said:\n" << run.Output();
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
-    // No subsystem registers the first screen's factory: it stands in.
-    EXPECT_EQ(run.Output(), "screen scr_8xb1: stand-in\n");
+    // The sign-in's own screen is still to come: it stands in.
+    EXPECT_EQ(run.Output(), "screen scr_8xp1: stand-in\n");
 }
 
 }  // namespace
