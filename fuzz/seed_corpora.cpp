@@ -23,6 +23,7 @@
 #include "tests/support/sound_builder.h"
 #include "tests/support/stream_file_builder.h"
 #include "tests/support/title_records.h"
+#include "tests/support/track_file_image.h"
 #include "tests/support/x_file_builder.h"
 
 using namespace vardo;
@@ -510,6 +511,40 @@ void ImageRecords(Corpus corpus) {
     corpus.Add({}, PictureFileBuilder().OldRecord(20, 20, 12, 7).Data(EncodeRawRows(grid, 20)).Build());
 }
 
+// Registered command lines: plain, quoted, grouped inside a word, and a
+// quote left open.
+void CommandLineWords(Corpus corpus) {
+    corpus.AddText("/usr/games/vardo --from-setup");
+    corpus.AddText("\"C:\\My Programs\\Vardo Speedline\\setup\" \"an argument\" x");
+    corpus.AddText("a\"b c\"d \t \"\" e");
+    corpus.AddText("/bin/prog \"open to the end");
+}
+
+// A small closed loop with landmarks and obstacles, whole, cut inside its
+// cells and without its end byte; a figure eight through a crossing; the
+// most obstacles a track holds.
+void TrackFiles(Corpus corpus) {
+    using test_support::TrackFileImage;
+    TrackFileImage loop;
+    loop.Name("Loop").Terrain(1).Piece(9, 2, 0).Piece(16, 4, 1).Piece(23, 2, 1).Path({0, 4, 4, 1, 4, 4, 0});
+    for (int i = 0; i < 16; ++i) loop.Landmark(static_cast<size_t>(40 + i), 8 + i / 4);
+    loop.Obstacle(120, 100, 100, 80, 0).Obstacle(300, 250, 280, 230, 7);
+    corpus.Add({}, loop.Bytes());
+    corpus.AddText(loop.CutAt(300));
+    corpus.Add({}, TrackFileImage(loop).WithoutEndByte().Bytes());
+
+    TrackFileImage eight;
+    eight.Name("Eight").Terrain(3).Piece(9, 4, 0).Piece(17, 0, 1).Piece(25, 2, 1).Piece(18, 2, 0).Piece(10, 2, 3);
+    eight.Piece(24, 4, 1).Piece(31, 2, 1).Piece(23, 4, 0).Path({0, 4, 1, 6, 5, 5, 5, 7, 1, 4, 1, 4, 0});
+    corpus.Add({}, eight.Bytes());
+
+    TrackFileImage full = TrackFileImage().Path({0, 4});
+    for (int16_t kind = 0; kind < 8; ++kind) {
+        for (int n = 0; n < 75; ++n) full.Obstacle(40 + n * 6, 30 + kind * 40, 31 + n * 6, 16 + kind * 40, kind);
+    }
+    corpus.Add({}, full.Bytes());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -540,5 +575,7 @@ int main(int argc, char** argv) {
     CameraPictureChunks(Corpus(folder, "camera_picture_chunks_fuzz"));
     PictureFiles(Corpus(folder, "picture_files_fuzz"));
     ImageRecords(Corpus(folder, "image_records_fuzz"));
+    CommandLineWords(Corpus(folder, "command_line_words_fuzz"));
+    TrackFiles(Corpus(folder, "track_file_fuzz"));
     return 0;
 }

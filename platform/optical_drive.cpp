@@ -1,10 +1,5 @@
 #include "platform/optical_drive.h"
 
-#include <fcntl.h>
-#include <linux/cdrom.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -38,17 +33,6 @@ std::optional<std::string> FirstOpticalDrive(std::string_view device_folder) {
     }
     if (!lowest) return std::nullopt;
     return found;
-}
-
-bool ReleaseOpticalDriveLock(std::string_view device_folder) {
-    const std::optional<std::string> drive = FirstOpticalDrive(device_folder);
-    if (!drive) return false;
-    // Without waiting for a disc: the door is all that matters here.
-    const int fd = ::open(drive->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool unlocked = ::ioctl(fd, CDROM_LOCKDOOR, 0) == 0;
-    ::close(fd);
-    return unlocked;
 }
 
 }  // namespace vardo::platform

@@ -11,6 +11,7 @@
 // the recording printer, which keeps what it was asked to print.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,11 @@ public:
 
     // Why the last step that failed did, in the backend's own words.
     virtual std::string FailureMessage() const = 0;
+
+    // A backend may hand an ended document to the system later, off the
+    // main loop: then a failure there comes back here, why in the backend's
+    // words, oldest first and once each. None while no failure waits.
+    virtual std::optional<std::string> TakeLateFailure() { return std::nullopt; }
 };
 
 }  // namespace vardo::platform

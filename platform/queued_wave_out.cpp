@@ -40,6 +40,11 @@ int QueuedWaveOutDevice::Close() {
     return wave_result::kOk;
 }
 
+void QueuedWaveOutDevice::RestartPlayClock() {
+    opened_us_ = clock_.NowMicroseconds();
+    played_bytes_ = 0;
+}
+
 void QueuedWaveOutDevice::PlayUntil(uint64_t now_us, std::vector<uint8_t>* sink) {
     const WaveFormat& format = queue_.Format();
     const uint32_t frame = format.BlockAlign() > 0 ? format.BlockAlign() : 1;

@@ -34,9 +34,13 @@ public:
     const MonotonicClock& Clock() const { return clock_; }
     bool IsClosed() const { return closed_; }
 
-    // Plays what is due between the last call (or the open) and `now_us`,
-    // in whole sample frames, into `sink` when one is given.
+    // Plays what is due between the last call (or the open, or the last
+    // restart) and `now_us`, in whole sample frames, into `sink` when one is
+    // given.
     void PlayUntil(uint64_t now_us, std::vector<uint8_t>* sink);
+    // PlayUntil counts from now on: for a driver that takes the queue over
+    // from another, while no driver plays it.
+    void RestartPlayClock();
 
 protected:
     // The driver stops playing the queue; called once, by Close.
@@ -46,7 +50,7 @@ protected:
 private:
     WavePlayQueue queue_;
     const MonotonicClock& clock_;
-    const uint64_t opened_us_;
+    uint64_t opened_us_;
     uint64_t played_bytes_ = 0;
     std::vector<uint8_t> scratch_;
     bool closed_ = false;

@@ -15,6 +15,13 @@ void RecordingPrintBackend::FailAt(Step step, bool fail) {
     }
 }
 
+std::optional<std::string> RecordingPrintBackend::TakeLateFailure() {
+    if (late_failures_.empty()) return std::nullopt;
+    std::string why = std::move(late_failures_.front());
+    late_failures_.pop_front();
+    return why;
+}
+
 bool RecordingPrintBackend::Run(Step step, const char* name) {
     log_.emplace_back(name);
     if (!failing_.contains(step)) return true;

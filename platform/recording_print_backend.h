@@ -3,9 +3,11 @@
 // asked to print (its job name, orientation and sheets, each sheet with the
 // picture, the colours and the area it was stretched onto) and answers the
 // metrics it is given, the virtual printer's on A4 by default. Any step can
-// be made to fail, to see what the engine does then.
+// be made to fail, to see what the engine does then, and a failure can come
+// late, as from a document handed to the system.
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +44,8 @@ public:
     void SetMetrics(const PrinterMetrics& metrics) { metrics_ = metrics; }
     // The step fails every time it runs until it is allowed again.
     void FailAt(Step step, bool fail = true);
+    // A late failure, as of a document handed to the system and refused there.
+    void FailLater(std::string why) { late_failures_.push_back(std::move(why)); }
 
     bool OpenPrinter(PrintOrientation orientation) override;
     void ClosePrinter() override;
@@ -52,6 +56,7 @@ public:
     PrinterMetrics Metrics() const override { return metrics_; }
     bool DrawImage(const IndexedImage& image, const PrintArea& area) override;
     std::string FailureMessage() const override { return failure_; }
+    std::optional<std::string> TakeLateFailure() override;
 
     const std::vector<Job>& Jobs() const { return jobs_; }
     // Every sheet of every job, in order.
@@ -68,6 +73,7 @@ private:
     PrinterMetrics metrics_;
     std::set<Step> failing_;
     std::string failure_;
+    std::deque<std::string> late_failures_;
     PrintOrientation orientation_ = PrintOrientation::kPortrait;
     std::vector<Job> jobs_;
     std::vector<std::string> log_;

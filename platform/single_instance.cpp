@@ -21,8 +21,6 @@ namespace vardo::platform {
 
 namespace {
 
-constexpr const char* kLockName = "player.lock";
-constexpr const char* kSocketName = "player.socket";
 constexpr std::string_view kRaiseRequest = "raise\n";
 constexpr std::string_view kEndAnswer = "end\n";
 // A sender gets this long to send its request, and no more than this many
@@ -41,13 +39,18 @@ bool MakeAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-std::string JoinName(const std::string& folder, const char* name) {
-    return (!folder.empty() && folder.back() == '/') ? folder + name : folder + "/" + name;
+// <folder>/<name><suffix>
+std::string JoinName(const std::string& folder, std::string_view name, const char* suffix) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    path += suffix;
+    return path;
 }
 
-// The second copy's side: connect (retrying while the first copy is still
-// starting to listen), send the request, wait for the answer.
-bool SendRaiseRequest(const std::string& socket_path, int answer_wait_ms) {
+// The second copy's side: connect (with `retry`, again while the first copy
+// is still starting to listen), send the request, wait for the answer.
+bool SendRaiseRequest(const std::string& socket_path, int answer_wait_ms, bool retry) {
     sockaddr_un address;
     if (!MakeAddress(socket_path, address)) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_wait_ms);
@@ -65,7 +68,7 @@ bool SendRaiseRequest(const std::string& socket_path, int answer_wait_ms) {
         ::close(fd);
         fd = -1;
         const bool worth_retrying = error == ENOENT || error == ECONNREFUSED || error == EAGAIN;
-        if (!worth_retrying || remaining_ms() == 0) return false;
+        if (!retry || !worth_retrying || remaining_ms() == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
@@ -92,9 +95,9 @@ bool SendRaiseRequest(const std::string& socket_path, int answer_wait_ms) {
 
 }  // namespace
 
-InstanceClaim ClaimSingleInstance(const std::string& folder, int answer_wait_ms) {
+InstanceClaim ClaimSingleInstance(const std::string& folder, std::string_view name, int answer_wait_ms) {
     InstanceClaim claim;
-    const std::string lock_path = JoinName(folder, kLockName);
+    const std::string lock_path = JoinName(folder, name, ".lock");
     const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock_fd < 0) {
         claim.why_not = SystemError(lock_path.c_str());
@@ -106,7 +109,7 @@ InstanceClaim ClaimSingleInstance(const std::string& folder, int answer_wait_ms)
     } while (locked != 0 && errno == EINTR);
     if (locked == 0) {
         claim.outcome = InstanceClaim::Outcome::kFirstCopy;
-        claim.lock.reset(new InstanceLock(lock_fd, JoinName(folder, kSocketName)));
+        claim.lock.reset(new InstanceLock(lock_fd, JoinName(folder, name, ".socket")));
         claim.lock->Listen();
         return claim;
     }
@@ -118,8 +121,12 @@ InstanceClaim ClaimSingleInstance(const std::string& folder, int answer_wait_ms)
         return claim;
     }
     claim.outcome = InstanceClaim::Outcome::kAnotherCopyRuns;
-    claim.raise_answered = SendRaiseRequest(JoinName(folder, kSocketName), answer_wait_ms);
+    claim.raise_answered = SendRaiseRequest(JoinName(folder, name, ".socket"), answer_wait_ms, true);
     return claim;
+}
+
+bool AskRunningInstanceToRaise(const std::string& folder, std::string_view name, int answer_wait_ms) {
+    return SendRaiseRequest(JoinName(folder, name, ".socket"), answer_wait_ms, false);
 }
 
 InstanceLock::InstanceLock(int lock_fd, std::string socket_path)

@@ -1,5 +1,5 @@
 #pragma once
-// One player per user at a time. The first copy holds an exclusive lock on a
+// One player per user at a time, and one launcher. The first copy holds an exclusive lock on a
 // file of the user's private runtime folder and listens on a local socket
 // beside it; a second copy finds the lock taken, connects, asks the first to
 // raise its window ("raise") and is told to end ("end"). The folder admits
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vardo::platform {
@@ -37,7 +38,7 @@ public:
     const std::string& NotListeningBecause() const { return not_listening_because_; }
 
 private:
-    friend InstanceClaim ClaimSingleInstance(const std::string& folder, int answer_wait_ms);
+    friend InstanceClaim ClaimSingleInstance(const std::string& folder, std::string_view name, int answer_wait_ms);
 
     struct Pending {
         int fd = -1;
@@ -74,9 +75,27 @@ struct InstanceClaim {
     std::string why_not;
 };
 
-// Takes the lock in the folder (the private runtime folder), or asks the copy
-// that holds it to raise its window, waiting at most `answer_wait_ms` for it
-// to answer.
-InstanceClaim ClaimSingleInstance(const std::string& folder, int answer_wait_ms = 2000);
+// The names of the programs' locks: the player's lock and socket are
+// "player.lock" and "player.socket", the launcher's "setup.lock" and
+// "setup.socket", each program's own in the same folder.
+inline constexpr std::string_view kPlayerInstance = "player";
+inline constexpr std::string_view kLauncherInstance = "setup";
+
+// Takes the lock of that name in the folder (the private runtime folder), or
+// asks the copy that holds it to raise its window, waiting at most
+// `answer_wait_ms` for it to answer.
+InstanceClaim ClaimSingleInstance(const std::string& folder, std::string_view name, int answer_wait_ms = 2000);
+
+// The player's lock.
+inline InstanceClaim ClaimSingleInstance(const std::string& folder, int answer_wait_ms = 2000) {
+    return ClaimSingleInstance(folder, kPlayerInstance, answer_wait_ms);
+}
+
+// Asks a running copy of that name to raise its window without taking its
+// lock: one connection to its socket, no retry while a copy is still
+// starting. Answers true when a copy answered the request within
+// `answer_wait_ms`; a socket that nobody listens on (left by a copy that
+// died) counts as no copy.
+bool AskRunningInstanceToRaise(const std::string& folder, std::string_view name, int answer_wait_ms = 2000);
 
 }  // namespace vardo::platform

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/io/file_system.h"
 #include "platform/paths.h"
+#include "sample/stock_tracks.h"
 #include "tests/support/placeholder_screen.h"
 #include "title/framework/screens/screen_factory.h"
 
@@ -104,6 +105,7 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
         .WriteTo(folder / kBootFileName);
     StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
     for (const auto& [name, stream] : files) stream.WriteTo(folder / name);
+    WriteStockTracks(folder);
     for (const UserFile& file : options.user_files) WriteUserFile(file);
 }
 

@@ -5,8 +5,9 @@
 // screens where they exist and stand-ins elsewhere, and every screen shows
 // its probe. Its folder holds the boot stream ("boot.stm") with the title
 // header and the shared actors, the profile stream ("profile.stm"), a
-// context file for each screen and a stream file for each movie. The title
-// boots into the publisher's bumper.
+// context file for each screen, a stream file for each movie, and the
+// stock tracks (stock_tracks.h). The title boots into the publisher's
+// bumper.
 //
 // The same title serves the player, its tests and the play script; a test
 // can boot it at another screen and place the user's files first.

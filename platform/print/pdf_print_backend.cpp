@@ -43,9 +43,37 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 PdfPrintBackend::PdfPrintBackend(PrintDestinations& destinations, PdfPrinterSettings settings)
-    : destinations_(destinations), settings_(std::move(settings)) {}
+    : destinations_(destinations), settings_(std::move(settings)) {
+    DeleteLeftoverDocuments();
+}
 
-PdfPrintBackend::~PdfPrintBackend() { ClosePrinter(); }
+PdfPrintBackend::~PdfPrintBackend() {
+    ClosePrinter();
+    if (!submitter_.joinable()) return;
+    {
+        std::lock_guard lock(handover_mutex_);
+        closing_ = true;
+    }
+    destinations_.StopWaiting();
+    handover_changed_.notify_all();
+    submitter_.join();
+}
+
+void PdfPrintBackend::DeleteLeftoverDocuments() const {
+    // One player runs per user: every document there was left by a run that
+    // ended before handing it over.
+    if (settings_.prints_folder.empty()) return;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(settings_.prints_folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::path& path = entries->path();
+        const std::filesystem::file_type type = entries->symlink_status(error).type();
+        if (error || path.extension() != ".pdf") continue;
+        if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
+            ::unlink(path.c_str());
+        }
+    }
+}
 
 bool PdfPrintBackend::Fail(std::string message) {
     failure_ = std::move(message);
@@ -127,12 +155,54 @@ bool PdfPrintBackend::EndDocument() {
         return Fail("The document could not be written to " + document_path_ + ".");
     }
     if (PrintsIntoFolder()) return true;
-    if (!destination_) return Fail("There is no default printer.");
-    std::string error;
-    if (!destinations_.Submit(*destination_, document_path_, job_name_, error)) return Fail(error);
-    // The destination has its own copy once the job is queued.
-    ::unlink(document_path_.c_str());
+    if (!destination_) {
+        ::unlink(document_path_.c_str());
+        return Fail("There is no default printer.");
+    }
+    HandOver(Handover{*destination_, document_path_, job_name_});
     return true;
+}
+
+void PdfPrintBackend::HandOver(Handover handover) {
+    {
+        std::lock_guard lock(handover_mutex_);
+        handovers_.push_back(std::move(handover));
+    }
+    handover_changed_.notify_all();
+    if (!submitter_.joinable()) submitter_ = std::thread([this] { SubmitHandovers(); });
+}
+
+void PdfPrintBackend::SubmitHandovers() {
+    std::unique_lock lock(handover_mutex_);
+    for (;;) {
+        handover_changed_.wait(lock, [this] { return closing_ || !handovers_.empty(); });
+        if (handovers_.empty()) return;
+        const Handover handover = std::move(handovers_.front());
+        handovers_.pop_front();
+        submitting_ = true;
+        lock.unlock();
+        std::string error;
+        const bool queued = destinations_.Submit(handover.destination, handover.pdf_path, handover.title, error);
+        // Queued, the destination has its own copy; refused, nothing else would take it.
+        ::unlink(handover.pdf_path.c_str());
+        lock.lock();
+        submitting_ = false;
+        if (!queued) late_failures_.push_back(error.empty() ? "The print job could not be queued." : error);
+        handover_changed_.notify_all();
+    }
+}
+
+void PdfPrintBackend::WaitForHandovers() {
+    std::unique_lock lock(handover_mutex_);
+    handover_changed_.wait(lock, [this] { return handovers_.empty() && !submitting_; });
+}
+
+std::optional<std::string> PdfPrintBackend::TakeLateFailure() {
+    std::lock_guard lock(handover_mutex_);
+    if (late_failures_.empty()) return std::nullopt;
+    std::string failure = std::move(late_failures_.front());
+    late_failures_.pop_front();
+    return failure;
 }
 
 bool PdfPrintBackend::StartPage() {

@@ -68,19 +68,19 @@ const XNode* FirstChild(const XNode& node, std::string_view type) {
     return nullptr;
 }
 
-// Faces as the files give them: a count of corners, then their indices.
-bool ReadFaces(Numbers& in, std::vector<std::vector<uint32_t>>& faces) {
+// One face as the files give it: a count of corners, then their indices.
+bool ReadCorners(Numbers& in, std::vector<uint32_t>& corners) {
     const uint32_t count = in.CountOf(1);
-    faces.clear();
-    faces.reserve(count);
-    for (uint32_t i = 0; i < count && in.Ok(); ++i) {
-        const uint32_t corners = in.CountOf(1);
-        std::vector<uint32_t> face;
-        face.reserve(corners);
-        for (uint32_t c = 0; c < corners; ++c) face.push_back(in.Count());
-        faces.push_back(std::move(face));
-    }
+    corners.reserve(count);
+    for (uint32_t c = 0; c < count && in.Ok(); ++c) corners.push_back(in.Count());
     return in.Ok();
+}
+
+// Takes `count` from what the file may still make; false when it is not there.
+bool Take(uint32_t count, uint32_t& left) {
+    if (count > left) return false;
+    left -= count;
+    return true;
 }
 
 struct Material {
@@ -157,12 +157,16 @@ private:
         mesh->SetName(node.name);
         Numbers in(node.numbers);
         const uint32_t vertex_count = in.CountOf(3);
+        if (!in.Ok() || !Take(vertex_count, vertices_left_)) return nullptr;
         mesh->positions.reserve(vertex_count);
         for (uint32_t i = 0; i < vertex_count; ++i) mesh->positions.push_back(in.Vector());
-        std::vector<std::vector<uint32_t>> corners;
-        if (!ReadFaces(in, corners) || !in.Done()) return nullptr;
-        mesh->faces.resize(corners.size());
-        for (size_t f = 0; f < corners.size(); ++f) mesh->faces[f].vertices = std::move(corners[f]);
+        const uint32_t face_count = in.CountOf(1);
+        if (!in.Ok() || !Take(face_count, faces_left_)) return nullptr;
+        mesh->faces.resize(face_count);
+        for (Face& face : mesh->faces) {
+            if (!ReadCorners(in, face.vertices)) return nullptr;
+        }
+        if (!in.Done()) return nullptr;
 
         const XNode* normals = FirstChild(node, "MeshNormals");
         if (normals != nullptr && !ReadNormals(*normals, *mesh)) return nullptr;
@@ -179,18 +183,18 @@ private:
     }
 
     // The normals, then faces of normal indices matching the mesh's faces.
-    static bool ReadNormals(const XNode& node, Mesh& mesh) {
+    bool ReadNormals(const XNode& node, Mesh& mesh) {
         Numbers in(node.numbers);
         const uint32_t count = in.CountOf(3);
+        if (!in.Ok() || !Take(count, vertices_left_)) return false;
         mesh.normals.reserve(count);
         for (uint32_t i = 0; i < count; ++i) mesh.normals.push_back(Normalised(in.Vector()));
-        std::vector<std::vector<uint32_t>> corners;
-        if (!ReadFaces(in, corners) || !in.Done() || corners.size() != mesh.faces.size()) return false;
-        for (size_t f = 0; f < corners.size(); ++f) {
-            if (corners[f].size() != mesh.faces[f].vertices.size()) return false;
-            mesh.faces[f].normals = std::move(corners[f]);
+        const uint32_t face_count = in.CountOf(1);
+        if (!in.Ok() || face_count != mesh.faces.size()) return false;
+        for (Face& face : mesh.faces) {
+            if (!ReadCorners(in, face.normals) || face.normals.size() != face.vertices.size()) return false;
         }
-        return true;
+        return in.Done();
     }
 
     static bool ReadTextureCoordinates(const XNode& node, Mesh& mesh) {
@@ -213,9 +217,13 @@ private:
         Numbers in(node.numbers);
         const uint32_t material_count = in.Count();
         const uint32_t index_count = in.CountOf(1);
+        // Indices past the faces stand for nothing.
         std::vector<uint32_t> indices;
-        indices.reserve(index_count);
-        for (uint32_t i = 0; i < index_count; ++i) indices.push_back(in.Count());
+        indices.reserve(std::min<size_t>(index_count, mesh.faces.size()));
+        for (uint32_t i = 0; i < index_count; ++i) {
+            const uint32_t index = in.Count();
+            if (indices.size() < mesh.faces.size()) indices.push_back(index);
+        }
         if (!in.Done()) return false;
 
         std::vector<const Material*> materials;
@@ -274,6 +282,9 @@ private:
     }
 
     const TextureLoader& load_texture_;
+    // What the file may still make, over all its meshes.
+    uint32_t faces_left_ = kMaxXFaces;
+    uint32_t vertices_left_ = kMaxXVertices;
     std::map<std::string, const XNode*> named_;
     std::map<const XNode*, std::unique_ptr<Material>> materials_;
     std::map<const XNode*, Ref<Mesh>> meshes_;

@@ -9,7 +9,10 @@
 // keeps its name.
 //
 // The bytes are untrusted: a file cut short, malformed, or whose counts and
-// indices do not fit what it holds loads nothing.
+// indices do not fit what it holds loads nothing. Nor does one that would
+// make more than the bounds below, over all its meshes: far more than a
+// model of the title's needs, and far less than a file at the 3D view's
+// size limit could ask for (a face costs it one number).
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +23,10 @@
 #include "platform/scene/texture.h"
 
 namespace vardo::platform::scene {
+
+inline constexpr uint32_t kMaxXFaces = 1u << 16;
+// Positions and normals.
+inline constexpr uint32_t kMaxXVertices = 1u << 16;
 
 // The texture a model names, or none (its faces then have no texture).
 using TextureLoader = std::function<Ref<Texture>(const std::string& file_name)>;

@@ -13,13 +13,23 @@ constexpr size_t kHeaderBytes = 16;
 // No name or string of a model is anywhere near this long.
 constexpr uint32_t kMaxTextBytes = 1 << 16;
 
-enum class TokenKind { kEnd, kError, kName, kString, kNumbers, kOpenBrace, kCloseBrace, kGuid, kTemplate, kOther };
+// One number, or a list of them (binary files have both).
+enum class TokenKind {
+    kEnd, kError, kName, kString, kNumber, kNumbers, kOpenBrace, kCloseBrace, kGuid, kTemplate, kOther
+};
 
 struct Token {
     TokenKind kind = TokenKind::kEnd;
     std::string text;
     std::vector<double> numbers;
+    double number = 0.0;
 };
+
+Token NumberToken(double value) {
+    Token token{TokenKind::kNumber, {}, {}};
+    token.number = value;
+    return token;
+}
 
 class TokenSource {
 public:
@@ -104,7 +114,7 @@ private:
         double value = 0.0;
         const auto [end, error] = std::from_chars(first, last, value);
         if (error != std::errc{} || end != last) return {TokenKind::kError, {}, {}};
-        return {TokenKind::kNumbers, {}, {value}};
+        return NumberToken(value);
     }
 
     Token Name() {
@@ -161,7 +171,7 @@ public:
             case kInteger: {
                 uint32_t value = 0;
                 if (!Read(4, value)) return Error();
-                return {TokenKind::kNumbers, {}, {static_cast<double>(value)}};
+                return NumberToken(static_cast<double>(value));
             }
             case kGuid:
                 if (Remaining() < 16) return Error();
@@ -212,7 +222,7 @@ private:
 
     Token List(size_t item_bytes, bool floats) {
         uint32_t count = 0;
-        if (!Read(4, count) || count > Remaining() / item_bytes) return Error();
+        if (!Read(4, count) || count > Remaining() / item_bytes || count > kMaxXNumbers) return Error();
         Token list{TokenKind::kNumbers, {}, {}};
         list.numbers.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
@@ -300,7 +310,14 @@ private:
             switch (token.kind) {
                 case TokenKind::kCloseBrace:
                     return node;
+                case TokenKind::kNumber:
+                    if (numbers_left_ == 0) return nullptr;
+                    --numbers_left_;
+                    node->numbers.push_back(token.number);
+                    break;
                 case TokenKind::kNumbers:
+                    if (token.numbers.size() > numbers_left_) return nullptr;
+                    numbers_left_ -= token.numbers.size();
                     if (node->numbers.empty()) {
                         node->numbers = std::move(token.numbers);
                     } else {
@@ -351,6 +368,8 @@ private:
     }
 
     TokenSource& tokens_;
+    // What the file may still hold, over all its objects.
+    size_t numbers_left_ = kMaxXNumbers;
 };
 
 bool HeaderIs(std::span<const uint8_t> bytes, size_t at, std::string_view text) {

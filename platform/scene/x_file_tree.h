@@ -31,6 +31,9 @@ struct XNode {
 
 // Objects nest at most this deep.
 inline constexpr int kMaxXNesting = 64;
+// A file holds at most this many numbers in all, each kept as a double:
+// more than a model at the bounds of platform/scene/x_file.h needs.
+inline constexpr uint32_t kMaxXNumbers = 1u << 21;
 
 // The top-level data objects, or none when the header or the contents are not
 // those of a text or binary file this reader takes.

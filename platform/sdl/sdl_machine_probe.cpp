@@ -11,7 +11,7 @@ std::optional<DisplaySize> ProbeDesktopSize() {
     std::optional<DisplaySize> size;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        size = DisplaySize{mode.w, mode.h};
+        size = DisplaySize{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return size;

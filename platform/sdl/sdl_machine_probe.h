@@ -10,9 +10,11 @@ namespace vardo::platform {
 struct DisplaySize {
     int width = 0;
     int height = 0;
+    int bits_per_pixel = 0;  // of the desktop mode's pixel format
 };
 
-// The size of the first display's desktop mode, or nothing without a display.
+// The size and depth of the first display's desktop mode, or nothing without
+// a display.
 std::optional<DisplaySize> ProbeDesktopSize();
 
 // Whether wave output of 22050 Hz, one channel, 8 bits a sample opens. The

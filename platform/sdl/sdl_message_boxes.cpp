@@ -13,6 +13,16 @@ constexpr int kCancelButton = 2;
 
 }  // namespace
 
+std::string BoxTextLines(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines.push_back(text[i]);
+    }
+    return lines;
+}
+
 bool SdlMessageBoxes::CanShowBoxes() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -27,7 +37,7 @@ MessageBoxAnswer SdlMessageBoxes::Show(MessageBoxKind kind, bool system_modal, s
     if (!CanShowBoxes()) return default_answer;
 
     const std::string caption_text(caption);
-    const std::string message_text(text);
+    const std::string message_text = BoxTextLines(text);
     const SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                                       kOkButton, "OK"};
     const SDL_MessageBoxButtonData retry_cancel[] = {

@@ -6,6 +6,7 @@
 // box's default button is taken at once, so a run without a user never waits.
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/message_boxes.h"
@@ -32,5 +33,9 @@ private:
     std::FILE* log_;
     SDL_Window* parent_ = nullptr;
 };
+
+// The text as SDL shows it: each Windows line end ("\r\n") becomes one line
+// break, where SDL would show two.
+std::string BoxTextLines(std::string_view text);
 
 }  // namespace vardo::platform

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/display_awake.h"
+#include "platform/sdl/sdl_window_manager.h"
 
 namespace vardo::platform {
 
@@ -43,6 +44,23 @@ Uint32 NativeFormat(SDL_Renderer* renderer, PixelLayout& layout) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// With no window manager to grant full screen, a borderless window over
+// the display the window is on. False (the window then shown as it is) when
+// the display's bounds cannot be had.
+bool CoverTheDesktop(SDL_Window* window) {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_Rect bounds;
+    const bool known = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0;
+    if (known) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_ShowWindow(window);
+    // A hidden window is not moved: moved once it is shown.
+    if (known) SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    return known;
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -63,7 +81,8 @@ std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& o
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("no video");
     }
-    const Uint32 flags = options.windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until it is known who makes it cover the desktop.
+    const Uint32 flags = options.windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow(options.caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, kStageWidth, kStageHeight, flags);
     if (window == nullptr) {
@@ -89,8 +108,17 @@ std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& o
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return result;
     }
+    // After the renderer, which may make the window anew.
+    bool covers_by_itself = false;
+    if (!options.windowed) {
+        if (WindowManagerRuns(window)) {
+            SDL_ShowWindow(window);
+        } else {
+            covers_by_itself = CoverTheDesktop(window);
+        }
+    }
     std::unique_ptr<SdlStageScreen> screen(
-        new SdlStageScreen(window, renderer, texture, layout, options.whole_factors));
+        new SdlStageScreen(window, renderer, texture, layout, options.whole_factors, covers_by_itself));
     screen->Redraw();
     // The engine's periodic keep-awake (its click timer) keeps the screen
     // saver off while the stage is shown.
@@ -99,8 +127,13 @@ std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& o
 }
 
 SdlStageScreen::SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, PixelLayout layout,
-                               bool whole_factors)
-    : window_(window), renderer_(renderer), texture_(texture), colours_(layout), whole_factors_(whole_factors) {}
+                               bool whole_factors, bool covers_by_itself)
+    : window_(window),
+      renderer_(renderer),
+      texture_(texture),
+      colours_(layout),
+      whole_factors_(whole_factors),
+      covers_by_itself_(covers_by_itself) {}
 
 SdlStageScreen::~SdlStageScreen() {
     InstallKeepDisplayAwake(nullptr);
@@ -146,7 +179,8 @@ StageLetterbox SdlStageScreen::PointerLetterbox() const {
 }
 
 bool SdlStageScreen::CoversDesktop() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return covers_by_itself_ ||
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 uint32_t SdlStageScreen::WindowId() const { return SDL_GetWindowID(window_); }

@@ -1,6 +1,8 @@
 #pragma once
 // The stage screen on SDL2: one window covering the desktop (or a 640 × 480
-// window when asked), the stage letterboxed in it, nearest-neighbour. At a
+// window when asked), the stage letterboxed in it, nearest-neighbour. The
+// window manager makes it full screen; with none running (an X server on
+// its own), it is a borderless window of the desktop's size. At a
 // present the palette goes into a table of the renderer's own 32-bit pixels
 // (rebuilt only when the palette changed), the changed part of the picture
 // goes through the table into a streaming texture, and the texture is drawn.
@@ -64,7 +66,7 @@ protected:
 
 private:
     SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, PixelLayout layout,
-                   bool whole_factors);
+                   bool whole_factors, bool covers_by_itself);
 
     // Window coordinates, which the pointer uses.
     StageLetterbox PointerLetterbox() const;
@@ -74,6 +76,9 @@ private:
     SDL_Texture* texture_;
     ScreenColourTable colours_;
     bool whole_factors_;
+    // Over the desktop as a borderless window of its size, with no window
+    // manager to make it full screen.
+    bool covers_by_itself_;
     SdlCursorDevice cursors_;
 };
 

@@ -1,6 +1,7 @@
-// The player program run as a black box, with SDL's dummy drivers: it is
-// started on a title folder written by the sample title's writer, and what it
-// says on standard error and its exit code are checked. Each run has its own
+// The player program run as a black box, with SDL's dummy drivers or on an
+// X server of the test's own: it is started on a title folder written by the
+// sample title's writer, and what it says on standard error, what it shows
+// and its exit code are checked. Each run has its own
 // private folders (XDG_RUNTIME_DIR, XDG_DATA_HOME), so runs never meet, and
 // each ends by itself or is stopped after a time limit.
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,8 +27,12 @@
 #include "apps/player/player_engine_services.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
+#include "platform/stage_letterbox.h"
 #include "tests/support/fixture_titles/stand_in_title.h"
+#include "tests/support/program_run.h"
 #include "tests/support/unprivileged.h"
+#include "tests/support/x_display_client.h"
+#include "tests/support/xvfb_server.h"
 
 extern char** environ;
 
@@ -36,96 +42,30 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kTimeLimit = 20s;  // generous: sanitizer builds start slowly
+constexpr auto kTimeLimit = test_support::kProgramTimeLimit;
+// The stand-in title's first two screens, as the runs name them.
+constexpr const char* kFirstStandIn = "scr_8x40";
+constexpr const char* kSecondStandIn = "scr_8x41";
 
-// One run of the player, its standard output and error read as it goes.
-class PlayerRun {
+constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// Whether the condition came true before the time limit, asking it again
+// every few milliseconds.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit = kTimeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// One run of the player.
+class PlayerRun : public test_support::ProgramRun {
 public:
-    // `user`: the user the run is, when not the test's own (the test must
-    // then be root).
     PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-              std::optional<uid_t> user = std::nullopt) {
-        int pipe_fds[2];
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
-        std::vector<char*> argv{const_cast<char*>(VARDO_PLAYER_PATH)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
-        if (user) {
-            pid_ = ::fork();
-            if (pid_ == 0) {
-                if (::dup2(pipe_fds[1], 1) < 0 || ::dup2(pipe_fds[1], 2) < 0 || ::setgroups(0, nullptr) != 0 ||
-                    ::setgid(*user) != 0 || ::setuid(*user) != 0) {
-                    ::_exit(126);
-                }
-                ::execve(VARDO_PLAYER_PATH, argv.data(), envp.data());
-                ::_exit(127);
-            }
-        } else {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-            if (posix_spawn(&pid_, VARDO_PLAYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-            posix_spawn_file_actions_destroy(&actions);
-        }
-        ::close(pipe_fds[1]);
-        output_fd_ = pipe_fds[0];
-    }
-    ~PlayerRun() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (output_fd_ >= 0) ::close(output_fd_);
-    }
-    PlayerRun(const PlayerRun&) = delete;
-    PlayerRun& operator=(const PlayerRun&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    void Signal(int signal) const { ::kill(pid_, signal); }
-
-    // Waits for the end, reading the output meanwhile; false when the time
-    // limit passed first (the run is then killed).
-    bool Wait(std::chrono::steady_clock::duration limit = kTimeLimit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!ended_) {
-            ReadOutput(20);
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        while (ReadOutput(0)) {
-        }
-        return true;
-    }
-
-    int ExitCode() const { return exit_code_; }
-    const std::string& Output() const { return output_; }
-
-private:
-    // Reads what is there; false when nothing was.
-    bool ReadOutput(int wait_ms) {
-        pollfd ready{output_fd_, POLLIN, 0};
-        if (::poll(&ready, 1, wait_ms) <= 0) return false;
-        char buffer[4096];
-        const ssize_t count = ::read(output_fd_, buffer, sizeof buffer);
-        if (count <= 0) return false;
-        output_.append(buffer, static_cast<size_t>(count));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int output_fd_ = -1;
-    bool ended_ = false;
-    int exit_code_ = -1;
-    std::string output_;
+              std::optional<uid_t> user = std::nullopt)
+        : ProgramRun(VARDO_PLAYER_PATH, arguments, environment, user) {}
 };
 
 class PlayerBlackBoxTest : public ::testing::Test {
@@ -157,22 +97,44 @@ protected:
         stand_in_title::WriteSampleTitle(TitleFolder(), options);
         if (installed) stand_in_title::WriteInstallSetting((TitleFolder() / stand_in_title::kContextFileName).string());
     }
-    // The same, its first screen named as the sign-in, whose own screen is
-    // still to come: the player makes a stand-in of it.
+    // The same, its first two screens named after screens whose own code
+    // comes last, so the player makes stand-ins of them. (A screen issue
+    // that registers one of them moves these runs to another name.)
     void WriteStandInTitle() {
         stand_in_title::SampleTitleOptions options;
-        options.first_screen_name = "scr_8xp1";
+        options.first_screen_name = kFirstStandIn;
+        options.second_screen_name = kSecondStandIn;
         WriteTitle(options);
     }
 
-    std::vector<std::string> Environment() const {
+    // SDL's dummy drivers, or with a display named (":N") its X11 video on
+    // that display. There the leak check is off: SDL's X11 video leaves
+    // memory of the X and D-Bus libraries to the process's end (a window of
+    // the stage's size does too); the runs on the dummy drivers check ours.
+    std::vector<std::string> Environment(const std::string& x_display = {}) const {
         std::vector<std::string> variables;
+        std::string sanitizer_options;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_")) continue;
+            if (text.starts_with("SDL_") || text.starts_with("XDG_") || text.starts_with("DISPLAY=") ||
+                text.starts_with("WAYLAND_DISPLAY=")) {
+                continue;
+            }
+            if (text.starts_with("ASAN_OPTIONS=")) {
+                sanitizer_options = text;
+                continue;
+            }
             variables.emplace_back(text);
         }
-        variables.push_back("SDL_VIDEODRIVER=dummy");
+        if (x_display.empty()) {
+            variables.push_back("SDL_VIDEODRIVER=dummy");
+        } else {
+            variables.push_back("SDL_VIDEODRIVER=x11");
+            variables.push_back("DISPLAY=" + x_display);
+            // The last setting of an option holds.
+            sanitizer_options += sanitizer_options.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
+        }
+        if (!sanitizer_options.empty()) variables.push_back(sanitizer_options);
         variables.push_back("SDL_AUDIODRIVER=dummy");
         variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
         variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
@@ -279,7 +241,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     // Its display came up on the dummy video driver and presented its
     // frames without a complaint; its one line says what became of the
     // first screen.
-    EXPECT_EQ(first.Output(), "screen scr_8xp1: stand-in\n");
+    EXPECT_EQ(first.Output(), "screen scr_8x40: stand-in\n");
 }
 
 // The sample played for a few seconds on the dummy drivers: its screen
@@ -293,8 +255,65 @@ TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
-    // The sign-in's own screen is still to come: it stands in.
-    EXPECT_EQ(run.Output(), "screen scr_8xp1: stand-in\n");
+    // The first screen's own code is still to come: it stands in.
+    EXPECT_EQ(run.Output(), "screen scr_8x40: stand-in\n");
+}
+
+// Full screen on an X server with no window manager (Xvfb alone), played as
+// a user would: the window covers the screen with the stage letterboxed in
+// it, Go brings in the second screen, Back the first again, Escape ends.
+TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSampleThrough) {
+    test_support::XvfbServer server(1024, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    test_support::XDisplayClient display(server.DisplayName());
+    ASSERT_TRUE(display.IsOpen()) << "no connection to " << server.DisplayName();
+    WriteStandInTitle();
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForOutput("screen scr_8x40: stand-in\n")) << run.Output();
+
+    const std::optional<test_support::XWindowPlace> window = display.ShownWindow("Vardo Speedline");
+    ASSERT_TRUE(window.has_value()) << "no window shown";
+    ASSERT_EQ(*window, (test_support::XWindowPlace{0, 0, server.Width(), server.Height()}))
+        << "the window covers the screen; it is " << window->width << "x" << window->height << " at " << window->x
+        << "," << window->y;
+    const platform::StageLetterbox letterbox(window->width, window->height);
+    const auto screen_point = [&](Point stage) {
+        const platform::WindowPoint point = letterbox.StageToWindow({stage.x, stage.y});
+        return Point(window->x + point.x, window->y + point.y);
+    };
+    const auto colour_at = [&](Point stage) {
+        const Point point = screen_point(stage);
+        return display.PixelAt(point.x, point.y);
+    };
+    // Clicked again until the player says it was taken.
+    const auto click_until = [&](Point stage, const std::string& said) {
+        const size_t from = run.Output().size();
+        const Point point = screen_point(stage);
+        return WaitUntil([&] {
+            display.ClickAt(point.x, point.y);
+            return run.WaitForOutput(said, from, 2s);
+        });
+    };
+
+    // The first screen's top band in the stage, black in the bar beside it.
+    const test_support::XColour band{21, 31, 159};
+    const test_support::XColour black{};
+    EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown";
+    EXPECT_EQ(display.PixelAt(letterbox.StageInWindow().x / 2, window->height / 2), black) << "the bar";
+
+    ASSERT_TRUE(click_until(Centre(stand_in_title::kGoRect), "screen scr_8x41: stand-in\n")) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        const test_support::XColour corner = colour_at(Point(5, 5));
+        return corner != band && corner != black;
+    })) << "the second screen is shown";
+
+    ASSERT_TRUE(click_until(Centre(stand_in_title::kBackRect), "screen scr_8x40: stand-in\n")) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown again";
+
+    display.PressKey("Escape");
+    ASSERT_TRUE(run.Wait()) << "Escape did not end the player; it said:\n" << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
 }
 
 }  // namespace

@@ -18,9 +18,6 @@ TEST(OpticalDriveTest, TheFirstDriveIsTheLowestNumberedOne) {
     EXPECT_EQ(FirstOpticalDrive(dev.string()), (dev / "sr2").string());
     root.Write("dev/sr1", "");
     EXPECT_EQ(FirstOpticalDrive(dev.string()), (dev / "sr1").string());
-    // An ordinary file has no door: the request is refused and nothing else happens.
-    EXPECT_FALSE(ReleaseOpticalDriveLock(dev.string()));
-    EXPECT_FALSE(ReleaseOpticalDriveLock((root.Path() / "none").string()));
 }
 
 }  // namespace

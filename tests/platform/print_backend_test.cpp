@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -120,6 +124,9 @@ std::vector<PdfPage> ReadPdf(const std::string& pdf) {
 
 // ---- Destinations of the tests ----
 
+// Submit runs on the printer's thread; the tests read what it kept after
+// the printer's WaitForHandovers. A held destination keeps each Submit
+// waiting until it is let go (or, so no test can hang, for ten seconds).
 class FakeDestinations final : public PrintDestinations {
 public:
     std::optional<PrintDestination> Default() override {
@@ -129,8 +136,22 @@ public:
     bool Submit(const PrintDestination& to, const std::string& pdf_path, std::string_view title,
                 std::string& error) override {
         submitted.push_back({to.name, std::string(title), test_support::TempRoot::Read(pdf_path)});
+        std::unique_lock lock(mutex);
+        let_go.wait_for(lock, std::chrono::seconds(10), [this] { return !held; });
+        ++finished;
         if (!accept) error = "the queue is closed";
         return accept;
+    }
+    void LetGo() {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        let_go.notify_all();
+    }
+    int Finished() {
+        std::lock_guard lock(mutex);
+        return finished;
     }
 
     struct Job {
@@ -142,6 +163,12 @@ public:
     bool accept = true;
     int asked = 0;
     std::vector<Job> submitted;
+    bool held = false;
+
+private:
+    std::mutex mutex;
+    std::condition_variable let_go;
+    int finished = 0;
 };
 
 IndexedImage Picture(const std::vector<uint8_t>& pixels, int32_t width, int32_t height) {
@@ -263,6 +290,7 @@ TEST_F(PdfPrintBackendTest, ADocumentGoesToTheDefaultDestinationOnItsPaperWithTh
     ASSERT_TRUE(printer.DrawImage(Picture(pixels, 2, 2), PrintArea{10, 20, 300, 400}));
     ASSERT_TRUE(printer.EndPage());
     ASSERT_TRUE(printer.EndDocument());
+    printer.WaitForHandovers();
     ASSERT_EQ(destinations.submitted.size(), 1u);
     EXPECT_EQ(destinations.submitted[0].destination, "office");
     EXPECT_EQ(destinations.submitted[0].title, "Vardo Speedline; rm -rf $HOME");
@@ -271,11 +299,41 @@ TEST_F(PdfPrintBackendTest, ADocumentGoesToTheDefaultDestinationOnItsPaperWithTh
     EXPECT_NEAR(pages[0].width, 792, 0.01) << "Letter, turned";
     EXPECT_NEAR(pages[0].height, 612, 0.01);
     EXPECT_TRUE(FilesIn(root.Path() / "prints").empty()) << "queued, then deleted";
+    EXPECT_EQ(printer.TakeLateFailure(), std::nullopt);
+}
 
+TEST_F(PdfPrintBackendTest, TheHandoverRunsOffTheCallersThreadAndARefusedDocumentIsDeletedAndReported) {
+    destinations.destination = PrintDestination{"office", PaperSize::kA4};
+    destinations.held = true;
     destinations.accept = false;
-    ASSERT_TRUE(printer.StartDocument("second"));
-    EXPECT_FALSE(printer.EndDocument());
-    EXPECT_EQ(printer.FailureMessage(), "the queue is closed");
+    PdfPrintBackend printer(destinations, Settings(false));
+    ASSERT_TRUE(printer.OpenPrinter(PrintOrientation::kPortrait));
+    for (const char* job : {"first", "second"}) {
+        ASSERT_TRUE(printer.StartDocument(job));
+        ASSERT_TRUE(printer.EndDocument()) << "handed over, not yet refused";
+    }
+    EXPECT_EQ(destinations.Finished(), 0) << "the server has not answered yet";
+    destinations.LetGo();
+    printer.WaitForHandovers();
+    EXPECT_EQ(destinations.Finished(), 2);
+    EXPECT_EQ(printer.TakeLateFailure(), "the queue is closed");
+    EXPECT_EQ(printer.TakeLateFailure(), "the queue is closed");
+    EXPECT_EQ(printer.TakeLateFailure(), std::nullopt) << "each failure once";
+    EXPECT_TRUE(FilesIn(root.Path() / "prints").empty()) << "a refused document is not left behind";
+}
+
+TEST_F(PdfPrintBackendTest, DocumentsEarlierRunsLeftInThePrintsFolderGoWhenThePrinterIsMade) {
+    root.Write("prints/Printout-1.pdf", "%PDF");
+    root.Write("prints/Printout-2.pdf", "%PDF");
+    root.Write("prints/notes.txt", "kept");
+    root.Write("out/kept-1.pdf", "%PDF");
+    std::filesystem::create_directory(root.Path() / "prints" / "folder.pdf");
+    PdfPrintBackend printer(destinations, Settings(true));
+    std::vector<std::string> left;
+    for (const std::filesystem::path& file : FilesIn(root.Path() / "prints")) left.push_back(file.filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder.pdf", "notes.txt"}));
+    EXPECT_EQ(FilesIn(root.Path() / "out").size(), 1u) << "the print folder is the user's";
 }
 
 TEST_F(PdfPrintBackendTest, ADocumentClosedBeforeItEndsLeavesNoFile) {
@@ -300,6 +358,7 @@ TEST_F(PdfPrintBackendTest, AJobNameOutsideAsciiPrintsAndReachesTheSchedulerAsUt
     ASSERT_TRUE(printer.DrawImage(Picture(pixels, 2, 2), PrintArea{10, 20, 300, 400})) << printer.FailureMessage();
     ASSERT_TRUE(printer.EndPage());
     ASSERT_TRUE(printer.EndDocument()) << printer.FailureMessage();
+    printer.WaitForHandovers();
     ASSERT_EQ(destinations.submitted.size(), 1u);
     EXPECT_EQ(destinations.submitted[0].title, "Zo\u00EB's \u201Crace\u201D");
     EXPECT_EQ(ReadPdf(destinations.submitted[0].pdf).size(), 1u);

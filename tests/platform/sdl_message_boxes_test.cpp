@@ -38,5 +38,11 @@ TEST(SdlMessageBoxesTest, WithoutADisplayEachBoxIsALineAndItsDefaultButton) {
     std::fclose(log);
 }
 
+TEST(SdlMessageBoxesTest, AWindowsLineEndIsOneLineBreak) {
+    EXPECT_EQ(BoxTextLines("head\r\n\r\n    * a mouse"), "head\n\n    * a mouse");
+    EXPECT_EQ(BoxTextLines("one\ntwo\r"), "one\ntwo\r") << "only the pair is a Windows line end";
+    EXPECT_EQ(BoxTextLines("\r\r\n"), "\r\n");
+}
+
 }  // namespace
 }  // namespace vardo::platform

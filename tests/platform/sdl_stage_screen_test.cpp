@@ -118,6 +118,7 @@ TEST_F(SdlDummyDrivers, MachineProbes) {
     ASSERT_TRUE(desktop.has_value());
     EXPECT_GE(desktop->width, kStageWidth);
     EXPECT_GE(desktop->height, kStageHeight);
+    EXPECT_EQ(desktop->bits_per_pixel, 24) << "the dummy driver's desktop is 8 bits a colour";
     EXPECT_TRUE(ProbeWaveOutput());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0u) << "each probe stops what it started";
 }

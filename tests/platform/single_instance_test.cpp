@@ -153,5 +153,19 @@ TEST_F(SingleInstanceTest, UnusableFolderIsReported) {
     EXPECT_EQ(ClaimSingleInstance(deep.string(), 100).outcome, Outcome::kAnotherCopyRuns);
 }
 
+// The launcher and the player each keep one copy of their own: the two
+// locks never meet.
+TEST_F(SingleInstanceTest, EachProgramHasALockOfItsOwn) {
+    const InstanceClaim player = ClaimSingleInstance(folder_.string(), kPlayerInstance);
+    const InstanceClaim launcher = ClaimSingleInstance(folder_.string(), kLauncherInstance);
+    EXPECT_EQ(player.outcome, Outcome::kFirstCopy) << player.why_not;
+    EXPECT_EQ(launcher.outcome, Outcome::kFirstCopy) << launcher.why_not;
+    for (const char* name : {"player.lock", "player.socket", "setup.lock", "setup.socket"}) {
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    }
+    EXPECT_EQ(ClaimSingleInstance(folder_.string(), 100).outcome, Outcome::kAnotherCopyRuns)
+        << "the player's lock is the one without a name";
+}
+
 }  // namespace
 }  // namespace vardo::platform

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/silent_wave_out.h"
 #include "platform/wave_out.h"
+#include "tests/support/temp_root.h"
 
 namespace vardo::platform {
 namespace {
@@ -95,6 +97,84 @@ TEST_F(SdlWaveOutTest, ItsVolumeIsTheProgramsOutputGain) {
     uint32_t words = 0;
     ASSERT_EQ(machine.GetVolume(WaveOutSystem::kWaveMapper, words), 0);
     EXPECT_EQ(words, 0x4000FFFFu);
+}
+
+// SDL's disk driver writes what it plays to the file SDL_DISKAUDIOFILE names
+// when the device opens; /dev/full refuses the writes, and SDL counts the
+// device as gone. Each test's device opens on /dev/full; the tests play the
+// pump's part, handing SDL's removal notices on.
+class SdlLostDeviceTest : public SdlWaveOutTest {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+        machine = std::make_unique<SdlWaveOutSystem>();
+        ASSERT_EQ(machine->Open(WaveOutSystem::kWaveMapper, WaveFormat{22050, 1, 16}, done, device), 0);
+    }
+    void TearDown() override {
+        if (device != nullptr) {
+            EXPECT_EQ(device->Reset(), 0);
+            EXPECT_EQ(device->Close(), 0);
+        }
+        device.reset();
+        machine.reset();
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        SdlWaveOutTest::TearDown();
+    }
+
+    void HandOnRemovals() {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED, SDL_AUDIODEVICEREMOVED) == 1) {
+            ++removals;
+            SdlWaveOutSystem::OnAudioDeviceRemoved(event.adevice.which);
+        }
+    }
+    void WaitForRemovals(int count) {
+        const auto start = Clock::now();
+        while (removals < count && Clock::now() - start < 5s) {
+            HandOnRemovals();
+            SDL_Delay(5);
+        }
+        ASSERT_EQ(removals, count);
+    }
+    // Two buffers of 100 ms come back, in order.
+    void PlayTwoBuffers() {
+        Buffer first(2205), second(2205);
+        for (Buffer* b : {&first, &second}) {
+            ASSERT_EQ(device->Prepare(b->header), 0);
+            ASSERT_EQ(device->Write(b->header), 0);
+        }
+        std::vector<WaveHeader*> returned;
+        const auto start = Clock::now();
+        while (returned.size() < 2 && Clock::now() - start < 5s) {
+            HandOnRemovals();
+            WaveDoneNotice notice;
+            if (done.WaitForNotice(20) && done.Take(notice)) returned.push_back(notice.header);
+        }
+        EXPECT_EQ(returned, (std::vector<WaveHeader*>{&first.header, &second.header}));
+    }
+
+    std::unique_ptr<SdlWaveOutSystem> machine;
+    WaveDoneQueue done;
+    std::unique_ptr<WaveOutDevice> device;
+    int removals = 0;
+};
+
+TEST_F(SdlLostDeviceTest, AGoneDeviceOpensAgainOnTheDefaultOutputAndPlaysOn) {
+    test_support::TempRoot root;
+    const std::filesystem::path output = root.Path() / "output.raw";
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    WaitForRemovals(1);
+    PlayTwoBuffers();
+    EXPECT_EQ(removals, 1);
+    EXPECT_FALSE(test_support::TempRoot::Read(output).empty()) << "played on the output opened again";
+}
+
+TEST_F(SdlLostDeviceTest, AnOutputThatKeepsGoingAsItOpensGivesWayToTheSilentDevice) {
+    WaitForRemovals(SdlWaveOutSystem::kMostReopensInARow + 1);
+    PlayTwoBuffers();
+    EXPECT_EQ(removals, SdlWaveOutSystem::kMostReopensInARow + 1) << "not opened again";
 }
 
 TEST_F(SdlWaveOutTest, WithoutAnAudioDriverThereIsNoDevice) {

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;  // the stock tracks' folder has its own test
         files[entry.path().filename().string()] = test_support::TempRoot::Read(entry.path());
     }
     return files;

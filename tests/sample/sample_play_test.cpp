@@ -235,7 +235,7 @@ TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
     EXPECT_LT(Loudest(machine_.played, 0, played_at_click), 16384) << "the ambient sound alone is soft";
     EXPECT_GT(Loudest(machine_.played, played_at_click, played_size), 16384) << "the click is heard";
     test_support::ExpectGoldenSound(std::vector<uint8_t>(machine_.played.begin(), machine_.played.begin() + played_size),
-                                    0xcd06b4de6c4c7bb7ull, "up_to_the_second_screen");
+                                    0xa2f0779569bca3b7ull, "up_to_the_second_screen");
 
     // The iris opens on Go from black: its frames are black in the corner and
     // show the second screen at Go's centre.

@@ -34,7 +34,6 @@ public:
     void CloseMainWindow() override { ++closes; }
     void RestoreMainWindow() override { ++restores; }
     void FocusMainWindow() override { ++focuses; }
-    void ReleaseOpticalDriveLock() override { ++unlocks; }
 
     bool first_copy = true;
     bool window_opens = true;
@@ -44,7 +43,7 @@ public:
     std::unique_ptr<HeadlessPump> pump;
     std::unique_ptr<StageInput> input;
     std::unique_ptr<StagePointerControl> pointer;
-    int closes = 0, restores = 0, focuses = 0, unlocks = 0;
+    int closes = 0, restores = 0, focuses = 0;
 };
 
 }  // namespace vardo::test_support

@@ -197,20 +197,25 @@ constexpr const char* kTextTemplates =
 
 // The numbers of a datum with the separators of its text layout.
 std::string TextOf(const XObject::Datum& datum) {
-    std::vector<std::string> numbers;
-    if (datum.kind == XObject::Datum::kIntegers) {
-        for (const uint32_t value : datum.integers) numbers.push_back(std::to_string(value));
-    } else {
-        for (const double value : datum.floats) {
-            char number[40];
-            std::snprintf(number, sizeof number, "%.9g", value);
-            numbers.emplace_back(number);
-        }
-    }
+    const bool integers = datum.kind == XObject::Datum::kIntegers;
+    const size_t count = integers ? datum.integers.size() : datum.floats.size();
     std::string out;
+    out.reserve(count * 4);
     size_t at = 0;
-    const auto members = [&](size_t count) {
-        for (size_t i = 0; i < count && at < numbers.size(); ++i) out += numbers[at++] + ";";
+    // The number at `at`, then `after`; `at` moves on.
+    const auto number = [&](const char* after) {
+        char text[40];
+        if (integers) {
+            std::snprintf(text, sizeof text, "%u", datum.integers[at]);
+        } else {
+            std::snprintf(text, sizeof text, "%.9g", datum.floats[at]);
+        }
+        ++at;
+        out += text;
+        out += after;
+    };
+    const auto members = [&](size_t members_count) {
+        for (size_t i = 0; i < members_count && at < count; ++i) number(";");
     };
     for (const XTextPart& part : datum.text_layout) {
         switch (part.kind) {
@@ -222,30 +227,28 @@ std::string TextOf(const XObject::Datum& datum) {
                 out += ";";
                 break;
             case XTextPart::kRecords:
-                while (at < numbers.size()) {
+                while (at < count) {
                     members(part.size);
-                    if (at < numbers.size()) out += ",";
+                    if (at < count) out += ",";
                 }
                 out += ";";
                 break;
             case XTextPart::kArray:
-                for (; at < numbers.size(); ++at) out += numbers[at] + (at + 1 < numbers.size() ? "," : "");
+                while (at < count) number(at + 1 < count ? "," : "");
                 out += std::string(part.size, ';');
                 break;
             case XTextPart::kFaces:
                 while (at < datum.integers.size()) {
                     const size_t corners = datum.integers[at];
-                    out += numbers[at++] + ";";
-                    for (size_t c = 0; c < corners && at < numbers.size(); ++c) {
-                        out += numbers[at++] + (c + 1 < corners ? "," : "");
-                    }
-                    out += at < numbers.size() ? ";," : ";";
+                    number(";");
+                    for (size_t c = 0; c < corners && at < count; ++c) number(c + 1 < corners ? "," : "");
+                    out += at < count ? ";," : ";";
                 }
                 out += ";";
                 break;
         }
     }
-    members(numbers.size() - at);
+    members(count - at);
     return out;
 }
 

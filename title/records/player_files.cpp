@@ -19,6 +19,29 @@ constexpr const char* kTrackExtension = ".map";
 constexpr size_t kShortestUsedUserInfo = 11;
 constexpr int kLastNumberedFile = 9999;
 
+bool IsWholeNumber(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Numbered names first, by their value, so that a player's tracks and cars
+// list in the order they were saved; then the others in case-insensitive
+// byte order. Equal values ("01", "1") fall back to the byte order.
+bool ListsBefore(const std::string& a, const std::string& b) {
+    const bool a_number = IsWholeNumber(a);
+    const bool b_number = IsWholeNumber(b);
+    if (a_number != b_number) return a_number;
+    if (a_number) {
+        const std::string_view a_digits = std::string_view(a).substr(std::min(a.find_first_not_of('0'), a.size()));
+        const std::string_view b_digits = std::string_view(b).substr(std::min(b.find_first_not_of('0'), b.size()));
+        if (a_digits.size() != b_digits.size()) return a_digits.size() < b_digits.size();
+        if (a_digits != b_digits) return a_digits < b_digits;
+    }
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) != lower(y) ? lower(x) < lower(y) : x < y;
+    });
+}
+
 // The names of the files matching `*<extension>` in a folder, each without
 // everything from its last "." and only when that is a plain name, in name
 // order so that catalogue indices stay
@@ -37,12 +60,7 @@ std::vector<std::string> ListNames(const std::string& folder, std::string_view e
         if (!platform::IsPlainFileName(name)) continue;
         names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-            return lower(x) != lower(y) ? lower(x) < lower(y) : x < y;
-        });
-    });
+    std::sort(names.begin(), names.end(), ListsBefore);
     return names;
 }
 
@@ -200,10 +218,20 @@ std::string PlayerFiles::TrackFilePath(int index, std::string_view extension) co
 }
 
 std::string PlayerFiles::NewUserFilePath(std::string_view extension) const {
+    const std::string_view set[] = {extension};
+    const std::string base = NewUserFileSetBase(set);
+    return base.empty() ? base : base + std::string(extension);
+}
+
+std::string PlayerFiles::NewUserFileSetBase(std::span<const std::string_view> extensions) const {
     if (player_folder_.empty()) return std::string();
     for (int number = 1; number <= kLastNumberedFile; ++number) {
-        std::string path = player_folder_ + std::to_string(number) + std::string(extension);
-        if (!FileExists(path, 0)) return path;
+        std::string base = player_folder_ + std::to_string(number);
+        if (std::none_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
+                return FileExists(base + std::string(extension), 0);
+            })) {
+            return base;
+        }
     }
     return std::string();
 }

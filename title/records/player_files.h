@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ class PlayerFiles {
 public:
     static constexpr int kPlayerSlots = 10;
     static constexpr size_t kUserInfoBytes = 516;
+    // A track's files: its layout and its two pictures, which share a name.
+    static constexpr std::array<std::string_view, 3> kTrackFileSet = {".dat", ".map", ".ma2"};
     // The opponents, in the order of their car files and portraits.
     static constexpr std::array<const char*, 24> kDriverRoster = {
         "aliens", "bernie", "booch", "chad",  "coach", "dirk",     "doug", "granny",
@@ -118,6 +121,11 @@ public:
     // "<player folder><n><extension>" with the smallest n from 1 whose file
     // does not exist; empty without a player folder or after 9999.
     std::string NewUserFilePath(std::string_view extension) const;
+    // "<player folder><n>" with the smallest n from 1 for which no file
+    // "<n><extension>" of the set exists, so that the files saved together
+    // share their number even beside a lone file of an older set; empty
+    // without a player folder or after 9999.
+    std::string NewUserFileSetBase(std::span<const std::string_view> extensions) const;
 
     // The track a track list shows first: 0 for an index of 0 or less, the
     // last track for one past the end.

@@ -104,14 +104,15 @@ void MovieFrameTrack::NoteChange(int64_t t) { next_change_ = next_change_ ? std:
 
 // ---- The shown set ----
 
-void MovieFrameTrack::SetShown(FrameItem& item, bool shown) {
-    if (item.shown == shown) return;
+bool MovieFrameTrack::SetShown(FrameItem& item, bool shown) {
+    if (item.shown == shown) return false;
     item.shown = shown;
     shown_count_ += shown ? 1 : -1;
     owner_.RefreshBounds();
     const Rect area = ItemArea(item, owner_.Origin());
-    if (area.IsEmpty()) return;
+    if (area.IsEmpty()) return true;
     if (StageActor* stage = owner_.LayerStage(item.layer)) stage->InvalidateRect(area);
+    return true;
 }
 
 void MovieFrameTrack::DropItem(size_t index) {
@@ -144,22 +145,24 @@ bool MovieFrameTrack::Update(int64_t t) {
     if (!next_change_ || t < *next_change_) return false;
     next_change_.reset();
     for (const auto& image : images_) image->in_use = false;
+    // An item shown or hidden changes the picture even when no image had to
+    // be decoded or freed for it: the stage's area is redrawn.
+    bool changed = false;
     for (size_t i = items_.size(); i-- > 0;) {
         FrameItem& item = *items_[i];
         if (t >= item.end) {
-            SetShown(item, false);
+            changed = SetShown(item, false) || changed;
             if (!item.held) DropItem(i);
         } else if (t < item.start) {
-            SetShown(item, false);
+            changed = SetShown(item, false) || changed;
             NoteChange(item.start);
         } else {
             NoteChange(item.end);
-            SetShown(item, true);
+            changed = SetShown(item, true) || changed;
             if (item.image != nullptr) item.image->in_use = true;
             if (item.mask != nullptr) item.mask->in_use = true;
         }
     }
-    bool changed = false;
     for (size_t i = images_.size(); i-- > 0;) {
         FrameImage& image = *images_[i];
         if (!image.in_use) {

@@ -85,8 +85,9 @@ public:
     void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
     void EndChunk(uint8_t* body, uint32_t size) override;
 
-    // Brings the shown set up to the movie time; true when an image was
-    // decoded or freed. Nothing happens before the next change.
+    // Brings the shown set up to the movie time; true when an item was shown
+    // or hidden, or an image decoded or freed. Nothing happens before the
+    // next change.
     bool Update(int64_t t);
     // A late movie: drops what has expired at t, without showing, hiding or
     // drawing anything.
@@ -115,7 +116,8 @@ private:
     void ReadItems(DataReader& reader);
     // The newest arrived image of the id; none when none has arrived.
     FrameImage* FindImage(int32_t id) const;
-    void SetShown(FrameItem& item, bool shown);
+    // Whether the item's shown flag changed.
+    bool SetShown(FrameItem& item, bool shown);
     // The item leaves the items; its images lose a user.
     void DropItem(size_t index);
     void DropImage(size_t index);

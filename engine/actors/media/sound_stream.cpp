@@ -88,16 +88,22 @@ void SoundStream::AddBlock(uint8_t* data, uint32_t length, uint16_t order_code) 
 }
 
 void SoundStream::OnBufferPlayed(uint32_t, const uint8_t* data, uint32_t length, uint32_t end_time_ms) {
+    // What comes back while the stream closes its channel itself was dropped
+    // unheard: it moves neither the position nor the bounds.
+    if (closing_) {
+        ReleaseBlock(data);
+        return;
+    }
     first_mix_values_[0] = first_mix_values_[1] = 0;
     played_samples_ += static_cast<uint32_t>(static_cast<uint64_t>(length) * length_divisor_ / frame_bytes_);
-    if (!closing_ && channel_.ReceivedCount() > channel_.PlayedCount()) MarkBlockStarted(played_samples_);
+    if (channel_.ReceivedCount() > channel_.PlayedCount()) MarkBlockStarted(played_samples_);
     const uint32_t now = WaveClockMilliseconds();
     PostPositionAgo(played_samples_, now > end_time_ms ? now - end_time_ms : 0);
     SetBounds(played_samples_, queued_samples_);
     const bool was_final = data == FinalBlock();
     // Freed here: nothing below touches the data again.
     ReleaseBlock(data);
-    if (was_final && !closing_) {
+    if (was_final) {
         ReachEnd();
         return;
     }

@@ -174,6 +174,7 @@ StreamMovieActor::~StreamMovieActor() {
     SetIdleClient(false);
     // A feed left open (the machine could not close it) goes with the movie.
     if (feed_ != nullptr) {
+        feed_->Listeners().Unsubscribe(this);
         if (StreamRegistry* registry = StreamRegistry::Instance()) registry->CloseFeed(feed_);
         feed_ = nullptr;
     }
@@ -431,7 +432,11 @@ void StreamMovieActor::OnStopped(const MachineEvent& event) {
     UnregisterHandlers();
     main_chunk_.reset();
     audio_track_.FreePending();
+    // The frame table goes as a whole: nothing reads past it after the stop.
     deadlines_.clear();
+    frame_count_ = 0;
+    start_frame_ = 0;
+    frames_received_ = 0;
     audio_track_.Stream().StopNow();
     CancelTimer(cue_timer_);
     clock_.Reset();
@@ -551,6 +556,7 @@ void StreamMovieActor::OnFeedClosed(const MachineEvent&) {
     if (feed_ != nullptr) {
         StreamFeed* feed = feed_;
         feed_ = nullptr;
+        feed->Listeners().Unsubscribe(this);
         if (StreamRegistry* registry = StreamRegistry::Instance()) registry->CloseFeed(feed);
     }
     channels_.Release(kStreamChannel);
@@ -568,6 +574,7 @@ void StreamMovieActor::OnFeedReading(const MachineEvent&) {
     StreamRegistry* registry = StreamRegistry::Instance();
     if (registry == nullptr) return;
     feed_ = registry->OpenFeed(stream_id_, 0, kFeedBlockSize);
+    feed_->Listeners().Subscribe(this);
     if (has_stream_) feed_->SetRate(PreloadFeedRate());
     PumpAudio(AudioPump::kEngineMilliseconds);
     feed_->Start();
@@ -659,7 +666,12 @@ void StreamMovieActor::ReadFrameTable(DataReader& reader) {
 void StreamMovieActor::FrameArrived() {
     // Arrivals past the table change nothing.
     if (frame_count_ < 1 || frames_received_ >= frame_count_) return;
-    if (frames_received_ == start_frame_) Play(kReadyEvent);
+    if (frames_received_ == start_frame_) {
+        Play(kReadyEvent);
+        // A sound that cannot start stops the movie inside the ready, which
+        // takes its frame table with it: this arrival is over.
+        if (frame_count_ < 1) return;
+    }
     ++frames_received_;
     UpdateFeed();
     if (frames_received_ < frame_count_) {
@@ -687,6 +699,17 @@ void StreamMovieActor::UpdateFeed() {
     if (clock == nullptr) return;
     if (feed_timer_ == nullptr) feed_timer_ = std::make_unique<TimerBinding>(this, kFeedTimerWord, 0);
     clock->AddTimer(feed_timer_.get(), Time(lead));
+}
+
+void StreamMovieActor::StreamEnded(uint16_t) { FeedGaveOut(); }
+
+void StreamMovieActor::StreamClosed(uint16_t) { FeedGaveOut(); }
+
+void StreamMovieActor::FeedGaveOut() {
+    const uint16_t state = PlayMachineState();
+    const bool preparing = state == kPreparing || state == kPreparingPaused || state == kPreparingResumed;
+    const bool start_frame_arrived = frame_count_ > 0 && frames_received_ > start_frame_;
+    if (preparing && !start_frame_arrived) Play(kStopEvent, kFailed);
 }
 
 // ---- The clock, the idle pass and the cues ----

@@ -23,6 +23,7 @@
 #include "engine/runtime/events/event_loop.h"
 #include "engine/runtime/events/state_machine.h"
 #include "engine/runtime/streams/chunk_handler.h"
+#include "engine/runtime/streams/feed_listener.h"
 #include "engine/runtime/title/device_channels.h"
 
 namespace vardo {
@@ -90,6 +91,7 @@ class StreamMovieActor final : public VisualActor,
                                public IdleClient,
                                public ClockClient,
                                public ChunkHandler,
+                               public FeedListener,
                                public MovieFrameTrack::Owner {
 public:
     static constexpr uint16_t kClassId = 22;
@@ -183,6 +185,13 @@ public:
     void EndChunk(uint8_t* body, uint32_t size) override;
     // ChannelHolder: another claimant takes a channel; the movie stops (22).
     int YieldChannel(int channel) override;
+    // FeedListener: its own feed, to learn that it brings nothing more. A
+    // stream that ends before the start frame has arrived never gets the
+    // movie ready: it fails to start (23).
+    void StreamOpened(uint16_t, uint32_t, uint32_t) override {}
+    void BlockStarted(uint16_t, uint32_t) override {}
+    void StreamEnded(uint16_t stream_id) override;
+    void StreamClosed(uint16_t stream_id) override;
     // IdleClient: the frame track follows the clock once a pass.
     int Poll() override;
     // ClockClient: the feed and cue timers run on the movie clock.
@@ -270,6 +279,9 @@ private:
     void ReadFrameTable(DataReader& reader);
     void FrameArrived();
     void UpdateFeed();
+    // The feed brings nothing more: a movie still waiting for its start
+    // frame fails to start.
+    void FeedGaveOut();
     void RegisterHandlers();
     void UnregisterHandlers();
     void PostEvent(uint32_t event_id);

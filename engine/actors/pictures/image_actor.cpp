@@ -37,10 +37,11 @@ void ImageActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
             uint8_t flag = 0;
             reader.ReadByte(flag);
             if (reader.HasError()) return;
-            if (parameter_id == kVisibleParameter) visible_ = flag != 0 ? 1 : 0;
+            // The visible and mouse-enabled bytes are set only by a 1.
+            if (parameter_id == kVisibleParameter) visible_ = flag == 1 ? 1 : 0;
             if (parameter_id == kKeptFlagParameter) kept_flag_ = flag;
             if (parameter_id == kDecompressParameter) decompress_ = flag != 0 ? 1 : 0;
-            if (parameter_id == kMouseEnabledParameter) SetMouseFlag(flag != 0);
+            if (parameter_id == kMouseEnabledParameter) SetMouseFlag(flag == 1);
             return;
         }
         case kOpacityParameter: {
@@ -144,9 +145,12 @@ bool ImageActor::ContainsPoint(Point point, bool) {
 int ImageActor::BeginChunk(uint8_t*& body, uint32_t size) { return picture_.Begin(body, size); }
 
 void ImageActor::ChunkComplete(uint8_t*, uint32_t, const ChunkInfo& info) {
-    const bool was_shown = IsVisible() && Parent() != nullptr;
+    picture_.Complete(info.order_code, decompress_ != 0);
+}
+
+void ImageActor::OnSharedPictureArrived() {
     // The picture changes what the image covers.
-    if (picture_.Complete(info.order_code, decompress_ != 0) && was_shown) Invalidate();
+    if (IsVisible() && Parent() != nullptr) Invalidate();
 }
 
 void ImageActor::EndChunk(uint8_t*, uint32_t) {

@@ -17,7 +17,7 @@
 
 namespace vardo {
 
-class ImageActor final : public HotspotActor, public ChunkHandler {
+class ImageActor final : public HotspotActor, public ChunkHandler, public SharedBitmapViewer {
 public:
     static constexpr uint16_t kTypeId = 7;
 
@@ -64,6 +64,9 @@ public:
     void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
     // One picture per image: the handler goes after the first chunk.
     void EndChunk(uint8_t* body, uint32_t size) override;
+    // A picture arrived in the holder, by this image's chunk or a sharer's:
+    // a shown image is redrawn.
+    void OnSharedPictureArrived() override;
 
     // Clamped into [0, 1]; a change invalidates. No number changes nothing.
     void SetOpacity(double opacity);
@@ -78,7 +81,7 @@ public:
     uint8_t KeptFlag() const { return kept_flag_; }
 
 private:
-    PictureChunkReceiver picture_;
+    PictureChunkReceiver picture_{this};
     double opacity_ = 1.0;
     uint8_t kept_flag_ = 1;
     int32_t visible_ = 1;

@@ -16,11 +16,17 @@ void PictureChunkReceiver::ReceiveChunks(ChunkHandler& handler, FourCC id) {
         registered_ = true;
     }
     // A holder this replaces (an earlier 27 or 1915) is let go.
-    holder_ = std::make_shared<SharedBitmap>();
+    Hold(std::make_shared<SharedBitmap>());
 }
 
 void PictureChunkReceiver::Share(const PictureChunkReceiver& other) {
-    if (other.holder_ != nullptr) holder_ = other.holder_;
+    if (other.holder_ != nullptr) Hold(other.holder_);
+}
+
+void PictureChunkReceiver::Hold(SharedBitmapRef holder) {
+    if (holder_ != nullptr) holder_->RemoveViewer(viewer_);
+    holder_ = std::move(holder);
+    if (holder_ != nullptr) holder_->AddViewer(viewer_);
 }
 
 Actor* PictureChunkReceiver::ReadSharer(DataReader& reader) {
@@ -53,6 +59,7 @@ bool PictureChunkReceiver::Complete(uint16_t order_code, bool decompress_now) {
     }
     if (picture == nullptr) return false;
     holder_->Set(std::move(picture));
+    holder_->TellViewers();
     return true;
 }
 

@@ -20,7 +20,10 @@ class DataReader;
 
 class PictureChunkReceiver {
 public:
-    PictureChunkReceiver() = default;
+    // The viewer (the actor showing the picture, or none) is told whenever a
+    // picture arrives in the holder it shares.
+    explicit PictureChunkReceiver(SharedBitmapViewer* viewer = nullptr) : viewer_(viewer) {}
+    ~PictureChunkReceiver() { Hold(nullptr); }
     PictureChunkReceiver(const PictureChunkReceiver&) = delete;
     PictureChunkReceiver& operator=(const PictureChunkReceiver&) = delete;
 
@@ -37,17 +40,22 @@ public:
     // can be had (the actor stays without a new picture).
     int Begin(uint8_t*& body, uint32_t size);
     // The body received becomes the holder's picture when its record
-    // passes the check; false when it does not (the holder stays as it was).
+    // passes the check, and every viewer of the holder is told; false when
+    // it does not (the holder stays as it was).
     bool Complete(uint16_t order_code, bool decompress_now);
     void DropPending() { pending_.reset(); }
     void Unregister(ChunkHandler& handler);
-    void ReleaseHolder() { holder_.reset(); }
+    void ReleaseHolder() { Hold(nullptr); }
 
     Bitmap* Picture() const { return holder_ != nullptr ? holder_->Get() : nullptr; }
     const SharedBitmapRef& Holder() const { return holder_; }
     bool IsRegistered() const { return registered_; }
 
 private:
+    // The holder this shows, the viewer moved from the one it replaces.
+    void Hold(SharedBitmapRef holder);
+
+    SharedBitmapViewer* viewer_;
     SharedBitmapRef holder_;
     std::unique_ptr<PixelBuffer> pending_;
     uint32_t pending_size_ = 0;

@@ -194,6 +194,16 @@ void CameraActor::Detach() {
     attached_ = false;
 }
 
+void CameraActor::LeaveViews(StageActor& stage) {
+    if (attached_ && Parent() == &stage) {
+        // Through the view, then at the children's own places.
+        Invalidate();
+        Detach();
+    }
+    stage.RemoveView(this);
+    attached_ = false;
+}
+
 Point CameraActor::Wrapped(Point point) const {
     const StageActor* stage = Parent();
     if (stage == nullptr) return point;
@@ -212,12 +222,21 @@ Point CameraActor::Wrapped(Point point) const {
 bool CameraActor::TryCommitMove() {
     StageActor* stage = Parent();
     if (stage == nullptr) return true;
-    StageActor::SetCurrentView(this);
-    if (!stage->IsAreaReady(Rect(target_, Bounds().Extent()))) return false;
+    bool ready = false;
+    {
+        CurrentViewScope pass(this);
+        ready = stage->IsAreaReady(Rect(target_, Bounds().Extent()));
+    }
+    if (!ready) return false;
     Invalidate();
     view_origin_ = target_;
     Invalidate();
     return true;
+}
+
+void CameraActor::PrepareThroughView(const Rect& area) {
+    CurrentViewScope pass(this);
+    if (StageActor* stage = Parent()) stage->PrepareArea(area, 0);
 }
 
 void CameraActor::JumpTo(Point target) {
@@ -276,11 +295,15 @@ void CameraActor::StopMotion() {
     mode_ = kStill;
 }
 
+bool CameraActor::HasNoDuration() const { return !(duration_.seconds > 0.0); }
+
 double CameraActor::Progress() const {
     double progress = 0.0;
     if (mode_ == kStepped) {
         progress = static_cast<double>(step_index_) / step_count_;
     } else if (mode_ == kTimed) {
+        // A move of no time (or less) is the whole way at once.
+        if (HasNoDuration()) return 1.0;
         progress = 1.0 - (start_time_.seconds + duration_.seconds - Now().seconds) / duration_.seconds;
     }
     return progress >= 0.0 ? progress : 0.0;
@@ -326,18 +349,21 @@ void CameraActor::TimerExpired(const TimerNotice&) {
     StageActor* stage = Parent();
     if (stage == nullptr || mode_ == kStill) return;
     if (!TryCommitMove()) {
-        stage->PrepareArea(Rect(target_, Bounds().Extent()), 0);
+        PrepareThroughView(Rect(target_, Bounds().Extent()));
         Rearm();
         return;
     }
     if (mode_ == kStepped) ++step_index_;
     UpdateTarget();
     PostEvent(kMotionStepped);
-    const bool goes_on = mode_ == kVelocity ? step_ != Point() : Progress() <= 1.0;
+    // A timed move of no duration would stay at the whole way and post a
+    // step on every pass: it ends at once.
+    const bool goes_on = mode_ == kVelocity ? step_ != Point()
+                                            : Progress() <= 1.0 && !(mode_ == kTimed && HasNoDuration());
     if (goes_on) {
         if (KeepsInside()) {
             target_ = Wrapped(target_);
-            stage->PrepareArea(PrefetchRect(), 0);
+            PrepareThroughView(PrefetchRect());
             Rearm();
         } else {
             PostEvent(kMotionAtEdge);
@@ -348,7 +374,7 @@ void CameraActor::TimerExpired(const TimerNotice&) {
     if (mode_ == kTimed) {
         target_ = Wrapped(destination_);
         if (!TryCommitMove()) {
-            stage->PrepareArea(Rect(target_, Bounds().Extent()), 0);
+            PrepareThroughView(Rect(target_, Bounds().Extent()));
             Rearm();
             return;
         }
@@ -424,7 +450,11 @@ int CameraActor::BeginChunk(uint8_t*& body, uint32_t size) {
 
 void CameraActor::ChunkComplete(uint8_t*, uint32_t, const ChunkInfo& info) {
     chunk_completed_ = true;
-    if (picture_.Complete(info.order_code, false) && attached_) Invalidate();
+    picture_.Complete(info.order_code, false);
+}
+
+void CameraActor::OnSharedPictureArrived() {
+    if (attached_) Invalidate();
 }
 
 void CameraActor::EndChunk(uint8_t*, uint32_t) {

@@ -25,7 +25,11 @@
 
 namespace vardo {
 
-class CameraActor final : public VisualActor, public StageView, public ClockClient, public ChunkHandler {
+class CameraActor final : public VisualActor,
+                          public StageView,
+                          public ClockClient,
+                          public ChunkHandler,
+                          public SharedBitmapViewer {
 public:
     static constexpr uint16_t kClassId = 28;
 
@@ -82,6 +86,9 @@ public:
     StageActor* ViewStage() const override { return Parent(); }
     void DrawChildren(DrawContext& context, bool all, StageActor& stage) override;
     void DumpChildren(int indent, DrawContext& context, StageActor& stage) override;
+    // Adopted by another stage or released to the root: the camera detaches
+    // (an attached camera has what it showed redrawn).
+    void LeaveViews(StageActor& stage) override;
 
     void Attach();
     void Detach();
@@ -99,6 +106,9 @@ public:
     int BeginChunk(uint8_t*& body, uint32_t size) override;
     void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
     void EndChunk(uint8_t* body, uint32_t size) override;
+    // A picture arrived in the holder, by this camera's chunk or a sharer's:
+    // an attached camera's view is redrawn.
+    void OnSharedPictureArrived() override;
 
     Bitmap* Picture() const { return picture_.Picture(); }
     const SharedBitmapRef& PictureHolder() const { return picture_.Holder(); }
@@ -114,7 +124,11 @@ private:
     // the stage has the area ready.
     void JumpTo(Point target);
     bool TryCommitMove();
+    // The stage prepares the area as seen through this camera.
+    void PrepareThroughView(const Rect& area);
     Point Wrapped(Point point) const;
+    // A timed move whose duration is 0, negative or not a number.
+    bool HasNoDuration() const;
     double Progress() const;
     void UpdateTarget();
     bool KeepsInside() const;
@@ -148,7 +162,7 @@ private:
     int16_t step_count_ = 0;
     int32_t mode_ = kStill;
 
-    PictureChunkReceiver picture_;
+    PictureChunkReceiver picture_{this};
     int16_t picture_offset_x_ = 0;
     int16_t picture_offset_y_ = 0;
     bool chunk_completed_ = false;

@@ -306,8 +306,8 @@ void DiskImageActor::LoadCell(int index) {
 }
 
 void DiskImageActor::FinishCell() {
-    // A feed that brought another cell's picture, or none, gives its cell
-    // up, so the load moves on instead of reading it again at every tick.
+    // A feed that ended without the cell's picture gives its cell up, so
+    // the load moves on instead of reading it again at every tick.
     if (IsCellIndex(cell_being_loaded_) && cells_[cell_being_loaded_].state < 0) {
         cells_[cell_being_loaded_].state = kNotLoaded;
     }
@@ -450,6 +450,10 @@ void DiskImageActor::ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo
     PictureHeader header;
     reader.ReadInt16(index);
     if (!ReadPictureHeader(reader, header) || !IsCellIndex(index) || !IsAcceptablePicture(header, size)) return;
+    // A cell's feed reads its stream from the start: the pictures of the
+    // cells before it in a stream they share are passed over, so they never
+    // take a slot from a cell the area holds.
+    if (feed_ != nullptr && index != cell_being_loaded_) return;
     const int32_t width = header.size.width;
     const int32_t height = header.size.height;
     const bool decode = decompress_ != 0 && header.type == BitmapType::kRunLength;
@@ -488,7 +492,9 @@ void DiskImageActor::ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo
 }
 
 void DiskImageActor::EndChunk(uint8_t*, uint32_t) {
-    if (feed_ != nullptr) FinishCell();
+    // The feed reads on to the cell's own picture; its stream's end gives
+    // the cell up.
+    if (feed_ != nullptr && IsCellIndex(cell_being_loaded_) && cells_[cell_being_loaded_].state >= 0) FinishCell();
 }
 
 // ---- Copies to disk and events ----

@@ -104,6 +104,8 @@ public:
 
     // The cell pictures: each body goes into the load buffer; a picture
     // that passes the checks is copied (or decoded) into a cache slot.
+    // While a cell's feed runs, only that cell's picture is taken, and the
+    // feed reads on until it comes.
     int BeginChunk(uint8_t*& body, uint32_t size) override;
     void ChunkComplete(uint8_t* body, uint32_t size, const ChunkInfo& info) override;
     void EndChunk(uint8_t* body, uint32_t size) override;

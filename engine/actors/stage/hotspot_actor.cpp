@@ -42,7 +42,12 @@ void HotspotActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
             uint8_t flag = 0;
             reader.ReadByte(flag);
             if (reader.HasError()) return;
-            (parameter_id == kMouseEnabledParameter ? mouse_enabled_ : pass_through_) = flag != 0 ? 1 : 0;
+            // Mouse enabled is set only by a 1, the pass-through answer by any byte but 0.
+            if (parameter_id == kMouseEnabledParameter) {
+                mouse_enabled_ = flag == 1 ? 1 : 0;
+            } else {
+                pass_through_ = flag != 0 ? 1 : 0;
+            }
             return;
         }
         case kCursorParameter: {

@@ -31,22 +31,6 @@ constexpr size_t kInitialChildCapacity = 5;
 
 StageView* current_view = nullptr;
 
-// Makes the view current for as long as it lives; then the view of the
-// pass around it again (a stage seen through a view may hold a stage with
-// views of its own), or none outside every pass.
-class CurrentViewScope {
-public:
-    explicit CurrentViewScope(StageView* view) : enclosing_(StageActor::CurrentView()) {
-        StageActor::SetCurrentView(view);
-    }
-    ~CurrentViewScope() { StageActor::SetCurrentView(enclosing_); }
-    CurrentViewScope(const CurrentViewScope&) = delete;
-    CurrentViewScope& operator=(const CurrentViewScope&) = delete;
-
-private:
-    StageView* enclosing_;
-};
-
 bool ChildOrder(const SpatialActor* a, const SpatialActor* b) { return a->OrdersBefore(*b); }
 
 Rect Moved(const Rect& rect, Point by) {
@@ -81,10 +65,13 @@ std::vector<int> HitTestCopies(const StageActor& stage) {
     return copies;
 }
 
-// The copies the area tests visit: every copy a view draws, the far ones
-// first and home last, so a child is left at home. A view's origin wraps
-// into the stage, so a view across the seam reaches past the wrap size:
-// only the copies after it (1, 2, 3) hold what it shows there.
+// The copies the area tests visit: every copy a view draws (4, 1, 5, 2,
+// 6, 3, 7, 8 as the stage wraps), the far ones first and home (0) last, so
+// a child is left at home. A view's origin wraps into the stage, so a view
+// across the seam reaches past the wrap size: only the copies after it (1,
+// 2, 3) hold what it shows there, and the corners (7, 8) what a view across
+// both seams shows. Asking a copy that meets nothing of the area costs a
+// test and loads nothing, so the superset of the drawn copies is sound.
 std::vector<int> AreaCopies(const StageActor& stage) {
     std::vector<int> copies;
     if (stage.WrapsHorizontally()) copies.insert(copies.end(), {4, 1});
@@ -120,6 +107,14 @@ StageActor* StageLink::Resolve() const {
 StageView::~StageView() {
     if (current_view == this) current_view = nullptr;
 }
+
+void StageView::LeaveViews(StageActor& stage) { stage.RemoveView(this); }
+
+CurrentViewScope::CurrentViewScope(StageView* view) : enclosing_(StageActor::CurrentView()) {
+    StageActor::SetCurrentView(view);
+}
+
+CurrentViewScope::~CurrentViewScope() { StageActor::SetCurrentView(enclosing_); }
 
 StageView* StageActor::CurrentView() { return current_view; }
 
@@ -281,6 +276,9 @@ void StageActor::AddChild(SpatialActor* child) {
 void StageActor::RemoveChild(SpatialActor* child) {
     if (std::find(children_.begin(), children_.end(), child) == children_.end()) return;
     if (child->IsVisible()) child->Invalidate();
+    // A camera that leaves is no view of the stage any more: the stage would
+    // draw and hit-test through it, and through a freed one once it goes.
+    if (auto* view = dynamic_cast<StageView*>(child)) view->LeaveViews(*this);
     child->SetParent(nullptr);
     children_.erase(std::find(children_.begin(), children_.end(), child));
 }
@@ -418,16 +416,32 @@ void StageActor::InvalidateRectInView(const Rect& rect, const StageView& view) {
 }
 
 void StageActor::InvalidateChildThroughViews(SpatialActor& child) {
-    if (views_.empty()) {
+    // The child is placed against the views of the nearest stage that has
+    // any, this one or one it lies in, as it is drawn.
+    StageActor* viewed = this;
+    while (viewed != nullptr && viewed->views_.empty()) viewed = viewed->Parent();
+    if (viewed == nullptr) {
+        CurrentViewScope no_view(nullptr);
         child.UpdateBounds(0);
         InvalidateRect(child.GetBounds());
         return;
     }
-    const std::vector<StageView*> views = views_;
+    const std::vector<StageView*> views = viewed->views_;
     for (StageView* view : views) {
-        CurrentViewScope scope(view);
-        child.UpdateBounds(0);
-        InvalidateRectInView(child.GetBounds(), *view);
+        Rect rect;
+        {
+            CurrentViewScope scope(view);
+            child.UpdateBounds(0);
+            rect = child.GetBounds();
+        }
+        // Up through the stages between, which have no views, clipped by each.
+        bool shown = true;
+        for (StageActor* stage = this; stage != viewed && shown; stage = stage->Parent()) {
+            rect = Moved(rect, stage->Bounds().Origin());
+            rect.Intersect(stage->Bounds());
+            shown = !rect.IsEmpty();
+        }
+        if (shown) viewed->InvalidateRectInView(rect, *view);
     }
     child.UpdateBounds(0);
 }

@@ -78,7 +78,9 @@ public:
     // clipped to the stage (or to each view), toward the root stage.
     virtual void InvalidateRect(const Rect& rect);
     // A child whose place depends on the view (a parallax child) is
-    // invalidated where each view shows it; without views, where it is.
+    // invalidated where each view shows it: the views of this stage, or
+    // else of the nearest stage it lies in that has any; without views,
+    // where it is.
     void InvalidateChildThroughViews(SpatialActor& child);
     // Views: answer 0 when taken.
     virtual int AddView(StageView* view);
@@ -95,7 +97,8 @@ public:
     // goes into child order and a visible child is invalidated. A stage this
     // one lies in, or one that would nest too deep, is refused.
     void AddChild(SpatialActor* child);
-    // A visible child is invalidated; its parent is cleared.
+    // A visible child is invalidated, a view leaves the views; its parent
+    // is cleared.
     void RemoveChild(SpatialActor* child);
     // After a child's z changed: sorted again, and invalidated when the
     // change shows (it moved past a visible child it overlaps).
@@ -155,6 +158,21 @@ private:
     Size wrap_size_;
     int32_t wrap_horizontally_ = 0;
     int32_t wrap_vertically_ = 0;
+};
+
+// Makes a view current for as long as it lives (a pass over the view:
+// drawing, hit-testing or asking about an area through it); then the view
+// of the pass around it again (a stage seen through a view may hold a stage
+// with views of its own), or none outside every pass.
+class CurrentViewScope {
+public:
+    explicit CurrentViewScope(StageView* view);
+    ~CurrentViewScope();
+    CurrentViewScope(const CurrentViewScope&) = delete;
+    CurrentViewScope& operator=(const CurrentViewScope&) = delete;
+
+private:
+    StageView* enclosing_;
 };
 
 }  // namespace vardo

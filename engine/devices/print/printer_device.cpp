@@ -62,11 +62,27 @@ std::string JobName() {
     return std::string(name->substr(0, std::min(name->size(), kLongestJobName)));
 }
 
-PrinterDevice::PrinterDevice(platform::PrintBackend& backend) : backend_(backend) {}
+PrinterDevice::PrinterDevice(platform::PrintBackend& backend) : backend_(backend), pump_(MessagePump::Instance()) {
+    if (pump_ != nullptr) pump_->AddMessageSource(this);
+}
 
 PrinterDevice::~PrinterDevice() {
+    // The pump may have gone first, taking its sources with it.
+    if (pump_ != nullptr && pump_ == MessagePump::Instance()) pump_->RemoveMessageSource(this);
     FreePageBitmap();
     backend_.ClosePrinter();
+}
+
+bool PrinterDevice::IsMessageWaiting() {
+    if (!late_failure_) late_failure_ = backend_.TakeLateFailure();
+    return late_failure_.has_value();
+}
+
+void PrinterDevice::DeliverMessage() {
+    if (!IsMessageWaiting()) return;
+    std::string text = std::move(*late_failure_);
+    late_failure_.reset();
+    ShowError(Step::kEndDocument, std::move(text));
 }
 
 bool PrinterDevice::OpenPrinter() {
@@ -82,9 +98,10 @@ bool PrinterDevice::IsPrinterAvailable() {
     return opened;
 }
 
-void PrinterDevice::ShowError(Step step) const {
+void PrinterDevice::ShowError(Step step) const { ShowError(step, backend_.FailureMessage()); }
+
+void PrinterDevice::ShowError(Step step, std::string text) const {
     const std::optional<std::string_view> caption = BlockString(kPrintingErrorCaption);
-    std::string text = backend_.FailureMessage();
     if (text.empty()) text = std::string(BlockString(static_cast<uint32_t>(step)).value_or(""));
     platform::SystemMessageBoxes().Show(platform::MessageBoxKind::kInformation, false, caption.value_or(""), text);
 }

@@ -4,13 +4,20 @@
 // and each page is stretched onto the rectangle its margins leave. A
 // failing step shows the printing error box, at most once a page, and the
 // remaining steps still run so the page and the document are closed.
+//
+// A backend that hands ended documents to the system later reports their
+// failures afterwards; the device is a message source of the main loop's
+// pump (of the one there when it is made) and shows each in the same box.
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/devices/pictures/bitmap.h"
 #include "engine/devices/print/print_surface.h"
+#include "engine/runtime/events/event_loop.h"
 #include "platform/print_backend.h"
 
 namespace vardo {
@@ -26,11 +33,15 @@ platform::PrintArea PageDestination(const platform::PrinterMetrics& metrics, con
 // without one.
 std::string JobName();
 
-class PrinterDevice final : public PrintSurface {
+class PrinterDevice final : public PrintSurface, public MessageSource {
 public:
     explicit PrinterDevice(platform::PrintBackend& backend);
     // The page goes and the printer is let go.
     ~PrinterDevice() override;
+
+    // A late failure of the backend's.
+    bool IsMessageWaiting() override;
+    void DeliverMessage() override;
 
     Bitmap* GetPageBitmap() override { return page_.get(); }
     bool IsPrinterAvailable() override;
@@ -54,8 +65,12 @@ private:
 
     bool OpenPrinter();
     void ShowError(Step step) const;
+    // The step's own text when the backend gives none.
+    void ShowError(Step step, std::string text) const;
 
     platform::PrintBackend& backend_;
+    MessagePump* pump_ = nullptr;
+    std::optional<std::string> late_failure_;
     // Device-independent bitmap memory, top-down, and the page over it.
     DibMemory page_memory_;
     MemoryBlockView page_pixels_;

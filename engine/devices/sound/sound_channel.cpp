@@ -108,7 +108,13 @@ int SoundChannel::Play() {
 
 int SoundChannel::Stop() {
     WavePlayer* player = WavePlayer::Instance();
-    const int result = player != nullptr && player->IsRegistered(this) ? player->UnregisterChannel(this) : 0;
+    const bool registered = player != nullptr && player->IsRegistered(this);
+    const bool device_was_open = registered && player->IsDeviceOpen();
+    const int result = registered ? player->UnregisterChannel(this) : 0;
+    // The last channel to leave closes the device, which drops the output
+    // queued on it unheard: what was mixed into it is played again after a
+    // resume, from the start of the oldest buffer not yet heard.
+    if (device_was_open && !player->IsDeviceOpen()) Unmix();
     if (result == 0) NotifyPaused();
     Fire(kStoppedEvent);
     return result;
@@ -134,6 +140,17 @@ int SoundChannel::Resume() {
     }
     Fire(kResumedNothingPending);
     return registered;
+}
+
+void SoundChannel::Unmix() {
+    while (!played_.empty()) {
+        Node node = played_.back();
+        played_.pop_back();
+        node.finishing_output_buffer = 0;
+        node.trailing_ms = 0;
+        pending_.push_front(node);
+    }
+    offset_ = 0;
 }
 
 uint32_t SoundChannel::LimitLength(uint32_t length, uint16_t output_bits) const {

@@ -78,7 +78,8 @@ public:
     // (the second, or the only one) starts the output. 0 or the fill result.
     int QueueBuffer(const uint8_t* data, uint32_t length);
     int Play();
-    // Leaves the player, keeping the buffers.
+    // Leaves the player, keeping the buffers; when that closes the device,
+    // what was mixed into the dropped output is to be mixed again.
     int Stop();
     // Joins the player again and carries on where Stop left.
     int Resume();
@@ -135,6 +136,9 @@ private:
     void Fire(Event event);
     uint32_t Mix(uint8_t* output, uint32_t length, uint16_t output_bits, uint32_t output_buffer_id);
     void Report(const Node& node, uint32_t end_time_ms);
+    // Every buffer mixed but not yet heard goes back to the front of the
+    // queue, to be mixed from its start.
+    void Unmix();
 
     State state_ = kClosed;
     uint16_t expected_ = 0;

@@ -1,17 +1,15 @@
 #include "engine/runtime/shell/language.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "engine/runtime/core/string_resources.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/system_language.h"
 
 namespace vardo {
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string UpperCase(std::string_view text) {
     std::string out(text);
@@ -31,24 +29,6 @@ constexpr CountryRow kCountries[] = {
     {"BR", {2070, 2304}}, {"EN", {1033, 256}},  {"PO", {1045, 256}},  {"GR", {1032, 256}},
 };
 constexpr CountryLanguage kOtherCountry{1033, 256};
-
-// Locale languages (and, where one language has two codes, the territory)
-// to the codes of the system's language setting.
-struct LocaleRow {
-    const char* language;
-    const char* territory;  // null: any
-    const char* code;
-};
-
-constexpr LocaleRow kLocales[] = {
-    {"en", "GB", "ENG"}, {"en", nullptr, "ENU"}, {"fr", nullptr, "FRA"}, {"da", nullptr, "DAN"},
-    {"nl", nullptr, "NLD"}, {"fi", nullptr, "FIN"}, {"de", nullptr, "DEU"}, {"it", nullptr, "ITA"},
-    {"pt", nullptr, "PTG"}, {"es", "ES", "ESP"}, {"es", nullptr, "ESN"}, {"sv", nullptr, "SVE"},
-    {"ko", nullptr, "KOR"}, {"ru", nullptr, "RUS"}, {"he", nullptr, "HEB"}, {"iw", nullptr, "HEB"},
-    {"pl", nullptr, "PLK"}, {"el", nullptr, "GRK"},
-};
-
-constexpr size_t kMaxLanguageCode = 5;
 
 // The engine's languages by index, with the code of each (none for the two
 // that only a caller setting the index reaches).
@@ -76,45 +56,12 @@ CountryLanguage LanguageOfCountryCode(std::string_view code) {
     return kOtherCountry;
 }
 
-std::string LanguageCodeFromLocale(std::string_view locale) {
-    // language[_territory][.codeset][@modifier]
-    const size_t language_end = locale.find_first_of("_.@");
-    const std::string_view language = locale.substr(0, language_end);
-    std::string_view territory;
-    if (language_end != std::string_view::npos && locale[language_end] == '_') {
-        territory = locale.substr(language_end + 1);
-        territory = territory.substr(0, territory.find_first_of(".@"));
-    }
-    std::string wanted_language(language);
-    for (char& c : wanted_language) c = Lower(c);
-    for (const LocaleRow& row : kLocales) {
-        if (wanted_language != row.language) continue;
-        if (row.territory != nullptr && !EqualIgnoringCase(territory, row.territory)) continue;
-        return row.code;
-    }
-    return std::string();
-}
-
-std::string SystemLanguageCode() {
-    const std::optional<std::string> setting = platform::ReadProfileString("WIN.INI", "INTL", "sLanguage");
-    // A setting without a value still decides: it names no language (0).
-    if (setting) return UpperCase(std::string_view(*setting).substr(0, kMaxLanguageCode));
-
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* locale = std::getenv(variable);
-        if (locale == nullptr || locale[0] == '\0') continue;
-        const std::string code = LanguageCodeFromLocale(locale);
-        return code.empty() ? "ENU" : code;
-    }
-    return "ENU";
-}
-
 uint16_t ChooseLanguageStringBase() {
     const platform::StringTable& table = StringResources();
 
     const std::string_view choice = FixedString(kBlockChoiceId).value_or(std::string_view());
     if (EqualIgnoringCase(choice, "Local")) {
-        const uint16_t block = LanguageOfCountryCode(SystemLanguageCode()).block;
+        const uint16_t block = LanguageOfCountryCode(platform::SystemLanguageCode()).block;
         if (table.Find(uint32_t{block} + kBlockInUseOffset)) return block;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The language the player speaks: which block of the string table its texts
-// come from, and the user's language as a three-letter code.
+// come from, and the engine's language index of the user's language (whose
+// three-letter code platform/system_language.h reads).
 //
 // The block is chosen by the names the table itself carries (fixed string 1
 // names the block wanted, string 0 of each block is its name) or, when fixed
@@ -38,19 +39,10 @@ struct CountryLanguage {
 // a code the table does not know.
 CountryLanguage LanguageOfCountryCode(std::string_view code);
 
-// The three-letter code ("FRA", "DEU", ...) of a locale name such as
-// "fr_FR.UTF-8"; empty for a locale with no code ("C", "POSIX", "ja_JP").
-std::string LanguageCodeFromLocale(std::string_view locale);
-
-// The user's language code, in upper case and at most 5 characters: the
-// "sLanguage" setting of section "INTL" in WIN.INI in the Windows folder
-// when it is there (empty when it has no value); else the locale of the environment (LC_ALL, then
-// LC_MESSAGES, then LANG, the first that is set decides); else "ENU".
-std::string SystemLanguageCode();
-
 // The first id of the block the player's texts should come from, chosen
 // from the installed string table (engine/runtime/core/string_resources.h):
-// the user's block for a "Local" table when that block is in the table,
+// the user's block (platform::SystemLanguageCode) for a "Local" table when
+// that block is in the table,
 // else the first block, in search order, whose name equals the wanted name
 // without regard to case, else 256.
 uint16_t ChooseLanguageStringBase();

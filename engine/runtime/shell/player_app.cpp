@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/message_boxes.h"
 #include "platform/paths.h"
+#include "platform/system_language.h"
 #include "platform/temporary_folder.h"
 
 namespace vardo {
@@ -122,7 +123,6 @@ int PlayerApp::Run() {
             }
         }
     }
-    host_.ReleaseOpticalDriveLock();
     return exit_code;
 }
 
@@ -174,7 +174,7 @@ void PlayerApp::RegisterStreamFiles(int32_t) {
     registry->Files().AddFile(kProfileStreamId, kProfileFileName, true);
 }
 
-void PlayerApp::ReadLanguage() { SetLanguage(LanguageIndexOfCode(SystemLanguageCode())); }
+void PlayerApp::ReadLanguage() { SetLanguage(LanguageIndexOfCode(platform::SystemLanguageCode())); }
 
 void PlayerApp::Pause() {
     if (application_state_ != kRunning) return;

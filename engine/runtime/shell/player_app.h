@@ -43,9 +43,6 @@ public:
     virtual void RestoreMainWindow() = 0;
     // Gives the main window the keyboard.
     virtual void FocusMainWindow() = 0;
-
-    // Unlocks the door of the first optical drive once, when there is one.
-    virtual void ReleaseOpticalDriveLock() = 0;
 };
 
 class PlayerApp final : public PlatformServices {
@@ -86,7 +83,7 @@ public:
     bool InitInstance();
     // Runs the title application, when there is one; every failure that
     // reaches here is reported in its box. Answers the exit code: 0, or 255
-    // after a failure. The optical drive's door is unlocked in every case.
+    // after a failure.
     int Run();
     // The exit code after InitApplication or InitInstance answered false:
     // 0 when another copy runs or after "/INFO", 255 after a failure.

@@ -3,6 +3,7 @@
 // and what a file cut short or malformed gets (nothing).
 
 #include "platform/scene/x_file.h"
+#include "platform/scene/x_file_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using test_support::XMeshNormals;
 using test_support::XObject;
 using test_support::XTextureCoords;
 using test_support::XTransform;
+using test_support::XVector;
 
 std::span<const uint8_t> BytesOf(const std::string& file) {
     return {reinterpret_cast<const uint8_t*>(file.data()), file.size()};
@@ -272,6 +274,42 @@ TEST(XFileTest, OnlyTheTextAndBinaryKindsOfVersions0302And0303Load) {
     for (const auto& c : cases) {
         Frame into;
         EXPECT_EQ(LoadXFile(BytesOf(c.file), into, nullptr), c.loads) << c.file.substr(0, 16);
+    }
+}
+
+// A face costs a file one number and the scene far more, so what a file
+// may make is bounded whatever its size: faces and vertices over all its
+// meshes, and the numbers it holds at all.
+TEST(XFileTest, AFileOverItsBoundsOfFacesVerticesOrNumbersLoadsNothing) {
+    const std::vector<XVector> triangle = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    const auto empty_faces = [](uint32_t count) { return std::vector<test_support::XFace>(count); };
+    const auto with_normals = [&](uint32_t normals) {
+        XObject mesh = XMesh("M", std::vector<XVector>(kMaxXVertices - normals + 1), {});
+        mesh.Add(XMeshNormals(std::vector<XVector>(normals), {}));
+        return mesh;
+    };
+    XObject junk;
+    junk.type = "Junk";
+    junk.Integers(std::vector<uint32_t>(kMaxXNumbers + 1));
+    const struct {
+        const char* what;
+        std::vector<XObject> model;
+        bool loads;
+    } cases[] = {
+        {"empty faces up to the bound", {XMesh("M", triangle, empty_faces(kMaxXFaces))}, true},
+        {"one empty face more", {XMesh("M", triangle, empty_faces(kMaxXFaces + 1))}, false},
+        {"two meshes over the bound together",
+         {XMesh("A", triangle, empty_faces(kMaxXFaces / 2)), XMesh("B", triangle, empty_faces(kMaxXFaces / 2 + 1))},
+         false},
+        {"positions over the bound", {XMesh("M", std::vector<XVector>(kMaxXVertices + 1), {})}, false},
+        {"positions and normals over the bound together", {with_normals(5)}, false},
+        {"numbers over the bound in an object passed over", {junk}, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& file : {XFileText(c.model), XFileBinary(c.model)}) {
+            Frame into;
+            EXPECT_EQ(LoadXFile(BytesOf(file), into, nullptr), c.loads) << c.what;
+        }
     }
 }
 

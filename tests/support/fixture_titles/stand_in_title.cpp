@@ -61,7 +61,7 @@ TitleHeaderSpec Header(const SampleTitleOptions& options) {
     // The screens' contexts, each with its name; each screen's actor shows
     // its own context.
     header.contexts = {{kFirstScreenContextId, kFirstScreenStreamId, options.first_screen_name, {}},
-                       {kSecondScreenContextId, kSecondScreenStreamId, kSecondScreenContextName, {}},
+                       {kSecondScreenContextId, kSecondScreenStreamId, options.second_screen_name, {}},
                        {kHubContextId, kHubStreamId, kHubContextName, {}}};
     header.screen_pairs = {{kFirstScreenActorId, kFirstScreenContextId},
                            {kSecondScreenActorId, kSecondScreenContextId},
@@ -359,9 +359,9 @@ StreamFileBuilder FirstScreenContextStream(const SampleTitleOptions& options) {
                          kFirstScreenActivated);
 }
 
-StreamFileBuilder SecondScreenContextStream() {
-    return ContextStream(kSecondScreenContextId, kSecondScreenContextName,
-                         [](FieldWriter& out) { WriteSecondScreenActors(out, kSecondScreenContextName); },
+StreamFileBuilder SecondScreenContextStream(const SampleTitleOptions& options) {
+    const std::string& name = options.second_screen_name;
+    return ContextStream(kSecondScreenContextId, name, [&](FieldWriter& out) { WriteSecondScreenActors(out, name); },
                          SecondScreenColours(), SecondScreenPictures(), ChunkSequence(kOrder), kSecondScreenActivated);
 }
 
@@ -387,7 +387,7 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     BootStream(options).WriteTo(folder / kBootFileName);
     ProfileStream().WriteTo(folder / kProfileFileName);
     FirstScreenContextStream(options).WriteTo(folder / kContextFileName);
-    SecondScreenContextStream().WriteTo(folder / kSecondContextFileName);
+    SecondScreenContextStream(options).WriteTo(folder / kSecondContextFileName);
     HubContextStream().WriteTo(folder / kHubContextFileName);
     AmbientStream(kFirstAmbientStreamId).WriteTo(folder / kFirstAmbientFileName);
     AmbientStream(kSecondAmbientStreamId).WriteTo(folder / kSecondAmbientFileName);

@@ -143,16 +143,17 @@ struct SampleTitleOptions {
     // A boot stream whose header is not a stream header (for tests of the
     // player's refusal).
     bool damaged_boot_header = false;
-    // The first screen's context name as the title declares it (another
-    // case names no screen of the title).
+    // The first and second screens' context names as the title declares
+    // them (another case names no screen of the title).
     std::string first_screen_name = kFirstScreenContextName;
+    std::string second_screen_name = kSecondScreenContextName;
 };
 
 // The streams.
 StreamFileBuilder BootStream(const SampleTitleOptions& options = {});
 StreamFileBuilder ProfileStream();
 StreamFileBuilder FirstScreenContextStream(const SampleTitleOptions& options = {});
-StreamFileBuilder SecondScreenContextStream();
+StreamFileBuilder SecondScreenContextStream(const SampleTitleOptions& options = {});
 StreamFileBuilder HubContextStream();
 StreamFileBuilder AmbientStream(int16_t stream_id);
 // A screen's picture chunks, by chunk id, in the order of the stream.

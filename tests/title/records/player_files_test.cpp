@@ -231,6 +231,38 @@ TEST_F(PlayerFilesTest, TheTrackCatalogue) {
     }
 }
 
+TEST_F(PlayerFilesTest, NumberedNamesListFirstByTheirValue) {
+    for (const char* name : {"10", "2", "b", "A"}) {
+        WriteUserFile(std::string("USER3/") + name + ".map");
+        WriteUserFile(std::string("USER3/") + name + ".car");
+    }
+    files_.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(3));
+    files_.ScanTracks();
+    files_.ScanCars();
+    const std::string folder = std::string(kUserData) + "USER3\\";
+    const char* listed[] = {"2", "10", "A", "b"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(files_.TrackFilePath(i, ".map"), folder + listed[i] + ".map") << i;
+        // The player's own folder is listed with the other players' too.
+        EXPECT_EQ(files_.CarFilePath(i, ".car"), folder + listed[i] + ".car") << i;
+        EXPECT_EQ(files_.CarFilePath(files_.CarCount() - 4 + i, ".car"), folder + listed[i] + ".car") << i;
+    }
+}
+
+TEST_F(PlayerFilesTest, ANewTrackTakesOneNumberForAllItsFiles) {
+    for (const char* name : {"1.dat", "1.map", "1.ma2", "2.dat", "2.map", "2.ma2", "3.map"}) {
+        WriteUserFile(std::string("USER3/") + name);
+    }
+    files_.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(3));
+    EXPECT_EQ(files_.NewUserFileSetBase(PlayerFiles::kTrackFileSet), std::string(kUserData) + "USER3\\4")
+        << "a lone picture of a failed save keeps its number";
+    EXPECT_EQ(files_.NewUserFilePath(".dat"), std::string(kUserData) + "USER3\\3.dat") << "one extension alone";
+    const std::string_view car_set[] = {".car", ".ugd"};
+    EXPECT_EQ(files_.NewUserFileSetBase(car_set), std::string(kUserData) + "USER3\\1");
+    files_.SetPlayerFolder("");
+    EXPECT_EQ(files_.NewUserFileSetBase(PlayerFiles::kTrackFileSet), "");
+}
+
 TEST_F(PlayerFilesTest, HostNamesThatAreNoPlainNamesStayOutOfTheCatalogues) {
     // On this host a file may be named "..\..\x.car"; "...car" would name
     // the car "..", whose picture folder is the folder above.

@@ -8,6 +8,7 @@
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/platform_services.h"
 #include "platform/sdl/sdl_stage_screen.h"
+#include "platform/sdl/sdl_wave_out.h"
 #include "platform/single_instance.h"
 
 namespace vardo {
@@ -187,6 +188,9 @@ void SdlMessagePump::Deliver(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             input_.TextTyped(event.text.text, last_key_repeat_);
+            break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (event.adevice.iscapture == 0) platform::SdlWaveOutSystem::OnAudioDeviceRemoved(event.adevice.which);
             break;
         default:
             break;  // the input method's composition among them: the title takes only finished text

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/runtime/shell/about_box.h"
-#include "platform/optical_drive.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
 #include "platform/temporary_folder.h"
@@ -43,12 +42,17 @@ SdlPlayerHost::~SdlPlayerHost() {
 bool SdlPlayerHost::ClaimSingleInstance() {
     platform::TemporaryFolder* folder = platform::TemporaryFiles();
     if (folder == nullptr) return true;  // the folder's trouble has been reported
-    platform::InstanceClaim claim = platform::ClaimSingleInstance(folder->Path());
+    platform::InstanceClaim claim = platform::ClaimSingleInstance(folder->Path(), platform::kPlayerInstance);
     switch (claim.outcome) {
         case platform::InstanceClaim::Outcome::kFirstCopy:
             instance_lock_ = std::move(claim.lock);
             return true;
         case platform::InstanceClaim::Outcome::kAnotherCopyRuns:
+            // Otherwise nothing would tell why this copy ends at once.
+            if (!claim.raise_answered) {
+                std::fprintf(stderr,
+                             "Vardo_Speedline: a running copy holds the lock but did not answer; this copy ends\n");
+            }
             return false;
         case platform::InstanceClaim::Outcome::kUnavailable:
             std::fprintf(stderr, "Vardo_Speedline: running without the one-copy lock: %s\n", claim.why_not.c_str());
@@ -105,7 +109,5 @@ void SdlPlayerHost::RestoreMainWindow() {
 void SdlPlayerHost::FocusMainWindow() {
     if (screen_ != nullptr) SDL_RaiseWindow(screen_->Window());
 }
-
-void SdlPlayerHost::ReleaseOpticalDriveLock() { platform::ReleaseOpticalDriveLock(); }
 
 }  // namespace vardo

@@ -4,7 +4,9 @@
 // or a window of the stage's size when the player's settings say
 // "Windowed=1" in section "Zot" of "ylmplay.ini"; the stage scaled by whole
 // factors only with "IntegerScale=1"), the message pump and the
-// pointer on it, the message boxes, the optical drive's door.
+// pointer on it, the message boxes. The optical drive's door is left alone:
+// the player locks none, and one that is locked is another program's (or
+// the system's, while the disc is mounted).
 //
 // SDL's video runs from the host's construction to its end, so the boxes can
 // be shown before the window opens and after it closes.
@@ -41,6 +43,8 @@ public:
 
     // The lock is taken in the private runtime folder; when it cannot be had
     // at all the player runs anyway (after saying why on standard error).
+    // A copy that holds it and does not answer the raise request is named
+    // on standard error as this one ends.
     bool ClaimSingleInstance() override;
     const SystemInfo& Machine() override { return machine_; }
     std::string ProgramPath() override;
@@ -49,7 +53,6 @@ public:
     void CloseMainWindow() override;
     void RestoreMainWindow() override;
     void FocusMainWindow() override;
-    void ReleaseOpticalDriveLock() override;
 
     // Whether the player's settings ask for a window instead of the desktop.
     static bool WindowedBySetting();

@@ -112,11 +112,11 @@ TEST_F(FrameTrackTest, ShowsAndHidesByTimeAndInvalidatesTheirAreasInTheirLayersS
     EXPECT_FALSE(track.Update(49));
     EXPECT_EQ(Invalidated().size(), 1u);
 
-    EXPECT_FALSE(track.Update(60)) << "the image was decoded already";
+    EXPECT_TRUE(track.Update(60)) << "an item shown is a change, its image decoded already or not";
     EXPECT_EQ(movie.layer_stage.rects, (std::vector<Rect>{Rect(10, 20, 2, 2)}));
     EXPECT_EQ(Drawn(kLayer).At(0, 0), 1);
     EXPECT_EQ(Drawn(0).At(0, 0), 0) << "each layer draws its own items";
-    track.Update(100);
+    EXPECT_TRUE(track.Update(100)) << "an item hidden too, its image still in use";
     EXPECT_EQ(Invalidated(), (std::vector<Rect>{Rect(13, 24, 2, 2), Rect(13, 24, 2, 2)}));
     // Start = end is never shown.
     for (int64_t t : {59, 60, 61}) {

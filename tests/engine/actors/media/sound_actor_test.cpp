@@ -284,6 +284,57 @@ TEST_F(SoundActorTest, PauseAndResumeReadTheOwnStreamAgainFromTheCurrentBlock) {
     EXPECT_EQ(EventsOf(9), (std::vector<uint32_t>{31, 15}));
 }
 
+// What a pause drops from the channel was never heard: the position stays
+// where the pause froze it, a cue past it waits, and a resume runs on from
+// there.
+TEST_F(SoundActorTest, APausedSoundsPositionStaysWhereItFrozeAndItsCuesWait) {
+    const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 3.0), 22050, kLE);
+    AddSoundStream(kContextStream, "paus", sound);
+    SoundActor& actor = MakeSound(16, [&](FieldWriter& out) {
+        test_support::WriteKeepDataParameter(out, 0);
+        WriteSoundParameters(out, sound, "paus");
+        WriteLoggingHandler(out, 5, bc::ValueForm::Time(2.5), 250);
+    });
+    FeedContextStream(kContextStream);
+    actor.Play();
+    RunFor(300);
+    const double at_pause = actor.Stream().GetPosition();
+    EXPECT_NEAR(at_pause, 0.30, 0.02);
+
+    actor.Pause();
+    EXPECT_NEAR(actor.Stream().GetPosition(), at_pause, 1e-9);
+    RunFor(500);
+    EXPECT_NEAR(actor.Stream().GetPosition(), at_pause, 1e-9) << "frozen while paused";
+    EXPECT_TRUE(ran.empty()) << "the cue at 2.5 s waits";
+
+    actor.Resume(0);
+    RunFor(300);
+    EXPECT_NEAR(actor.Stream().GetPosition(), at_pause + 0.30, 0.02);
+    EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(RunUntil(16, 15, 5000));
+    EXPECT_EQ(ran, (std::vector<double>{250}));
+}
+
+// The whole title pauses the wave player: the sound's clock stops with the
+// device, and runs on from the next mix once the device plays again.
+TEST_F(SoundActorTest, APausedTitlesSoundClockStopsWithTheDevice) {
+    const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 2.0), 22050, kLE);
+    AddSoundStream(kContextStream, "titl", sound);
+    SoundActor& actor = MakeSound(17, [&](FieldWriter& out) { WriteSoundParameters(out, sound, "titl"); });
+    FeedContextStream(kContextStream);
+    actor.Play();
+    RunFor(400);
+    const double at_pause = actor.Stream().GetPosition();
+    EXPECT_NEAR(at_pause, 0.40, 0.02);
+    player.Pause();
+    RunFor(1000);
+    EXPECT_NEAR(actor.Stream().GetPosition(), at_pause, 0.002);
+    player.Resume();
+    RunFor(300);
+    EXPECT_GT(actor.Stream().GetPosition(), at_pause + 0.1);
+    EXPECT_LE(actor.Stream().GetPosition(), at_pause + 0.3);
+}
+
 TEST_F(SoundActorTest, KeptAdpcmBlocksSurvivePausesReplaysAndDestruction) {
     const SoundData sound = test_support::AdpcmSound(SineWave(500.0, 0.4, 0.75), 5512);
     AddSoundStream(kContextStream, "kept", sound);

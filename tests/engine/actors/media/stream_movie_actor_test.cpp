@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/actors/media/sound_stream.h"
@@ -277,6 +278,80 @@ TEST_F(StreamMovieTest, TheFeedIsHeldWhileItIsAheadAndReleasedByItsTimer) {
     EXPECT_NEAR(movie.AvailableUntil(), 0.5, 1e-9);
 }
 
+// Its start frame comes in a later block of the feed: the ready comes from
+// the feed, and the sound that cannot start stops the movie inside it.
+// What is left of that arrival finds the movie stopped.
+TEST_F(StreamMovieTest, AMovieWhoseSoundCannotStartStopsWithNothingLeftRunning) {
+    refresher.Register();
+    AddMovieStream(BigMovie());
+    Movie& movie = Logged([](FieldWriter& out) {
+        out.Int16(Movie::kFormatParameter);
+        test_support::WriteSoundFormat(out, 4, 11025, 1, 16);  // a rate no channel takes
+    });
+    ASSERT_TRUE(movie.AudioTrack().HasSound());
+    Call(movie, Movie::kPlayMethod);
+    ASSERT_EQ(movie.PlayMachineState(), Movie::kPreparing);
+    ASSERT_TRUE(WaitForState(movie, Movie::kStopped));
+    Passes(20);
+    EXPECT_EQ(EventsOf(movie.Id()), (std::vector<uint32_t>{33, 23}));
+    EXPECT_FALSE(movie.HasFeedTimer());
+    EXPECT_EQ(movie.FeedMachineState(), Movie::kFeedClosed);
+    EXPECT_FALSE(movie.IsFeedHeld());
+    EXPECT_FALSE(movie.AllFramesReceived());
+    EXPECT_EQ(movie.AvailableUntil(), 0.0);
+    EXPECT_FALSE(movie.HoldsChannel(1));
+    EXPECT_FALSE(movie.HoldsChannel(2));
+    EXPECT_TRUE(refresher.IsEnabled());
+}
+
+// A stream that gives out before the start frame has arrived never gets the
+// movie ready: it fails to start as a movie whose sound cannot start does,
+// and gives back its feed, its channels and the stage's redraw.
+TEST_F(StreamMovieTest, AStreamEndingBeforeTheStartFrameFailsToStart) {
+    refresher.Register();
+    const MovieStreamBuilder whole = BigMovie();  // playing may start once four frames are in
+    const auto first_frames = [&](int frames) {
+        ChunkSequence chunks(kLE);
+        chunks.Chunk(Ids().main, test_support::FrameTableRecord(kLE, 0.1, whole.FrameSizes()));
+        for (int i = 0; i < frames; ++i) {
+            chunks.Chunk(Ids().frames, test_support::FrameImageRecord(kLE, SolidFrameImage(i + 1, 0, 20, 200, 150)));
+            chunks.Chunk(Ids().frames, test_support::FrameItemsRecord(
+                                           kLE, std::vector<FrameItemSpec>{{.start = i * 100, .end = (i + 1) * 100,
+                                                                            .image = i + 1}}));
+            chunks.Chunk(Ids().main, test_support::FrameArrivedRecord(kLE));
+        }
+        return chunks;
+    };
+    struct Case {
+        const char* what;
+        std::optional<ChunkSequence> chunks;
+    };
+    const Case cases[] = {
+        {"an empty stream", std::nullopt},
+        {"only the frame table", first_frames(0)},
+        {"two of the four frames it must wait for", first_frames(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        StreamFileBuilder stream(kLE);
+        if (c.chunks) stream.Chunks(*c.chunks);
+        AddStream(kMovieStream, stream);
+        Movie& movie = Logged();
+        Call(movie, Movie::kPlayMethod);
+        EXPECT_TRUE(WaitForState(movie, Movie::kStopped, 3000));
+        Passes(20);
+        EXPECT_EQ(EventsOf(movie.Id()), (std::vector<uint32_t>{23}));
+        EXPECT_EQ(movie.Feed(), nullptr);
+        EXPECT_FALSE(movie.HoldsChannel(1));
+        EXPECT_FALSE(movie.HoldsChannel(2));
+        EXPECT_TRUE(refresher.IsEnabled()) << "the stage is redrawn again";
+        EXPECT_EQ(CallNumber(movie, Movie::kBusyMethod), 0.0);
+        Forget(movie);
+        Passes(20);
+    }
+}
+
 TEST_F(StreamMovieTest, ArrivalsPastTheFrameTableChangeNothing) {
     ChunkSequence chunks(kLE);
     const std::vector<int32_t> sizes = {100, 100};
@@ -316,6 +391,37 @@ TEST_F(StreamMovieTest, TheIdlePassAnswersByWhatTheFrameTrackDid) {
     core.manual.AdvanceMicroseconds(400'000);
     EXPECT_GE(movie.MovieTime(), movie.Deadlines()[4]);
     EXPECT_EQ(movie.Poll(), 2);
+}
+
+// In a loop with nothing else to do the stage is redrawn only when an idle
+// client asks: an item shown or hidden asks, even when its picture was
+// decoded already. Played through the main loop itself.
+TEST_F(StreamMovieTest, AnItemShownOrHiddenInAQuietLoopIsRedrawn) {
+    refresher.Register();
+    AddPainted(Rect(0, 0, 640, 480), 1, 100);  // behind the movie
+    // One picture, at A's place until 100 ms and at B's until 300 ms.
+    MovieStreamBuilder stream(kLE, Ids(), 0.1);
+    stream.Frame().Image(SolidFrameImage(1, 0, 20, 16, 16));
+    stream.Items({{.start = 0, .end = 100, .image = 1}, {.start = 100, .end = 300, .x = 100, .image = 1}});
+    stream.Frame();
+    stream.Frame();
+    AddMovieStream(stream);
+    Movie& movie = Logged();
+    Call(movie, Movie::kPlayMethod);
+    ASSERT_EQ(movie.PlayMachineState(), Movie::kPlaying);
+
+    // A millisecond a pass, until the movie's clock is at 200 ms.
+    int passes = 0;
+    pump.SetIdleSleep([] {});
+    pump.SetSoundService([&] {
+        core.manual.AdvanceMicroseconds(1000);
+        if (movie.MovieTime() >= 0.2 || ++passes > 2000) core.loop.Stop();
+    });
+    core.loop.Run();
+    pump.SetSoundService({});
+    ASSERT_LE(passes, 2000);
+    EXPECT_EQ(display.PixelAt(105, 5), 20) << "B is shown";
+    EXPECT_EQ(display.PixelAt(5, 5), 1) << "A is gone";
 }
 
 TEST_F(StreamMovieTest, WithoutASoundTrackTheMovieClockFindsTheEnd) {
@@ -359,6 +465,49 @@ TEST_F(StreamMovieTest, CuesRunAfterAPauseWhilePreparing) {
     Call(movie, Movie::kResumeMethod);
     Passes(200);
     EXPECT_EQ(ran, (std::vector<double>{33, 50}));
+}
+
+// The sound track keeps the movie clock: paused, it stays where the pause
+// froze it and a cue past it waits; resumed, it runs on from there, and the
+// sound with it: what the pause cut off is heard after the resume.
+TEST_F(StreamMovieTest, APausedMoviesSoundClockStaysWhereItFrozeAndItsCuesWait) {
+    // A second of sound, a tenth in each of ten frames.
+    const test_support::SoundData sound = test_support::Pcm16Sound(test_support::SineWave(440, 0.3, 1.0), 2205, kLE);
+    MovieStreamBuilder stream(kLE, Ids(), 0.1);
+    for (int i = 0; i < 10; ++i) {
+        stream.Frame().Image(SolidFrameImage(i + 1, 0, static_cast<uint8_t>(20 + i), 4, 4));
+        stream.Items({{.start = i * 100, .end = (i + 1) * 100, .image = i + 1}});
+        stream.SoundBlock(sound.blocks[static_cast<size_t>(i)]);
+    }
+    AddMovieStream(stream);
+    Movie& movie = Logged([&](FieldWriter& out) {
+        test_support::WriteSoundFormatParameter(out, sound);
+        WriteLoggingHandler(out, 5, bc::ValueForm::Time(0.8), 800);
+    });
+    Call(movie, Movie::kPlayMethod);
+    ASSERT_TRUE(movie.IsAudioClock());
+    ASSERT_TRUE(PassUntil([&] { return movie.MovieTime() >= 0.3; }, 2000));
+    const double at_pause = movie.MovieTime();
+
+    Call(movie, Movie::kPauseMethod);
+    EXPECT_NEAR(movie.MovieTime(), at_pause, 1e-9);
+    Passes(500);
+    EXPECT_NEAR(movie.MovieTime(), at_pause, 1e-9) << "frozen while paused";
+    EXPECT_EQ(ran, (std::vector<double>{33})) << "the cue at 0.8 s waits";
+
+    // The sound goes on from the start of its first block not yet heard:
+    // the clock waits, never more than a block, while that is heard again.
+    Call(movie, Movie::kResumeMethod);
+    Passes(300);
+    EXPECT_GE(movie.MovieTime(), at_pause + 0.3 - 0.1);
+    EXPECT_LE(movie.MovieTime(), at_pause + 0.3 + 0.01);
+    EXPECT_EQ(ran, (std::vector<double>{33}));
+    ASSERT_TRUE(PassUntil([&] { return movie.PlayMachineState() == Movie::kStopped; }, 3000));
+    Passes(20);
+    EXPECT_EQ(ran, (std::vector<double>{33, 800, 16}));
+    size_t sounding = 0;
+    for (size_t i = 0; i + 1 < machine.played.size(); i += 2) sounding += (machine.played[i] | machine.played[i + 1]) != 0;
+    EXPECT_GE(sounding, sound.samples - 100) << "none of the sound was lost";
 }
 
 TEST_F(StreamMovieTest, LayersShowHideTakeTheirZAndMoveBetweenStages) {

@@ -277,6 +277,39 @@ TEST_F(ImageActorTest, APictureThatArrivesAndADestroyedImageHaveTheirAreasRedraw
     EXPECT_EQ(Root().Dirty().Bounds(), Rect(40, 50, 4, 3));
 }
 
+TEST_F(ImageActorTest, APictureThatArrivesRedrawsEveryImageShowingIt) {
+    ImageActor* owner = AddImage(Rect(40, 50, 10, 10));
+    const auto sharer = [this, owner](const Rect& rect, uint8_t visible) {
+        return AddImage(rect, 0, [owner, visible](FieldWriter& list) {
+            list.Int16(ImageActor::kSharedPictureParameter).Int16(static_cast<int16_t>(owner->Id()));
+            list.Int16(ImageActor::kVisibleParameter).Byte(visible);
+        }, false);
+    };
+    sharer(Rect(100, 120, 10, 10), 1);
+    sharer(Rect(300, 300, 10, 10), 0);  // hidden: nothing of it shows
+    refresher.RedrawAll();
+    Root().ClearDirty();
+    Feed(*owner, RawChunk(Holed()));
+    EXPECT_EQ(Root().Dirty().Bounds(), Rect(40, 50, 64, 73)) << "the owner's picture and the shown sharer's";
+    refresher.RedrawDirty();
+    EXPECT_EQ(display.PixelAt(40, 50), 5);
+    EXPECT_EQ(display.PixelAt(103, 122), 16) << "the sharer shows the picture";
+}
+
+TEST_F(ImageActorTest, TheVisibleAndMouseEnabledBytesCountOnlyWhenTheyAre1) {
+    for (const uint8_t byte : {0, 1, 2, 255}) {
+        SCOPED_TRACE(int(byte));
+        ImageActor* image = AddImage(Rect(0, 0, 10, 10), 0, [byte](FieldWriter& list) {
+            list.Int16(ImageActor::kVisibleParameter).Byte(byte);
+            list.Int16(ImageActor::kMouseEnabledParameter).Byte(byte);
+        });
+        EXPECT_EQ(image->IsShown(), byte == 1);
+        EXPECT_EQ(image->IsVisible(), byte == 1);
+        EXPECT_EQ(image->IsMouseEnabled(), byte == 1);
+        Destroy(*image);
+    }
+}
+
 TEST_F(ImageActorTest, PicturesOfSeveralCodingsDrawnWithRemapAndOpacity) {
     AddPainted(Rect(0, 0, 640, 480), 2, 100);
     PixelGrid disc(64, 64);

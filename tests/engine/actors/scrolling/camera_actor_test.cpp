@@ -100,6 +100,8 @@ TEST_F(CameraTest, Motions) {
          {}, {Number(0), Number(300), Number(3), Seconds(0.01)}, 200, {42, 44}, {0, 200}, Point(0, 200)},
         {"a timed move past its duration commits the destination", Size(1280, 600), false, Point(0, 0),
          {}, {Number(60), Number(40), Number(0.02)}, 200, {}, {}, Point(60, 40)},
+        {"a timed move of a negative duration ends at once", Size(1280, 600), false, Point(0, 0),
+         {}, {Number(60), Number(40), Number(-1)}, 200, {42, 43}, {60, 40, 60, 40}, Point(60, 40)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,6 +202,42 @@ TEST_F(CameraTest, ACameraDestroyedWhileAttachedLeavesTheStageDrawingWithoutIt) 
     EXPECT_EQ(display.PixelAt(0, 0), 3) << "the stage draws its children at their own places again";
 }
 
+TEST_F(CameraTest, ACameraThatLeavesItsStageLeavesItsViews) {
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "released to the root stage (211)" : "adopted by another stage (210)");
+        test_support::PaintedActor* backdrop = AddPainted(Rect(0, 0, 64, 32), 7, 10);
+        StageActor* world = AddStage(Rect(0, 0, 64, 32));
+        AddPainted(Rect(20, 0, 4, 4), 3, 0, world);
+        HotspotActor* hotspot = AddHotspot(Rect(20, 0, 4, 4), 0, world);
+        StageActor* other = AddStage(Rect(100, 100, 50, 50));
+        CameraActor* camera = Make<CameraActor>(CameraActor::kClassId);
+        Place(*camera, Rect(8, 0, 16, 32), 0, world);
+        Call(*camera, CameraActor::kJumpMethod, {Number(18), Number(0)});
+        Call(*camera, CameraActor::kAttachMethod);
+        refresher.RedrawAll();
+        ASSERT_EQ(display.PixelAt(10, 0), 3) << "drawn through the camera";
+
+        const ScriptValue named = ScriptValue::OfActorId(camera->Id());
+        released ? Call(*world, 211, {named}) : Call(*other, 210, {named});
+        EXPECT_TRUE(world->Views().empty());
+        EXPECT_FALSE(camera->IsAttached());
+        IdlePass();
+        EXPECT_EQ(display.PixelAt(20, 0), 3) << "the old stage draws its children at their own places";
+        EXPECT_EQ(display.PixelAt(10, 0), 7) << "what the camera showed is redrawn";
+        HitResults hits;
+        EXPECT_EQ(Root().HitTest(Point(21, 1), hit_bits::kPress, hits, false), hit_bits::kPress);
+        EXPECT_EQ(hits.Target(hit_bits::kPress), hotspot) << "and hit-tests them there";
+
+        Destroy(*camera);
+        refresher.RedrawAll();
+        EXPECT_EQ(display.PixelAt(20, 0), 3) << "the old stage never draws through the camera that went";
+        Destroy(*hotspot);
+        Destroy(*other);
+        Destroy(*world);
+        Destroy(*backdrop);
+    }
+}
+
 // A picture camera over a small world on the root stage, all on a backdrop
 // of colour 7 behind the world: the world (64 × 32, not wrapping) holds an
 // empty column at x 20, a column of colour 3 at x 21 .. 24 and colour 5
@@ -276,6 +314,23 @@ TEST_F(CameraPictureTest, TheViewShowsThroughThePictureWhereItSkipsWithCode2) {
     EXPECT_EQ(Row(4, 8, 23), "9999999999997777");
     EXPECT_EQ(Row(5, 8, 23), "9773333555597777");
     EXPECT_EQ(Row(6, 8, 23), "9777777777797777");
+}
+
+TEST_F(CameraPictureTest, APictureThatArrivesRedrawsACameraSharingIt) {
+    MakeWorld();
+    CameraActor& owner = PictureCamera([](FieldWriter& list) { OwnPicture(list, Point(1, 1)); });
+    Call(owner, CameraActor::kDetachMethod);
+    const uint16_t owner_id = owner.Id();
+    PictureCamera([owner_id](FieldWriter& list) {
+        list.Int16(CameraActor::kSharedPictureParameter).Int16(int16_t(owner_id));
+    });
+    refresher.RedrawAll();
+    ASSERT_EQ(Row(4, 8, 23), "7773333555555555") << "the view unmasked before the picture";
+    ASSERT_TRUE(test_support::DeliverChunk(owner, FramePicture(), kBig));
+    IdlePass();
+    // Redrawn where the world's children show through it.
+    EXPECT_EQ(Row(4, 11, 23), "9999999997777") << "the attached sharer shows the picture";
+    EXPECT_EQ(Row(5, 11, 23), "3333555597777");
 }
 
 TEST_F(CameraPictureTest, AResizedCameraShowsTheViewThroughThePictureAtItsNewSize) {
@@ -380,6 +435,48 @@ TEST_F(CameraPictureTest, AParallaxChildIsInvalidatedWhereEachViewShowsIt) {
         refresher.RedrawAll();
         EXPECT_EQ(redrawn, frame()) << "what the dirty region redrew is what a whole redraw draws";
     }
+}
+
+TEST_F(CameraPictureTest, AParallaxChildOfAStageInsideTheViewedStageIsInvalidatedWhereItIsDrawn) {
+    MakeWorld();
+    StageActor* inner = AddStage(Rect(4, 0, 60, 32), -1, world);
+    CameraActor& camera = PictureCamera({}, Size(32, 8));
+    test_support::PaintedActor* parallax = AddPainted(Rect(20, 2, 4, 4), 4, 0, inner);
+    Call(*parallax, 383, {Number(0.5)});
+    const auto frame = [this] {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 32; ++y) rows.push_back(Row(y, 0, 63));
+        return rows;
+    };
+    const auto moves_redraw_what_they_change = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const double x : {30.0, 10.0, 40.0}) {
+            SCOPED_TRACE(x);
+            Call(*parallax, 204, {Number(x), Number(2)});
+            refresher.RedrawDirty();
+            const std::vector<std::string> redrawn = frame();
+            refresher.RedrawAll();
+            EXPECT_EQ(redrawn, frame()) << "what the dirty region redrew is what a whole redraw draws";
+        }
+    };
+    refresher.RedrawAll();
+    // The view's centre lies 8 right of the child's in the inner stage: it
+    // shows 4 to the left, at world x 20 (screen 10), not at its home 24.
+    EXPECT_EQ(Row(6, 8, 19), "774444355555");
+    moves_redraw_what_they_change("before any move of the camera");
+
+    // A move of the camera is a pass over its view like any other: it
+    // leaves no current view behind.
+    Call(camera, CameraActor::kJumpMethod, {Number(16), Number(0)});
+    EXPECT_EQ(camera.ViewOrigin(), Point(16, 0));
+    EXPECT_EQ(StageActor::CurrentView(), nullptr);
+    Call(camera, CameraActor::kMoveAtVelocityMethod, {Number(1), Number(0), Seconds(0.01)});
+    RunFor(30);
+    Call(camera, CameraActor::kStopMethod);
+    EXPECT_GT(camera.ViewOrigin().x, 16);
+    EXPECT_EQ(StageActor::CurrentView(), nullptr);
+    refresher.RedrawAll();
+    moves_redraw_what_they_change("after the camera moved");
 }
 
 }  // namespace

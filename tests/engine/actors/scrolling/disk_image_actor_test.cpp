@@ -349,7 +349,7 @@ TEST_F(DiskImageTest, AFeedThatEndsWithoutItsCellsPictureGivesTheCellUp) {
         std::vector<int> states;
     };
     const Case cases[] = {
-        {"another cell's picture", {CellChunk(0)}, {0, -1, -1, -1}},
+        {"another cell's picture, passed over", {CellChunk(0)}, {-1, -1, -1, -1}},
         {"no picture at all", {}, {-1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
@@ -363,6 +363,84 @@ TEST_F(DiskImageTest, AFeedThatEndsWithoutItsCellsPictureGivesTheCellUp) {
         EXPECT_EQ(States(strip), c.states);
         EXPECT_FALSE(strip.IsLoading());
         EXPECT_FALSE(strip.IsFeedOpen());
+        Destroy(strip);
+    }
+}
+
+TEST_F(DiskImageTest, CellsSharingAStreamEachLoadFromTheirOwnChunk) {
+    // Every cell's picture in the first cell's stream, in cell order.
+    AddCellStream(kFirstCellStream, {CellChunk(0), CellChunk(1), CellChunk(2), CellChunk(3)});
+    struct Case {
+        const char* what;
+        Rect area;
+        std::vector<int> states;
+    };
+    const Case cases[] = {
+        {"a cell in the middle of the stream", Rect(40, 0, 20, 10), {-1, -1, 0, -1}},
+        {"the last two, one feed each", Rect(40, 0, 40, 10), {-1, -1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ran.clear();
+        DiskImageActor& strip = Strip(Point(0, 0), {}, true, nullptr, true);
+        LoadArea(strip, c.area);
+        RunFor(200);
+        EXPECT_EQ(ran, (std::vector<double>{40}));
+        EXPECT_EQ(States(strip), c.states);
+        EXPECT_FALSE(strip.IsFeedOpen());
+        Destroy(strip);
+    }
+}
+
+TEST_F(DiskImageTest, HideAndFreeTheCacheOrResetTheLoad) {
+    // Cells 0 and 1 loaded and shown (the strip runs off the screen's right
+    // edge from cell 2 on), and a load of cells 2 and 3 under way.
+    const auto loading_strip = [this]() -> DiskImageActor& {
+        ran.clear();
+        AddPainted(Rect(600, 0, 40, 10), 7, 10);  // a backdrop behind it
+        DiskImageActor& strip = Strip(Point(600, 0));
+        LoadArea(strip, Rect(0, 0, 40, 10));
+        RunFor(100);
+        EXPECT_EQ(LoadedCells(strip), (std::vector<int>{0, 1}));
+        refresher.RedrawAll();
+        EXPECT_EQ(display.PixelAt(610, 5), CellColour(0));
+        ran.clear();
+        LoadArea(strip, Rect(40, 0, 40, 10));
+        Step();
+        EXPECT_TRUE(strip.IsLoading());
+        return strip;
+    };
+    {
+        SCOPED_TRACE("359: hidden, the cache freed");
+        DiskImageActor& strip = loading_strip();
+        Call(strip, DiskImageActor::kFreeCacheMethod);
+        EXPECT_FALSE(strip.IsShown());
+        EXPECT_EQ(States(strip), (std::vector<int>{-1, -1, -1, -1}));
+        EXPECT_EQ(strip.SlotsUsed(), 0);
+        EXPECT_EQ(SlotCells(strip), (std::vector<int>{-1, -1}));
+        EXPECT_FALSE(strip.IsLoading());
+        EXPECT_FALSE(strip.IsFeedOpen());
+        IdlePass();
+        EXPECT_EQ(display.PixelAt(610, 5), 7) << "its area redrawn without it";
+        RunFor(100);
+        EXPECT_TRUE(ran.empty()) << "the load ended without an event";
+        EXPECT_TRUE(LoadedCells(strip).empty());
+        Destroy(strip);
+    }
+    {
+        SCOPED_TRACE("360: the load reset");
+        DiskImageActor& strip = loading_strip();
+        const std::vector<int> loaded = LoadedCells(strip);
+        Call(strip, DiskImageActor::kResetMethod);
+        EXPECT_FALSE(strip.IsLoading());
+        EXPECT_FALSE(strip.IsFeedOpen());
+        EXPECT_FALSE(strip.IsHandlerRegistered());
+        EXPECT_TRUE(strip.IsShown());
+        RunFor(100);
+        EXPECT_TRUE(ran.empty()) << "the load ended without an event";
+        EXPECT_EQ(LoadedCells(strip), loaded) << "what was loaded stays, nothing more loads";
+        core.registry.PurgeFinishedFeeds();
+        EXPECT_EQ(core.registry.FeedCount(), 0u);
         Destroy(strip);
     }
 }
@@ -466,6 +544,31 @@ TEST_F(DiskImageTest, ACameraWaitsForTheCellsItMovesOntoWhichItsStageHasTheStrip
     EXPECT_EQ(EventsOf(camera->Id()), (std::vector<uint32_t>{CameraActor::kMotionStepped, CameraActor::kMotionEnded}));
     IdlePass();
     EXPECT_EQ(display.PixelAt(10, 5), CellColour(2));
+    Destroy(*camera);
+}
+
+TEST_F(DiskImageTest, AHiddenStripHoldsNoCameraBackYetItsStageHasItLoadTheArea) {
+    // Whether the area is ready asks the visible children only; preparing
+    // it asks every child.
+    StageActor* stage = AddStage(Rect(0, 0, 80, 10));
+    stage->SetWrapSize(Size(80, 10));
+    DiskImageActor& strip = Strip(Point(0, 0), [](FieldWriter& list) {
+        list.Int16(DiskImageActor::kVisibleParameter).Byte(0);
+    }, true, stage);
+    CameraActor* camera = Make<CameraActor>(CameraActor::kClassId);
+    Place(*camera, Rect(0, 0, 20, 10), 0, stage);
+    Call(*camera, CameraActor::kAttachMethod);
+    Call(*camera, CameraActor::kJumpMethod, {Number(40), Number(0)});
+    EXPECT_EQ(camera->ViewOrigin(), Point(40, 0)) << "the hidden strip's missing cells do not hold the camera";
+    EXPECT_EQ(camera->Mode(), CameraActor::kStill);
+    EXPECT_TRUE(LoadedCells(strip).empty());
+
+    // Moving on, the camera has its stage prepare the area ahead.
+    Call(*camera, CameraActor::kMoveAtVelocityMethod, {Number(1), Number(0), ScriptValue::OfTime(Time(0.01))});
+    RunFor(100);
+    Call(*camera, CameraActor::kStopMethod);
+    EXPECT_EQ(LoadedCells(strip), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(ran.empty()) << "a load the camera asked for posts nothing";
     Destroy(*camera);
 }
 

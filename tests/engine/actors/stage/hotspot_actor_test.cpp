@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/engine/actors/actor_fixture.h"
@@ -96,6 +97,22 @@ TEST_F(HotspotTest, EnablingAndDisablingRecheckTheMouseOnlyWhenTheyChangeSomethi
     Call(*hotspot, 210);
     EXPECT_EQ(pointer.rechecks, 2);
     EXPECT_EQ(Call(*hotspot, 371), ScriptValue::OfBool(1));
+}
+
+TEST_F(HotspotTest, TheMouseEnabledByteCountsOnlyWhenItIs1) {
+    for (const auto& [byte, enabled] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, false}, std::pair{255, false}}) {
+        SCOPED_TRACE(byte);
+        HotspotActor* hotspot = Make<HotspotActor>(HotspotActor::kTypeId);
+        FieldWriter list(test_support::kOrder);
+        list.Int16(HotspotActor::kMouseEnabledParameter).Byte(static_cast<uint8_t>(byte));
+        test_support::ReadParameterList(*hotspot, list);
+        Place(*hotspot, Rect(0, 0, 10, 10), 0, nullptr);
+        EXPECT_EQ(hotspot->IsMouseEnabled(), enabled);
+        HitResults hits;
+        EXPECT_EQ(Root().HitTest(Point(5, 5), hit_bits::kPress, hits, false) != 0 && hits.Target(hit_bits::kPress) == hotspot,
+                  enabled);
+        Root().RemoveChild(hotspot);
+    }
 }
 
 TEST_F(HotspotTest, TheCursorIdChangesOnlyWithExactlyOneArgument) {

@@ -143,6 +143,20 @@ TEST_F(StageTest, AdoptTakesAChildFromItsStageAndReleaseGivesItToTheRoot) {
     EXPECT_EQ(hotspot->Parent(), outer);
 }
 
+TEST_F(StageTest, KeysAreOfferedToTheChildrenFromTheFront) {
+    namespace bc = bytecode;
+    StageActor* stage = AddStage(Rect(0, 0, 200, 200));
+    // Overlapping key takers; the front one (smaller z) made last.
+    HotspotActor* back = AddHotspot(Rect(0, 0, 50, 50), 2, stage);
+    HotspotActor* front = AddHotspot(Rect(10, 10, 50, 50), 1, stage);
+    test_support::AddHandler(*back, kKeyDown, bc::ValueForm::Float(0), bc::Block{bc::Assign(bc::Global(1), bc::Float(2))});
+    test_support::AddHandler(*front, kKeyDown, bc::ValueForm::Float(65), bc::Block{bc::Assign(bc::Global(1), bc::Float(1))});
+    router->HandleEvent(KeyEvent(kKeyDown, 65, 0));
+    EXPECT_EQ(Global(1), 1) << "the front hotspot takes its key";
+    router->HandleEvent(KeyEvent(kKeyDown, 66, 0));
+    EXPECT_EQ(Global(1), 2) << "a key the front one does not take goes on to the one behind";
+}
+
 // A child that answers a press wherever its bounds of the moment lie, so
 // only the stage's wrap copies move it.
 class BoundsTarget final : public VisualActor {

@@ -197,15 +197,18 @@ TEST_F(ViewerActorTest, WithoutARendererEveryOperationAnswersNothingAndNothingIs
 TEST_F(ViewerActorTest, ARecreatedViewStartsAnEmptySceneAndTheLastActorReleasesTheContext) {
     ViewerActor* viewer = AddViewer(Rect(0, 0, 16, 16));
     RenderSquare(*viewer);
-    viewer->DeleteFrame(square_);
-    const View3D* before = viewer->View();
+    // The square stays in the old scene; only our hold on it goes.
+    viewer->ReleaseObject(square_);
+    ASSERT_EQ(viewer->SelectMesh("C"), 1);
+    ASSERT_NE(viewer->FrameBitmap()->GetPixel(Point(8, 8)), 0);
+
     viewer->RecreateView();
     ASSERT_NE(viewer->View(), nullptr);
-    EXPECT_NE(viewer->View(), before);
     EXPECT_EQ(D3DView::SharedViewCount(), 1);
-    EXPECT_EQ(viewer->SelectMesh("C"), 0);
+    EXPECT_NE(D3DView::SharedContext(), nullptr);
+    EXPECT_EQ(viewer->SelectMesh("C"), 0) << "the new scene holds no model";
     ASSERT_EQ(viewer->RenderToBitmap(1, 254), 1);
-    EXPECT_EQ(viewer->FrameBitmap()->GetPixel(Point(8, 8)), 0);
+    EXPECT_EQ(viewer->FrameBitmap()->GetPixel(Point(8, 8)), 0) << "nothing is drawn but the background";
 
     Root().ClearDirty();
     FieldWriter list = Declarations();

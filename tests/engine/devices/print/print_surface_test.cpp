@@ -17,6 +17,7 @@
 #include "engine/devices/display/palette_manager.h"
 #include "engine/devices/display/wait_cursor.h"
 #include "engine/runtime/core/string_resources.h"
+#include "engine/runtime/events/headless_pump.h"
 #include "engine/runtime/io/typed_stream.h"
 #include "platform/headless_cursors.h"
 #include "platform/headless_stage_screen.h"
@@ -241,6 +242,24 @@ TEST_F(PrintSurfaceTest, AFailingStepShowsOneBoxAPageAndTheDocumentStillCloses) 
         EXPECT_FALSE(failing_printer.IsOpen());
         EXPECT_FALSE(device.IsDocumentOpen());
     }
+}
+
+// A document the backend handed to the system and saw refused later.
+TEST_F(PrintSurfaceTest, ALateFailureShowsThePrintingErrorBoxFromTheMainLoopsPump) {
+    HeadlessPump pump;
+    RecordingPrintBackend late_printer;
+    PrinterDevice device(late_printer);
+    pump.PumpMessages();
+    EXPECT_TRUE(boxes.Shown().empty());
+    late_printer.FailLater("The print server did not answer.");
+    late_printer.FailLater("");
+    EXPECT_EQ(pump.IsMessagePending(), 1);
+    pump.PumpMessages();
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Printing Error.");
+    EXPECT_EQ(boxes.Shown()[0].text, "The print server did not answer.");
+    EXPECT_FALSE(boxes.Shown()[1].text.empty()) << "without the backend's words, the step's own text";
+    EXPECT_EQ(pump.IsMessagePending(), 0);
 }
 
 TEST_F(PrintSurfaceTest, ADocumentHoldsSheetsUntilItEndsAndWithoutAPrinterItDoesNotStart) {

@@ -188,6 +188,58 @@ TEST_F(SoundChannelOnPlayerTest, OneBufferStartsAtOnceLongerStreamsAtTheirSecond
     EXPECT_FALSE(machine.writes.empty());
 }
 
+// A stop that closes the device drops the output queued on it unheard: the
+// channel mixes those buffers again after the resume, from the start of the
+// oldest. While another channel keeps the device, the queued output plays
+// on and nothing is mixed twice.
+TEST_F(SoundChannelOnPlayerTest, AStopThatClosesTheDeviceMixesWhatItDroppedAgainOnResume) {
+    struct Case {
+        const char* what;
+        bool other_voice;
+    };
+    const Case cases[] = {{"alone: the device closes", false}, {"beside another: the device plays on", true}};
+    // Four blocks of about a tenth of a second (whole words: nothing is cut
+    // from their ends); the stop comes 50 ms into the first.
+    constexpr size_t kBlockSamples = 2204;
+    const std::vector<uint8_t> block = Constant16(5, kBlockSamples);
+    const std::vector<uint8_t> other_block = Constant16(1000, 22050 * 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitPlayer();
+        machine.played.clear();
+        Voice other;
+        if (c.other_voice) {
+            ASSERT_EQ(other.Start(16, 1), 0);
+            other.Queue(other_block);
+        }
+        Voice voice;
+        ASSERT_EQ(voice.Start(16, 4), 0);
+        for (int i = 0; i < 4; ++i) voice.Queue(block);
+        PlayFor(50);
+        ASSERT_EQ(voice.channel.Stop(), 0);
+        EXPECT_EQ(voice.listener.paused, 1);
+        EXPECT_EQ(player->IsDeviceOpen(), c.other_voice);
+        PlayFor(500);
+        ASSERT_EQ(voice.channel.Resume(), 0);
+        PlayFor(1000);
+        ASSERT_EQ(voice.listener.played.size(), 4u) << "each block handed back once";
+        size_t heard = 0;
+        for (size_t i = 0; i + 1 < machine.played.size(); i += 2) {
+            const int16_t sample = Sample16(machine.played, i / 2);
+            heard += sample == 5 || sample == 1005;
+        }
+        if (c.other_voice) {
+            EXPECT_EQ(heard, 4 * kBlockSamples) << "every sample once";
+        } else {
+            EXPECT_GE(heard, 4 * kBlockSamples) << "nothing lost";
+            EXPECT_LE(heard, 5 * kBlockSamples) << "at most the first block's heard part again";
+        }
+        voice.channel.Close();
+        other.channel.Close();
+        player.reset();
+    }
+}
+
 TEST_F(SoundChannelOnPlayerTest, CloseTwiceIsHarmless) {
     InitPlayer();
     Voice voice;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -183,6 +184,71 @@ TEST_F(WavePlayerTest, QueueDepthIsThreeAndFiveInsideALongPump) {
     player->Pump(AudioPump::kEngineMilliseconds);
     EXPECT_EQ(player->Queued(), 5u);
     EXPECT_EQ(player->QueueDepth(), 3u);
+}
+
+// While a pump has raised the depth, a starved channel (started, drained,
+// more to come) holds the queue at four buffers, so that its next data is
+// not heard behind five buffers of the others; without a pump it holds
+// nothing back.
+TEST_F(WavePlayerTest, AStarvedChannelHoldsALongPumpToFourBuffers) {
+    InitPlayer();
+    Voice starved, other;
+    ASSERT_EQ(starved.Start(16, 3), 0);
+    const std::vector<uint8_t> tiny = Constant16(2, 100);
+    starved.Queue(tiny);
+    starved.Queue(tiny);
+    ASSERT_EQ(starved.channel.GetState(), SoundChannel::kIdle) << "drained by its first fill, one buffer to come";
+    ASSERT_TRUE(starved.channel.HasStarted());
+    ASSERT_EQ(other.Start(16, 2), 0);
+    const std::vector<uint8_t> long_block = Constant16(9, 22050 * 3);
+    other.Queue(long_block);
+    other.Queue(long_block);
+    ASSERT_EQ(player->JoinerCount(), 0u) << "mixed into the queued buffer";
+    player->FillQueue();
+    EXPECT_EQ(player->Queued(), 3u) << "the normal depth is not held back";
+    player->Pump(AudioPump::kEngineMilliseconds);
+    EXPECT_EQ(player->Queued(), 4u);
+    player->Pump(AudioPump::kEngineMilliseconds);
+    EXPECT_EQ(player->Queued(), 4u);
+
+    // Once the starved channel has its last buffer it no longer starves.
+    starved.Queue(tiny);
+    PlayFor(5);
+    player->Pump(AudioPump::kEngineMilliseconds);
+    EXPECT_EQ(player->Queued(), 5u);
+}
+
+// The device stops for a pause of the title or a close: every channel that
+// was being heard is told, so its stream's clock stops with it.
+TEST_F(WavePlayerTest, APauseOrACloseTellsEveryHeardChannel) {
+    struct Case {
+        const char* what;
+        bool play;
+        std::function<void(WavePlayer&)> stop;
+        int notices;
+    };
+    const Case cases[] = {
+        {"a pause", true, [](WavePlayer& p) { p.Pause(); }, 1},
+        {"a shutdown with the channels still open", true, [](WavePlayer& p) { p.Shutdown(); }, 1},
+        {"a pause with nothing played yet", false, [](WavePlayer& p) { p.Pause(); }, 0},
+    };
+    const std::vector<uint8_t> block = Constant16(9, 22050);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitPlayer();
+        Voice a, b;
+        for (Voice* voice : {&a, &b}) {
+            ASSERT_EQ(c.play ? voice->Start(16, 1) : voice->Open(16, 1), 0);
+            voice->Queue(block);
+        }
+        PlayFor(50);
+        c.stop(*player);
+        EXPECT_EQ(a.listener.paused, c.notices);
+        EXPECT_EQ(b.listener.paused, c.notices);
+        a.channel.Close();
+        b.channel.Close();
+        player.reset();
+    }
 }
 
 TEST_F(WavePlayerTest, BuffersEndWhereTheDataEndsAndNothingMixedStopsTheFill) {

@@ -9,46 +9,15 @@
 #include <vector>
 
 #include "engine/runtime/core/string_resources.h"
+#include "tests/support/scoped_locale.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
 namespace {
 
 using platform::StringTable;
+using test_support::ScopedLocale;
 using test_support::TempRoot;
-
-// Sets the locale variables for a scope and puts the old values back.
-class ScopedLocale {
-public:
-    ScopedLocale(const char* lc_all, const char* lc_messages, const char* lang) {
-        Set("LC_ALL", lc_all);
-        Set("LC_MESSAGES", lc_messages);
-        Set("LANG", lang);
-    }
-    ~ScopedLocale() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 void WriteWinIni(const TempRoot& root, const std::string& language) {
     root.Write("drive_c/WINDOWS/WIN.INI", "[intl]\r\nsLanguage=" + language + "\r\n");
@@ -90,57 +59,6 @@ TEST(LanguageTest, CountryCodesChooseLanguageAndBlock) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageOfCountryCode(c.code), c.expected) << c.code;
-    }
-}
-
-TEST(LanguageTest, LocalesMapToTheSystemsLanguageCodes) {
-    struct Case {
-        const char* locale;
-        const char* code;
-    };
-    const Case cases[] = {
-        {"fr_FR.UTF-8", "FRA"}, {"de", "DEU"},        {"de_AT@euro", "DEU"}, {"en_US.UTF-8", "ENU"},
-        {"en_GB", "ENG"},       {"en_AU", "ENU"},     {"es_ES.UTF-8", "ESP"}, {"es_MX", "ESN"},
-        {"pt_BR", "PTG"},       {"sv_SE", "SVE"},     {"da_DK", "DAN"},      {"nl_NL", "NLD"},
-        {"fi_FI", "FIN"},       {"it_IT", "ITA"},     {"ko_KR", "KOR"},      {"ru_RU", "RUS"},
-        {"he_IL", "HEB"},       {"pl_PL", "PLK"},     {"el_GR", "GRK"},      {"C", ""},
-        {"C.UTF-8", ""},        {"POSIX", ""},        {"ja_JP", ""},         {"", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(LanguageCodeFromLocale(c.locale), c.code) << c.locale;
-    }
-}
-
-TEST(LanguageTest, TheSystemCodeComesFromWinIniElseTheLocaleElseEnu) {
-    TempRoot root;
-    {
-        ScopedLocale locale("fr_FR.UTF-8", nullptr, nullptr);
-        EXPECT_EQ(SystemLanguageCode(), "FRA");
-        WriteWinIni(root, "deu");
-        EXPECT_EQ(SystemLanguageCode(), "DEU");  // WIN.INI wins, in upper case
-        WriteWinIni(root, "abcdefg");
-        EXPECT_EQ(SystemLanguageCode(), "ABCDE");  // at most 5 characters
-        WriteWinIni(root, "");
-        // The setting is there, empty: a code of no language, so language 0.
-        EXPECT_EQ(SystemLanguageCode(), "");
-        EXPECT_EQ(LanguageNameOfIndex(LanguageIndexOfCode(SystemLanguageCode())), "American");
-    }
-    std::filesystem::remove(root.Path() / "drive_c/WINDOWS/WIN.INI");  // no setting from here on
-    {
-        ScopedLocale locale("", "de_DE", "it_IT");  // an empty LC_ALL is not set
-        EXPECT_EQ(SystemLanguageCode(), "DEU");
-    }
-    {
-        ScopedLocale locale(nullptr, nullptr, "sv_SE");
-        EXPECT_EQ(SystemLanguageCode(), "SVE");
-    }
-    {
-        ScopedLocale locale("C", nullptr, "fr_FR");  // the first one set decides
-        EXPECT_EQ(SystemLanguageCode(), "ENU");
-    }
-    {
-        ScopedLocale locale(nullptr, nullptr, nullptr);
-        EXPECT_EQ(SystemLanguageCode(), "ENU");
     }
 }
 

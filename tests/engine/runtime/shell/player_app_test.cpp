@@ -241,17 +241,15 @@ TEST_F(PlayerAppTest, AMainWindowThatCannotBeMadeEndsWithItsBox) {
     EXPECT_TRUE(services_.calls.empty()) << "no wave device without a window";
 }
 
-TEST_F(PlayerAppTest, RunReportsEveryFailureEndsWith255AndAlwaysUnlocksTheDrive) {
+TEST_F(PlayerAppTest, RunReportsEveryFailureAndEndsWith255) {
     auto app = StartedApp();
     EXPECT_EQ(app->Run(), 0) << "no title application: nothing to run";
-    EXPECT_EQ(host_.unlocks, 1);
 
     FakeTitle title;
     title.init_answer = false;
     EXPECT_EQ(app->Run(), 0);
     EXPECT_EQ(title.runs, 0);
     EXPECT_TRUE(boxes_.Shown().empty());
-    EXPECT_EQ(host_.unlocks, 2);
 
     title.init_answer = true;
     title.run = [] { throw EX_VersionDoesNotMatch(); };
@@ -259,12 +257,10 @@ TEST_F(PlayerAppTest, RunReportsEveryFailureEndsWith255AndAlwaysUnlocksTheDrive)
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].caption, "Vardo Speedline");
     EXPECT_EQ(boxes_.Shown()[0].text, "Data has wrong version and/or name.");
-    EXPECT_EQ(host_.unlocks, 3);
 
     title.run = [] { throw 17; };  // not even an exception class
     EXPECT_EQ(app->Run(), 255);
     EXPECT_EQ(boxes_.Shown().back().text, "An error has occurred in the application. Unable to continue.");
-    EXPECT_EQ(host_.unlocks, 4);
 }
 
 TEST_F(PlayerAppTest, TheTitleAppRunsTheEngineUntilItIsToldToQuit) {

@@ -1,9 +1,14 @@
 // The player's main window on SDL's dummy video driver: it covers the desktop
 // unless the player's settings file asks for a window of the stage's size.
+// The one-copy lock: a copy that finds it held by one that does not answer
+// says so.
 #include "engine/runtime/shell/sdl/sdl_player_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +18,7 @@
 #include "engine/runtime/shell/platform_services.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/temporary_folder.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo {
@@ -45,6 +51,24 @@ TEST(SdlPlayerHostTest, TheWindowedSettingOpensAWindowInsteadOfTheFullScreen) {
         EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, std::string(windowed) == "0")
             << "Windowed=" << windowed;
     }
+}
+
+TEST(SdlPlayerHostTest, ACopyWhoseRaiseRequestGoesUnansweredEndsSayingSo) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    test_support::TempRoot root;
+    std::unique_ptr<platform::PosixTemporaryFolder> folder =
+        platform::PosixTemporaryFolder::Open((root.Path() / "run").string());
+    ASSERT_NE(folder, nullptr);
+    platform::ScopedTemporaryFolder installed(*folder);
+    // Held by a copy that takes no requests.
+    const int lock = ::open((root.Path() / "run/player.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    SdlPlayerHost host;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host.ClaimSingleInstance());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("a running copy holds the lock but did not answer"), std::string::npos) << said;
+    ::close(lock);
 }
 
 }  // namespace

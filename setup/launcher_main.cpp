@@ -1,0 +1,36 @@
+#include "setup/launcher_main.h"
+
+#include "setup/base/command_line.h"
+#include "setup/base/language_block.h"
+#include "setup/base/launcher_strings.h"
+#include "setup/base/registered_program.h"
+#include "setup/startup/info_box.h"
+
+namespace vardo::setup {
+
+const platform::StringTable& LauncherHost::Strings() { return LauncherStringTable(); }
+
+int LauncherMain(const std::vector<std::string>& arguments, LauncherHost& host) {
+    const std::string command_line = JoinArguments(arguments);
+    const LauncherTexts texts(host.Strings(),
+                              SelectLanguageBlock(host.Strings(), [&host] { return host.SystemLanguageCode(); }));
+
+    const std::string own_program = host.OwnProgram();
+    if (StartRegisteredProgram(texts, texts.Common(common_string::kAutorunProgramValue), host.Starter(),
+                               own_program)) {
+        return kLauncherExitCode;
+    }
+    if (!host.ClaimOneCopy()) return kLauncherExitCode;
+    if (IsInfoSwitch(command_line)) {
+        ShowInfoBox(texts);
+        return kLauncherExitCode;
+    }
+    const TitleDiscSearch discs(host.Mounts(), host.Labels(), NamedFolder(command_line), host.DeviceFolder());
+    if (!CheckMachine(texts, host.DescribeMachine(discs))) return kLauncherExitCode;
+
+    LauncherSession session{texts, discs, host.Starter(), own_program};
+    host.RunAutorunDialog(session);
+    return kLauncherExitCode;
+}
+
+}  // namespace vardo::setup

@@ -1,0 +1,74 @@
+// The launcher program run as a black box, with SDL's dummy drivers and the
+// private folders of each run, beside the player where a test needs one.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/single_instance.h"
+#include "sample/sample_title.h"
+#include "tests/support/program_run.h"
+
+namespace vardo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::ProgramRun;
+
+class SetupBlackBoxTest : public ::testing::Test {
+protected:
+    std::string RunToEnd(const std::vector<std::string>& arguments) {
+        ProgramRun run(VARDO_SETUP_PATH, arguments, folders_.Environment());
+        EXPECT_TRUE(run.Started());
+        EXPECT_TRUE(run.Wait()) << "the launcher did not end by itself; it said:\n" << run.Output();
+        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        return run.Output();
+    }
+
+    test_support::ProgramRunFolders folders_;
+};
+
+TEST_F(SetupBlackBoxTest, InfoShowsTheVolumeLabelAndEnds) {
+    for (const char* argument : {"/INFO", "/info"}) {
+        SCOPED_TRACE(argument);
+        EXPECT_EQ(RunToEnd({argument}), "Autoplay info:: Volume label:  VARDO_SL\n");
+    }
+}
+
+TEST_F(SetupBlackBoxTest, StartedWhileThePlayerRunsItBringsThePlayerForwardAndEnds) {
+    platform::PathMapper mapper(folders_.UserRoot().string());
+    platform::ScopedPaths paths(mapper);
+    const fs::path title = folders_.Root() / "title";
+    sample::WriteSampleTitle(title);
+    sample::WriteInstallSetting((title / sample::kContextFileName).string());
+
+    ProgramRun player(VARDO_PLAYER_PATH, {(title / sample::kBootFileName).string()}, folders_.Environment());
+    ASSERT_TRUE(player.Started());
+    // Once the player answers from its main loop, the launcher's one
+    // request will be answered too.
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kProgramTimeLimit;
+    bool answers = false;
+    while (!answers && std::chrono::steady_clock::now() < deadline) {
+        answers = platform::AskRunningInstanceToRaise(folders_.PrivateFolder().string(), platform::kPlayerInstance,
+                                                      10000);
+        if (!answers) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(answers) << "the player did not come up";
+
+    EXPECT_EQ(RunToEnd({}), "") << "no machine check, so no box";
+
+    player.Signal(SIGTERM);
+    ASSERT_TRUE(player.Wait()) << player.Output();
+    EXPECT_EQ(player.ExitCode(), 0) << player.Output();
+}
+
+}  // namespace
+}  // namespace vardo

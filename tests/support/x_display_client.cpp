@@ -1,0 +1,90 @@
+#include "tests/support/x_display_client.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace vardo::test_support {
+namespace {
+
+// The channel of a pixel under a mask of the default visual, as 8 bits.
+uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
+}  // namespace
+
+XDisplayClient::XDisplayClient(const std::string& display_name) {
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr) return;
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+        XCloseDisplay(display);
+        return;
+    }
+    display_ = display;
+}
+
+XDisplayClient::~XDisplayClient() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+std::optional<XWindowPlace> XDisplayClient::ShownWindow(std::string_view name) const {
+    if (display_ == nullptr) return std::nullopt;
+    Window root = DefaultRootWindow(display_);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, root, &root, &parent, &children, &count) == 0) return std::nullopt;
+    std::optional<XWindowPlace> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable) {
+            continue;
+        }
+        char* window_name = nullptr;
+        if (XFetchName(display_, children[i], &window_name) != 0 && window_name != nullptr) {
+            if (name == window_name) {
+                found = XWindowPlace{attributes.x, attributes.y, attributes.width, attributes.height};
+            }
+            XFree(window_name);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+void XDisplayClient::ClickAt(int x, int y) {
+    if (display_ == nullptr) return;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplayClient::PressKey(const char* key_name) {
+    if (display_ == nullptr) return;
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key_name));
+    if (code == 0) return;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+}
+
+XColour XDisplayClient::PixelAt(int x, int y) const {
+    if (display_ == nullptr) return {};
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+    const XColour colour{Channel(pixel, visual->red_mask), Channel(pixel, visual->green_mask),
+                         Channel(pixel, visual->blue_mask)};
+    XDestroyImage(image);
+    return colour;
+}
+
+}  // namespace vardo::test_support

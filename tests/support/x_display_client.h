@@ -1,0 +1,57 @@
+#pragma once
+// A test's hands and eyes on an X server (an XvfbServer's, say): the
+// top-level windows it shows, the pointer moved and clicked and keys
+// pressed through the XTest extension, as a user would, and the colour of
+// a pixel of the screen.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace vardo::test_support {
+
+struct XWindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const XWindowPlace&) const = default;
+};
+
+struct XColour {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    bool operator==(const XColour&) const = default;
+};
+
+class XDisplayClient {
+public:
+    // Connects to the display (":N"); IsOpen() is false when it cannot.
+    explicit XDisplayClient(const std::string& display_name);
+    ~XDisplayClient();
+    XDisplayClient(const XDisplayClient&) = delete;
+    XDisplayClient& operator=(const XDisplayClient&) = delete;
+
+    bool IsOpen() const { return display_ != nullptr; }
+
+    // The place on the screen of the shown top-level window of that name,
+    // if there is one.
+    std::optional<XWindowPlace> ShownWindow(std::string_view name) const;
+
+    // The left button pressed and released at a point of the screen.
+    void ClickAt(int x, int y);
+    // A key pressed and released, named as X names its key symbols
+    // ("Escape", "Return", "a").
+    void PressKey(const char* key_name);
+
+    XColour PixelAt(int x, int y) const;
+
+private:
+    ::_XDisplay* display_ = nullptr;
+};
+
+}  // namespace vardo::test_support
