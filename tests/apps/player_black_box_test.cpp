@@ -29,6 +29,7 @@
 #include "platform/single_instance.h"
 #include "platform/stage_letterbox.h"
 #include "tests/support/fixture_titles/stand_in_title.h"
+#include "tests/support/player_black_box.h"
 #include "tests/support/program_run.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/x_display_client.h"
@@ -49,50 +50,14 @@ constexpr const char* kSecondStandIn = "scr_8x41";
 
 constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
-// Whether the condition came true before the time limit, asking it again
-// every few milliseconds.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit = kTimeLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+using test_support::PlayerRun;
+using test_support::WaitUntil;
 
-// One run of the player.
-class PlayerRun : public test_support::ProgramRun {
-public:
-    PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-              std::optional<uid_t> user = std::nullopt)
-        : ProgramRun(VARDO_PLAYER_PATH, arguments, environment, user) {}
-};
-
-class PlayerBlackBoxTest : public ::testing::Test {
+// The harness (tests/support/player_black_box.h), over the stand-in
+// screens' fixture title.
+class PlayerBlackBoxTest : public test_support::PlayerBlackBox {
 protected:
-    void SetUp() override {
-        // Short, so the single-instance socket's name fits.
-        std::string pattern = "/tmp/vbb-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "run");
-        fs::permissions(root_ / "run", fs::perms::owner_all);
-        // The player's drive C: is under XDG_DATA_HOME; the writer of the
-        // install setting must see the same one.
-        mapper_ = std::make_unique<platform::PathMapper>((root_ / "data" / "vardo-speedline").string());
-        platform::InstallPaths(mapper_.get());
-    }
-    void TearDown() override {
-        platform::InstallPaths(nullptr);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    fs::path TitleFolder() const { return root_ / "title"; }
-    std::string BootStream() const { return (TitleFolder() / stand_in_title::kBootFileName).string(); }
-    fs::path PrivateFolder() const { return root_ / "run" / ("vardo-speedline-" + std::to_string(::geteuid())); }
-
-    // The sample title, installed as the setup launcher would leave it.
+    // The stand-in title, installed as the setup launcher would leave it.
     void WriteTitle(const stand_in_title::SampleTitleOptions& options = {}, bool installed = true) {
         stand_in_title::WriteSampleTitle(TitleFolder(), options);
         if (installed) stand_in_title::WriteInstallSetting((TitleFolder() / stand_in_title::kContextFileName).string());
@@ -107,40 +72,6 @@ protected:
         WriteTitle(options);
     }
 
-    // SDL's dummy drivers, or with a display named (":N") its X11 video on
-    // that display. There the leak check is off: SDL's X11 video leaves
-    // memory of the X and D-Bus libraries to the process's end (a window of
-    // the stage's size does too); the runs on the dummy drivers check ours.
-    std::vector<std::string> Environment(const std::string& x_display = {}) const {
-        std::vector<std::string> variables;
-        std::string sanitizer_options;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_") || text.starts_with("DISPLAY=") ||
-                text.starts_with("WAYLAND_DISPLAY=")) {
-                continue;
-            }
-            if (text.starts_with("ASAN_OPTIONS=")) {
-                sanitizer_options = text;
-                continue;
-            }
-            variables.emplace_back(text);
-        }
-        if (x_display.empty()) {
-            variables.push_back("SDL_VIDEODRIVER=dummy");
-        } else {
-            variables.push_back("SDL_VIDEODRIVER=x11");
-            variables.push_back("DISPLAY=" + x_display);
-            // The last setting of an option holds.
-            sanitizer_options += sanitizer_options.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
-        }
-        if (!sanitizer_options.empty()) variables.push_back(sanitizer_options);
-        variables.push_back("SDL_AUDIODRIVER=dummy");
-        variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
-        variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
-        return variables;
-    }
-
     // Runs the player to its end.
     void RunToEnd(const std::vector<std::string>& arguments, int expected_code, const std::string& expected_line) {
         PlayerRun run(arguments, Environment());
@@ -150,8 +81,6 @@ protected:
         EXPECT_NE(run.Output().find(expected_line + "\n"), std::string::npos) << run.Output();
     }
 
-    fs::path root_;
-    std::unique_ptr<platform::PathMapper> mapper_;
 };
 
 TEST_F(PlayerBlackBoxTest, InfoShowsTheVolumeLabelAndEnds) {
@@ -179,7 +108,7 @@ TEST_F(PlayerBlackBoxTest, WithoutAHomeFolderItSaysSoAndStopsTouchingNothingUnde
     const passwd* user = ::getpwuid(test_support::kUnprivilegedId);
     if (user == nullptr || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home folder";
     WriteTitle();
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folders_.Root(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     const bool shared_tree_there = fs::exists("/tmp/.local");
     std::vector<std::string> environment;
     for (const std::string& variable : Environment()) {
@@ -208,7 +137,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleHeadersCheckEndsWithItsMessage) {
     }
     {
         SCOPED_TRACE("not installed");
-        fs::remove_all(root_ / "data");
+        fs::remove_all(folders_.Root() / "data");
         WriteTitle({}, false);
         RunToEnd({BootStream()}, 255, "Vardo Speedline: Install is required.");
     }
