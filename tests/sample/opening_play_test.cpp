@@ -53,6 +53,7 @@ TEST_F(OpeningPlayTest, TheSampleRunsByItselfFromTheBumpersThroughTheTitleMovieT
     uint32_t read_ahead_after = 0;
     std::vector<Step> steps;
     steps.push_back({"the publisher's bumper", Displayed("scr_8xb1"), [&] { publisher = Look(); }});
+    steps.push_back({"its movie's end", ClipEnded("mov_8xb1_PellamBumper"), [] {}});
     steps.push_back({"the maker's bumper", Displayed("scr_8xb2"), [&] { maker = Look(); }});
     steps.push_back({"the title movie", Displayed("scr_8xt1"), [&] {
                          title_movie = Look();
@@ -94,6 +95,15 @@ TEST_F(OpeningPlayTest, SpaceOnThePublishersBumperGoesStraightToTheSignIn) {
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
     EXPECT_EQ(ScreensShown(), (Names{"scr_8xb1", "scr_8xp1"}));
     EXPECT_EQ(probe, "scr_8xp1");
+}
+
+TEST_F(OpeningPlayTest, APressOnTheMakersMovieCutsItShort) {
+    BootAt("scr_8xb2");
+    std::vector<Step> steps;
+    steps.push_back({"the maker's bumper", Displayed("scr_8xb2"), [&] { Click("hsp_8xb2_exitScreen"); }});
+    steps.push_back({"the title movie", Displayed("scr_8xt1"), [&] { Quit(); }});
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_EQ(ScreensShown(), (Names{"scr_8xb2", "scr_8xt1"}));
 }
 
 // The names scroll up through their window over the scroll's 82 seconds;

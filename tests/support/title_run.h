@@ -57,6 +57,7 @@
 #include "tests/support/screen_probe.h"
 #include "tests/support/temp_root.h"
 #include "title/framework/base/actor_link.h"
+#include "title/framework/base/method_ids.h"
 #include "title/framework/base/name_record.h"
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/framework/screens/root_document.h"
@@ -299,12 +300,12 @@ protected:
         const Rect bounds = actor->Bounds();
         return Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
-    // Whether the named media actor plays (its answer to 372).
+    // Whether the named media actor plays, as it answers the proxies.
     static bool IsPlaying(std::string_view name) {
         Actor* actor = ActorNamed(name);
         if (actor == nullptr) return false;
         ScriptValue busy;
-        actor->HandleMethod(372, busy, 0, nullptr);
+        actor->HandleMethod(method_ids::kIsPlaying, busy, 0, nullptr);
         return busy.GetBool() || busy.GetFloat() != 0.0;
     }
     // The screen as it is now (drawn, not necessarily presented), with its
