@@ -21,4 +21,17 @@ inline constexpr const char* kLetteringFontPath = "/usr/share/fonts/truetype/lib
 // cannot read it.
 void DrawLettering(PixelGrid& grid, std::string_view text, int pixel_size, Point centre, uint8_t colour);
 
+// The width of the text as DrawLettering sets it, from the advances.
+int LetteringWidth(std::string_view text, int pixel_size);
+
+// One character as a font holds it: a picture as wide as the character's
+// advance and as tall as the face's line (ascender to descender), the
+// character on the baseline in `colour` over colour 0, and the rows above
+// the baseline.
+struct LetteredGlyph {
+    PixelGrid grid;
+    int16_t rows_above_baseline = 0;
+};
+LetteredGlyph RenderGlyph(char character, int pixel_size, uint8_t colour);
+
 }  // namespace vardo::sample

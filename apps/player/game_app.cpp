@@ -2,10 +2,13 @@
 
 #include "title/framework/screens/root_document.h"
 #include "title/framework/base/title_hooks.h"
+#include "title/screens/opening/opening_screens.h"
 
 namespace vardo {
 
-GameApp::GameApp() = default;
+// Each subsystem of screens registers its factories; a name without one
+// gets a stand-in screen.
+GameApp::GameApp() { RegisterOpeningScreens(screens_); }
 GameApp::~GameApp() = default;
 
 bool GameApp::CreateDocument() {

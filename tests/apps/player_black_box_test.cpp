@@ -28,7 +28,8 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "platform/stage_letterbox.h"
-#include "sample/sample_title.h"
+#include "tests/support/fixture_titles/stand_in_title.h"
+#include "tests/support/player_black_box.h"
 #include "tests/support/program_run.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/x_display_client.h"
@@ -43,90 +44,32 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kTimeLimit = test_support::kProgramTimeLimit;
+// The stand-in title's first two screens, as the runs name them.
+constexpr const char* kFirstStandIn = "scr_8x40";
+constexpr const char* kSecondStandIn = "scr_8x41";
 
 constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
-// Whether the condition came true before the time limit, asking it again
-// every few milliseconds.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit = kTimeLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+using test_support::PlayerRun;
+using test_support::WaitUntil;
 
-// One run of the player.
-class PlayerRun : public test_support::ProgramRun {
-public:
-    PlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-              std::optional<uid_t> user = std::nullopt)
-        : ProgramRun(VARDO_PLAYER_PATH, arguments, environment, user) {}
-};
-
-class PlayerBlackBoxTest : public ::testing::Test {
+// The harness (tests/support/player_black_box.h), over the stand-in
+// screens' fixture title.
+class PlayerBlackBoxTest : public test_support::PlayerBlackBox {
 protected:
-    void SetUp() override {
-        // Short, so the single-instance socket's name fits.
-        std::string pattern = "/tmp/vbb-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "run");
-        fs::permissions(root_ / "run", fs::perms::owner_all);
-        // The player's drive C: is under XDG_DATA_HOME; the writer of the
-        // install setting must see the same one.
-        mapper_ = std::make_unique<platform::PathMapper>((root_ / "data" / "vardo-speedline").string());
-        platform::InstallPaths(mapper_.get());
+    // The stand-in title, installed as the setup launcher would leave it.
+    void WriteTitle(const stand_in_title::SampleTitleOptions& options = {}, bool installed = true) {
+        stand_in_title::WriteSampleTitle(TitleFolder(), options);
+        if (installed) stand_in_title::WriteInstallSetting((TitleFolder() / stand_in_title::kContextFileName).string());
     }
-    void TearDown() override {
-        platform::InstallPaths(nullptr);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    fs::path TitleFolder() const { return root_ / "title"; }
-    std::string BootStream() const { return (TitleFolder() / sample::kBootFileName).string(); }
-    fs::path PrivateFolder() const { return root_ / "run" / ("vardo-speedline-" + std::to_string(::geteuid())); }
-
-    // The sample title, installed as the setup launcher would leave it.
-    void WriteTitle(const sample::SampleTitleOptions& options = {}, bool installed = true) {
-        sample::WriteSampleTitle(TitleFolder(), options);
-        if (installed) sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
-    }
-
-    // SDL's dummy drivers, or with a display named (":N") its X11 video on
-    // that display. There the leak check is off: SDL's X11 video leaves
-    // memory of the X and D-Bus libraries to the process's end (a window of
-    // the stage's size does too); the runs on the dummy drivers check ours.
-    std::vector<std::string> Environment(const std::string& x_display = {}) const {
-        std::vector<std::string> variables;
-        std::string sanitizer_options;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_") || text.starts_with("DISPLAY=") ||
-                text.starts_with("WAYLAND_DISPLAY=")) {
-                continue;
-            }
-            if (text.starts_with("ASAN_OPTIONS=")) {
-                sanitizer_options = text;
-                continue;
-            }
-            variables.emplace_back(text);
-        }
-        if (x_display.empty()) {
-            variables.push_back("SDL_VIDEODRIVER=dummy");
-        } else {
-            variables.push_back("SDL_VIDEODRIVER=x11");
-            variables.push_back("DISPLAY=" + x_display);
-            // The last setting of an option holds.
-            sanitizer_options += sanitizer_options.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
-        }
-        if (!sanitizer_options.empty()) variables.push_back(sanitizer_options);
-        variables.push_back("SDL_AUDIODRIVER=dummy");
-        variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
-        variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
-        return variables;
+    // The same, its first two screens named after screens whose own code
+    // comes last, so the player makes stand-ins of them. (A screen issue
+    // that registers one of them moves these runs to another name.)
+    void WriteStandInTitle() {
+        stand_in_title::SampleTitleOptions options;
+        options.first_screen_name = kFirstStandIn;
+        options.second_screen_name = kSecondStandIn;
+        WriteTitle(options);
     }
 
     // Runs the player to its end.
@@ -138,8 +81,6 @@ protected:
         EXPECT_NE(run.Output().find(expected_line + "\n"), std::string::npos) << run.Output();
     }
 
-    fs::path root_;
-    std::unique_ptr<platform::PathMapper> mapper_;
 };
 
 TEST_F(PlayerBlackBoxTest, InfoShowsTheVolumeLabelAndEnds) {
@@ -150,7 +91,7 @@ TEST_F(PlayerBlackBoxTest, InfoShowsTheVolumeLabelAndEnds) {
 }
 
 TEST_F(PlayerBlackBoxTest, AStreamFileWithABadHeaderEndsWithItsMessage) {
-    sample::SampleTitleOptions options;
+    stand_in_title::SampleTitleOptions options;
     options.damaged_boot_header = true;
     WriteTitle(options);
     RunToEnd({BootStream()}, 255, "Vardo Speedline: An error occurred interpreting the data read from the CD.");
@@ -167,7 +108,7 @@ TEST_F(PlayerBlackBoxTest, WithoutAHomeFolderItSaysSoAndStopsTouchingNothingUnde
     const passwd* user = ::getpwuid(test_support::kUnprivilegedId);
     if (user == nullptr || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home folder";
     WriteTitle();
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folders_.Root(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     const bool shared_tree_there = fs::exists("/tmp/.local");
     std::vector<std::string> environment;
     for (const std::string& variable : Environment()) {
@@ -189,21 +130,21 @@ TEST_F(PlayerBlackBoxTest, WithoutAHomeFolderItSaysSoAndStopsTouchingNothingUnde
 TEST_F(PlayerBlackBoxTest, TheTitleHeadersCheckEndsWithItsMessage) {
     {
         SCOPED_TRACE("version 3.7.1");
-        sample::SampleTitleOptions options;
+        stand_in_title::SampleTitleOptions options;
         options.version.patch = 1;
         WriteTitle(options);
         RunToEnd({BootStream()}, 255, "Vardo Speedline: Data has wrong version and/or name.");
     }
     {
         SCOPED_TRACE("not installed");
-        fs::remove_all(root_ / "data");
+        fs::remove_all(folders_.Root() / "data");
         WriteTitle({}, false);
         RunToEnd({BootStream()}, 255, "Vardo Speedline: Install is required.");
     }
 }
 
 TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesIt) {
-    WriteTitle();
+    WriteStandInTitle();
     PlayerRun first({BootStream()}, Environment());
     ASSERT_TRUE(first.Started());
     // The socket is there once the first copy holds the lock.
@@ -229,22 +170,22 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     // Its display came up on the dummy video driver and presented its
     // frames without a complaint; its one line says what became of the
     // first screen.
-    EXPECT_EQ(first.Output(), "screen scr_8xb1: stand-in\n");
+    EXPECT_EQ(first.Output(), "screen scr_8x40: stand-in\n");
 }
 
 // The sample played for a few seconds on the dummy drivers: its screen
 // wipes in, its sounds play into the dummy audio device, and a quit request
 // (as closing the window makes) ends it cleanly.
 TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
-    WriteTitle();
+    WriteStandInTitle();
     PlayerRun run({BootStream()}, Environment());
     ASSERT_TRUE(run.Started());
     EXPECT_FALSE(run.Wait(3s)) << "the player ended by itself; it said:\n" << run.Output();
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
-    // No subsystem registers the first screen's factory: it stands in.
-    EXPECT_EQ(run.Output(), "screen scr_8xb1: stand-in\n");
+    // The first screen's own code is still to come: it stands in.
+    EXPECT_EQ(run.Output(), "screen scr_8x40: stand-in\n");
 }
 
 // Full screen on an X server with no window manager (Xvfb alone), played as
@@ -255,10 +196,10 @@ TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSam
     if (!server.Started()) GTEST_SKIP() << server.WhyNot();
     test_support::XDisplayClient display(server.DisplayName());
     ASSERT_TRUE(display.IsOpen()) << "no connection to " << server.DisplayName();
-    WriteTitle();
+    WriteStandInTitle();
     PlayerRun run({BootStream()}, Environment(server.DisplayName()));
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.WaitForOutput("screen scr_8xb1: stand-in\n")) << run.Output();
+    ASSERT_TRUE(run.WaitForOutput("screen scr_8x40: stand-in\n")) << run.Output();
 
     const std::optional<test_support::XWindowPlace> window = display.ShownWindow("Vardo Speedline");
     ASSERT_TRUE(window.has_value()) << "no window shown";
@@ -290,13 +231,13 @@ TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSam
     EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown";
     EXPECT_EQ(display.PixelAt(letterbox.StageInWindow().x / 2, window->height / 2), black) << "the bar";
 
-    ASSERT_TRUE(click_until(Centre(sample::kGoRect), "screen scr_8xb2: stand-in\n")) << run.Output();
+    ASSERT_TRUE(click_until(Centre(stand_in_title::kGoRect), "screen scr_8x41: stand-in\n")) << run.Output();
     EXPECT_TRUE(WaitUntil([&] {
         const test_support::XColour corner = colour_at(Point(5, 5));
         return corner != band && corner != black;
     })) << "the second screen is shown";
 
-    ASSERT_TRUE(click_until(Centre(sample::kBackRect), "screen scr_8xb1: stand-in\n")) << run.Output();
+    ASSERT_TRUE(click_until(Centre(stand_in_title::kBackRect), "screen scr_8x40: stand-in\n")) << run.Output();
     EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown again";
 
     display.PressKey("Escape");

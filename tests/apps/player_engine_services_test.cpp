@@ -45,7 +45,7 @@
 #include "platform/output_gain.h"
 #include "platform/sdl/sdl_stage_screen.h"
 #include "platform/temporary_folder.h"
-#include "sample/sample_title.h"
+#include "tests/support/fixture_titles/stand_in_title.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/temp_root.h"
 #include "title/framework/screens/root_document.h"
@@ -55,9 +55,9 @@
 namespace vardo {
 namespace {
 
-using sample::kContextFileName;
-using sample::kFirstScreenActorId;
-using sample::kFirstScreenContextId;
+using stand_in_title::kContextFileName;
+using stand_in_title::kFirstScreenActorId;
+using stand_in_title::kFirstScreenContextId;
 
 // The bring-up of the player without its window: the boot streams of a data
 // folder, time from the manual clock.
@@ -86,8 +86,8 @@ private:
 class SampleBootTest : public ::testing::Test {
 protected:
     SampleBootTest() {
-        sample::WriteSampleTitle(title_);
-        sample::WriteInstallSetting((title_ / kContextFileName).string());
+        stand_in_title::WriteSampleTitle(title_);
+        stand_in_title::WriteInstallSetting((title_ / kContextFileName).string());
     }
 
     std::string DataFolder() const { return title_.string() + "/"; }
@@ -121,11 +121,11 @@ TEST_F(SampleBootTest, TheSampleTitleBootsIntoItsFirstScreenAndTearsDownClean) {
     ASSERT_NE(TitleDictionary::Instance(), nullptr);
     EXPECT_NE(TitleDictionary::Instance()->GetLoadedContext(static_cast<uint16_t>(kFirstScreenContextId)), nullptr);
     // The first screen's actors, each of its class.
-    for (const auto& [id, type] : {std::pair{sample::kFirstScreenActorId, 1}, std::pair{sample::kFirstScreenPaletteId, 23},
-                                   std::pair{sample::kFirstScreenBackgroundId, 7}, std::pair{sample::kFirstScreenLetteringId, 7},
-                                   std::pair{sample::kGoPictureId, 7}, std::pair{sample::kGoHotspotId, 11},
-                                   std::pair{sample::kStageHotspotId, 11}, std::pair{sample::kClickSoundId, 5},
-                                   std::pair{sample::kFirstAmbientId, 5}, std::pair{sample::kCuePictureId, 7}}) {
+    for (const auto& [id, type] : {std::pair{stand_in_title::kFirstScreenActorId, 1}, std::pair{stand_in_title::kFirstScreenPaletteId, 23},
+                                   std::pair{stand_in_title::kFirstScreenBackgroundId, 7}, std::pair{stand_in_title::kFirstScreenLetteringId, 7},
+                                   std::pair{stand_in_title::kGoPictureId, 7}, std::pair{stand_in_title::kGoHotspotId, 11},
+                                   std::pair{stand_in_title::kStageHotspotId, 11}, std::pair{stand_in_title::kClickSoundId, 5},
+                                   std::pair{stand_in_title::kFirstAmbientId, 5}, std::pair{stand_in_title::kCuePictureId, 7}}) {
         const Actor* actor = TitleDictionary::Instance()->GetActor(static_cast<uint16_t>(id));
         ASSERT_NE(actor, nullptr) << id;
         EXPECT_EQ(actor->TypeId(), type) << id;

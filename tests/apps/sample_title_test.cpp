@@ -1,7 +1,7 @@
-// The sample title read back by the engine's own readers: its files feed to
-// their ends, and the title header and the declarations say what the title
-// data formats say.
-#include "sample/sample_title.h"
+// The stand-in screens' fixture title read back by the engine's own readers:
+// its files feed to their ends, and the title header and the declarations
+// say what the title data formats say.
+#include "tests/support/fixture_titles/stand_in_title.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@
 namespace vardo {
 namespace {
 
-using namespace sample;
-using namespace sample::title_data;
+using namespace stand_in_title;
+using namespace stand_in_title::title_data;
 using test_support::ChunkCall;
 
 class SampleTitleTest : public ::testing::Test {

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/runtime/io/file_system.h"
+#include "platform/paths.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo::sample {
@@ -30,15 +33,35 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     WriteSampleTitle(root.Path() / "second");
     const std::map<std::string, std::string> first = FilesIn(root.Path() / "first");
     EXPECT_EQ(first, FilesIn(root.Path() / "second"));
-    for (const char* name : {kBootFileName, kProfileFileName, kContextFileName, kSecondContextFileName,
-                             kFirstAmbientFileName, kSecondAmbientFileName, kHubContextFileName}) {
+    std::vector<std::string> names = {kBootFileName, kProfileFileName};
+    for (const SampleScreen& screen : SampleScreens()) names.push_back(screen.file_name);
+    for (const char* movie : {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm"}) {
+        names.push_back(movie);
+    }
+    for (const std::string& name : names) {
         ASSERT_TRUE(first.contains(name)) << name;
         EXPECT_EQ(first.at(name).substr(0, 4), "RIFF") << name;
     }
-    EXPECT_EQ(first.size(), 7u);
+    EXPECT_EQ(first.size(), names.size());
     // The shared actors are read with the boot stream's first block, before
     // the root document binds them.
     EXPECT_LE(first.at(kBootFileName).size(), 131072u);
+}
+
+// The user's files of the options: a path without a drive lies in the
+// title's user-data folder, where the player's records look; one with a
+// drive on that drive.
+TEST(SampleFilesTest, TheUsersFilesArePlacedWhereThePlayerLooksForThem) {
+    test_support::TempRoot root;
+    SampleTitleOptions options;
+    options.user_files = {{"NAMES", "Ann\r\n"}, {"USER0\\INFO", std::string(516, '\0')}, {"A:\\floppy.dat", "track"}};
+    WriteSampleTitle(root.Path() / "title", options);
+    const auto read = [](const std::string& windows_path) {
+        return test_support::TempRoot::Read(platform::Paths().ToHost(windows_path).value_or(""));
+    };
+    EXPECT_EQ(read(TitleFolder().ToStdString() + "NAMES"), "Ann\r\n");
+    EXPECT_EQ(read(TitleFolder().ToStdString() + "USER0\\INFO").size(), 516u);
+    EXPECT_EQ(read("A:\\floppy.dat"), "track");
 }
 
 }  // namespace

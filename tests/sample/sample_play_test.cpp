@@ -1,7 +1,7 @@
-// The sample title played end to end by the player application on the
-// headless screen and a recording sound device, on a clock that steps at
-// every read: the user's pointer, clicks and keys are scripted from the
-// pump's idle passes. Screen 1 wipes in, its ambient sound's cue shows its
+// The stand-in screens' fixture title played end to end by the player
+// application through the end-to-end kit (tests/support/title_run.h), its
+// screens the framework's stand-ins: the user's pointer, clicks and keys are
+// scripted from the pump's idle passes. Screen 1 wipes in, its ambient sound's cue shows its
 // picture a second in, the pointer becomes the hand over "Go", a click
 // sounds and the iris brings in screen 2, "Back" returns, and Escape ends
 // the run with exit code 0.
@@ -34,13 +34,10 @@
 #include "platform/clock.h"
 #include "platform/output_gain.h"
 #include "platform/temporary_folder.h"
-#include "sample/sample_title.h"
-#include "tests/support/fake_wave_out.h"
+#include "tests/support/fixture_titles/stand_in_title.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/golden_sound.h"
-#include "tests/support/headless_player_host.h"
-#include "tests/support/recording_message_boxes.h"
-#include "tests/support/temp_root.h"
+#include "tests/support/title_run.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_base.h"
 #include "title/framework/screens/screen_factory.h"
@@ -49,15 +46,12 @@ namespace vardo {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace sample;
+using namespace stand_in_title;
+using test_support::Step;
 using platform::CursorShape;
 using platform::RecordedFrame;
 
-// A pass that reads the clock a dozen times moves it some tens of
-// milliseconds: the wipe and the iris take tens of steps.
-constexpr uint64_t kClockStepMicroseconds = 2'000;
-// Far more passes than the run needs; a run still going then has hung.
-constexpr int kMostPasses = 20'000;
+constexpr uint64_t kClockStepMicroseconds = test_support::TitleRun::kClockStepMicroseconds;
 // The colour of the cue's picture, a disc.
 constexpr uint8_t kCueColour = 250;
 
@@ -73,44 +67,6 @@ int16_t CurrentScreen() {
     const ContextManager* contexts = ContextManager::Instance();
     return contexts != nullptr ? static_cast<int16_t>(contexts->CurrentScreen()) : 0;
 }
-
-// The screen the title's document holds; none before it has one.
-ScreenBase* DocumentScreen(GameApp& game) {
-    return game.Document() != nullptr ? game.Document()->CurrentScreen() : nullptr;
-}
-
-// The keyboard cover takes the mouse: no input reaches the screen.
-bool KeyboardCoverOn(GameApp& game) {
-    RootDocument* document = game.Document();
-    return document != nullptr && document->KeyboardCover() != nullptr && document->KeyboardCover()->IsMouseEnabled();
-}
-
-// The stepping clock, noting at each read how many frames the screen had
-// presented by then: a frame presented inside a pass gets its time, to one
-// read's step, though the idle hook runs only once the pass is over. An
-// observer set by the test sees every read, for what the user does inside
-// a busy pass (it may script pump messages, never post events itself).
-class FrameTimingClock final : public platform::MonotonicClock {
-public:
-    FrameTimingClock(uint64_t start_microseconds, uint64_t step_microseconds, const platform::HeadlessStageScreen& screen)
-        : clock_(start_microseconds, step_microseconds), screen_(screen) {}
-    uint64_t NowMicroseconds() const override {
-        const uint64_t now = clock_.NowMicroseconds();
-        while (frame_times_.size() < screen_.PresentedHashes().size()) frame_times_.push_back(now);
-        if (observer_) observer_();
-        return now;
-    }
-    void SetReadObserver(std::function<void()> observer) { observer_ = std::move(observer); }
-    // The time of each presented frame since the screen's recording was last cleared.
-    const std::vector<uint64_t>& FrameTimes() const { return frame_times_; }
-    void ClearFrameTimes() { frame_times_.clear(); }
-
-private:
-    platform::SteppingClock clock_;
-    const platform::HeadlessStageScreen& screen_;
-    mutable std::vector<uint64_t> frame_times_;
-    std::function<void()> observer_;
-};
 
 // The loudest 16-bit sample in bytes [from, to) of the device's output.
 int Loudest(const std::vector<uint8_t>& played, size_t from, size_t to) {
@@ -166,79 +122,15 @@ void ExpectSwitchTo(const DocumentCalls& calls, int16_t screen) {
     EXPECT_EQ(calls.arguments[1].GetPtok(), kSwitchMode);
 }
 
-// What the user does, one step after another: each step waits for its
-// condition, checked at every idle pass, then acts.
-struct Step {
-    const char* what;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-class SamplePlayTest : public ::testing::Test {
+// The stand-in title, installed, its screens the framework's stand-ins.
+class SamplePlayTest : public test_support::TitleRun {
 protected:
     SamplePlayTest() {
-        fs::create_directories(root_.Path() / "private");
-        fs::permissions(root_.Path() / "private", fs::perms::owner_all);
-        temporary_ = platform::PosixTemporaryFolder::Open((root_.Path() / "private").string());
-        temporary_scope_ = std::make_unique<platform::ScopedTemporaryFolder>(*temporary_);
-        WriteSampleTitle(root_.Path() / "title");
-        WriteInstallSetting((root_.Path() / "title" / kContextFileName).string());
-        machine_.mapper = platform::WaveCapabilities{0x50, platform::kWaveSupportsVolume};
-        machine_.devices = {machine_.mapper};
+        WriteSampleTitle(TitleFolder());
+        WriteInstallSetting((TitleFolder() / kContextFileName).string());
+        UseStandIns({kFirstScreenContextName, kSecondScreenContextName, kHubContextName});
+        StepAtIdlePassesOnly();
     }
-    ~SamplePlayTest() override {
-        platform::SetProgramOutputGain({});
-        SetDataPathPrefix(String());
-    }
-
-    // Runs the player on the sample until it ends, taking the steps as
-    // their conditions come; answers its exit code.
-    int Play(std::vector<Step> steps) {
-        PlayerApp app(host_, services_, (root_.Path() / "title" / kBootFileName).string());
-        EXPECT_TRUE(app.InitApplication());
-        EXPECT_TRUE(app.InitInstance());
-        host_.pump->SetIdleSleep([] {});
-        size_t next = 0;
-        int passes = 0;
-        host_.pump->SetIdleHook([&](int32_t) {
-            // What the window's pump does at every pass: the sound device
-            // plays, and a changed frame is shown.
-            machine_.Advance();
-            host_.screen.PresentIfChanged();
-            if (++passes == kMostPasses) {
-                ADD_FAILURE() << "the run hung before: " << (next < steps.size() ? steps[next].what : "its end");
-                EventLoop::Instance()->RequestQuit();
-            }
-            if (next < steps.size() && steps[next].ready()) steps[next++].act();
-        });
-        const int code = app.Run();
-        EXPECT_EQ(next, steps.size()) << "the run ended before: " << (next < steps.size() ? steps[next].what : "");
-        return code;
-    }
-
-    // The user's pointer moves to the point.
-    void PointAt(Point point) {
-        host_.screen.SetPointerPosition(platform::StagePoint{point.x, point.y});
-        host_.input->PointerMoved(point);
-    }
-
-    // A step's condition: that many idle passes have gone by since the step
-    // before.
-    std::function<bool()> After(int passes) {
-        return [this, passes, count = std::make_shared<int>(0)] { return ++*count > passes; };
-    }
-
-    test_support::TempRoot root_;
-    std::unique_ptr<platform::PosixTemporaryFolder> temporary_;
-    std::unique_ptr<platform::ScopedTemporaryFolder> temporary_scope_;
-    test_support::RecordingMessageBoxes boxes_;
-    platform::ScopedMessageBoxes boxes_scope_{boxes_};
-    test_support::HeadlessPlayerHost host_;
-    FrameTimingClock clock_{1'000'000, kClockStepMicroseconds, host_.screen};
-    platform::ScopedClock clock_scope_{clock_};
-    test_support::FakeWaveOutSystem machine_;
-    PlayerEngineServices services_{[this] { return &host_.screen; }, [this] { return &machine_; }};
-    GameApp game_;
 };
 
 TEST_F(SamplePlayTest, ThePlayerPlaysTheSampleFromItsFirstScreenToEscape) {
@@ -400,9 +292,9 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
         host_.input->ButtonReleased(StageMouseButton::kLeft, point);
     };
     const auto screen_named = [this](const char* name) {
-        return [this, name] { return DocumentScreen(game_) != nullptr && DocumentScreen(game_)->Name() == name; };
+        return [this, name] { return DocumentScreen() != nullptr && DocumentScreen()->Name() == name; };
     };
-    const auto tick_passed = [this] { return !KeyboardCoverOn(game_); };
+    const auto tick_passed = [this] { return !KeyboardCoverOn(); };
     StageKey escape;
     escape.character = kEscapeKey;
     // A press on Go and Escape before the first screen's tick: the screen's
@@ -413,10 +305,10 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
     // run).
     bool early_press_scripted = false;
     clock_.SetReadObserver([&] {
-        if (early_press_scripted || !screen_named(kFirstScreenContextName)() || !KeyboardCoverOn(game_)) return;
+        if (early_press_scripted || !screen_named(kFirstScreenContextName)() || !KeyboardCoverOn()) return;
         early_press_scripted = true;
         host_.pump->ScriptMessage([&] {
-            covered_at_early_press = KeyboardCoverOn(game_);
+            covered_at_early_press = KeyboardCoverOn();
             press(Centre(kGoRect));
             host_.input->KeyPressed(escape);
         });
@@ -440,7 +332,7 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
                          host_.screen.ClearRecording();
                          clock_.ClearFrameTimes();
                          host_.screen.KeepFrames(true);
-                         DocumentScreen(game_)->LeaveWithTransition(kHubContextName, RootDocument::kBlimp);
+                         DocumentScreen()->LeaveWithTransition(kHubContextName, RootDocument::kBlimp);
                      }});
     steps.push_back({"the hub's tick",
                      [&] {
@@ -507,13 +399,13 @@ TEST_F(SamplePlayTest, StandInScreensFadeInSwitchOnAPressAndUnderTheBlimp) {
 TEST_F(SamplePlayTest, AnUnknownFirstScreenRunsWithoutAScreen) {
     SampleTitleOptions options;
     options.first_screen_name = "scr_8XB1";
-    WriteSampleTitle(root_.Path() / "title", options);
+    WriteSampleTitle(TitleFolder(), options);
     ::testing::internal::CaptureStdout();
     bool entered_without_screen = false, still_without_screen = false;
     std::vector<Step> steps;
     steps.push_back({"the first context", [] { return CurrentScreen() == kFirstScreenActorId; }, [] {}});
     steps.push_back({"a press and Escape", After(10), [&] {
-                         entered_without_screen = DocumentScreen(game_) == nullptr && KeyboardCoverOn(game_);
+                         entered_without_screen = DocumentScreen() == nullptr && KeyboardCoverOn();
                          PointAt(Centre(kGoRect));
                          host_.input->ButtonPressed(StageMouseButton::kLeft, 1, Centre(kGoRect));
                          host_.input->ButtonReleased(StageMouseButton::kLeft, Centre(kGoRect));
@@ -522,7 +414,7 @@ TEST_F(SamplePlayTest, AnUnknownFirstScreenRunsWithoutAScreen) {
                          host_.input->KeyPressed(escape);
                      }});
     steps.push_back({"the quit", After(10), [&] {
-                         still_without_screen = DocumentScreen(game_) == nullptr && KeyboardCoverOn(game_) &&
+                         still_without_screen = DocumentScreen() == nullptr && KeyboardCoverOn() &&
                                                 CurrentScreen() == kFirstScreenActorId;
                          host_.pump->ScriptQuit();
                      }});

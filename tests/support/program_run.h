@@ -115,6 +115,21 @@ public:
         return true;
     }
 
+    // Whether the run has ended, reading what it said meanwhile; never waits.
+    bool HasEnded() {
+        if (ended_) return true;
+        while (ReadOutput(0)) {
+        }
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            ended_ = true;
+            exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            while (ReadOutput(0)) {
+            }
+        }
+        return ended_;
+    }
+
     int ExitCode() const { return exit_code_; }
     const std::string& Output() const { return output_; }
 
@@ -164,16 +179,35 @@ public:
         return root_ / "run" / ("vardo-speedline-" + std::to_string(::geteuid()));
     }
 
-    // The test's environment without its SDL and XDG settings, then the
-    // dummy drivers and the private folders.
-    std::vector<std::string> Environment() const {
+    // The test's environment without its SDL, XDG and display settings,
+    // then SDL's dummy drivers, or with a display named (":N") its X11 video
+    // on that display, and the private folders. On a display the leak check
+    // is off: SDL's X11 video leaves memory of the X and D-Bus libraries to
+    // the process's end; the runs on the dummy drivers check ours.
+    std::vector<std::string> Environment(const std::string& x_display = {}) const {
         std::vector<std::string> variables;
+        std::string sanitizer_options;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
-            if (text.starts_with("SDL_") || text.starts_with("XDG_")) continue;
+            if (text.starts_with("SDL_") || text.starts_with("XDG_") || text.starts_with("DISPLAY=") ||
+                text.starts_with("WAYLAND_DISPLAY=")) {
+                continue;
+            }
+            if (text.starts_with("ASAN_OPTIONS=")) {
+                sanitizer_options = text;
+                continue;
+            }
             variables.emplace_back(text);
         }
-        variables.push_back("SDL_VIDEODRIVER=dummy");
+        if (x_display.empty()) {
+            variables.push_back("SDL_VIDEODRIVER=dummy");
+        } else {
+            variables.push_back("SDL_VIDEODRIVER=x11");
+            variables.push_back("DISPLAY=" + x_display);
+            // The last setting of an option holds.
+            sanitizer_options += sanitizer_options.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
+        }
+        if (!sanitizer_options.empty()) variables.push_back(sanitizer_options);
         variables.push_back("SDL_AUDIODRIVER=dummy");
         variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
         variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());

@@ -33,15 +33,15 @@ XDisplayClient::~XDisplayClient() {
     if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-std::optional<XWindowPlace> XDisplayClient::ShownWindow(std::string_view name) const {
-    if (display_ == nullptr) return std::nullopt;
+unsigned long XDisplayClient::FindShownWindow(std::string_view name, XWindowPlace* place) const {
+    if (display_ == nullptr) return 0;
     Window root = DefaultRootWindow(display_);
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display_, root, &root, &parent, &children, &count) == 0) return std::nullopt;
-    std::optional<XWindowPlace> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
+    if (XQueryTree(display_, root, &root, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable) {
             continue;
@@ -49,13 +49,35 @@ std::optional<XWindowPlace> XDisplayClient::ShownWindow(std::string_view name) c
         char* window_name = nullptr;
         if (XFetchName(display_, children[i], &window_name) != 0 && window_name != nullptr) {
             if (name == window_name) {
-                found = XWindowPlace{attributes.x, attributes.y, attributes.width, attributes.height};
+                found = children[i];
+                if (place != nullptr) *place = XWindowPlace{attributes.x, attributes.y, attributes.width, attributes.height};
             }
             XFree(window_name);
         }
     }
     if (children != nullptr) XFree(children);
     return found;
+}
+
+std::optional<XWindowPlace> XDisplayClient::ShownWindow(std::string_view name) const {
+    XWindowPlace place;
+    if (FindShownWindow(name, &place) == 0) return std::nullopt;
+    return place;
+}
+
+bool XDisplayClient::CloseWindow(std::string_view name) {
+    const Window window = FindShownWindow(name, nullptr);
+    if (window == 0) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    return true;
 }
 
 void XDisplayClient::ClickAt(int x, int y) {

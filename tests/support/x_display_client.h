@@ -42,6 +42,11 @@ public:
     // if there is one.
     std::optional<XWindowPlace> ShownWindow(std::string_view name) const;
 
+    // Asks the shown top-level window of that name to close, as a window
+    // manager's close button does (WM_DELETE_WINDOW); false when no such
+    // window shows.
+    bool CloseWindow(std::string_view name);
+
     // The left button pressed and released at a point of the screen.
     void ClickAt(int x, int y);
     // A key pressed and released, named as X names its key symbols
@@ -51,6 +56,9 @@ public:
     XColour PixelAt(int x, int y) const;
 
 private:
+    // The shown top-level window of that name, 0 when none.
+    unsigned long FindShownWindow(std::string_view name, XWindowPlace* place) const;
+
     ::_XDisplay* display_ = nullptr;
 };
 

@@ -57,4 +57,8 @@ void HeadlessPump::FrameworkIdle(int32_t count) {
     WaitIfPassWasQuiet();
 }
 
+void HeadlessPump::EndPass() {
+    if (pass_hook_) pass_hook_();
+}
+
 }  // namespace vardo

@@ -39,9 +39,13 @@ public:
     // Runs the idle hook, when one is set, then waits after a pass that did
     // no work (see WaitIfPassWasQuiet).
     void FrameworkIdle(int32_t count) override;
+    // Runs the pass hook, when one is set: the end of every pass, busy or
+    // idle, where a window's pump presents the frame.
+    void EndPass() override;
 
     void SetSoundService(std::function<void()> service) { sound_service_ = std::move(service); }
     void SetIdleHook(std::function<void(int32_t count)> hook) { idle_hook_ = std::move(hook); }
+    void SetPassHook(std::function<void()> hook) { pass_hook_ = std::move(hook); }
 
     // Calls of PumpMessages so far.
     int32_t PumpCount() const { return pump_count_; }
@@ -59,6 +63,7 @@ private:
     std::deque<ScriptedMessage> script_;
     std::function<void()> sound_service_;
     std::function<void(int32_t)> idle_hook_;
+    std::function<void()> pass_hook_;
     int32_t pump_count_ = 0;
     int32_t modal_loop_flag_ = 0;
 };

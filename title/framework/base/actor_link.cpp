@@ -2,6 +2,7 @@
 
 #include "engine/runtime/title/actor.h"
 #include "engine/runtime/title/title_dictionary.h"
+#include "title/framework/base/context_holder.h"
 #include "title/framework/base/script_call.h"
 
 namespace vardo {
@@ -43,6 +44,15 @@ std::weak_ptr<const void> ActorLink::Watch() const {
 
 ScriptValue ActorLink::Send(uint16_t method_id, std::span<const ScriptValue> arguments) const {
     return CallActorMethod(BoundActor(), method_id, arguments);
+}
+
+std::vector<std::string> UnboundLinkNames(const ContextHolder& holder) {
+    std::vector<std::string> names;
+    for (const ContextChild* child : holder.Children()) {
+        const auto* link = dynamic_cast<const ActorLink*>(child);
+        if (link != nullptr && link->GetActorId() == 0) names.push_back(link->Name());
+    }
+    return names;
 }
 
 }  // namespace vardo

@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/script/script_value.h"
 #include "title/framework/base/event_target.h"
@@ -26,6 +28,7 @@
 namespace vardo {
 
 class Actor;
+class ContextHolder;
 
 class ActorLink : public EventTarget {
 public:
@@ -73,5 +76,9 @@ private:
     NameRecord record_;
     mutable std::shared_ptr<const void> alive_;
 };
+
+// The names of the holder's links whose name found no actor (actor id 0),
+// the oldest first: for telling what a screen's context lacks.
+std::vector<std::string> UnboundLinkNames(const ContextHolder& holder);
 
 }  // namespace vardo

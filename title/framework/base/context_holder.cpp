@@ -42,6 +42,12 @@ size_t ContextHolder::ChildCount() const {
     return count;
 }
 
+std::vector<ContextChild*> ContextHolder::Children() const {
+    std::vector<ContextChild*> children;
+    for (ContextChild* child = newest_; child != nullptr; child = child->older_) children.push_back(child);
+    return {children.rbegin(), children.rend()};
+}
+
 void ContextHolder::Adopt(ContextChild& child) {
     child.older_ = newest_;
     newest_ = &child;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "title/framework/base/proxy_kind.h"
 
@@ -60,6 +61,8 @@ public:
     // none while it is not loaded.
     LoadedContext* LoadedContextNow() const;
     size_t ChildCount() const;
+    // The children, the oldest first.
+    std::vector<ContextChild*> Children() const;
 
 private:
     friend class ContextChild;

@@ -97,6 +97,10 @@ TEST_F(EventLoopTest, IdleDecisionTable) {
     std::vector<int> idle_events(plan.size(), 0);
     std::vector<int> slept(plan.size(), 0);
     pump.SetIdleHook([&](int32_t count) { framework_idle[pass] = count; });
+    // The pass hook ends every pass, busy or quiet (after the sound step
+    // has counted it).
+    std::vector<int> pass_ends(plan.size(), 0);
+    pump.SetPassHook([&] { ++pass_ends[pass - 1]; });
     everything.on_event = [&](const Event& e) {
         if (e.Type() == kRefreshEventType && e.Subtype() == kIdlePass) ++idle_events[pass];
     };
@@ -115,6 +119,7 @@ TEST_F(EventLoopTest, IdleDecisionTable) {
         EXPECT_EQ(framework_idle[i], plan[i].framework_idle);
         EXPECT_EQ(idle_events[i], plan[i].framework_idle < 0 ? 1 : 0);
         EXPECT_EQ(slept[i], plan[i].slept ? 1 : 0);
+        EXPECT_EQ(pass_ends[i], 1);
     }
     EXPECT_FALSE(loop.IsRunning());
 }

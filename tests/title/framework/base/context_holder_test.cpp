@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/title/title_dictionary.h"
 #include "tests/support/title_test_host.h"
@@ -104,6 +105,27 @@ TEST_F(ContextHolderTest, AHolderOfAnUndeclaredNameHasIdZeroAndTouchesNoDeclarat
         EXPECT_EQ(DeclaredHolder(), nullptr);
     }
     EXPECT_EQ(host_.Log(), (Lines{"child goes"}));
+}
+
+// A link that its holder deletes.
+class HeldLink final : public ContextChild, public ActorLink {
+public:
+    HeldLink(ContextHolder* holder, std::string_view name) : ContextChild(holder), ActorLink(name, nullptr) {}
+};
+
+TEST_F(ContextHolderTest, TheHolderWalksItsChildrenAndNamesTheLinksThatFoundNoActor) {
+    host_.AddActor("img_8x21_there", kScreen);
+    ContextHolder holder("scr_8x21");
+    new HeldLink(&holder, "img_8x21_missing");
+    auto* child = new NotingChild(&holder, host_, "not a link");
+    new HeldLink(&holder, "img_8x21_there");
+    auto* gone = new HeldLink(&holder, "img_8x21_gone");
+    new HeldLink(&holder, "snd_8x21_missing");
+    delete gone;
+    const std::vector<ContextChild*> children = holder.Children();
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_EQ(children[1], child) << "the oldest first";
+    EXPECT_EQ(UnboundLinkNames(holder), (std::vector<std::string>{"img_8x21_missing", "snd_8x21_missing"}));
 }
 
 // ---- MediaControl ----

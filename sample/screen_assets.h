@@ -1,0 +1,45 @@
+#pragma once
+// The sample title's asset tables, one a screen (each in its own file under
+// screens/): every asset the screen binds, at the place its design gives or
+// at one of our own. A screen whose own code is still to come has a
+// placeholder table, its background and its probe, which its own table
+// replaces (keeping the probe) when the screen is built.
+
+#include <string_view>
+#include <vector>
+
+#include "tests/support/placeholder_screen.h"
+
+namespace vardo::sample {
+
+using test_support::AssetRow;
+
+// The opening's media, short so the chain from the boot to the sign-in
+// takes seconds.
+inline constexpr double kBumperMovieSeconds = 2.0;
+inline constexpr double kTitleMovieSeconds = 2.0;
+inline constexpr double kCreditsAmbientSeconds = 5.0;
+// The credits' names: taller than their window, so they scroll through it.
+inline constexpr int32_t kCreditsNamesHeight = 960;
+inline constexpr Rect kCreditsWindow(188, 33, 270, 414);
+
+std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
+std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
+std::vector<AssetRow> CreditsAssets();          // scr_8xc1
+std::vector<AssetRow> HubAssets();              // scr_8xn1
+std::vector<AssetRow> TitleMovieAssets();       // scr_8xt1
+std::vector<AssetRow> SignInAssets();           // scr_8xp1
+std::vector<AssetRow> RaceAssets();             // scr_8x10
+std::vector<AssetRow> LoadTrackAssets();        // scr_8x11
+std::vector<AssetRow> RaceSetupAssets();        // scr_8x12
+std::vector<AssetRow> TrackEditorAssets();      // scr_8x13
+std::vector<AssetRow> GarageAssets();           // scr_8x21
+std::vector<AssetRow> TrophyRoomAssets();       // scr_8x40
+std::vector<AssetRow> PressRoomAssets();        // scr_8x41
+std::vector<AssetRow> InterstitialAssets();     // scr_8x50
+
+// A placeholder's table: its background, "img_<code>_background", which
+// covers the stage and so carries the probe.
+std::vector<AssetRow> BackgroundOnly(std::string_view screen);
+
+}  // namespace vardo::sample
