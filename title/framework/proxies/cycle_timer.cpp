@@ -165,6 +165,7 @@ void TimedActionQueue::Start() {
     base_time_ = CurrentTime(0);
     for (Entry& entry : entries_) entry.ran = false;
     running_ = true;
+    ++starts_;
     TimeNext();
 }
 
@@ -189,8 +190,12 @@ TimedActionQueue::Entry* TimedActionQueue::NextToRun() {
 
 void TimedActionQueue::TimerExpired(const TimerNotice&) {
     const Time elapsed = Elapsed();
-    // Looked up again after each action: it may add, stop or clear.
-    for (Entry* next = NextToRun(); running_ && next != nullptr && next->due <= elapsed; next = NextToRun()) {
+    const uint32_t start = starts_;
+    // Looked up again after each action: it may add, stop or clear. One that
+    // starts the queue again ends the pass: the new round is timed from its
+    // own base, never run at once.
+    for (Entry* next = NextToRun(); running_ && starts_ == start && next != nullptr && next->due <= elapsed;
+         next = NextToRun()) {
         next->ran = true;
         // A copy: the action may clear the queue it runs in.
         const Action action = next->action;

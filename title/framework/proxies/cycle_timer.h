@@ -126,7 +126,7 @@ public:
     // Kept in order of due time, after those due at the same time.
     void Add(Time due, Action action);
     // The base time becomes now, every action is to run again and the first
-    // is timed.
+    // is timed; from inside an action too, whose pass then ends.
     void Start();
     // No action is run any more until the next Start.
     void Stop();
@@ -152,6 +152,8 @@ private:
 
     std::vector<Entry> entries_;
     bool running_ = false;
+    // Counts the Starts, for a pass whose action starts the queue again.
+    uint32_t starts_ = 0;
     ClientTimer timer_{*this};
     Time base_time_;
 };

@@ -17,9 +17,7 @@ int32_t EnterArgument(uint16_t high, uint16_t low) {
 }
 
 
-void SetClipOwner(SoundProxy& clip, EventTarget* owner) {
-    MediaParts::Of(&clip, static_cast<int16_t>(ProxyKind::kSound)).SetOwner(owner);
-}
+MediaParts ClipParts(SoundProxy& clip) { return MediaParts::Of(&clip, static_cast<int16_t>(ProxyKind::kSound)); }
 
 }  // namespace
 
@@ -127,8 +125,16 @@ void Button::RunAction() {
 }
 
 void Button::ReturnClip() {
-    if (Clip() != nullptr && clip_owner_.has_value()) SetClipOwner(*clip_, *clip_owner_);
-    clip_owner_.reset();
+    if (Clip() != nullptr) clip_loan_.End(ClipParts(*clip_), this);
+    clip_loan_ = MediaLoan();
+}
+
+const MediaLoan* Button::LoanOf(const ActorLink& link) const {
+    if (!click_owned_ && click_.link == &link) return &click_loan_;
+    if (Clip() != nullptr && static_cast<const ActorLink*>(clip_) == &link && !clip_loan_.alive.expired()) {
+        return &clip_loan_;
+    }
+    return nullptr;
 }
 
 void Button::StopAndHideClickMedia(bool rewind_sprite) {
@@ -239,11 +245,10 @@ bool Button::OnMouseDown(uint16_t high, uint16_t low, int32_t) {
     StopClickMedia();
     SoundProxy* clip = Clip();
     if (clip != nullptr) {
-        // A second press before the clip's end must not note the button as
-        // the clip's owner.
-        EventTarget* clip_owner = static_cast<ActorLink*>(clip)->Owner();
-        if (clip_owner != this) clip_owner_ = clip_owner;
-        SetClipOwner(*clip, this);
+        // A second press before the clip's end keeps the loan of the first.
+        const MediaParts parts = ClipParts(*clip);
+        if (parts.Owner() != this) clip_loan_ = MediaLoan::Of(parts);
+        parts.SetOwner(this);
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->ArmInterrupt();
         }

@@ -41,7 +41,7 @@ struct ButtonSpec {
     int16_t rollover_kind = static_cast<int16_t>(ProxyKind::kImage);
 };
 
-class Button : public HotspotProxy {
+class Button : public HotspotProxy, public MediaBorrower {
 public:
     enum State : int32_t { kIdle = 0, kPreview = 1, kClickPlaying = 2 };
 
@@ -66,6 +66,8 @@ public:
     void SetPressedImage(Name name);
     void SetClip(SoundProxy* clip);
     void SetClickCallback(std::unique_ptr<MemberCallback> callback);
+    // Lent click media, and the clip while the button holds it.
+    const MediaLoan* LoanOf(const ActorLink& link) const override;
 
     // Each does nothing and answers false while the button does not take the
     // mouse.
@@ -165,7 +167,7 @@ private:
     std::string pressed_image_name_;
     ImageProxy* pressed_image_ = nullptr;
     // The clip's own owner while the button holds the clip.
-    std::optional<EventTarget*> clip_owner_;
+    MediaLoan clip_loan_;
     std::string target_screen_;
     uint8_t hotkey_ = 0;
     bool forward_enter_ = false;

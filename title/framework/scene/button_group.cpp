@@ -6,6 +6,18 @@
 #include "title/framework/base/title_document.h"
 
 namespace vardo {
+namespace {
+
+// The interrupt button seen as media, for its loan to the group.
+MediaParts InterruptParts(ActorProxy* interrupt) {
+    MediaParts parts;
+    parts.kind = ProxyKind::kHotspot;
+    parts.link = interrupt;
+    parts.visual = interrupt;
+    return parts;
+}
+
+}  // namespace
 
 ButtonGroup::ButtonGroup(std::optional<std::string_view> narration_name, int16_t narration_kind,
                          ActorProxy* interrupt, EventTarget* owner, ContextHolder* holder)
@@ -16,7 +28,7 @@ ButtonGroup::ButtonGroup(std::optional<std::string_view> narration_name, int16_t
 ButtonGroup::~ButtonGroup() {
     // Neither an interrupt button still armed nor a lent narration may keep
     // the group as its owner.
-    if (interrupt_ != nullptr && interrupt_owner_.has_value()) interrupt_->SetOwner(*interrupt_owner_);
+    interrupt_loan_.End(InterruptParts(interrupt_), this);
     DropNarration();
 }
 
@@ -41,6 +53,12 @@ void ButtonGroup::SetNarrationProxy(ActorLink* proxy, int16_t kind) {
     DropNarration();
     narration_ = MediaParts::Of(proxy, kind);
     narration_loan_ = MediaLoan::Of(narration_);
+}
+
+const MediaLoan* ButtonGroup::LoanOf(const ActorLink& link) const {
+    if (!narration_owned_ && narration_.link == &link) return &narration_loan_;
+    if (IsInterruptArmed() && interrupt_ == &link) return &interrupt_loan_;
+    return nullptr;
 }
 
 void ButtonGroup::GoToScreen(const std::string& name) {
@@ -184,19 +202,17 @@ void ButtonGroup::ShowNarration() { narration_.PlayOrShow(); }
 
 void ButtonGroup::ArmInterrupt() {
     if (interrupt_ == nullptr) return;
-    if (!interrupt_owner_.has_value()) {
-        interrupt_owner_ = interrupt_->Owner();
-        interrupt_->SetOwner(this);
+    if (!IsInterruptArmed()) {
+        const MediaParts parts = InterruptParts(interrupt_);
+        interrupt_loan_ = MediaLoan::Of(parts);
+        parts.SetOwner(this);
     }
     interrupt_->EnableMouse();
 }
 
 void ButtonGroup::DisarmInterrupt() {
     if (interrupt_ == nullptr) return;
-    if (interrupt_owner_.has_value()) {
-        interrupt_->SetOwner(*interrupt_owner_);
-        interrupt_owner_.reset();
-    }
+    interrupt_loan_.End(InterruptParts(interrupt_), this);
     interrupt_->DisableMouse();
 }
 

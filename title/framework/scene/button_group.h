@@ -12,7 +12,8 @@
 // Arming the interrupt: the interrupt button's owner is noted (only when it
 // is not armed already, so arming twice keeps the real owner) and replaced
 // by the group, and it takes the mouse. Disarming gives the owner back (only
-// while armed) and it stops taking the mouse.
+// while armed and still its owner) and it stops taking the mouse. An
+// interrupt button shared by groups is lent to each in turn, as media are.
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ namespace vardo {
 class ActorProxy;
 class Button;
 
-class ButtonGroup : public ContextChild, public EventTarget {
+class ButtonGroup : public ContextChild, public EventTarget, public MediaBorrower {
 public:
     enum State : int32_t { kIdle = 0, kPreview = 1, kNarrating = 2 };
 
@@ -43,6 +44,8 @@ public:
     void SetNarration(std::optional<std::string_view> name, int16_t kind);
     // Lent, not owned: the group is its owner only while it has it.
     void SetNarrationProxy(ActorLink* proxy, int16_t kind);
+    // A lent narration, and the interrupt button while armed.
+    const MediaLoan* LoanOf(const ActorLink& link) const override;
     void SetNarrationListener(MediaListener* listener) { listener_ = listener; }
 
     // The owner screen's SwitchScreen (name, 1801).
@@ -97,7 +100,7 @@ public:
 
     void ArmInterrupt();
     void DisarmInterrupt();
-    bool IsInterruptArmed() const { return interrupt_owner_.has_value(); }
+    bool IsInterruptArmed() const { return !interrupt_loan_.alive.expired(); }
     // Whether the interrupt button takes the mouse now.
     bool IsInterruptTakingMouse() const;
 
@@ -121,7 +124,7 @@ private:
     int32_t state_ = kIdle;
     int32_t activation_ = 0;
     ContextHolder* holder_;
-    std::optional<EventTarget*> interrupt_owner_;
+    MediaLoan interrupt_loan_;
     MediaListener* listener_ = nullptr;
     std::string narration_name_;
     MediaParts narration_;

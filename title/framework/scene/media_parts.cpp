@@ -107,7 +107,11 @@ void MediaParts::Delete() {
 
 MediaLoan MediaLoan::Of(const MediaParts& media) {
     if (!media.IsSet()) return {};
-    return MediaLoan{media.Owner(), media.link->Watch()};
+    EventTarget* owner = media.Owner();
+    if (const auto* borrower = dynamic_cast<const MediaBorrower*>(owner)) {
+        if (const MediaLoan* loan = borrower->LoanOf(*media.link)) owner = loan->owner;
+    }
+    return MediaLoan{owner, media.link->Watch()};
 }
 
 void MediaLoan::End(const MediaParts& media, const EventTarget* borrower) {

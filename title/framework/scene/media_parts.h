@@ -71,12 +71,14 @@ struct MediaParts {
 };
 
 // Media lent to a borrower that becomes their owner while it uses them (a
-// button's click media, a group's narration): the owner they had when they
-// were handed over, given back when the borrower lets them go, so that their
-// events never reach a borrower that has gone. Media made after the
-// borrower in its holder may go first; they are watched for it.
+// button's click media and clip, a group's narration): the owner they had
+// when they were handed over, given back when the borrower lets them go, so
+// that their events never reach a borrower that has gone. Media made after
+// the borrower in its holder may go first; they are watched for it.
 struct MediaLoan {
-    // Notes the media's owner now; an empty loan for no media.
+    // Notes the media's owner now; an empty loan for no media. Media handed
+    // on by a borrower that has them note the owner it had them from, not
+    // the borrower, which may go first.
     static MediaLoan Of(const MediaParts& media);
     // The noted owner on both parts, while the media live and the borrower
     // is still their owner (another borrower may have them now); the loan
@@ -85,6 +87,15 @@ struct MediaLoan {
 
     EventTarget* owner = nullptr;
     std::weak_ptr<const void> alive;
+};
+
+// Anything that borrows media under a MediaLoan.
+class MediaBorrower {
+public:
+    virtual ~MediaBorrower() = default;
+    // The loan under which the borrower has the link; none when it has not
+    // borrowed it.
+    virtual const MediaLoan* LoanOf(const ActorLink& link) const = 0;
 };
 
 }  // namespace vardo

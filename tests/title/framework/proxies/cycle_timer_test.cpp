@@ -203,5 +203,28 @@ TEST_F(CycleTimerTest, AnEntryAddedToARunningQueueRunsOnceAtItsTimeAndNothingRun
     EXPECT_TRUE(Run({1.0}).empty());
 }
 
+TEST_F(CycleTimerTest, AnActionThatStartsItsQueueAgainBeginsARoundTimedFromNow) {
+    TimedActionQueue queue(nullptr);
+    int rounds = 0;
+    queue.Add(1.0, [this] { host_.Note("A"); });
+    queue.Add(2.0, [this, &queue, &rounds] {
+        host_.Note("B");
+        if (++rounds < 10) queue.Start();  // bounded, should it run at once
+    });
+    queue.Start();
+    EXPECT_EQ(Run({1.0, 1.0}), (Lines{"A", "B"}));
+    EXPECT_EQ(Run({1.0, 1.0}), (Lines{"A", "B"}));
+
+    // An entry due at once that starts the queue again runs once a pass.
+    queue.Clear();
+    rounds = 0;
+    queue.Add(0.0, [this, &queue, &rounds] {
+        host_.Note("now");
+        if (++rounds < 10) queue.Start();
+    });
+    queue.Start();
+    EXPECT_EQ(Run({0.0, 0.0}), (Lines{"now", "now"}));
+}
+
 }  // namespace
 }  // namespace vardo

@@ -183,6 +183,38 @@ TEST_F(ButtonGroupTest, ALentNarrationGetsItsOwnerBackWhenTheGroupGoes) {
     EXPECT_EQ(static_cast<ActorLink&>(lent).Owner(), &narration_owner);
 }
 
+// Lent to one borrower while another has it: an interrupt button two
+// groups share, a narration also a button's click media. The borrower
+// that has it first goes first.
+TEST_F(ButtonGroupTest, WhatOneBorrowerHasAndAnotherIsLentGoesBackToItsOwner) {
+    auto* later = new ButtonGroup(std::nullopt, kSound, interrupt_, &screen_, nullptr);
+    auto* sharing = new ButtonGroup("snd_1", kSound, interrupt_, &screen_, nullptr);
+    sharing->PlayNarration();
+    later->ArmInterrupt();
+    delete sharing;
+    delete later;
+    EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_);
+    host_.ClearLog();
+    host_.Mouse(kMouseDown, &Actor("hsp_stop"));  // AddressSanitizer watches the owner
+    EXPECT_EQ(Sent(), Lines{"interrupt owner <- 21 from hsp_stop (1)"});
+
+    RecordingTarget narration_owner(host_, "narration owner");
+    SoundProxy lent("snd_narr", &narration_owner, nullptr);
+    auto* group = new ButtonGroup(std::nullopt, kSound, nullptr, &screen_, nullptr);
+    auto* button = new Button("hsp_1", std::nullopt, std::nullopt, ButtonSpec{&screen_, nullptr, kSound, kImage},
+                              std::unique_ptr<MemberCallback>(), nullptr, std::nullopt);
+    group->SetNarrationProxy(&lent, kSound);
+    group->PlayNarration();
+    button->SetClickMediaProxy(&lent, kSound);
+    button->PlayClickMedia();
+    delete group;
+    delete button;
+    EXPECT_EQ(static_cast<ActorLink&>(lent).Owner(), &narration_owner);
+    host_.ClearLog();
+    host_.MediaClock(Actor("snd_narr"), 2.0, kClockEnded);  // AddressSanitizer watches the owner
+    EXPECT_EQ(Sent(), Lines{"narration owner <- 3 from snd_narr (2000)"});
+}
+
 TEST_F(ButtonGroupTest, InsertMemberOnlyWithinTheListAndTheCursorWraps) {
     Button* extra = members_[0];
     group_.InsertMember(extra, -1);

@@ -384,6 +384,44 @@ TEST_F(ButtonTest, LentClickMediaGetsItsOwnerBackWhenTheButtonGoes) {
     delete holder;  // AddressSanitizer watches the button's last look at its media
 }
 
+// Two buttons on one screen share lent click media, or a clip: the second
+// is handed them while the first has them. The first made goes last, as
+// the screen's holder deletes them.
+TEST_F(ButtonTest, MediaHandedOnWhileAnotherButtonHasThemGoBackToTheirOwnerWhicheverButtonGoesFirst) {
+    for (const char* name : {"hsp_a", "hsp_b"}) {
+        host_.AddActor(name, kScreen);
+        host_.Answer(name, 371, ScriptValue::OfBool(true));
+    }
+    enum class Lent { kClickMedia, kClip };
+    for (const Lent lent : {Lent::kClickMedia, Lent::kClip}) {
+        SCOPED_TRACE(lent == Lent::kClip ? "clip" : "click media");
+        RecordingTarget media_owner(host_, "media owner");
+        SoundProxy media("snd_click", &media_owner, nullptr);
+        SoundProxy* clip = lent == Lent::kClip ? &media : nullptr;
+        {
+            ContextHolder holder("scr_8x21");
+            const ButtonSpec spec{&owner_, &holder, kSound, kImage};
+            auto* first_made = new Button("hsp_b", std::nullopt, std::nullopt, spec, Action(), clip, std::nullopt);
+            auto* last_made = new Button("hsp_a", std::nullopt, std::nullopt, spec, Action(), clip, std::nullopt);
+            if (lent == Lent::kClickMedia) {
+                last_made->SetClickMediaProxy(&media, kSound);
+                last_made->PlayClickMedia();
+                first_made->SetClickMediaProxy(&media, kSound);
+                first_made->PlayClickMedia();
+            } else {
+                host_.Mouse(kMouseDown, &Actor("hsp_a"));
+                host_.Mouse(kMouseDown, &Actor("hsp_b"));
+            }
+            EXPECT_EQ(static_cast<ActorLink&>(media).Owner(), first_made);
+        }
+        EXPECT_EQ(static_cast<ActorLink&>(media).Owner(), &media_owner);
+        EXPECT_EQ(static_cast<MediaControl&>(media).Owner(), &media_owner);
+        host_.ClearLog();
+        host_.MediaClock(Actor("snd_click"), 1.0, kClockEnded);  // AddressSanitizer watches the owner
+        EXPECT_EQ(Sent(), Lines{"media owner <- 3 from snd_click (1000)"});
+    }
+}
+
 TEST_F(ButtonTest, ARolloverOfAKindOtherThanAnImageASpriteOrAMovieMakesNoMedia) {
     for (const int16_t kind : {kSound, static_cast<int16_t>(ProxyKind::kTimer), static_cast<int16_t>(0)}) {
         SCOPED_TRACE(kind);
