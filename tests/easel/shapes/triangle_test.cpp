@@ -66,6 +66,20 @@ TEST_F(TriangleTest, ChoosingAnotherToolRemovesTheUnfinishedTriangle) {
     EXPECT_EQ(PixelAt(overlay, 25, 35), kOutline);
 }
 
+TEST_F(TriangleTest, ClearingRemovesTheUnfinishedTriangleAndClearsTheCanvas) {
+    working.Pixels()[3 * working.Info().stride + 4] = 7;
+    const PixelGrid drawing = GridOf(working);
+    Click(Point(10, 10));
+    Click(Point(40, 10));
+    document.MouseMoved(target, Point(25, 35));
+    document.Clear(target);
+    EXPECT_EQ(GridOf(target), PixelGrid(64, 48, 255));
+    // Undo brings back the drawing, without the triangle.
+    document.Undo(target);
+    EXPECT_EQ(GridOf(working), drawing);
+    EXPECT_EQ(GridOf(target), drawing);
+}
+
 TEST(EquilateralVertexTest, TheApexLandsOnTheMousesSide) {
     const struct {
         Point first, second, mouse, apex;
