@@ -80,6 +80,27 @@ TEST_F(TriangleTest, ClearingRemovesTheUnfinishedTriangleAndClearsTheCanvas) {
     EXPECT_EQ(GridOf(target), drawing);
 }
 
+TEST_F(TriangleTest, AClickAwayFromTheLastMoveLeavesNoTraceOfTheTriangleThere) {
+    // The mouse's last move and the click that follows need not agree.
+    document.Refresh(target);
+    Click(Point(10, 10));
+    document.MouseMoved(target, Point(60, 44));
+    document.MouseDown(target, Point(20, 12));
+    EXPECT_EQ(GridOf(target), Shown()) << "the second click";
+    document.MouseUp(target, Point(20, 12));
+    document.MouseMoved(target, Point(2, 46));
+    document.MouseDown(target, Point(30, 30));
+    EXPECT_EQ(GridOf(target), Shown()) << "the third click";
+
+    tools.Use(equilateral);
+    Click(Point(20, 24));
+    Click(Point(44, 24));
+    // Above the edge, then a click below it: the apex changes sides.
+    document.MouseMoved(target, Point(32, 2));
+    document.MouseDown(target, Point(32, 46));
+    EXPECT_EQ(GridOf(target), Shown()) << "the equilateral's third click";
+}
+
 TEST(EquilateralVertexTest, TheApexLandsOnTheMousesSide) {
     const struct {
         Point first, second, mouse, apex;
