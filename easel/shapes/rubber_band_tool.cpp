@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "easel/surface/easel_document_base.h"
+#include "easel/surface/easel_settings.h"
 #include "easel/surface/image_pixels.h"
 
 namespace vardo {
@@ -29,19 +30,23 @@ Rect RubberBandTool::MouseDown(const ToolContext& context, Point point) {
 
 Rect RubberBandTool::MouseMoved(const ToolContext& context, Point point) {
     if (!dragging_) return Rect();
-    return Stretch(context, point);
+    return Stretch(context, point, true);
 }
 
 Rect RubberBandTool::MouseUp(const ToolContext& context, Point point) {
+    const bool ends_drag = dragging_;
     dragging_ = false;
-    return Stretch(context, point);
+    return Stretch(context, point, ends_drag);
 }
 
-Rect RubberBandTool::Stretch(const ToolContext& context, Point point) {
+Rect RubberBandTool::Stretch(const ToolContext& context, Point point, bool dragging) {
     FillImage(context.overlay, 0);
     // Each bounding rectangle is grown before the union, so that a shape of
     // no width or height (a click, a straight line) stays inside the area.
     Rect area = GrownByOne(bounds_);
+    // Without a drag the overlay held whatever came before (a clear, another
+    // tool's shape), not this shape: the area it covered is shown again.
+    if (!dragging) area.Unite(CurrentEaselSettings().overlay_extent);
     current_ = constrain_ ? ConstrainedCorner(anchor_, point) : point;
     bounds_ = Rect(anchor_, Size(current_.x - anchor_.x, current_.y - anchor_.y));
     DrawShape(context.overlay, bounds_);

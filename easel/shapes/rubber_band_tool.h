@@ -22,7 +22,9 @@ protected:
 private:
     // Draws the shape of the bounding rectangle into the overlay.
     virtual void DrawShape(Bitmap& overlay, const Rect& bounds) const = 0;
-    Rect Stretch(const ToolContext& context, Point point);
+    // Redraws the shape from the anchor to the point; `dragging` when a drag
+    // drew what the overlay holds.
+    Rect Stretch(const ToolContext& context, Point point, bool dragging);
 
     bool dragging_ = false;
     Point anchor_;

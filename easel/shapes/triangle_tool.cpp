@@ -64,6 +64,9 @@ Point TriangleTool::ThirdVertex(Point point) const {
 }
 
 Rect TriangleTool::MouseDown(const ToolContext& context, Point point) {
+    // The second and third clicks wipe the triangle the mouse last left,
+    // which need not be where the click puts it: its area is shown again.
+    Rect area;
     switch (state_) {
         case State::kFirstVertex:
             active_ = true;
@@ -72,11 +75,13 @@ Rect TriangleTool::MouseDown(const ToolContext& context, Point point) {
             state_ = State::kSecondVertex;
             break;
         case State::kSecondVertex:
+            area = CurrentEaselSettings().overlay_extent;
             FillImage(context.overlay, 0);
             vertices_[1] = vertices_[2] = point;
             state_ = State::kThirdVertex;
             break;
         case State::kThirdVertex:
+            area = CurrentEaselSettings().overlay_extent;
             FillImage(context.overlay, 0);
             vertices_[2] = ThirdVertex(point);
             state_ = State::kFirstVertex;
@@ -84,7 +89,8 @@ Rect TriangleTool::MouseDown(const ToolContext& context, Point point) {
             break;
     }
     const Rect box = DrawTriangle(context.overlay, vertices_[0], vertices_[1], vertices_[2]);
-    return ShowOverlayArea(context, GrownByOne(box));
+    area.Unite(GrownByOne(box));
+    return ShowOverlayArea(context, area);
 }
 
 Rect TriangleTool::MouseUp(const ToolContext& context, Point point) { return Follow(context, point); }

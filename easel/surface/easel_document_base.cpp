@@ -184,12 +184,14 @@ void EaselDocumentBase::CommitOverlay() {
 }
 
 void EaselDocumentBase::Clear(Bitmap& target) {
-    CommitOverlay();
-    if (overlay_ != nullptr) FillImage(*overlay_, CurrentEaselSettings().background_colour);
-    Refresh(target);
+    // The tool finishes first: what it throws away (an unfinished triangle)
+    // is not committed, and its discard does not wipe the clear.
     WithTool(target, [](EaselTool& tool, const ToolContext& context) {
         return tool.Finish(context, FinishReason::kLeft);
     });
+    CommitOverlay();
+    if (overlay_ != nullptr) FillImage(*overlay_, CurrentEaselSettings().background_colour);
+    Refresh(target);
     CurrentEaselSettings().overlay_extent = Bounds(target);
 }
 

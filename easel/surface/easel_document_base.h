@@ -102,8 +102,9 @@ public:
     // Merges the overlay extent's non-zero pixels into the working image and
     // empties the whole overlay; the extent stays as it was.
     void CommitOverlay();
-    // Commits, then fills the overlay with the background colour, so that
-    // undo brings the drawing back and the next commit clears the image.
+    // Finishes the tool and commits, then fills the overlay with the
+    // background colour, so that undo brings the drawing back and the next
+    // commit clears the image.
     void Clear(Bitmap& target);
     // Throws the overlay away, and renders the whole image.
     void DiscardOverlay(Bitmap& target);

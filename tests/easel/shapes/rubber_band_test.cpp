@@ -13,6 +13,7 @@
 namespace vardo {
 namespace {
 
+using test_support::GridOf;
 using test_support::PixelAt;
 
 class RubberBandTest : public test_support::ShapeFixture {};
@@ -82,6 +83,24 @@ TEST_F(RubberBandTest, AMouseUpWithoutAMouseDownDrawsFromTheLastAnchor) {
     EXPECT_EQ(PixelAt(overlay, 10, 10), kOutline);
     EXPECT_EQ(PixelAt(overlay, 30, 25), kOutline);
     EXPECT_EQ(PixelAt(overlay, 20, 20), kCurrent) << "inside the rectangle from (10, 10)";
+}
+
+TEST_F(RubberBandTest, AMouseUpWithoutADragShowsWhatItTookFromTheOverlay) {
+    // The overlay holds a clear, then another tool's shape.
+    working.Pixels()[30 * working.Info().stride + 50] = 7;
+    tools.Use(rectangle);
+    Drag(Point(10, 10), Point(20, 20));
+    document.Clear(target);
+    document.MouseUp(target, Point(30, 25));
+    EXPECT_EQ(GridOf(target), Shown()) << "after a clear";
+
+    tools.Use(triangle);
+    document.MouseDown(target, Point(40, 5));
+    document.MouseDown(target, Point(60, 5));
+    document.MouseDown(target, Point(50, 40));
+    tools.Use(ellipse);
+    document.MouseUp(target, Point(5, 40));
+    EXPECT_EQ(GridOf(target), Shown()) << "after another tool's shape";
 }
 
 TEST_F(RubberBandTest, TheConstrainedCornerCutsTheLongerSide) {

@@ -66,6 +66,41 @@ TEST_F(TriangleTest, ChoosingAnotherToolRemovesTheUnfinishedTriangle) {
     EXPECT_EQ(PixelAt(overlay, 25, 35), kOutline);
 }
 
+TEST_F(TriangleTest, ClearingRemovesTheUnfinishedTriangleAndClearsTheCanvas) {
+    working.Pixels()[3 * working.Info().stride + 4] = 7;
+    const PixelGrid drawing = GridOf(working);
+    Click(Point(10, 10));
+    Click(Point(40, 10));
+    document.MouseMoved(target, Point(25, 35));
+    document.Clear(target);
+    EXPECT_EQ(GridOf(target), PixelGrid(64, 48, 255));
+    // Undo brings back the drawing, without the triangle.
+    document.Undo(target);
+    EXPECT_EQ(GridOf(working), drawing);
+    EXPECT_EQ(GridOf(target), drawing);
+}
+
+TEST_F(TriangleTest, AClickAwayFromTheLastMoveLeavesNoTraceOfTheTriangleThere) {
+    // The mouse's last move and the click that follows need not agree.
+    document.Refresh(target);
+    Click(Point(10, 10));
+    document.MouseMoved(target, Point(60, 44));
+    document.MouseDown(target, Point(20, 12));
+    EXPECT_EQ(GridOf(target), Shown()) << "the second click";
+    document.MouseUp(target, Point(20, 12));
+    document.MouseMoved(target, Point(2, 46));
+    document.MouseDown(target, Point(30, 30));
+    EXPECT_EQ(GridOf(target), Shown()) << "the third click";
+
+    tools.Use(equilateral);
+    Click(Point(20, 24));
+    Click(Point(44, 24));
+    // Above the edge, then a click below it: the apex changes sides.
+    document.MouseMoved(target, Point(32, 2));
+    document.MouseDown(target, Point(32, 46));
+    EXPECT_EQ(GridOf(target), Shown()) << "the equilateral's third click";
+}
+
 TEST(EquilateralVertexTest, TheApexLandsOnTheMousesSide) {
     const struct {
         Point first, second, mouse, apex;
