@@ -61,6 +61,19 @@ bool IsSameFile(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+namespace {
+
+// Whether the program may be the launcher's own file.
+bool MayBeOwnProgram(const std::string& program, const std::string& own_program) {
+    struct stat own {};
+    // A launcher that cannot find its own file cannot tell that it is not
+    // the one named, and a launcher starting itself never ends.
+    if (own_program.empty() || ::stat(own_program.c_str(), &own) != 0) return true;
+    return IsSameFile(program, own_program);
+}
+
+}  // namespace
+
 std::string TitleKeyPath(const LauncherTexts& texts) {
     return "Software\\" + texts.Common(common_string::kPublisherWord) + "\\" +
            texts.Block(block_string::kTitleKeyWord);
@@ -74,7 +87,7 @@ bool StartRegisteredProgram(const LauncherTexts& texts, std::string_view value_n
     std::vector<std::string> words = SplitCommandLine(*value);
     if (words.empty()) return false;
     const std::optional<std::string> program = ExecutableProgramFile(words.front());
-    if (!program || IsSameFile(*program, own_program)) return false;
+    if (!program || MayBeOwnProgram(*program, own_program)) return false;
     words.front() = *program;
     return starter.Start(words).has_value();
 }

@@ -41,7 +41,8 @@ std::string TitleKeyPath(const LauncherTexts& texts);
 // Starts the program registered under the value name of the title's key;
 // `own_program` is the launcher's own file. Answers whether a program was
 // started; nothing is started when the value is missing or empty, names the
-// launcher, or names no executable file, and when the start fails.
+// launcher (or the launcher's own file is unknown), or names no executable
+// file, and when the start fails.
 bool StartRegisteredProgram(const LauncherTexts& texts, std::string_view value_name, ProgramStarter& starter,
                             const std::string& own_program);
 

@@ -105,6 +105,18 @@ TEST_F(StartRegisteredProgramTest, TheLauncherItselfIsNeverStarted) {
     EXPECT_TRUE(starter_.started.empty());
 }
 
+// Without /proc the launcher cannot tell its own file; any value might then
+// name it, and each launcher would start the next.
+TEST_F(StartRegisteredProgramTest, ALauncherThatCannotTellItsOwnFileStartsNothing) {
+    RegisterAutorun(Program("bin/other"));
+    for (const std::string& own : {std::string(), (root_.Path() / "gone" / "setup").string()}) {
+        SCOPED_TRACE(own);
+        launcher_ = own;
+        EXPECT_FALSE(Start());
+    }
+    EXPECT_TRUE(starter_.started.empty());
+}
+
 TEST_F(StartRegisteredProgramTest, TheFirstWordMustNameAnExecutableFileByAnAbsolutePath) {
     const std::string not_executable = Program("bin/readable", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_directories(root_.Path() / "bin" / "folder");
