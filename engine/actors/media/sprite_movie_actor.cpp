@@ -55,7 +55,8 @@ void SpriteMovieActor::ReadParameter(DataReader& reader, uint16_t parameter_id) 
             if (parameter_id == kShownParameter) shown_ = byte != 0;
             if (parameter_id == kKeptParameter) kept_byte_ = byte;
             if (parameter_id == kDecompressParameter) decompress_ = byte != 0;
-            if (parameter_id == kMouseParameter) SetMouseFlag(byte != 0);
+            // The hotspot's mouse-enabled byte: set only by a 1.
+            if (parameter_id == kMouseParameter) SetMouseFlag(byte == 1);
             return;
         }
         case kFrameRateParameter: {

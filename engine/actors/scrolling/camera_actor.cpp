@@ -180,8 +180,11 @@ void CameraActor::Invalidate() {
     if (Parent() != nullptr) Parent()->Invalidate();
 }
 
+// The stage's children are redrawn where they showed before the change
+// and where they show after it: through the view or at their own places.
 void CameraActor::Attach() {
     if (Parent() == nullptr) return;
+    Invalidate();
     Parent()->AddView(this);
     Invalidate();
     attached_ = true;
@@ -189,17 +192,14 @@ void CameraActor::Attach() {
 
 void CameraActor::Detach() {
     if (Parent() == nullptr) return;
+    Invalidate();
     Parent()->RemoveView(this);
     Invalidate();
     attached_ = false;
 }
 
 void CameraActor::LeaveViews(StageActor& stage) {
-    if (attached_ && Parent() == &stage) {
-        // Through the view, then at the children's own places.
-        Invalidate();
-        Detach();
-    }
+    if (attached_ && Parent() == &stage) Detach();
     stage.RemoveView(this);
     attached_ = false;
 }

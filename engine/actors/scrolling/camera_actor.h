@@ -86,8 +86,9 @@ public:
     StageActor* ViewStage() const override { return Parent(); }
     void DrawChildren(DrawContext& context, bool all, StageActor& stage) override;
     void DumpChildren(int indent, DrawContext& context, StageActor& stage) override;
-    // Adopted by another stage or released to the root: the camera detaches
-    // (an attached camera has what it showed redrawn).
+    // Adopted by another stage, released to the root, or left behind by a
+    // stage that goes: the camera detaches (an attached camera that leaves
+    // has what it showed redrawn).
     void LeaveViews(StageActor& stage) override;
 
     void Attach();

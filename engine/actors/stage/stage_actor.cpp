@@ -147,7 +147,10 @@ StageActor::StageActor(uint16_t id, LoadedContext* context) : SpatialActor(id, c
 
 StageActor::~StageActor() {
     while (!children_.empty()) {
-        children_.back()->SetParent(nullptr);
+        SpatialActor* child = children_.back();
+        child->SetParent(nullptr);
+        // A camera left behind is no view of anything any more.
+        if (auto* view = dynamic_cast<StageView*>(child)) view->LeaveViews(*this);
         children_.pop_back();
     }
     views_.clear();

@@ -31,7 +31,8 @@ public:
     virtual void DrawChildren(DrawContext& context, bool all, StageActor& stage) = 0;
     // The debug dump of the children the view shows.
     virtual void DumpChildren(int indent, DrawContext& context, StageActor& stage) = 0;
-    // The view's actor is leaving the stage: the view leaves its views.
+    // The view's actor is leaving the stage, or the stage is going: the
+    // view leaves its views.
     virtual void LeaveViews(StageActor& stage);
 
     // The area of the stage's content the view shows.

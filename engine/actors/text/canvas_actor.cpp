@@ -53,7 +53,8 @@ void CanvasActor::ReadParameter(DataReader& reader, uint16_t parameter_id) {
             if (reader.HasError()) return;
             if (parameter_id == kVisibleParameter) visible_ = flag;
             if (parameter_id == kTransparentParameter || parameter_id == kTransparentAgainParameter) transparent_ = flag;
-            if (parameter_id == kMouseEnabledParameter) SetMouseFlag(flag != 0);
+            // The hotspot's mouse-enabled byte: set only by a 1.
+            if (parameter_id == kMouseEnabledParameter) SetMouseFlag(flag == 1);
             return;
         }
         case kOpacityParameter: {

@@ -1,5 +1,8 @@
 #include "engine/actors/text/text_layout.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/actors/text/font_actor.h"
 
 namespace vardo {
@@ -174,23 +177,29 @@ int32_t TextLayout::CaretLine(int32_t caret) const {
     return lines_.empty() ? 0 : static_cast<int32_t>(lines_.size()) - 1;
 }
 
+// The text moves by whole lines from where it stands, just far enough for
+// the caret's line to show, measured from that line's own baseline. Lines a
+// bottom or centre alignment puts above the box are no scroll: counted as
+// scrolled, they would move the text again at every key until the caret
+// left the box. Aligned to the top, this is the first line that counting
+// the lines above the box gives.
 uint16_t TextLayout::ScrolledToCaret(int32_t caret) const {
-    if (lines_.empty()) return box_.first_visible_line;
-    int32_t above = 0;
-    int32_t last_visible = 0;
-    for (int32_t i = 0; i < static_cast<int32_t>(lines_.size()); ++i) {
-        const int32_t baseline = Baseline(i);
-        if (baseline < box_.bounds.y + kMargin) above = i + 1;
-        if (IsLineVisible(baseline)) last_visible = i;
-    }
-    const int32_t caret_line = CaretLine(caret);
-    int32_t first = above;
-    if (caret_line < above) {
-        first = caret_line;
-    } else if (caret_line > last_visible) {
-        first = above + caret_line - last_visible;
-    }
-    return static_cast<uint16_t>(first);
+    const int32_t pitch = LinePitch();
+    if (lines_.empty() || pitch <= 0) return box_.first_visible_line;
+    const Rect& bounds = box_.bounds;
+    const int32_t baseline = Baseline(CaretLine(caret));
+    const int64_t top = int64_t{bounds.y} + kMargin;                    // the highest baseline shown
+    const int64_t bottom = int64_t{bounds.y} + bounds.height - kMargin;  // baselines shown lie above it
+    int64_t first = box_.first_visible_line;
+    if (baseline < top) first -= (top - baseline + pitch - 1) / pitch;
+    if (baseline >= bottom) first += (baseline - bottom + pitch) / pitch;
+    if (first == box_.first_visible_line) return box_.first_visible_line;
+    const int64_t clamped = std::clamp<int64_t>(first, 0, UINT16_MAX);
+    // A box lower than a line's pitch may show no line at any scroll: the
+    // text stays rather than jump back and forth.
+    const int64_t moved = int64_t{baseline} + (int64_t{box_.first_visible_line} - clamped) * pitch;
+    if (clamped == first && !(moved >= top && moved < bottom)) return box_.first_visible_line;
+    return static_cast<uint16_t>(clamped);
 }
 
 bool TextLayout::MoveCaretLine(int32_t direction, int32_t& caret) const {

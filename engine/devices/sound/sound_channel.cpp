@@ -51,9 +51,10 @@ SoundChannel::State SoundChannel::NextState(State state, Event event, bool all_r
 void SoundChannel::Fire(Event event) { state_ = NextState(state_, event, received_ == expected_); }
 
 SoundChannel::~SoundChannel() {
-    if (WavePlayer* player = WavePlayer::Instance(); player != nullptr && player->IsRegistered(this)) {
-        player->UnregisterChannel(this);
-    }
+    WavePlayer* player = WavePlayer::Instance();
+    if (player == nullptr) return;
+    player->ForgetStopped(this);
+    if (player->IsRegistered(this)) player->UnregisterChannel(this);
 }
 
 int SoundChannel::Open(uint32_t& channel_id, uint32_t rate, uint16_t channels, uint16_t bits,
@@ -74,10 +75,12 @@ int SoundChannel::Open(uint32_t& channel_id, uint32_t rate, uint16_t channels, u
 
 int SoundChannel::Close() {
     WavePlayer* player = WavePlayer::Instance();
+    if (player != nullptr) player->ForgetStopped(this);
     const int result = player != nullptr && player->IsRegistered(this) ? player->UnregisterChannel(this) : 0;
     DropAll();
     expected_ = 0;
     offset_ = 0;
+    last_output_buffer_ = 0;
     received_ = released_ = played_count_ = allocated_ = dropped_ = 0;
     listener_ = nullptr;
     channel_id_ = 0;
@@ -109,12 +112,9 @@ int SoundChannel::Play() {
 int SoundChannel::Stop() {
     WavePlayer* player = WavePlayer::Instance();
     const bool registered = player != nullptr && player->IsRegistered(this);
-    const bool device_was_open = registered && player->IsDeviceOpen();
+    // Kept before it leaves: the close its leaving may bring counts too.
+    if (registered) player->KeepStopped(this);
     const int result = registered ? player->UnregisterChannel(this) : 0;
-    // The last channel to leave closes the device, which drops the output
-    // queued on it unheard: what was mixed into it is played again after a
-    // resume, from the start of the oldest buffer not yet heard.
-    if (device_was_open && !player->IsDeviceOpen()) Unmix();
     if (result == 0) NotifyPaused();
     Fire(kStoppedEvent);
     return result;
@@ -125,6 +125,7 @@ int SoundChannel::Resume() {
     const int registered = player != nullptr ? player->RegisterChannel(rate_, channels_, bits_, this) : 1;
     // Not heard again without the player: the channel stays stopped.
     if (registered != 0) return registered;
+    player->ForgetStopped(this);
     if (!pending_.empty()) {
         state_ = kPlaying;
         const int result = FillQueue();
@@ -142,15 +143,16 @@ int SoundChannel::Resume() {
     return registered;
 }
 
-void SoundChannel::Unmix() {
-    while (!played_.empty()) {
+void SoundChannel::OutputDropped(uint32_t heard_through) {
+    while (!played_.empty() && played_.back().finishing_output_buffer > heard_through) {
         Node node = played_.back();
         played_.pop_back();
         node.finishing_output_buffer = 0;
         node.trailing_ms = 0;
         pending_.push_front(node);
     }
-    offset_ = 0;
+    if (last_output_buffer_ > heard_through) offset_ = 0;
+    last_output_buffer_ = std::min(last_output_buffer_, heard_through);
 }
 
 uint32_t SoundChannel::LimitLength(uint32_t length, uint16_t output_bits) const {
@@ -177,6 +179,7 @@ uint32_t SoundChannel::Mix8(uint8_t* output, uint32_t length, uint32_t output_bu
 // one byte (one sample) for 8-bit output.
 uint32_t SoundChannel::Mix(uint8_t* output, uint32_t length, uint16_t output_bits, uint32_t output_buffer_id) {
     if (!IsMixable()) return length;
+    if (!pending_.empty()) last_output_buffer_ = std::max(last_output_buffer_, output_buffer_id);
     const uint32_t unit_bytes = output_bits == 16 ? 4 : 1;
     const uint32_t unit_samples = output_bits == 16 ? 2 : 1;
     const uint32_t source_unit_bytes = unit_samples * (bits_ / 8);

@@ -78,8 +78,9 @@ public:
     // (the second, or the only one) starts the output. 0 or the fill result.
     int QueueBuffer(const uint8_t* data, uint32_t length);
     int Play();
-    // Leaves the player, keeping the buffers; when that closes the device,
-    // what was mixed into the dropped output is to be mixed again.
+    // Leaves the player, keeping the buffers. Whenever the device closes
+    // before the resume (this stop's leaving, or another channel's), what
+    // was mixed into the output it dropped is mixed again after the resume.
     int Stop();
     // Joins the player again and carries on where Stop left.
     int Resume();
@@ -105,6 +106,11 @@ public:
     // Whether one of its buffers was finished in that output buffer and
     // waits for it to come back.
     bool EndedIn(uint32_t output_buffer_id) const;
+    // While stopped: the device dropped every output buffer after
+    // `heard_through` unheard. The buffers mixed into those go back to the
+    // front of the queue, to be mixed again from their start; those heard
+    // stay to be handed back.
+    void OutputDropped(uint32_t heard_through);
 
     State GetState() const { return state_; }
     bool IsMixable() const { return state_ == kPrimed || state_ == kPlaying; }
@@ -136,15 +142,14 @@ private:
     void Fire(Event event);
     uint32_t Mix(uint8_t* output, uint32_t length, uint16_t output_bits, uint32_t output_buffer_id);
     void Report(const Node& node, uint32_t end_time_ms);
-    // Every buffer mixed but not yet heard goes back to the front of the
-    // queue, to be mixed from its start.
-    void Unmix();
 
     State state_ = kClosed;
     uint16_t expected_ = 0;
     std::deque<Node> pending_;
     std::deque<Node> played_;
     uint32_t offset_ = 0;
+    // The newest output buffer the channel was mixed into.
+    uint32_t last_output_buffer_ = 0;
     uint16_t received_ = 0;
     uint16_t released_ = 0;
     uint16_t played_count_ = 0;

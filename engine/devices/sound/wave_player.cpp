@@ -219,6 +219,7 @@ void WavePlayer::MeasureLatency() {
 void WavePlayer::Shutdown() {
     if (device_ != nullptr) CloseDevice();
     channels_.clear();
+    stopped_.clear();
     joiners_.clear();
     scratch_.clear();
     outstanding_.clear();
@@ -268,6 +269,12 @@ int WavePlayer::UnregisterChannel(SoundChannel* channel) {
 
 bool WavePlayer::IsRegistered(const SoundChannel* channel) const { return Contains(channels_, channel); }
 
+void WavePlayer::KeepStopped(SoundChannel* channel) {
+    if (channel != nullptr && !Contains(stopped_, channel)) stopped_.push_back(channel);
+}
+
+void WavePlayer::ForgetStopped(SoundChannel* channel) { Remove(stopped_, channel); }
+
 void WavePlayer::CloseIfUnused() {
     if (state_ == kPaused) {
         state_ = saved_state_;
@@ -286,15 +293,23 @@ int WavePlayer::CloseDevice() {
         ~Reset() { flag = false; }
     } reset_closing{closing_};
 
+    // The notices waiting before the reset are of buffers heard to their
+    // end; those the reset posts were dropped unheard.
+    size_t heard_waiting = done_ != nullptr ? done_->Count() : 0;
     if (const int result = device_->Reset(); result != 0) {
         RaiseError(result);
     } else {
         TellChannelsOutputStopped();
     }
     const int32_t closing = kClosing;
-    while (DispatchNotice(&closing)) {
+    for (;;) {
+        dropping_ = heard_waiting == 0;
+        if (!DispatchNotice(&closing)) break;
+        if (heard_waiting > 0) --heard_waiting;
     }
+    dropping_ = false;
     ForEachChannel([](SoundChannel& channel) { channel.DropAll(); });
+    for (SoundChannel* channel : stopped_) channel->OutputDropped(heard_through_);
     if (device_ == nullptr) return 0;
     if (const int result = device_->Close(); result != 0) {
         RaiseError(result);
@@ -560,6 +575,7 @@ void WavePlayer::ReleaseBuffer(OutputBuffer& buffer, uint32_t stamp_ms, bool tel
     }
     if (queued_ > 0) --queued_;
     const uint32_t buffer_id = buffer.buffer_id;
+    if (!dropping_) heard_through_ = std::max(heard_through_, buffer_id);
     const platform::WaveHeader* header = &buffer.header;
     if (tell_channels) {
         ForEachChannel([stamp_ms, buffer_id](SoundChannel& channel) { channel.OnBufferDone(stamp_ms, buffer_id); });

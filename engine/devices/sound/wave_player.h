@@ -89,6 +89,12 @@ public:
     // The last channel to leave closes the device. Answers 0.
     int UnregisterChannel(SoundChannel* channel);
     bool IsRegistered(const SoundChannel* channel) const;
+    // A channel stopped with its output still on the device: a close that
+    // drops that output tells it which output buffers had been heard, so it
+    // mixes again what it lost (whichever channel's leaving closed the
+    // device). It is forgotten when it resumes, closes or goes.
+    void KeepStopped(SoundChannel* channel);
+    void ForgetStopped(SoundChannel* channel);
 
     // 0, or 1 when the state does not allow playing.
     int Play();
@@ -220,6 +226,11 @@ private:
     // held off.
     bool dispatching_old_notices_ = false;
     bool closing_ = false;
+    // Set while a close hands back the buffers its reset dropped unheard.
+    bool dropping_ = false;
+    // The newest output buffer the device played to its end.
+    uint32_t heard_through_ = 0;
+    std::vector<SoundChannel*> stopped_;
     std::vector<std::unique_ptr<OutputBuffer>> outstanding_;
 };
 

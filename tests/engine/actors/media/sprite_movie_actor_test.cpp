@@ -184,6 +184,16 @@ TEST_F(SpriteMovieTest, SegmentsStepAndWrap) {
     }
 }
 
+TEST_F(SpriteMovieTest, TheMouseEnabledByteCountsOnlyWhenItIs1) {
+    for (const uint8_t byte : {0, 1, 2, 255}) {
+        SCOPED_TRACE(int(byte));
+        SpriteMovieActor& sprite =
+            Sprite([byte](FieldWriter& out) { out.Int16(SpriteMovieActor::kMouseParameter).Byte(byte); });
+        EXPECT_EQ(sprite.IsMouseEnabled(), byte == 1);
+        Destroy(sprite);
+    }
+}
+
 TEST_F(SpriteMovieTest, WithoutCelsTheSegmentsRunFromCelZeroToCelZero) {
     SpriteMovieActor& sprite = Sprite({}, false);
     for (const SpriteMovieActor::Segment& segment : sprite.Segments()) {

@@ -238,6 +238,51 @@ TEST_F(CameraTest, ACameraThatLeavesItsStageLeavesItsViews) {
     }
 }
 
+// Attaching and detaching change where the stage's children show: both
+// places are redrawn, the view and the children's own places.
+TEST_F(CameraTest, AttachingOrDetachingRedrawsTheChildrenWhereTheyShowedAndWhereTheyShow) {
+    AddPainted(Rect(0, 0, 64, 32), 7, 10);  // a backdrop behind the world
+    StageActor* world = AddStage(Rect(0, 0, 64, 32));
+    AddPainted(Rect(20, 0, 4, 4), 3, 0, world);
+    CameraActor* camera = Make<CameraActor>(CameraActor::kClassId);
+    Place(*camera, Rect(8, 0, 16, 32), 0, world);
+    Call(*camera, CameraActor::kJumpMethod, {Number(18), Number(0)});
+    refresher.RedrawAll();
+    ASSERT_EQ(display.PixelAt(20, 0), 3) << "at its own place";
+
+    Call(*camera, CameraActor::kAttachMethod);
+    IdlePass();
+    EXPECT_EQ(display.PixelAt(10, 0), 3) << "through the camera";
+    EXPECT_EQ(display.PixelAt(20, 0), 7) << "its own place redrawn without it";
+
+    Call(*camera, CameraActor::kDetachMethod);
+    IdlePass();
+    EXPECT_EQ(display.PixelAt(20, 0), 3) << "at its own place again";
+    EXPECT_EQ(display.PixelAt(10, 0), 7) << "what the camera showed redrawn";
+}
+
+// A stage that goes before its camera leaves it detached, not attached to
+// nothing: adopted by another stage, it is no view there until attached.
+TEST_F(CameraTest, ACameraWhoseStageGoesIsDetached) {
+    StageActor* world = AddStage(Rect(0, 0, 64, 32));
+    CameraActor* camera = Make<CameraActor>(CameraActor::kClassId);
+    Place(*camera, Rect(8, 0, 16, 32), 0, world);
+    Call(*camera, CameraActor::kAttachMethod);
+    Call(*camera, CameraActor::kMoveAtVelocityMethod, {Number(1), Number(0), Seconds(0.01)});
+    Destroy(*world);
+    RunFor(50);
+    EXPECT_FALSE(camera->IsAttached());
+    EXPECT_EQ(Call(*camera, CameraActor::kIsAttachedMethod).GetFloat(), 0);
+    StageActor* other = AddStage(Rect(0, 0, 64, 32));
+    Call(*other, 210, {ScriptValue::OfActorId(camera->Id())});
+    EXPECT_TRUE(other->Views().empty());
+    Call(*camera, CameraActor::kAttachMethod);
+    EXPECT_EQ(other->Views().size(), 1u);
+    EXPECT_TRUE(camera->IsAttached());
+    Destroy(*camera);
+    EXPECT_TRUE(other->Views().empty());
+}
+
 // A picture camera over a small world on the root stage, all on a backdrop
 // of colour 7 behind the world: the world (64 × 32, not wrapping) holds an
 // empty column at x 20, a column of colour 3 at x 21 .. 24 and colour 5

@@ -153,6 +153,20 @@ TEST_F(CanvasActorTest, FloodFillsFillTheFourConnectedArea) {
     EXPECT_EQ(Root().Dirty().Bounds(), Rect(20, 20, 5, 5));
 }
 
+TEST_F(CanvasActorTest, TheVisibleAndMouseEnabledBytesCountOnlyWhenTheyAre1) {
+    for (const uint8_t byte : {0, 1, 2, 255}) {
+        SCOPED_TRACE(int(byte));
+        CanvasActor* canvas = Make<CanvasActor>(CanvasActor::kTypeId);
+        FieldWriter list(kOrder);
+        list.Int16(CanvasActor::kVisibleParameter).Byte(byte);
+        list.Int16(CanvasActor::kMouseEnabledParameter).Byte(byte);
+        test_support::ReadParameterList(*canvas, list);
+        Place(*canvas, Rect(0, 0, 4, 4), 0, nullptr);
+        EXPECT_EQ(canvas->IsVisible(), byte == 1);
+        EXPECT_EQ(canvas->IsMouseEnabled(), byte == 1);
+    }
+}
+
 TEST_F(CanvasActorTest, Method371WithFewerThanThreeArgumentsAsksWhetherTheMouseIsEnabled) {
     CanvasActor* canvas = AddCanvas(Rect(0, 0, 4, 4), true);
     for (size_t count = 0; count < 3; ++count) {

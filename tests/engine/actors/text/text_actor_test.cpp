@@ -242,6 +242,39 @@ TEST_F(TextActorTest, AMultiLineBoxScrollsToKeepTheCaretInView) {
     }
 }
 
+// A box aligned to the bottom or the centre already has lines above it
+// that no scroll put there: typing on keeps the caret's line in the box
+// instead of scrolling further at every key.
+TEST_F(TextActorTest, TypingKeepsTheCaretsLineInViewInEveryVerticalAlignment) {
+    struct Case {
+        uint16_t vertical;
+        std::vector<int> first_lines;  // after the new text and each key
+    };
+    const Case cases[] = {
+        {text_alignment::kTop, {4, 4, 4, 4}},
+        {text_alignment::kBottom, {1, 1, 1, 1}},
+        {text_alignment::kCentre, {3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertical);
+        FieldWriter params(kOrder);
+        params.Int16(TextActor::kMaxLengthParameter).Int16(40);
+        params.Int16(TextActor::kVerticalParameter).Int16(static_cast<int16_t>(c.vertical));
+        TextActor* text = AddText(kBox, "", params);
+        Call(*text, 291, {ScriptValue::OfString("a\nb\nc\nd\ne\nf\ng\nh\ni\nj")});
+        std::vector<int> first_lines;
+        for (int key = 0; key < 4; ++key) {
+            if (key > 0) Key(*text, 'k');
+            first_lines.push_back(text->FirstVisibleLine());
+            const TextLayout layout(text->Text().View(), font, {},
+                                    TextLayout::Box{kBox, text_alignment::kLeft, c.vertical, text->FirstVisibleLine()});
+            EXPECT_TRUE(layout.IsLineVisible(layout.Baseline(layout.CaretLine(text->Caret())))) << "after key " << key;
+        }
+        EXPECT_EQ(first_lines, c.first_lines);
+        text->Parent()->RemoveChild(text);
+    }
+}
+
 TEST_F(TextActorTest, TheKeyTestTakesOnlyMappedKeysUnlessTheMapIsEmpty) {
     TextActor* text = AddText(kBox, "");
     HitResults results;

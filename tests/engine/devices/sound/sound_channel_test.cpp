@@ -240,6 +240,62 @@ TEST_F(SoundChannelOnPlayerTest, AStopThatClosesTheDeviceMixesWhatItDroppedAgain
     }
 }
 
+// What the device played before a close is not played again, and what it
+// dropped is played after the resume even when another channel's leaving
+// closed the device while this one was stopped.
+TEST_F(SoundChannelOnPlayerTest, AStoppedChannelMixesAgainOnlyWhatTheDeviceDropped) {
+    struct Case {
+        const char* what;
+        bool other_closes;  // otherwise a notice of a buffer heard waits at the stop
+    };
+    const Case cases[] = {{"a notice of a heard buffer waits at the stop", false},
+                          {"another channel closes the device while this one is stopped", true}};
+    // Four blocks of about a tenth of a second: the first output buffer
+    // holds blocks 0 and 1 and the start of block 2.
+    constexpr size_t kBlockSamples = 2204;
+    const std::vector<uint8_t> block = Constant16(5, kBlockSamples);
+    const std::vector<uint8_t> other_block = Constant16(1000, 22050 * 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitPlayer();
+        machine.played.clear();
+        Voice other;
+        if (c.other_closes) {
+            ASSERT_EQ(other.Start(16, 1), 0);
+            other.Queue(other_block);
+        }
+        Voice voice;
+        ASSERT_EQ(voice.Start(16, 4), 0);
+        for (int i = 0; i < 4; ++i) voice.Queue(block);
+        if (c.other_closes) {
+            PlayFor(300);  // the voice is mixed into the queue behind the other's first buffer
+            ASSERT_EQ(voice.channel.PlayedListCount(), 4u);
+            ASSERT_EQ(voice.channel.Stop(), 0);
+            other.channel.Close();
+        } else {
+            // The first output buffer is played; its notice is not handled yet.
+            clock.AdvanceMicroseconds(240'000);
+            machine.Advance();
+            ASSERT_EQ(voice.channel.Stop(), 0);
+        }
+        ASSERT_FALSE(player->IsDeviceOpen());
+        PlayFor(500);
+        ASSERT_EQ(voice.channel.Resume(), 0);
+        PlayFor(1000);
+        ASSERT_EQ(voice.listener.played.size(), 4u) << "each block handed back once";
+        size_t heard = 0;
+        for (size_t i = 0; i + 1 < machine.played.size(); i += 2) {
+            const int16_t sample = Sample16(machine.played, i / 2);
+            heard += sample == 5 || sample == 1005;
+        }
+        EXPECT_GE(heard, 4 * kBlockSamples) << "nothing lost";
+        EXPECT_LE(heard, 5 * kBlockSamples) << "at most the heard part of one block again";
+        voice.channel.Close();
+        other.channel.Close();
+        player.reset();
+    }
+}
+
 TEST_F(SoundChannelOnPlayerTest, CloseTwiceIsHarmless) {
     InitPlayer();
     Voice voice;
