@@ -54,7 +54,9 @@ TEST_F(ImageRecordTest, CodesThatDoNotFitTheRawRowsAreStoredRawAndOthersRunLengt
     // Runs of 8: 10 bytes of codes against 16 of rows.
     const PixelGrid bars(8, 2, 5);
     const auto coded = BitmapOf(bars, 8);
-    WriteRecords({checkerboard.get(), coded.get()});
+    // No pixels: the end code alone does not fit in no bytes of rows.
+    const auto empty = BitmapOf(PixelGrid(0, 5), 0);
+    WriteRecords({checkerboard.get(), coded.get(), empty.get()});
 
     Bytes expected = PictureFileBuilder()
                          .Record(PictureWords::Plain(4, 4, 4, 0))
@@ -63,6 +65,8 @@ TEST_F(ImageRecordTest, CodesThatDoNotFitTheRawRowsAreStoredRawAndOthersRunLengt
     const Bytes runs = RunLengthWriter().Run(8, 5).EndOfRow().Run(8, 5).EndOfRow().End().Bytes();
     const Bytes second = RunLengthImageRecord(PictureWords::Plain(8, 2, 8, 1), runs);
     expected.insert(expected.end(), second.begin(), second.end());
+    const Bytes third = PictureFileBuilder().Record(PictureWords::Plain(0, 5, 0, 0)).Build();
+    expected.insert(expected.end(), third.begin(), third.end());
     EXPECT_EQ(OnDisk(), expected);
 }
 

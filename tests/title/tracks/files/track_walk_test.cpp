@@ -125,6 +125,24 @@ TEST(TrackWalkTest, WhereTheWalkStopsAndThePathItWrites) {
     }
 }
 
+TEST(TrackWalkTest, AWalkThatWouldRunPastThePathStopsAtItsLastEntry) {
+    // A grid no editor makes: a crossing in the start cell and a plain curve
+    // in the finish cell, so the road comes back up through the crossing and
+    // round again, without end.
+    const EditorGrid grid = Grid({{8, K::kCrossing, 0},
+                                  {15, K::kCurve, 2},
+                                  kLoopCurveIn,
+                                  kLoopStraight,
+                                  kLoopCurveOut});
+    const std::vector<int> round = {6, 4, 4, 1, 4, 4};  // cells 8, 1, 9, 16, 23 and 15
+    std::vector<int> steps;
+    while (steps.size() < kTrackPathLength) steps.push_back(round[steps.size() % round.size()]);
+    const TrackWalk walk = WalkTrack(grid);
+    EXPECT_FALSE(walk.closed);
+    EXPECT_EQ(walk.stop_cell, 9) << "the cell of the 159th step";
+    EXPECT_EQ(UsedSteps(walk.path), steps);
+}
+
 TEST(TrackWalkTest, ConnectionCodes) {
     const EditorGrid grid = Grid({{9, K::kCrossing, 2},
                                   {10, K::kSCurve, 3},
