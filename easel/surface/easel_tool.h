@@ -26,6 +26,7 @@ enum class ToolCode : int32_t {
     kEllipse = 6,
     kEquilateralTriangle = 7,
     kTriangle = 8,
+    kSelection = 14,
 };
 
 // What a tool works on: the document, the canvas actor's bitmap that shows

@@ -30,5 +30,7 @@ private:
 
 // Every byte of the image's data, padding included.
 void FillImage(Bitmap& image, uint8_t colour);
+// The rectangle's pixels that lie in the image.
+void FillImageRect(Bitmap& image, Rect rect, uint8_t colour);
 
 }  // namespace vardo
