@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/paths.h"
 #include "setup/base/launcher_strings.h"
 #include "setup/base/registry.h"
@@ -81,6 +83,7 @@ std::string TitleKeyPath(const LauncherTexts& texts) {
 
 bool StartRegisteredProgram(const LauncherTexts& texts, std::string_view value_name, ProgramStarter& starter,
                             const std::string& own_program) {
+    if (std::getenv(kHandedOverVariable) != nullptr) return false;
     const std::optional<std::string> value = ReadMachineValue(TitleKeyPath(texts), value_name);
     // A word cut short at a NUL would name another file than the one checked.
     if (!value || value->find('\0') != std::string::npos) return false;
@@ -89,7 +92,12 @@ bool StartRegisteredProgram(const LauncherTexts& texts, std::string_view value_n
     const std::optional<std::string> program = ExecutableProgramFile(words.front());
     if (!program || MayBeOwnProgram(*program, own_program)) return false;
     words.front() = *program;
-    return starter.Start(words).has_value();
+    // The child inherits the mark with the environment; this launcher ends
+    // after a hand-over, and takes the mark back when the start failed.
+    ::setenv(kHandedOverVariable, "1", 1);
+    const bool started = starter.Start(words).has_value();
+    if (!started) ::unsetenv(kHandedOverVariable);
+    return started;
 }
 
 }  // namespace vardo::setup

@@ -7,7 +7,10 @@
 // regular file by an absolute path; the words become the program's argument
 // vector, with no shell in between. A value naming the launcher's own file,
 // by whatever spelling or link and with whatever arguments, starts nothing,
-// so the launcher cannot start itself in a loop.
+// so the launcher cannot start itself in a loop. A value may still reach the
+// launcher through another program (a wrapper such as env, or a script), so
+// what a value starts finds kHandedOverVariable in its environment, and a
+// launcher started so starts no registered program in its turn.
 
 #include <optional>
 #include <string>
@@ -18,6 +21,8 @@
 #include "setup/base/program_start.h"
 
 namespace vardo::setup {
+
+inline constexpr const char* kHandedOverVariable = "VARDO_SETUP_HANDED_OVER";
 
 // The words of a command line: split at blanks (spaces and tabs), where a
 // pair of double quotes groups a word holding blanks ("C:\My Programs\x" or
@@ -42,7 +47,8 @@ std::string TitleKeyPath(const LauncherTexts& texts);
 // `own_program` is the launcher's own file. Answers whether a program was
 // started; nothing is started when the value is missing or empty, names the
 // launcher (or the launcher's own file is unknown), or names no executable
-// file, and when the start fails.
+// file, when this launcher was itself started from a registered value, and
+// when the start fails.
 bool StartRegisteredProgram(const LauncherTexts& texts, std::string_view value_name, ProgramStarter& starter,
                             const std::string& own_program);
 

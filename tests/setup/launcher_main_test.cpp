@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/message_boxes.h"
+#include "setup/base/registered_program.h"
 #include "tests/support/recording_starter.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/recording_message_boxes.h"
@@ -70,7 +72,12 @@ protected:
         return file.string();
     }
 
-    int Run(const std::vector<std::string>& arguments) { return LauncherMain(arguments, host_); }
+    // Each run is a launcher the user starts, without the hand-over's mark.
+    int Run(const std::vector<std::string>& arguments) {
+        ::unsetenv(kHandedOverVariable);
+        return LauncherMain(arguments, host_);
+    }
+    ~LauncherMainTest() override { ::unsetenv(kHandedOverVariable); }
 
     test_support::TempRoot root_;
     test_support::RecordingMessageBoxes boxes_;

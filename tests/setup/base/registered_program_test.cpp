@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,7 +62,12 @@ protected:
         WriteRegistry("[HKEY_LOCAL_MACHINE\\Software\\Pellam\\Vardo Speedline]\nAutorun Program=" + value + "\n");
     }
 
-    bool Start() { return StartRegisteredProgram(texts_, "Autorun Program", starter_, launcher_); }
+    // A launcher as the user starts it: without the hand-over's mark.
+    bool Start() {
+        ::unsetenv(kHandedOverVariable);
+        return StartRegisteredProgram(texts_, "Autorun Program", starter_, launcher_);
+    }
+    ~StartRegisteredProgramTest() override { ::unsetenv(kHandedOverVariable); }
 
     test_support::TempRoot root_;
     LauncherTexts texts_;
@@ -103,6 +109,22 @@ TEST_F(StartRegisteredProgramTest, TheLauncherItselfIsNeverStarted) {
         EXPECT_FALSE(Start());
     }
     EXPECT_TRUE(starter_.started.empty());
+}
+
+// A value can reach the launcher through another program (env, a script),
+// which the launcher cannot see through: what a value starts carries the
+// mark, and a launcher with the mark hands over to nothing.
+TEST_F(StartRegisteredProgramTest, ALauncherStartedFromAValueStartsNoRegisteredProgramItself) {
+    RegisterAutorun(Program("bin/wrapper") + " " + launcher_);
+    ASSERT_TRUE(Start());
+    EXPECT_STREQ(std::getenv(kHandedOverVariable), "1") << "the child inherits the mark";
+    ASSERT_EQ(starter_.started.size(), 1u);
+    EXPECT_FALSE(StartRegisteredProgram(texts_, "Autorun Program", starter_, launcher_));
+    EXPECT_EQ(starter_.started.size(), 1u);
+
+    starter_.answer = std::nullopt;
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(std::getenv(kHandedOverVariable), nullptr) << "a failed start takes the mark back";
 }
 
 // Without /proc the launcher cannot tell its own file; any value might then
