@@ -66,6 +66,11 @@ bool Draws(AssetKind kind) {
     return kind == kPicture || kind == kSprite || kind == kMovie || kind == kText || kind == kCanvas;
 }
 
+// Only these are drawn with the probe in them.
+bool CarriesProbe(const AssetRow& row) {
+    return IsFullStage(row) && (row.kind == AssetKind::kPicture || row.kind == AssetKind::kMovie);
+}
+
 // A framed rectangle in the name's colour, lettered in the middle.
 PixelGrid FramedRectangle(int32_t width, int32_t height, std::string_view name, std::string_view lettering) {
     PixelGrid grid(std::max(1, width), std::max(1, height), PlaceholderColourEntry(name));
@@ -164,14 +169,38 @@ public:
     }
 
 private:
-    // Rows that draw over the probe: only the pictures that carry it may.
+    // Rows that draw over the probe: only the pictures that carry it may. A
+    // row in a stage shows wherever its stage lies on the root stage, its
+    // view moving over what the stage holds, so it is the stage's place
+    // that counts.
     void CheckProbeIsClear() const {
         for (const AssetRow& row : spec_.rows) {
-            if (!Draws(row.kind) || !row.stage.empty() || IsFullStage(row)) continue;
-            if (row.rect.Intersects(kProbeRect)) {
+            if (!Draws(row.kind) || CarriesProbe(row)) continue;
+            if (PlaceOnStage(row).Intersects(kProbeRect)) {
                 throw std::logic_error("placeholder " + row.name + " of " + spec_.name + " covers the screen's probe");
             }
         }
+    }
+
+    // The row's rectangle, or for a row in a stage that stage's own place.
+    Rect PlaceOnStage(const AssetRow& row) const {
+        const AssetRow* at = &row;
+        for (size_t depth = 0; !at->stage.empty(); ++depth) {
+            const AssetRow* stage = StageRow(at->stage);
+            if (stage == nullptr || depth > spec_.rows.size()) {
+                throw std::logic_error("placeholder " + row.name + " of " + spec_.name +
+                                       " lies in no stage placed on the root stage");
+            }
+            at = stage;
+        }
+        return at->rect;
+    }
+
+    const AssetRow* StageRow(const std::string& name) const {
+        for (const AssetRow& row : spec_.rows) {
+            if (row.kind == AssetKind::kStage && row.name == name) return &row;
+        }
+        return nullptr;
     }
 
     int16_t IdOfStage(const std::string& name) const {

@@ -28,7 +28,8 @@
 //
 // The probe (screen_probe.h): every picture or movie that covers the whole
 // stage carries the screen's probe, and a row that would cover the probe
-// without being such a picture is refused (std::logic_error).
+// without being such a picture is refused (std::logic_error); a row in a
+// stage counts as covering wherever its stage lies.
 //
 // Actors: the screen actor has the context's id; the rows' actors take the
 // ids after it in the order of the table, and the font the id after the
