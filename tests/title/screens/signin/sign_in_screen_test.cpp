@@ -227,8 +227,10 @@ TEST_F(SignInScreenTest, StartsOnTheSlotItsCallerLeftAndGreetsOnlyANewArrival) {
             UserFile("USER" + std::to_string(row.info_slot) + "/INFO", InfoWithPoints(static_cast<int16_t>(10 + row.info_slot)));
         }
         document_.current_player_slot = row.signed_in;
+        document_.tile_states[1].Append(new int32_t(3));
         SignInScreen* screen = EnterSignIn(row.from);
         ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(document_.tile_states[1].Count(), 0) << "the player lists are emptied";
         EXPECT_EQ(screen->SelectedSlot(), row.selected);
         EXPECT_EQ(document_.player_files.PlayerFolder(), PlayerFiles::PlayerSlotFolder(row.selected));
         EXPECT_EQ(document_.current_player_slot, -1) << "the player state is reset";
@@ -240,6 +242,28 @@ TEST_F(SignInScreenTest, StartsOnTheSlotItsCallerLeftAndGreetsOnlyANewArrival) {
         EXPECT_EQ(Has(shown, "tmr_8xp1_Cursor: 206()"), !row.greets) << "the caret blinks at once";
         Leave(kSignIn);
     }
+}
+
+// What the document forgets of a player: the slot, the cars, INFO's
+// counters but the own cars, the catalogues; the track list starts again.
+TEST_F(SignInScreenTest, ResettingThePlayerStateForgetsThePlayer) {
+    SignInScreen* screen = Displayed();
+    ASSERT_NE(screen, nullptr);
+    UserFile("USER5/1.map", "");
+    document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(5));
+    document_.player_files.ScanTracks();
+    ASSERT_EQ(document_.player_files.TrackCount(), 1);
+    document_.current_player_slot = 5;
+    document_.player_car.catalogue_index = 3;
+    document_.second_car.catalogue_index = 4;
+    document_.player_files.Info() = {.own_car_count = 2, .own_track_count = 3, .points = 4, .value = 5};
+    screen->ResetPlayerState();
+    EXPECT_EQ(document_.current_player_slot, -1);
+    EXPECT_EQ(document_.player_car.catalogue_index, -1);
+    EXPECT_EQ(document_.second_car.catalogue_index, -1);
+    EXPECT_EQ(document_.player_files.Info(), (UserInfo{.own_car_count = 2}));
+    EXPECT_EQ(document_.player_files.TrackCount(), 0);
+    EXPECT_EQ(document_.player_files.TrackIndex(), 0);
 }
 
 // The greeting, then the prompt that suits the names, then the caret; a
