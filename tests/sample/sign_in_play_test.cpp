@@ -105,6 +105,7 @@ TEST_F(SignInPlayTest, AFirstPlayerTypesANameAndSignsInOnTheWayToTheHub) {
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->current_player_slot, 0);
     EXPECT_EQ(Document()->current_player_name, "Ana");
+    EXPECT_TRUE(Document()->name_typed) << "the text took the letters";
     EXPECT_EQ(Document()->player_files.PlayerFolder(), "C:\\WINDOWS\\Pellam\\Vardo Speedline\\USER0\\");
 
     const GoldenFrame golden[] = {
