@@ -276,7 +276,9 @@ private:
             case AssetKind::kTimer:
                 WriteCreateActor(out, context, TimerActor::kClassId, id);
                 WriteNameParameter(out, row.name);
-                WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(row.period), bc::Block{});
+                for (int16_t tick = 1; tick <= row.ticks; ++tick) {
+                    WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(row.period * tick), bc::Block{});
+                }
                 break;
             case AssetKind::kText:
                 WriteCreateActor(out, context, TextActor::kTypeId, id);
@@ -322,7 +324,8 @@ private:
         WriteEndOfParameters(out);
     }
 
-    // The font the context's texts share: one glyph a printable character.
+    // The font the context's texts share: one glyph a printable character,
+    // and a bar for the caret.
     void WriteFont(FieldWriter& out) {
         const std::string chunk = ChunkId('G', spec_.name, spec_.rows.size());
         WriteCreateActor(out, spec_.context_id, FontActor::kTypeId, font_id_);
@@ -333,6 +336,9 @@ private:
             chunks_.push_back({chunk, GlyphChunkBody(kTitleOrder, static_cast<uint8_t>(c), 0, glyph.rows_above_baseline,
                                                      7, glyph.grid)});
         }
+        const sample::LetteredGlyph caret = sample::RenderGlyph('|', kGlyphPixelSize, kLetteringEntry);
+        chunks_.push_back({chunk, GlyphChunkBody(kTitleOrder, static_cast<int16_t>(FontActor::kCaretCode), 0,
+                                                 caret.rows_above_baseline, 7, caret.grid)});
     }
 
     PlaceholderScreen::OwnStream MovieStream(const AssetRow& row, size_t i, int16_t stream_id) const {
