@@ -231,16 +231,22 @@ Rect SelectionTool::MouseUp(const ToolContext& context, Point point) {
             selection_ = MovedBy(selection_, point - press_point_);
             press_point_ = point;
             ShowLifted(context);
-            return ShowArea(context, United(source_area_, selection_));
+            CurrentEaselSettings().overlay_extent = United(source_area_, selection_);
+            break;
         case State::kFloatingCopy:
         case State::kFloatingPicture:
             selection_ = MovedBy(selection_, point - press_point_);
             press_point_ = point;
             DrawFloating(context);
-            return ShowArea(context, selection_);
+            CurrentEaselSettings().overlay_extent = selection_;
+            break;
         default:
             return Rect();
     }
+    // The press showed nothing and the drop need not come where the last
+    // move left the marquee: the old marquee, and what was shown under it,
+    // are shown again with the overlay's area and the new marquee.
+    return RenderArea(context, United(CurrentEaselSettings().overlay_extent, GrownByOne(United(old, selection_))));
 }
 
 // ---- Clipboard and placing ----
