@@ -145,8 +145,11 @@ void SelectionTool::DrawFloating(const ToolContext& context) const {
     if (picture_factor_ == 1) {
         DrawKeyed(context.overlay, *floating_picture_, selection_.Origin(), selection_, 0);
     } else {
-        ZoomBlitKeyed(PictureSource::Of(*floating_picture_), PixelTarget::Of(context.overlay),
-                      Bounds(*floating_picture_), selection_.Origin(), picture_factor_, Background(), 0);
+        // Whole 2 x 2 blocks only: the half-size selection drops an odd last
+        // column or row, and nothing may float outside it.
+        const Rect blocks(0, 0, floating_picture_->Width() / 2 * 2, floating_picture_->Height() / 2 * 2);
+        ZoomBlitKeyed(PictureSource::Of(*floating_picture_), PixelTarget::Of(context.overlay), blocks,
+                      selection_.Origin(), picture_factor_, Background(), 0);
     }
 }
 

@@ -369,6 +369,45 @@ TEST_F(SelectionSequenceTest, TheFloatingPictureAtFullAndHalfSizeWithTheirUndo) 
     });
 }
 
+TEST_F(SelectionSequenceTest, AHalfSizePictureOfOddSizeStaysInsideItsSelection) {
+    // 5 x 3: halved, the selection is 2 x 1; the odd last column and row
+    // would make a third column and a second row outside it.
+    PixelGrid odd(5, 3, 70);
+    for (int32_t y = 0; y < 3; ++y) odd.At(4, y) = 71;
+    for (int32_t x = 0; x < 5; ++x) odd.At(x, 2) = 72;
+    selection.SetFloatingPicture(test_support::PictureOf(odd));
+    selection.PlacePicture(Context(), true);
+    const auto drawn_outside = [&] {
+        std::vector<Point> points;
+        for (int32_t y = 0; y < overlay.Height(); ++y) {
+            for (int32_t x = 0; x < overlay.Width(); ++x) {
+                if (PixelAt(overlay, x, y) != 0 && !selection.Selection().Contains(Point(x, y))) {
+                    points.push_back(Point(x, y));
+                }
+            }
+        }
+        return points;
+    };
+    Scale(-2);
+    ASSERT_EQ(selection.Selection(), Rect(0, 0, 2, 1));
+    EXPECT_EQ(drawn_outside(), std::vector<Point>()) << "halved";
+    Scale(2);
+    Undo();
+    EXPECT_EQ(selection.Selection(), Rect(0, 0, 2, 1));
+    EXPECT_EQ(drawn_outside(), std::vector<Point>()) << "halved again by undo";
+
+    // Dragged and dropped, then committed: what was shown is what is kept.
+    Down(Point(1, 0));
+    Move(Point(21, 20));
+    Up(Point(21, 20));
+    EXPECT_EQ(drawn_outside(), std::vector<Point>()) << "dropped";
+    EXPECT_EQ(test_support::GridOf(target), Expected());
+    selection.Finish(Context(), FinishReason::kLeft);
+    const PixelGrid shown = Expected();
+    document.CommitOverlay();
+    EXPECT_EQ(test_support::GridOf(working), shown);
+}
+
 TEST_F(SelectionSequenceTest, FlipAndMirrorThenUndoGiveTheLiftedSelection) {
     Marquee(Point(10, 10), Point(18, 16));
     Run({
