@@ -260,8 +260,10 @@ Rect SelectionTool::Copy(const ToolContext& context, Bitmap& clipboard, const Bi
     if (whole_source != nullptr) selection_ = Bounds(*whole_source);
     if (selection_.IsEmpty()) return Rect();
     state_ = State::kMarquee;
-    source_area_ = selection_;
+    // Cut to the source first, so that a lift takes the pixels the
+    // selection encloses, from where they are.
     selection_.Intersect(Bounds(source));
+    source_area_ = selection_;
     floating_copy_ = CopyOfArea(source, selection_);
     // Its rows only: a canvas's bitmap may sit in a larger buffer.
     FillImageRect(clipboard, Bounds(clipboard), Background());

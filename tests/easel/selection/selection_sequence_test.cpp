@@ -408,6 +408,23 @@ TEST_F(SelectionSequenceTest, AHalfSizePictureOfOddSizeStaysInsideItsSelection) 
     EXPECT_EQ(test_support::GridOf(working), shown);
 }
 
+TEST_F(SelectionSequenceTest, ACopyOfASelectionOverTheEdgeLiftsWhatItEncloses) {
+    Marquee(Point(10, 10), Point(18, 16));
+    Scale(4);
+    ASSERT_EQ(selection.Selection(), Rect(-2, 1, 32, 24));
+    Copy();
+    // The selection is cut to the image, and so is where its pixels lie.
+    EXPECT_EQ(selection.Selection(), Rect(0, 1, 30, 24));
+    EXPECT_EQ(selection.SourceArea(), Rect(0, 1, 30, 24));
+    const PixelGrid drawing = test_support::GridOf(working);
+    // Lifted and dropped where it was, nothing moves.
+    Down(Point(12, 12));
+    Up(Point(12, 12));
+    selection.Finish(Context(), FinishReason::kLeft);
+    document.CommitOverlay();
+    EXPECT_EQ(test_support::GridOf(working), drawing);
+}
+
 TEST_F(SelectionSequenceTest, FlipAndMirrorThenUndoGiveTheLiftedSelection) {
     Marquee(Point(10, 10), Point(18, 16));
     Run({
