@@ -365,7 +365,8 @@ Rect SelectionTool::Scale(const ToolContext& context, int32_t factor) {
     if ((state_ == State::kEnlarged && factor == -2) || (state_ == State::kShrunk && factor == 2)) {
         context.document.Undo(context.target);
         scale_level_ = 1;
-        return Rect();
+        // The undo showed the whole image again.
+        return Bounds(context.working);
     }
     if (state_ == State::kFloatingPicture || state_ == State::kPictureFullSize ||
         state_ == State::kPictureHalfSize) {

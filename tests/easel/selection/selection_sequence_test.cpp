@@ -153,11 +153,21 @@ TEST_F(SelectionSequenceTest, ScaleByTwoTwiceChangesNothingTheSecondTimeAndTwoBa
          {{Point(7, 8), 40}, {Point(21, 18), 90}, {Point(6, 7), kForeground}}},
         {"a second step the same way", [&] { return Scale(2); }, Rect(), State::kEnlarged, Rect(6, 7, 16, 12),
          Rect(6, 7, 16, 12), {{Point(7, 8), 40}}},
-        {"the step back is an undo", [&] { return Scale(-2); }, Rect(), State::kLifted, Rect(10, 10, 8, 6),
+        // The undo shows the whole image again.
+        {"the step back is an undo", [&] { return Scale(-2); }, Rect(0, 0, 64, 48), State::kLifted, Rect(10, 10, 8, 6),
          Rect(10, 10, 8, 6), {{Point(7, 8), 0}},
          {{Point(7, 8), kBackground}, {Point(6, 7), kBackground}, {Point(11, 11), 3}, {Point(10, 10), kForeground}}},
         {"and the next step is taken again", [&] { return Scale(2); }, Rect(5, 6, 18, 14), State::kEnlarged,
          Rect(6, 7, 16, 12), Rect(6, 7, 16, 12), {{Point(7, 8), 40}}},
+    });
+    selection = SelectionTool();
+    Undo();
+    Marquee(Point(10, 10), Point(18, 16));
+    Run({
+        {"shrunk", [&] { return Scale(-2); }, Rect(9, 9, 10, 8), State::kShrunk, Rect(12, 11, 4, 3),
+         Rect(12, 11, 4, 3)},
+        {"the step back is an undo", [&] { return Scale(2); }, Rect(0, 0, 64, 48), State::kLifted,
+         Rect(10, 10, 8, 6), Rect(10, 10, 8, 6), {{Point(11, 11), 0}}, {{Point(11, 11), 3}}},
     });
 }
 
