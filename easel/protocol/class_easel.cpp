@@ -102,7 +102,7 @@ void HandleClassEasel(const EaselCall& call, int32_t op_code) {
     EaselDocument* open = manager->Document();
     if (open == nullptr) return;
     EaselDocument& document = *open;
-    const auto canvas = {Type::kAid};
+    const auto canvas_only = {Type::kAid};
     const auto canvas_and_number = {Type::kAid, Type::kFloat};
     switch (op) {
         case EaselOp::kTerminate: manager->DeleteDocument(); return;
@@ -115,24 +115,31 @@ void HandleClassEasel(const EaselCall& call, int32_t op_code) {
                 return SendMouseEvent(document, op, bitmap, Point(call.Integer(3), call.Integer(4)));
             });
             return;
-        case EaselOp::kClear: ChangeWholeCanvas(call, document, canvas, [&](Bitmap& b) { document.Clear(b); }); return;
-        case EaselOp::kUpdate:
-            ChangeWholeCanvas(call, document, canvas, [&](Bitmap& b) { document.Refresh(b); });
+        case EaselOp::kClear:
+            ChangeWholeCanvas(call, document, canvas_only, [&](Bitmap& b) { document.Clear(b); });
             return;
-        case EaselOp::kUndo: ChangeWholeCanvas(call, document, canvas, [&](Bitmap& b) { document.Undo(b); }); return;
+        case EaselOp::kUpdate:
+            ChangeWholeCanvas(call, document, canvas_only, [&](Bitmap& b) { document.Refresh(b); });
+            return;
+        case EaselOp::kUndo:
+            ChangeWholeCanvas(call, document, canvas_only, [&](Bitmap& b) { document.Undo(b); });
+            return;
         case EaselOp::kCopy: Copy(call, *manager, document); return;
         case EaselOp::kPaste:
-            ChangeCanvasArea(call, document, canvas, [&](Bitmap& b) { return manager->PasteSelection(document, b); });
+            ChangeCanvasArea(call, document, canvas_only,
+                             [&](Bitmap& b) { return manager->PasteSelection(document, b); });
             return;
         case EaselOp::kScale:
             ChangeCanvasArea(call, document, canvas_and_number,
                              [&](Bitmap& b) { return manager->ScaleSelection(document, b, call.Integer(3)); });
             return;
         case EaselOp::kFlip:
-            ChangeCanvasArea(call, document, canvas, [&](Bitmap& b) { return manager->FlipSelection(document, b); });
+            ChangeCanvasArea(call, document, canvas_only,
+                             [&](Bitmap& b) { return manager->FlipSelection(document, b); });
             return;
         case EaselOp::kMirror:
-            ChangeCanvasArea(call, document, canvas, [&](Bitmap& b) { return manager->MirrorSelection(document, b); });
+            ChangeCanvasArea(call, document, canvas_only,
+                             [&](Bitmap& b) { return manager->MirrorSelection(document, b); });
             return;
         case EaselOp::kSetFace:
             ChangeWholeCanvas(call, document, canvas_and_number,
@@ -159,7 +166,7 @@ void HandleClassEasel(const EaselCall& call, int32_t op_code) {
             ChangeView(call, document, [&](Point p, Bitmap& b) { return document.SetOrigin(p, b); });
             return;
         case EaselOp::kZoomReset:
-            ChangeWholeCanvas(call, document, canvas, [&](Bitmap& b) { document.ZoomReset(b); });
+            ChangeWholeCanvas(call, document, canvas_only, [&](Bitmap& b) { document.ZoomReset(b); });
             return;
         case EaselOp::kGetOrigin: AnswerOrigin(call, document); return;
         case EaselOp::kGetZoom: call.Result().SetFloat(document.Zoom()); return;

@@ -6,7 +6,7 @@
 // back and the easel's manager ended around each test.
 //
 //   BootStage({{"cvs_draw", Rect(0, 0, 64, 48)}, {"cvs_thumb", Rect(80, 0, 32, 24)}});
-//   EaselCall({Number(2), Number(4), Canvas("cvs_draw"), Number(3), Number(4)});
+//   CallEasel({Number(2), Number(4), Canvas("cvs_draw"), Number(3), Number(4)});
 //   const platform::RecordedFrame& frame = Refresh();
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ protected:
     static ScriptValue Text(const char* text) { return ScriptValue::OfString(String(text)); }
     ScriptValue CanvasValue(std::string_view name) const { return ScriptValue::OfActorId(CanvasId(name)); }
     // The call's result, which starts as the given value.
-    static ScriptValue EaselCall(std::vector<ScriptValue> arguments, ScriptValue result = ScriptValue()) {
+    static ScriptValue CallEasel(std::vector<ScriptValue> arguments, ScriptValue result = ScriptValue()) {
         const auto count = static_cast<uint16_t>(arguments.size());
         arguments.emplace_back();
         EaselDispatch(result, count, arguments.data());

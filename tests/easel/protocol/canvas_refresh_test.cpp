@@ -20,9 +20,9 @@ class CanvasRefreshTest : public test_support::EaselTestStage {
 protected:
     CanvasRefreshTest() {
         BootStage({{"cvs_draw", kCanvasRect}}, kStageRect);
-        EaselCall({Number(1), Number(1)});
-        EaselCall({Number(2), Number(1), CanvasValue("cvs_draw"), Number(255), Number(254), Number(0)});
-        EaselCall({Number(3), Number(23), CanvasValue("cvs_draw"), Number(4)});
+        CallEasel({Number(1), Number(1)});
+        CallEasel({Number(2), Number(1), CanvasValue("cvs_draw"), Number(255), Number(254), Number(0)});
+        CallEasel({Number(3), Number(23), CanvasValue("cvs_draw"), Number(4)});
         Root().ClearDirty();
     }
     Rect Dirty() const { return router->Root().Dirty().Bounds(); }
@@ -31,9 +31,9 @@ protected:
 TEST_F(CanvasRefreshTest, TheAnsweredAreaIsMovedToWhereTheCanvasShows) {
     const ScriptValue draw = CanvasValue("cvs_draw");
     // The rectangle from (5, 6) to (12, 10): its area grown by one.
-    EaselCall({Number(2), Number(4), draw, Number(5), Number(6)});
+    CallEasel({Number(2), Number(4), draw, Number(5), Number(6)});
     Root().ClearDirty();
-    EaselCall({Number(2), Number(6), draw, Number(12), Number(10)});
+    CallEasel({Number(2), Number(6), draw, Number(12), Number(10)});
     EXPECT_EQ(Dirty(), Rect(kOnRoot.x + 4, kOnRoot.y + 5, 9, 6));
 }
 
@@ -41,7 +41,7 @@ TEST_F(CanvasRefreshTest, RepaintingTheWholeCanvasDirtiesAllOfIt) {
     const ScriptValue draw = CanvasValue("cvs_draw");
     for (const int32_t op : {9, 10, 20}) {
         Root().ClearDirty();
-        EaselCall({Number(2), Number(op), draw});
+        CallEasel({Number(2), Number(op), draw});
         EXPECT_EQ(Dirty(), Rect(kOnRoot, kCanvasRect.Extent())) << "operation " << op;
     }
     // The same through the call itself, with the stage's coordinates.

@@ -49,18 +49,18 @@ protected:
     void Prepare(Gate gate) {
         DestroyEaselManager();
         CurrentEaselSettings() = EaselSettings{};
-        if (gate != Gate::kNoManager) EaselCall({Number(1), Number(1)});
+        if (gate != Gate::kNoManager) CallEasel({Number(1), Number(1)});
         if (gate == Gate::kDrawing || gate == Gate::kSelection) {
             const ScriptValue draw = CanvasValue("cvs_draw");
-            EaselCall({Number(2), Number(1), draw, Number(255), Number(254), Number(0)});
-            EaselCall({Number(3), Number(23), draw, Number(3)});
-            EaselCall({Number(2), Number(4), draw, Number(8), Number(8)});
-            EaselCall({Number(2), Number(5), draw, Number(14), Number(12)});
+            CallEasel({Number(2), Number(1), draw, Number(255), Number(254), Number(0)});
+            CallEasel({Number(3), Number(23), draw, Number(3)});
+            CallEasel({Number(2), Number(4), draw, Number(8), Number(8)});
+            CallEasel({Number(2), Number(5), draw, Number(14), Number(12)});
             if (gate == Gate::kSelection) {
-                EaselCall({Number(3), Number(23), draw, Number(14)});
-                EaselCall({Number(2), Number(4), draw, Number(2), Number(2)});
-                EaselCall({Number(2), Number(5), draw, Number(20), Number(16)});
-                EaselCall({Number(2), Number(15), draw, CanvasValue("cvs_large"), Number(0)});
+                CallEasel({Number(3), Number(23), draw, Number(14)});
+                CallEasel({Number(2), Number(4), draw, Number(2), Number(2)});
+                CallEasel({Number(2), Number(5), draw, Number(20), Number(16)});
+                CallEasel({Number(2), Number(15), draw, CanvasValue("cvs_large"), Number(0)});
             }
         }
         Root().ClearDirty();
@@ -111,7 +111,7 @@ protected:
     }
 
     ScriptValue Call(std::vector<ScriptValue> arguments) {
-        return EaselCall(std::move(arguments), ScriptValue::OfString(String(kUntouched)));
+        return CallEasel(std::move(arguments), ScriptValue::OfString(String(kUntouched)));
     }
 };
 

@@ -90,7 +90,7 @@ TEST_F(RandomCallsTest, ThousandsOfRandomCallsStayInsideTheBitmapsAndLeakNothing
                 break;
         }
         while (arguments.size() < count) arguments.push_back(AnyArgument(arguments.size()));
-        EaselCall(arguments);
+        CallEasel(arguments);
         if (CurrentEaselManager() != nullptr && CurrentEaselManager()->Document() != nullptr) ++drawings;
         if (call % 50 == 49) Refresh();
     }
