@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CheckLine(entry.display_name);
             CheckLine(entry.file_name);
         }
+        if (index.damaged) return 0;
+        const QuickStartIndex again = ParseQuickStartIndex(QuickStartIndexText(index));
+        if (again.damaged || again.entries != index.entries) std::abort();
     }
     return 0;
 }

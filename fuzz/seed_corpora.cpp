@@ -588,11 +588,11 @@ void EaselIndexes(Corpus corpus) {
     add(0, test_support::UsersIdxText(2, users, hand_made));
     add(0, test_support::UsersIdxText(2, {{std::string(100, 'x'), "usr00000"}}));
     add(0, "3\r\n\rAnn\r\n\r");
-    add(1, test_support::UserIndexFileText(2, drawings));
-    add(1, test_support::UserIndexFileText(2, drawings, hand_made));
+    add(1, test_support::UserIdxText(2, drawings));
+    add(1, test_support::UserIdxText(2, drawings, hand_made));
     add(1, "2\r\n\r1 ,5\r\n\ra\r\n\rb\r\n\r");
-    add(2, test_support::QuickStartIndexText(entries));
-    add(2, test_support::QuickStartIndexText(entries, hand_made));
+    add(2, test_support::QuickStartIdxText(entries));
+    add(2, test_support::QuickStartIdxText(entries, hand_made));
     add(2, "Up\r\n..\\x.esl\r\nAlone");
 }
 

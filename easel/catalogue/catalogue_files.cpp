@@ -120,6 +120,15 @@ QuickStartIndex ParseQuickStartIndex(std::string_view text) {
     return index;
 }
 
+std::string QuickStartIndexText(const QuickStartIndex& index) {
+    std::string text;
+    for (const QuickStartEntry& entry : index.entries) {
+        AppendIndexLine(text, entry.display_name);
+        AppendIndexLine(text, entry.file_name);
+    }
+    return text;
+}
+
 IndexFileText ReadIndexFile(std::string_view path) {
     IndexFileText file;
     FileIO in;

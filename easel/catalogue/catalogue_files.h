@@ -69,6 +69,8 @@ std::string UserListText(const UserList& list);
 UserIndex ParseUserIndex(std::string_view text);
 std::string UserIndexText(const UserIndex& index);
 QuickStartIndex ParseQuickStartIndex(std::string_view text);
+// The title's own files, which the easel never writes; for making them.
+std::string QuickStartIndexText(const QuickStartIndex& index);
 
 // The file at the path, as a damaged index sees it: `damaged` when it is
 // there but does not open, a read fails, or it is longer than

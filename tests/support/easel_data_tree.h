@@ -7,7 +7,7 @@
 // ...); any other spelling a test gives is written as it is.
 //
 //   EaselDataTree(root.Path())
-//       .QuickStart("cards", "cards.idx", QuickStartIndexText({{"Birthday", "bday.esl"}}))
+//       .QuickStart("cards", "cards.idx", QuickStartIdxText({{"Birthday", "bday.esl"}}))
 //       .QuickStart("cards", "bday.esl", drawing.Bytes())
 //       .Stamp("star.pic", RawPictureFile(star, 8));
 

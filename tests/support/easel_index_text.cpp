@@ -28,7 +28,7 @@ std::string UsersIdxText(int32_t next_number, const std::vector<IndexPair>& user
     return out.Closed();
 }
 
-std::string UserIndexFileText(int32_t next_number, const std::vector<IndexedDrawing>& drawings,
+std::string UserIdxText(int32_t next_number, const std::vector<IndexedDrawing>& drawings,
                               const IndexLines& lines) {
     Writer out(lines);
     out.Line(std::to_string(next_number));
@@ -39,7 +39,7 @@ std::string UserIndexFileText(int32_t next_number, const std::vector<IndexedDraw
     return out.Closed();
 }
 
-std::string QuickStartIndexText(const std::vector<IndexPair>& entries, const IndexLines& lines) {
+std::string QuickStartIdxText(const std::vector<IndexPair>& entries, const IndexLines& lines) {
     Writer out(lines);
     for (const auto& [display_name, file_name] : entries) out.Line(display_name).Line(file_name);
     return out.Text();

@@ -37,9 +37,9 @@ struct IndexedDrawing {
 };
 
 std::string UsersIdxText(int32_t next_number, const std::vector<IndexPair>& users, const IndexLines& lines = {});
-std::string UserIndexFileText(int32_t next_number, const std::vector<IndexedDrawing>& drawings,
+std::string UserIdxText(int32_t next_number, const std::vector<IndexedDrawing>& drawings,
                               const IndexLines& lines = {});
 // No number and no closing line.
-std::string QuickStartIndexText(const std::vector<IndexPair>& entries, const IndexLines& lines = {});
+std::string QuickStartIdxText(const std::vector<IndexPair>& entries, const IndexLines& lines = {});
 
 }  // namespace vardo::test_support

@@ -25,11 +25,11 @@ std::string UsersText(const IndexLines& lines = {}) {
     return test_support::UsersIdxText(2, {{"Ann", "usr00000"}, {"Bo Peep", "usr00001"}}, lines);
 }
 std::string DrawingsText(const IndexLines& lines = {}) {
-    return test_support::UserIndexFileText(2, {{1, 5, "My card", "00000000.esl"}, {0, 0, "Sky", "00000001.esl"}},
+    return test_support::UserIdxText(2, {{1, 5, "My card", "00000000.esl"}, {0, 0, "Sky", "00000001.esl"}},
                                            lines);
 }
 std::string EntriesText(const IndexLines& lines = {}) {
-    return test_support::QuickStartIndexText({{"Birthday", "bday.esl"}, {"Get well", "well.esl"}}, lines);
+    return test_support::QuickStartIdxText({{"Birthday", "bday.esl"}, {"Get well", "well.esl"}}, lines);
 }
 
 TEST(CatalogueFilesTest, TheEaselEndsEveryLineWithCrLfCrAndClosesWithThatEndingAlone) {
@@ -39,6 +39,7 @@ TEST(CatalogueFilesTest, TheEaselEndsEveryLineWithCrLfCrAndClosesWithThatEndingA
     EXPECT_EQ(UserListText(UserList{-5, {}}), "-5\r\n\r\r\n\r");
     EXPECT_EQ(UserListText(UserList{2, kUsers}), UsersText());
     EXPECT_EQ(UserIndexText(UserIndex{2, kDrawings}), DrawingsText());
+    EXPECT_EQ(QuickStartIndexText(QuickStartIndex{kEntries}), EntriesText());
 }
 
 TEST(CatalogueFilesTest, IndexesReadWithAnyLineEndsBlankLinesAndLeadingWhiteSpace) {
@@ -96,7 +97,7 @@ TEST(CatalogueFilesTest, ReadingStopsAtTheFirstDamageAndKeepsWhatCameBefore) {
         {"white space before the comma", "2\r\n\r1,5\r\n\ra\r\n\rb\r\n\r1 ,5\r\n\rc\r\n\rd\r\n\r", 1, true},
         {"a class that is no number", "2\r\n\rx,5\r\n\ra\r\n\rb\r\n\r", 0, true},
         {"an art name of 300 bytes",
-         test_support::UserIndexFileText(2, {{1, 5, "a", "b"}, {1, 5, long_line, "c"}, {1, 5, "d", "e"}}), 1, true},
+         test_support::UserIdxText(2, {{1, 5, "a", "b"}, {1, 5, long_line, "c"}, {1, 5, "d", "e"}}), 1, true},
         {"a drawing without its file", "1\r\n\r1,5\r\n\ra\r\n\r", 0, true},
         {"white space after the comma", "1\r\n\r1, 5\r\n\ra\r\n\rb\r\n\r", 1, false},
     };
@@ -108,7 +109,7 @@ TEST(CatalogueFilesTest, ReadingStopsAtTheFirstDamageAndKeepsWhatCameBefore) {
     }
 
     const QuickStartIndex entries =
-        ParseQuickStartIndex(test_support::QuickStartIndexText({{"A", "a.esl"}, {long_line, "b.esl"}, {"C", "c.esl"}}));
+        ParseQuickStartIndex(test_support::QuickStartIdxText({{"A", "a.esl"}, {long_line, "b.esl"}, {"C", "c.esl"}}));
     EXPECT_EQ(entries.entries, (std::vector<QuickStartEntry>{{"A", "a.esl"}}));
     EXPECT_TRUE(entries.damaged);
     EXPECT_TRUE(ParseQuickStartIndex("A\r\n").damaged);

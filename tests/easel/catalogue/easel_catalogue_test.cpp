@@ -143,7 +143,7 @@ TEST_F(EaselCatalogueTest, AUserNameTheListCouldNotGiveBackIsNotAdded) {
 }
 
 TEST_F(EaselCatalogueTest, DeletingAUserDeletesTheFilesOfItsFolderButASubfolderStays) {
-    GivenAnn(test_support::UserIndexFileText(1, {{0, 0, "Sky", "00000000.esl"}}));
+    GivenAnn(test_support::UserIdxText(1, {{0, 0, "Sky", "00000000.esl"}}));
     Write("usr00000/00000000.esl", "drawing");
     Write("usr00000/notes.txt", "x");
     Write("usr00000/kept/inside.txt", "y");
@@ -167,7 +167,7 @@ TEST_F(EaselCatalogueTest, TheListAndAUsersIndexAreReadPastBlankLinesAndLeadingW
     const test_support::IndexLines hand_made{"\n", "  \t", 2};
     Write("users.idx", test_support::UsersIdxText(2, {{"Ann", "usr00000"}, {"Bo", "usr00001"}}, hand_made));
     Write("usr00000/usr00000.idx",
-          test_support::UserIndexFileText(2, {{1, 5, "Card", "00000000.esl"}, {0, 0, "Sky", "00000001.esl"}},
+          test_support::UserIdxText(2, {{1, 5, "Card", "00000000.esl"}, {0, 0, "Sky", "00000001.esl"}},
                                           hand_made));
     const EaselCatalogue catalogue(kRoot);
     EXPECT_EQ(catalogue.ListUsers(), (Names{"Ann", "Bo"}));
@@ -238,8 +238,8 @@ TEST_F(EaselCatalogueTest, DeletingADrawingWritesTheIndexWithoutItThenDeletesIts
 TEST_F(EaselCatalogueTest, QuickStartIndexesAreReadInTheOrderOfTheirNamesBytes) {
     test_support::DrawingFileImage card = test_support::SampleDrawingFile();
     EaselDataTree(Host(""))
-        .QuickStart("cards", "a.idx", test_support::QuickStartIndexText({{"Birthday", "bday.esl"}, {"Same", "a.esl"}}))
-        .QuickStart("cards", "B.IDX", test_support::QuickStartIndexText({{"Thanks", "thanks.esl"}, {"Same", "b.esl"}}))
+        .QuickStart("cards", "a.idx", test_support::QuickStartIdxText({{"Birthday", "bday.esl"}, {"Same", "a.esl"}}))
+        .QuickStart("cards", "B.IDX", test_support::QuickStartIdxText({{"Thanks", "thanks.esl"}, {"Same", "b.esl"}}))
         .QuickStart("cards", "bday.esl", card.Bytes())
         .QuickStart("cards", "notes.txt", "Not an index\r\nx\r\n")
         .Folder("qstart/cards/folder.idx");
@@ -261,7 +261,7 @@ TEST_F(EaselCatalogueTest, QuickStartIndexesAreReadInTheOrderOfTheirNamesBytes) 
 TEST_F(EaselCatalogueTest, AQuickStartIndexNamingAFileOutsideItsFolderOpensNothing) {
     EaselDataTree(Host(""))
         .QuickStart("cards", "a.idx",
-                    test_support::QuickStartIndexText({{"Up", "..\\x.esl"}, {"Root", "\\x.esl"}, {"Drive", "C:x.esl"},
+                    test_support::QuickStartIdxText({{"Up", "..\\x.esl"}, {"Root", "\\x.esl"}, {"Drive", "C:x.esl"},
                                                        {"Deep", "sub\\x.esl"}, {"Fine", "x.esl"}}))
         .QuickStart("", "x.esl", test_support::SampleDrawingFile().Bytes())
         .QuickStart("cards", "x.esl", test_support::SampleDrawingFile().Bytes());
@@ -317,7 +317,7 @@ TEST_F(EaselCatalogueTest, ADamagedListIsNeverWrittenAgain) {
 }
 
 TEST_F(EaselCatalogueTest, ADamagedUserIndexComesThroughASaveAndADeleteUnchanged) {
-    const std::string damaged = test_support::UserIndexFileText(3, {{1, 5, "Card", "00000000.esl"},
+    const std::string damaged = test_support::UserIdxText(3, {{1, 5, "Card", "00000000.esl"},
                                                                     {1, 5, std::string(300, 'x'), "00000001.esl"},
                                                                     {0, 0, "Sky", "00000002.esl"}});
     GivenAnn(damaged);

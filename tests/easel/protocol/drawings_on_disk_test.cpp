@@ -131,8 +131,8 @@ TEST_F(DrawingsOnDiskTest, QuickStartDrawingsAreListedByClassAndOpen) {
     test_support::DrawingFileImage thanks = test_support::SampleDrawingFile();
     thanks.easel_code = 2;
     EaselDataTree(root.Path())
-        .QuickStart("cards", "a.idx", test_support::QuickStartIndexText({{"Birthday", "bday.esl"}}))
-        .QuickStart("cards", "B.IDX", test_support::QuickStartIndexText({{"Thanks", "thanks.esl"}}))
+        .QuickStart("cards", "a.idx", test_support::QuickStartIdxText({{"Birthday", "bday.esl"}}))
+        .QuickStart("cards", "B.IDX", test_support::QuickStartIdxText({{"Thanks", "thanks.esl"}}))
         .QuickStart("cards", "bday.esl", birthday.Bytes())
         .QuickStart("cards", "thanks.esl", thanks.Bytes());
     Start();
@@ -150,9 +150,9 @@ TEST_F(DrawingsOnDiskTest, ADrawingThatDoesNotOpenOpensNothingAndTheRunGoesOn) {
     // A user whose index names a drawing that is gone, and a quick-start
     // index naming a drawing outside its folder.
     root.Write("users.idx", test_support::UsersIdxText(1, {{"Ann", "usr00000"}}));
-    root.Write("usr00000/usr00000.idx", test_support::UserIndexFileText(1, {{1, 5, "Gone", "00000000.esl"}}));
+    root.Write("usr00000/usr00000.idx", test_support::UserIdxText(1, {{1, 5, "Gone", "00000000.esl"}}));
     Write("qstart/x.esl", test_support::SampleDrawingFile().Bytes());
-    root.Write("qstart/cards/a.idx", test_support::QuickStartIndexText({{"Up", "..\\x.esl"}}));
+    root.Write("qstart/cards/a.idx", test_support::QuickStartIdxText({{"Up", "..\\x.esl"}}));
     Write("card.esl", test_support::SampleDrawingFile().Bytes());
 
     struct Case {
