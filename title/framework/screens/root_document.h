@@ -36,6 +36,7 @@
 
 #include "title/records/awards.h"
 #include "title/records/car.h"
+#include "title/framework/base/short_ptr_list.h"
 #include "title/framework/screens/screen_factory.h"
 #include "title/framework/base/title_document.h"
 
@@ -129,6 +130,15 @@ public:
     RaceAward award_results;
     Car player_car;
     Car second_car;
+
+    // The race's: its terrain (a Terrain; -1 before a track was read), and
+    // for players 1 and 2 their speed logs (each speed as the car moves on
+    // from a tile) and their input lists (a car's controls, one word a race
+    // tick, when a race is recorded or played back). The lists own their
+    // items.
+    int32_t terrain = -1;
+    ShortPtrList<int16_t> speed_logs[2];
+    ShortPtrList<int32_t> input_lists[2];
 
 private:
     struct Transition {
