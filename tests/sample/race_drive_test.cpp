@@ -229,10 +229,10 @@ TEST(RaceDriveTest, ACarDrivesTheCourseIntoAnEdgeAndOnPastTheLastTileToItsSecond
     EXPECT_EQ(recorded.shots[2].tick, b);
     EXPECT_EQ(recorded.shots[3].tick, w);
     const GoldenFrame golden[] = {
-        {"race at the start", 0x7b644475720ff8edull},
-        {"race at tick 40", 0x312dd537e968fc24ull},
-        {"race at the bounce", 0xe26e099e79d26381ull},
-        {"race after the wrap", 0x36c3055d0b8057b8ull},
+        {"race at the start", 0x0bda287427c2b461ull},
+        {"race at tick 40", 0x0408a86384a15c24ull},
+        {"race at the bounce", 0x789608f6ca304a71ull},
+        {"race after the wrap", 0xac223fe2b9f24760ull},
     };
     for (size_t i = 0; i < 4; ++i) test_support::ExpectGoldenFrame(recorded.shots[i].frame, golden[i]);
 

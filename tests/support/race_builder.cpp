@@ -238,7 +238,8 @@ PixelGrid CarPicture(int frame, int sub) {
         const int tread = static_cast<int>(t * kCarLength / 4.0);
         return (tread + sub) % 3 == 0 ? c::kTread : c::kTyre;
     });
-    Parallelogram(grid, a, b, forward, kCarLength, 0.0, [](double s, double t, int32_t, int32_t) -> uint8_t {
+    // The body, to the corners' own pixels.
+    Parallelogram(grid, a, b, forward, kCarLength, 1.0 / width, [](double s, double t, int32_t, int32_t) -> uint8_t {
         if (t < 0.06 && (s < 0.2 || s > 0.8)) return c::kLamp;
         if (t > 0.22 && t < 0.36 && s > 0.12 && s < 0.88) return c::kGlass;
         if (t > 0.36 && t < 0.72 && s > 0.15 && s < 0.85) return c::kRoof;
