@@ -65,8 +65,6 @@ public:
     uint32_t ClockTenths() const { return tenths_; }
     bool IsRunning() const { return running_; }
     int16_t LapTotal() const { return lap_total_; }
-    ShortPtrList<RaceCourse>& Courses() { return courses_; }
-    ShortPtrList<Vehicle>& Racers() { return racers_; }
 
 private:
     void AdvanceClock();

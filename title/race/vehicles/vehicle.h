@@ -159,7 +159,6 @@ public:
     CourseSpot GetCourseSpot();
 
     void SetOpponent(Vehicle* opponent) { opponent_ = opponent; }
-    void SetFinished(bool finished) { finished_ = finished; }
 
     SteeringView& Steering() { return steering_; }
     Vehicle* Copy() const { return copy_.get(); }
