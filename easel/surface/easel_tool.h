@@ -26,6 +26,7 @@ enum class ToolCode : int32_t {
     kEllipse = 6,
     kEquilateralTriangle = 7,
     kTriangle = 8,
+    kText = 13,
     kSelection = 14,
 };
 
