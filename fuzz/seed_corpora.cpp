@@ -531,6 +531,16 @@ void CommandLineWords(Corpus corpus) {
     corpus.AddText("/bin/prog \"open to the end");
 }
 
+// NAMES as the sign-in writes it, with LF-only lines and an empty one, a
+// line longer than a name with a zero byte in it, and more than ten lines.
+void NamesFiles(Corpus corpus) {
+    corpus.AddText("Ana\r\n\r\nBo\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    corpus.AddText("Ana\n\nCy");
+    corpus.Add({}, Bytes(150, 'x'));
+    corpus.Add({}, {'A', 'n', 0, 'a', '\r', '\n', 'B', 'o'});
+    corpus.AddText("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n");
+}
+
 // A small closed loop with landmarks and obstacles, whole, cut inside its
 // cells and without its end byte; a figure eight through a crossing; the
 // most obstacles a track holds.
@@ -589,5 +599,6 @@ int main(int argc, char** argv) {
     ImageRecords(Corpus(folder, "image_records_fuzz"));
     CommandLineWords(Corpus(folder, "command_line_words_fuzz"));
     TrackFiles(Corpus(folder, "track_file_fuzz"));
+    NamesFiles(Corpus(folder, "names_file_fuzz"));
     return 0;
 }

@@ -23,6 +23,20 @@ inline constexpr double kCreditsAmbientSeconds = 5.0;
 inline constexpr int32_t kCreditsNamesHeight = 960;
 inline constexpr Rect kCreditsWindow(188, 33, 270, 414);
 
+// The sign-in's ten name texts, one under the other, each as long as a
+// name may be; its spoken hints.
+inline constexpr int kSignInSlots = 10;
+inline constexpr uint16_t kSignInLongestName = 98;
+inline constexpr int32_t kSignInNameX = 200;
+inline constexpr int32_t kSignInFirstNameY = 40;
+inline constexpr int32_t kSignInNameWidth = 240;
+inline constexpr int32_t kSignInNameHeight = 34;
+inline constexpr int32_t kSignInNamePitch = 38;
+inline constexpr double kSignInSpeechSeconds = 1.0;
+constexpr Rect SignInNameRect(int slot) {
+    return Rect(kSignInNameX, kSignInFirstNameY + kSignInNamePitch * slot, kSignInNameWidth, kSignInNameHeight);
+}
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1

@@ -1,18 +1,34 @@
 #include "apps/player/game_app.h"
 
+#include <string>
+
+#include "engine/runtime/shell/data_location.h"
+#include "engine/runtime/shell/player_app.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/base/title_hooks.h"
 #include "title/screens/opening/opening_screens.h"
+#include "title/screens/signin/sign_in_screens.h"
 
 namespace vardo {
 
 // Each subsystem of screens registers its factories; a name without one
 // gets a stand-in screen.
-GameApp::GameApp() { RegisterOpeningScreens(screens_); }
+GameApp::GameApp() {
+    RegisterOpeningScreens(screens_);
+    RegisterSignInScreens(screens_);
+}
 GameApp::~GameApp() = default;
 
 bool GameApp::CreateDocument() {
-    document_ = std::make_unique<RootDocument>(screens_);
+    document_.reset();
+    // The car pictures come from the title's CD or the program's own folder.
+    std::string program_folder;
+    cd_search_.reset();
+    if (auto* player = dynamic_cast<PlayerApp*>(Host())) {
+        cd_search_ = std::make_unique<RequirementCheck>(player->Host().Machine());
+        program_folder = ProgramFolder(player->Host().ProgramPath());
+    }
+    document_ = std::make_unique<RootDocument>(screens_, cd_search_.get(), std::move(program_folder));
     document_->Start();
     return true;
 }

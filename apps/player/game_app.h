@@ -4,11 +4,13 @@
 // the title's root document. One static instance, built before the program
 // starts and found by the player application's run step through
 // TitleApp::Instance(). It holds the picture-file service the canvas
-// proxies use, for the whole run.
+// proxies use, for the whole run, and the search for the title's CD that
+// the document's player files look for car pictures with.
 
 #include <memory>
 
 #include "easel/picture_files/picture_file_service.h"
+#include "engine/runtime/shell/requirement_check.h"
 #include "engine/runtime/shell/title_app.h"
 #include "title/framework/screens/screen_factory.h"
 
@@ -32,6 +34,8 @@ private:
 
     PictureFileService picture_files_;
     ScreenFactory screens_;
+    // Outlives the document, which searches with it.
+    std::unique_ptr<RequirementCheck> cd_search_;
     std::unique_ptr<RootDocument> document_;
 };
 

@@ -39,7 +39,8 @@ TEST_F(OpeningRunTest, TheOpeningShowsItsScreensInTurnAndClosingTheWindowEndsThe
     ASSERT_TRUE(stage.CloseWindow());
     ASSERT_TRUE(run.Wait()) << "closing the window did not end the player; it said:\n" << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
-    EXPECT_EQ(run.Output(), "screen scr_8xp1: stand-in\n");
+    // The sign-in is the title's own screen: nothing stands in.
+    EXPECT_EQ(run.Output(), "");
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(OpeningPlayTest, TheSampleRunsByItselfFromTheBumpersThroughTheTitleMovieT
     ExpectShown(publisher, "scr_8xb1", golden[0]);
     ExpectShown(maker, "scr_8xb2", golden[1]);
     ExpectShown(title_movie, "scr_8xt1", golden[2]);
-    // The sign-in's own screen is still to come: its probe and its proxies.
+    // The sign-in: its probe and its proxies (its frames are the sign-in's
+    // play test's).
     EXPECT_EQ(sign_in.probe, "scr_8xp1");
     EXPECT_EQ(sign_in.unbound, Names{});
     EXPECT_EQ(read_ahead_in_movie, 0u) << "the title movie reads its movie without read-ahead";

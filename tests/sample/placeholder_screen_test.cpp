@@ -170,6 +170,25 @@ TEST(PlaceholderScreenRulesTest, NothingButAFullStagePictureMayCoverTheProbe) {
     };
     EXPECT_THROW(build({.kind = kPicture, .name = "img_8x21_corner", .rect = {600, 440, 40, 40}}), std::logic_error);
     EXPECT_THROW(build({.kind = kSprite, .name = "spr_8x21_corner", .rect = {630, 470, 4, 4}}), std::logic_error);
+    // Only a picture or a movie carries the probe: what else covers the
+    // stage covers the probe too.
+    EXPECT_THROW(build({.kind = kSprite, .name = "spr_8x21_all", .rect = titles::kStageRect}), std::logic_error);
+    EXPECT_THROW(build({.kind = kText, .name = "txt_8x21_all", .rect = titles::kStageRect}), std::logic_error);
+    // A row in a stage covers the probe where its stage's window does.
+    const auto build_rows = [](std::vector<AssetRow> rows) {
+        return test_support::BuildPlaceholderScreen({kScreen, kContext, kFirstMovieStream, std::move(rows)});
+    };
+    const AssetRow corner_stage = {.kind = kStage, .name = "stg_8x21_corner", .rect = {600, 440, 40, 40}};
+    EXPECT_THROW(build_rows({corner_stage, {.kind = kPicture, .name = "img_8x21_in", .rect = {0, 0, 40, 40},
+                                            .stage = "stg_8x21_corner"}}),
+                 std::logic_error);
+    EXPECT_NO_THROW(build_rows({corner_stage, {.kind = kHotspot, .name = "hsp_8x21_in", .rect = {0, 0, 40, 40},
+                                               .stage = "stg_8x21_corner"}}))
+        << "a stage that holds nothing drawn";
+    EXPECT_NO_THROW(build_rows({{.kind = kStage, .name = "stg_8x21_window", .rect = {40, 340, 200, 100}},
+                                {.kind = kPicture, .name = "img_8x21_in", .rect = {600, 440, 40, 40},
+                                 .stage = "stg_8x21_window"}}))
+        << "the stage's window lies clear of the probe";
     EXPECT_NO_THROW(build({.kind = kHotspot, .name = "hsp_8x21_all", .rect = titles::kStageRect}))
         << "a hotspot draws nothing";
     EXPECT_NO_THROW(build({.kind = kPicture, .name = "img_8x21_near", .rect = {600, 440, 32, 40}}));

@@ -66,6 +66,11 @@ bool Draws(AssetKind kind) {
     return kind == kPicture || kind == kSprite || kind == kMovie || kind == kText || kind == kCanvas;
 }
 
+// Only these are drawn with the probe in them.
+bool CarriesProbe(const AssetRow& row) {
+    return IsFullStage(row) && (row.kind == AssetKind::kPicture || row.kind == AssetKind::kMovie);
+}
+
 // A framed rectangle in the name's colour, lettered in the middle.
 PixelGrid FramedRectangle(int32_t width, int32_t height, std::string_view name, std::string_view lettering) {
     PixelGrid grid(std::max(1, width), std::max(1, height), PlaceholderColourEntry(name));
@@ -164,14 +169,38 @@ public:
     }
 
 private:
-    // Rows that draw over the probe: only the pictures that carry it may.
+    // Rows that draw over the probe: only the pictures that carry it may. A
+    // row in a stage shows wherever its stage lies on the root stage, its
+    // view moving over what the stage holds, so it is the stage's place
+    // that counts.
     void CheckProbeIsClear() const {
         for (const AssetRow& row : spec_.rows) {
-            if (!Draws(row.kind) || !row.stage.empty() || IsFullStage(row)) continue;
-            if (row.rect.Intersects(kProbeRect)) {
+            if (!Draws(row.kind) || CarriesProbe(row)) continue;
+            if (PlaceOnStage(row).Intersects(kProbeRect)) {
                 throw std::logic_error("placeholder " + row.name + " of " + spec_.name + " covers the screen's probe");
             }
         }
+    }
+
+    // The row's rectangle, or for a row in a stage that stage's own place.
+    Rect PlaceOnStage(const AssetRow& row) const {
+        const AssetRow* at = &row;
+        for (size_t depth = 0; !at->stage.empty(); ++depth) {
+            const AssetRow* stage = StageRow(at->stage);
+            if (stage == nullptr || depth > spec_.rows.size()) {
+                throw std::logic_error("placeholder " + row.name + " of " + spec_.name +
+                                       " lies in no stage placed on the root stage");
+            }
+            at = stage;
+        }
+        return at->rect;
+    }
+
+    const AssetRow* StageRow(const std::string& name) const {
+        for (const AssetRow& row : spec_.rows) {
+            if (row.kind == AssetKind::kStage && row.name == name) return &row;
+        }
+        return nullptr;
     }
 
     int16_t IdOfStage(const std::string& name) const {
@@ -247,7 +276,9 @@ private:
             case AssetKind::kTimer:
                 WriteCreateActor(out, context, TimerActor::kClassId, id);
                 WriteNameParameter(out, row.name);
-                WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(row.period), bc::Block{});
+                for (int16_t tick = 1; tick <= row.ticks; ++tick) {
+                    WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(row.period * tick), bc::Block{});
+                }
                 break;
             case AssetKind::kText:
                 WriteCreateActor(out, context, TextActor::kTypeId, id);
@@ -293,7 +324,8 @@ private:
         WriteEndOfParameters(out);
     }
 
-    // The font the context's texts share: one glyph a printable character.
+    // The font the context's texts share: one glyph a printable character,
+    // and a bar for the caret.
     void WriteFont(FieldWriter& out) {
         const std::string chunk = ChunkId('G', spec_.name, spec_.rows.size());
         WriteCreateActor(out, spec_.context_id, FontActor::kTypeId, font_id_);
@@ -304,6 +336,9 @@ private:
             chunks_.push_back({chunk, GlyphChunkBody(kTitleOrder, static_cast<uint8_t>(c), 0, glyph.rows_above_baseline,
                                                      7, glyph.grid)});
         }
+        const sample::LetteredGlyph caret = sample::RenderGlyph('|', kGlyphPixelSize, kLetteringEntry);
+        chunks_.push_back({chunk, GlyphChunkBody(kTitleOrder, static_cast<int16_t>(FontActor::kCaretCode), 0,
+                                                 caret.rows_above_baseline, 7, caret.grid)});
     }
 
     PlaceholderScreen::OwnStream MovieStream(const AssetRow& row, size_t i, int16_t stream_id) const {

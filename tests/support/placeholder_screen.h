@@ -21,14 +21,15 @@
 // - a sprite's cels and a movie's frames are such rectangles, numbered from
 //   1; a movie plays ten frames a second from a stream of its own;
 // - a sound is a tone of the row's length at a pitch derived from its name;
-// - a timer ticks once a period;
+// - a timer ticks once a period, as many times as its row says;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
-//   as the context is built;
+//   as the context is built, a bar its caret;
 // - canvases, hotspots, stages and cameras are as the row places them.
 //
 // The probe (screen_probe.h): every picture or movie that covers the whole
 // stage carries the screen's probe, and a row that would cover the probe
-// without being such a picture is refused (std::logic_error).
+// without being such a picture is refused (std::logic_error); a row in a
+// stage counts as covering wherever its stage lies.
 //
 // Actors: the screen actor has the context's id; the rows' actors take the
 // ids after it in the order of the table, and the font the id after the
@@ -76,8 +77,10 @@ struct AssetRow {
     int16_t frames = 4;
     // A movie's or a sound's length, in seconds.
     double seconds = 1.0;
-    // A timer's period, in seconds.
+    // A timer's period, in seconds, and how many times it ticks, once a
+    // period.
     double period = 1.0;
+    int16_t ticks = 1;
     // A text's alignment (the text actor's codes), its longest text and its
     // first text.
     int16_t horizontal = 0;

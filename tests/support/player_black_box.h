@@ -154,6 +154,8 @@ public:
     }
     // A key as X names its symbol ("space", "Escape", "a").
     void PressKey(const char* key_name) { display_.PressKey(key_name); }
+    // Letters and digits, capitals with Shift.
+    void Type(std::string_view text) { display_.Type(text); }
     // The player's window asked to close, as a window manager's close
     // button does; false when no window shows.
     bool CloseWindow() { return display_.CloseWindow(kPlayerWindowName); }

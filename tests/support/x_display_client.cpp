@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace vardo::test_support {
 namespace {
@@ -94,6 +95,22 @@ void XDisplayClient::PressKey(const char* key_name) {
     if (code == 0) return;
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplayClient::Type(std::string_view text) {
+    if (display_ == nullptr) return;
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (const char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        const char name[2] = {capital ? static_cast<char>(c - 'A' + 'a') : c, '\0'};
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+        if (code == 0) continue;
+        if (capital) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        if (capital) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    }
     XSync(display_, False);
 }
 

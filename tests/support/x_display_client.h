@@ -52,6 +52,8 @@ public:
     // A key pressed and released, named as X names its key symbols
     // ("Escape", "Return", "a").
     void PressKey(const char* key_name);
+    // Letters and digits typed in turn, Shift held for a capital.
+    void Type(std::string_view text);
 
     XColour PixelAt(int x, int y) const;
 

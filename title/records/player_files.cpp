@@ -138,6 +138,17 @@ void PlayerFiles::ScanTracks() {
     track_count_ = ClampedCount(stock_tracks_.size() + own_tracks_.size());
 }
 
+void PlayerFiles::ClearCatalogues() {
+    stock_cars_.clear();
+    other_cars_.clear();
+    opponent_count_ = 0;
+    own_cars_.clear();
+    car_count_ = 0;
+    stock_tracks_.clear();
+    own_tracks_.clear();
+    track_count_ = 0;
+}
+
 std::string PlayerFiles::CarFilePath(int index, std::string_view extension) const {
     const std::string ext(extension);
     if (car_count_ <= 0 || index < 0 || index >= car_count_) return std::string();

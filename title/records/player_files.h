@@ -93,6 +93,10 @@ public:
     void ScanCars();
     // Rebuilds the track catalogue, and the own-track count.
     void ScanTracks();
+    // Forgets both catalogues, as before the first scan: the stock, other
+    // players', opponents' and track counts become 0 (the own counts are
+    // INFO's).
+    void ClearCatalogues();
 
     // The car catalogue's ranges, in index order, and its size.
     int StockCarCount() const { return static_cast<int>(stock_cars_.size()); }

@@ -109,6 +109,8 @@ public:
     void Resume() override;
 
     int32_t ApplicationState() const { return application_state_; }
+    // The machine and the program around the player.
+    PlayerHost& Host() const { return host_; }
     const String& DataFolder() const { return data_folder_; }
     const PeriodicClickTimer* ClickTimer() const { return click_timer_.get(); }
 

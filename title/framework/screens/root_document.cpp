@@ -30,8 +30,10 @@ void SayNoScreen(const std::string& name, const char* why) {
 
 }  // namespace
 
-RootDocument::RootDocument(const ScreenFactory& factory)
-    : factory_(factory),
+RootDocument::RootDocument(const ScreenFactory& factory, RequirementCheckBase* cd_search,
+                           std::string program_folder)
+    : player_files(cd_search, std::move(program_folder)),
+      factory_(factory),
       keyboard_cover_(std::make_unique<HotspotProxy>(kKeyboardCoverName, this, nullptr)),
       interrupt_cover_(std::make_unique<HotspotProxy>(kInterruptCoverName, this, nullptr)),
       screen_cover_(std::make_unique<HotspotProxy>(kScreenCoverName, this, nullptr)),
@@ -48,6 +50,7 @@ RootDocument::RootDocument(const ScreenFactory& factory)
         transitions_[i].picture = std::make_unique<ImageProxy>(kTransitionNames[i].picture, this, nullptr);
     }
     the_volume = volume_.get();
+    for (ShortPtrList<int32_t>& list : tile_states) list.SetOwnsItems(true);
 }
 
 RootDocument::~RootDocument() {
@@ -57,6 +60,10 @@ RootDocument::~RootDocument() {
 }
 
 VolumeControl* RootDocument::Volume() { return the_volume; }
+
+void RootDocument::ClearPlayerLists() {
+    for (ShortPtrList<int32_t>& list : tile_states) list.ClearOwned();
+}
 
 RootDocument::Transition* RootDocument::TransitionOfSprite(const NameRecord* source) {
     for (Transition& transition : transitions_) {

@@ -30,13 +30,16 @@
 // fade-in step (the new screen fades in, the after-display timer starts, no
 // transition runs any more).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "title/records/awards.h"
 #include "title/records/car.h"
+#include "title/records/player_files.h"
 #include "title/framework/screens/screen_factory.h"
+#include "title/framework/base/short_ptr_list.h"
 #include "title/framework/base/title_document.h"
 
 namespace vardo {
@@ -73,8 +76,11 @@ public:
 
     // Binds the covers, the timer, the transition animations and the root
     // palette by name (unbound when the title lacks them), and reads the
-    // volume in force. The factory must outlive the document.
-    explicit RootDocument(const ScreenFactory& factory);
+    // volume in force. The factory must outlive the document, and so must
+    // the CD search the player files look for car pictures with (none: the
+    // CD counts as absent); `program_folder` ends in a separator.
+    explicit RootDocument(const ScreenFactory& factory, RequirementCheckBase* cd_search = nullptr,
+                          std::string program_folder = {});
     ~RootDocument() override;
 
     // The root event handler: the covers, the transition sprites and the
@@ -125,10 +131,25 @@ public:
 
     // ---- The title's shared state ----
 
+    // Empties the two tile-state lists, deleting their items.
+    void ClearPlayerLists();
+
     // The awards of the last race recorded.
     RaceAward award_results;
     Car player_car;
     Car second_car;
+
+    // The signed-in player's INFO, folder and catalogues.
+    PlayerFiles player_files;
+    // The player signed in at the sign-in: the slot 0 to 9 (-1 for none)
+    // and the name; the folder is the player files'.
+    int16_t current_player_slot = -1;
+    std::string current_player_name;
+    // A name was typed at the sign-in in this run of the title.
+    bool name_typed = false;
+    // The hit states of each course's race objects, row 0 for course 1 and
+    // row 1 for course 2, kept while a race is left and resumed.
+    std::array<ShortPtrList<int32_t>, 2> tile_states;
 
 private:
     struct Transition {
