@@ -145,8 +145,11 @@ void SelectionTool::DrawFloating(const ToolContext& context) const {
     if (picture_factor_ == 1) {
         DrawKeyed(context.overlay, *floating_picture_, selection_.Origin(), selection_, 0);
     } else {
-        ZoomBlitKeyed(PictureSource::Of(*floating_picture_), PixelTarget::Of(context.overlay),
-                      Bounds(*floating_picture_), selection_.Origin(), picture_factor_, Background(), 0);
+        // Whole 2 x 2 blocks only: the half-size selection drops an odd last
+        // column or row, and nothing may float outside it.
+        const Rect blocks(0, 0, floating_picture_->Width() / 2 * 2, floating_picture_->Height() / 2 * 2);
+        ZoomBlitKeyed(PictureSource::Of(*floating_picture_), PixelTarget::Of(context.overlay), blocks,
+                      selection_.Origin(), picture_factor_, Background(), 0);
     }
 }
 
@@ -231,16 +234,22 @@ Rect SelectionTool::MouseUp(const ToolContext& context, Point point) {
             selection_ = MovedBy(selection_, point - press_point_);
             press_point_ = point;
             ShowLifted(context);
-            return ShowArea(context, United(source_area_, selection_));
+            CurrentEaselSettings().overlay_extent = United(source_area_, selection_);
+            break;
         case State::kFloatingCopy:
         case State::kFloatingPicture:
             selection_ = MovedBy(selection_, point - press_point_);
             press_point_ = point;
             DrawFloating(context);
-            return ShowArea(context, selection_);
+            CurrentEaselSettings().overlay_extent = selection_;
+            break;
         default:
             return Rect();
     }
+    // The press showed nothing and the drop need not come where the last
+    // move left the marquee: the old marquee, and what was shown under it,
+    // are shown again with the overlay's area and the new marquee.
+    return RenderArea(context, United(CurrentEaselSettings().overlay_extent, GrownByOne(United(old, selection_))));
 }
 
 // ---- Clipboard and placing ----
@@ -251,8 +260,10 @@ Rect SelectionTool::Copy(const ToolContext& context, Bitmap& clipboard, const Bi
     if (whole_source != nullptr) selection_ = Bounds(*whole_source);
     if (selection_.IsEmpty()) return Rect();
     state_ = State::kMarquee;
-    source_area_ = selection_;
+    // Cut to the source first, so that a lift takes the pixels the
+    // selection encloses, from where they are.
     selection_.Intersect(Bounds(source));
+    source_area_ = selection_;
     floating_copy_ = CopyOfArea(source, selection_);
     // Its rows only: a canvas's bitmap may sit in a larger buffer.
     FillImageRect(clipboard, Bounds(clipboard), Background());
@@ -354,7 +365,8 @@ Rect SelectionTool::Scale(const ToolContext& context, int32_t factor) {
     if ((state_ == State::kEnlarged && factor == -2) || (state_ == State::kShrunk && factor == 2)) {
         context.document.Undo(context.target);
         scale_level_ = 1;
-        return Rect();
+        // The undo showed the whole image again.
+        return Bounds(context.working);
     }
     if (state_ == State::kFloatingPicture || state_ == State::kPictureFullSize ||
         state_ == State::kPictureHalfSize) {

@@ -71,8 +71,9 @@ public:
     Rect Flip(const ToolContext& context);
     Rect Mirror(const ToolContext& context);
     // Factor -4, -2, 2 or 4, one step each way: the step of 2 back after a
-    // step undoes it. Any other factor does nothing. Answers empty unless
-    // something was scaled.
+    // step undoes it, and answers the whole image, which the undo shows
+    // again. Any other factor does nothing. Answers empty unless something
+    // was scaled.
     Rect Scale(const ToolContext& context, int32_t factor);
 
     SelectionState State() const { return state_; }

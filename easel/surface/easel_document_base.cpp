@@ -201,12 +201,16 @@ void EaselDocumentBase::CommitOverlay() {
     FillImage(*overlay_, 0);
 }
 
+Rect EaselDocumentBase::FinishTool(Bitmap& target) {
+    return WithTool(target, [](EaselTool& tool, const ToolContext& context) {
+        return tool.Finish(context, FinishReason::kLeft);
+    });
+}
+
 void EaselDocumentBase::Clear(Bitmap& target) {
     // The tool finishes first: what it throws away (an unfinished triangle)
     // is not committed, and its discard does not wipe the clear.
-    WithTool(target, [](EaselTool& tool, const ToolContext& context) {
-        return tool.Finish(context, FinishReason::kLeft);
-    });
+    FinishTool(target);
     CommitOverlay();
     if (overlay_ != nullptr) FillImage(*overlay_, CurrentEaselSettings().background_colour);
     Refresh(target);

@@ -127,6 +127,10 @@ public:
     int32_t Zoom() const { return zoom_; }
 
 protected:
+    // The current tool ends its pending work (FinishReason::kLeft); answers
+    // what it answers, in target coordinates.
+    Rect FinishTool(Bitmap& target);
+
     // Kept for the drawing, which prints a banner on that many pages.
     int16_t banner_page_count_ = 0;
 

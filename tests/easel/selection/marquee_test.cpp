@@ -79,7 +79,7 @@ TEST_F(MarqueeTest, NothingIsWrittenOutsideABitmap) {
     Marquee(Point(40, 30), Point(56, 40));
     Down(Point(41, 31));
     Move(Point(63, 47));
-    EXPECT_EQ(Up(Point(63, 47)), Rect(40, 30, 38, 26));
+    EXPECT_EQ(Up(Point(63, 47)), Rect(40, 30, 39, 27));
     EXPECT_EQ(selection.Selection(), Rect(62, 46, 16, 10));
     EXPECT_EQ(Marked(), EdgesOf(62, 46, 78, 56));
     EXPECT_EQ(PixelAt(overlay, 63, 47), 77);

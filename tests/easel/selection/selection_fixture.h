@@ -89,6 +89,38 @@ protected:
         return points;
     }
 
+    // What the target should show at zoom 1: the working image, the
+    // overlay's non-zero pixels over it, and the marquee's edges (both ends
+    // included, column 0 never).
+    PixelGrid Expected() const {
+        PixelGrid shown = GridOf(working);
+        const PixelGrid above = GridOf(overlay);
+        for (size_t i = 0; i < shown.pixels.size(); ++i) {
+            if (above.pixels[i] != 0) shown.pixels[i] = above.pixels[i];
+        }
+        const Rect s = selection.Selection();
+        if (s.IsEmpty()) return shown;
+        for (int32_t y = 0; y < shown.height; ++y) {
+            for (int32_t x = 1; x < shown.width; ++x) {
+                const bool on_row = (y == s.y || y == s.Bottom()) && x >= s.x && x <= s.Right();
+                const bool on_column = (x == s.x || x == s.Right()) && y >= s.y && y <= s.Bottom();
+                if (on_row || on_column) shown.At(x, y) = kForeground;
+            }
+        }
+        return shown;
+    }
+    // The target's pixels that differ from `before` outside the rectangle.
+    std::vector<Point> ChangedOutside(const PixelGrid& before, const Rect& area) const {
+        std::vector<Point> points;
+        const PixelGrid after = GridOf(target);
+        for (int32_t y = 0; y < after.height; ++y) {
+            for (int32_t x = 0; x < after.width; ++x) {
+                if (after.At(x, y) != before.At(x, y) && !area.Contains(Point(x, y))) points.push_back(Point(x, y));
+            }
+        }
+        return points;
+    }
+
     void Run(const std::vector<Step>& steps) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.what);

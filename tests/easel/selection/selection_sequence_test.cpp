@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ TEST_F(SelectionSequenceTest, ALiftedSelectionMovesOnlyItsMarqueeUntilMouseUp) {
          Rect(28, 18, 12, 10), Rect(8, 8, 12, 10), {{Point(11, 11), kBackground}, {Point(31, 21), 0}},
          {{Point(11, 11), kBackground}, {Point(10, 10), kBackground}, {Point(31, 21), kBackground},
           {Point(20, 12), kBackground}, {Point(28, 18), kForeground}, {Point(40, 28), kForeground}}},
-        {"mouse up drops the pixels there", [&] { return Up(Point(32, 22)); }, Rect(8, 8, 32, 20), State::kLifted,
+        {"mouse up drops the pixels there", [&] { return Up(Point(32, 22)); }, Rect(8, 8, 33, 21), State::kLifted,
          Rect(28, 18, 12, 10), Rect(8, 8, 12, 10),
          {{Point(30, 20), 40}, {Point(31, 21), 3}, {Point(37, 25), 90}, {Point(33, 22), 0},
           {Point(11, 11), kBackground}},
@@ -152,11 +153,21 @@ TEST_F(SelectionSequenceTest, ScaleByTwoTwiceChangesNothingTheSecondTimeAndTwoBa
          {{Point(7, 8), 40}, {Point(21, 18), 90}, {Point(6, 7), kForeground}}},
         {"a second step the same way", [&] { return Scale(2); }, Rect(), State::kEnlarged, Rect(6, 7, 16, 12),
          Rect(6, 7, 16, 12), {{Point(7, 8), 40}}},
-        {"the step back is an undo", [&] { return Scale(-2); }, Rect(), State::kLifted, Rect(10, 10, 8, 6),
+        // The undo shows the whole image again.
+        {"the step back is an undo", [&] { return Scale(-2); }, Rect(0, 0, 64, 48), State::kLifted, Rect(10, 10, 8, 6),
          Rect(10, 10, 8, 6), {{Point(7, 8), 0}},
          {{Point(7, 8), kBackground}, {Point(6, 7), kBackground}, {Point(11, 11), 3}, {Point(10, 10), kForeground}}},
         {"and the next step is taken again", [&] { return Scale(2); }, Rect(5, 6, 18, 14), State::kEnlarged,
          Rect(6, 7, 16, 12), Rect(6, 7, 16, 12), {{Point(7, 8), 40}}},
+    });
+    selection = SelectionTool();
+    Undo();
+    Marquee(Point(10, 10), Point(18, 16));
+    Run({
+        {"shrunk", [&] { return Scale(-2); }, Rect(9, 9, 10, 8), State::kShrunk, Rect(12, 11, 4, 3),
+         Rect(12, 11, 4, 3)},
+        {"the step back is an undo", [&] { return Scale(2); }, Rect(0, 0, 64, 48), State::kLifted,
+         Rect(10, 10, 8, 6), Rect(10, 10, 8, 6), {{Point(11, 11), 0}}, {{Point(11, 11), 3}}},
     });
 }
 
@@ -237,7 +248,7 @@ TEST_F(SelectionSequenceTest, PasteDragUndoDrawsTheCopyAgainAtTheSavedSelection)
         {"dragged", [&] { return Move(Point(22, 12)); }, Rect(-2, -2, 31, 19), State::kFloatingCopy,
          Rect(20, 10, 8, 6), Rect(), {},
          {{Point(1, 1), kBackground}, {Point(21, 11), kBackground}, {Point(20, 10), kForeground}}},
-        {"dropped", [&] { return Up(Point(22, 12)); }, Rect(20, 10, 8, 6), State::kFloatingCopy, Rect(20, 10, 8, 6),
+        {"dropped", [&] { return Up(Point(22, 12)); }, Rect(19, 9, 10, 8), State::kFloatingCopy, Rect(20, 10, 8, 6),
          Rect(), {{Point(20, 10), 40}, {Point(21, 11), 3}}, {{Point(21, 11), 3}}},
         {"undone: at the saved selection", [&] { return Undo(); }, Rect(-1, -1, 30, 18), State::kFloatingCopy,
          Rect(0, 0, 8, 6), Rect(), {{Point(0, 0), 40}, {Point(21, 11), 0}},
@@ -255,6 +266,57 @@ PixelGrid Badge() {
                                 {0, 50, 50, 50, 50, 0}});
 }
 
+TEST_F(SelectionSequenceTest, ADropAwayFromTheLastMoveShowsTheOldPlaceAgain) {
+    // The press shows nothing and a drop need not come where the last move
+    // left the marquee: the old marquee, and the pixels shown under it, are
+    // still on the target when the mouse comes up.
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+    } setups[] = {
+        {"a first lift", [&] { Marquee(Point(8, 8), Point(20, 18)); }},
+        {"a lift dropped before",
+         [&] {
+             Marquee(Point(8, 8), Point(20, 18));
+             Down(Point(12, 12));
+             Move(Point(30, 20));
+             Up(Point(30, 20));
+         }},
+        {"a floating copy",
+         [&] {
+             Marquee(Point(8, 8), Point(20, 18));
+             Copy();
+             Paste();
+         }},
+        {"a floating picture",
+         [&] {
+             selection.SetFloatingPicture(test_support::PictureOf(Badge()));
+             selection.PlacePicture(Context(), true);
+             Down(Point(2, 2));
+             Up(Point(22, 12));
+         }},
+    };
+    for (const auto& setup : setups) {
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(testing::Message() << setup.what << (moved ? ", moved first" : ", no move"));
+            selection = SelectionTool();
+            CurrentEaselSettings().overlay_extent = Rect();
+            FillImage(overlay, 0);
+            FillImage(working, kBackground);
+            PaintPatch();
+            setup.prepare();
+            const Rect s = selection.Selection();
+            const Point press(s.x + s.width / 2, s.y + s.height / 2);
+            Down(press);
+            if (moved) Move(Point(press.x + 3, press.y + 2));
+            const PixelGrid before = test_support::GridOf(target);
+            const Rect answer = Up(Point(press.x + 9, press.y + 7));
+            EXPECT_EQ(test_support::GridOf(target), Expected());
+            EXPECT_EQ(ChangedOutside(before, answer), std::vector<Point>()) << "shown outside the answer";
+        }
+    }
+}
+
 TEST_F(SelectionSequenceTest, APlacedPictureKeptFloatingCanBeDraggedAndUndone) {
     FillImageRect(working, Rect(0, 0, 6, 4), 60);
     document.Refresh(target);
@@ -269,7 +331,7 @@ TEST_F(SelectionSequenceTest, APlacedPictureKeptFloatingCanBeDraggedAndUndone) {
         {"picked up", [&] { return Down(Point(2, 2)); }, Rect(), State::kFloatingPicture, Rect(0, 0, 6, 4), Rect()},
         {"dragged", [&] { return Move(Point(12, 22)); }, Rect(-2, -2, 19, 27), State::kFloatingPicture,
          Rect(10, 20, 6, 4), Rect()},
-        {"dropped", [&] { return Up(Point(12, 22)); }, Rect(10, 20, 6, 4), State::kFloatingPicture,
+        {"dropped", [&] { return Up(Point(12, 22)); }, Rect(9, 19, 8, 6), State::kFloatingPicture,
          Rect(10, 20, 6, 4), Rect(), {{Point(11, 21), kBackground}, {Point(12, 22), 52}, {Point(10, 20), 0}},
          {{Point(12, 22), 52}, {Point(2, 2), 60}}},
         {"undone: back where it was placed", [&] { return Undo(); }, Rect(-1, -1, 18, 26), State::kFloatingPicture,
@@ -315,6 +377,62 @@ TEST_F(SelectionSequenceTest, TheFloatingPictureAtFullAndHalfSizeWithTheirUndo) 
         {"picked up: floating again", [&] { return Down(Point(1, 1)); }, Rect(), State::kFloatingPicture,
          Rect(0, 0, 8, 6), Rect()},
     });
+}
+
+TEST_F(SelectionSequenceTest, AHalfSizePictureOfOddSizeStaysInsideItsSelection) {
+    // 5 x 3: halved, the selection is 2 x 1; the odd last column and row
+    // would make a third column and a second row outside it.
+    PixelGrid odd(5, 3, 70);
+    for (int32_t y = 0; y < 3; ++y) odd.At(4, y) = 71;
+    for (int32_t x = 0; x < 5; ++x) odd.At(x, 2) = 72;
+    selection.SetFloatingPicture(test_support::PictureOf(odd));
+    selection.PlacePicture(Context(), true);
+    const auto drawn_outside = [&] {
+        std::vector<Point> points;
+        for (int32_t y = 0; y < overlay.Height(); ++y) {
+            for (int32_t x = 0; x < overlay.Width(); ++x) {
+                if (PixelAt(overlay, x, y) != 0 && !selection.Selection().Contains(Point(x, y))) {
+                    points.push_back(Point(x, y));
+                }
+            }
+        }
+        return points;
+    };
+    Scale(-2);
+    ASSERT_EQ(selection.Selection(), Rect(0, 0, 2, 1));
+    EXPECT_EQ(drawn_outside(), std::vector<Point>()) << "halved";
+    Scale(2);
+    Undo();
+    EXPECT_EQ(selection.Selection(), Rect(0, 0, 2, 1));
+    EXPECT_EQ(drawn_outside(), std::vector<Point>()) << "halved again by undo";
+
+    // Dragged and dropped, then committed: what was shown is what is kept.
+    Down(Point(1, 0));
+    Move(Point(21, 20));
+    Up(Point(21, 20));
+    EXPECT_EQ(drawn_outside(), std::vector<Point>()) << "dropped";
+    EXPECT_EQ(test_support::GridOf(target), Expected());
+    selection.Finish(Context(), FinishReason::kLeft);
+    const PixelGrid shown = Expected();
+    document.CommitOverlay();
+    EXPECT_EQ(test_support::GridOf(working), shown);
+}
+
+TEST_F(SelectionSequenceTest, ACopyOfASelectionOverTheEdgeLiftsWhatItEncloses) {
+    Marquee(Point(10, 10), Point(18, 16));
+    Scale(4);
+    ASSERT_EQ(selection.Selection(), Rect(-2, 1, 32, 24));
+    Copy();
+    // The selection is cut to the image, and so is where its pixels lie.
+    EXPECT_EQ(selection.Selection(), Rect(0, 1, 30, 24));
+    EXPECT_EQ(selection.SourceArea(), Rect(0, 1, 30, 24));
+    const PixelGrid drawing = test_support::GridOf(working);
+    // Lifted and dropped where it was, nothing moves.
+    Down(Point(12, 12));
+    Up(Point(12, 12));
+    selection.Finish(Context(), FinishReason::kLeft);
+    document.CommitOverlay();
+    EXPECT_EQ(test_support::GridOf(working), drawing);
 }
 
 TEST_F(SelectionSequenceTest, FlipAndMirrorThenUndoGiveTheLiftedSelection) {
@@ -455,7 +573,7 @@ TEST_F(SelectionSequenceTest, TheFloatingPictureIsHeldWhileTheToolCanDrawIt) {
     selection.PlacePicture(Context(), true);
     Down(Point(2, 2));
     Move(Point(22, 12));
-    EXPECT_EQ(Up(Point(22, 12)), Rect(20, 10, 6, 4));
+    EXPECT_EQ(Up(Point(22, 12)), Rect(19, 9, 8, 6));
     EXPECT_EQ(PixelAt(overlay, 22, 12), 52);
     Undo();
     EXPECT_FALSE(held.expired());
