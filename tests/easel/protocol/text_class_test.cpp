@@ -86,6 +86,10 @@ TEST_F(TextClassTest, ChangesActOnlyWhileTheTextToolIsCurrentAndTheGettersAnswer
     EXPECT_EQ(Text({Number(43)}).GetString(), String("Stepped"));
     EXPECT_EQ(Text({Number(46)}).GetFloat(), 20);
     EXPECT_EQ(Picture("cvs_draw"), before) << "nothing was typed, so nothing was drawn";
+    // The drawing's banner keeps settings of its own: 14 pixels, bold.
+    const ScriptValue banner = CallEasel({Number(2), Number(62)});
+    EXPECT_EQ(banner.GetCollection().At(0).GetString(), String("Arial"));
+    EXPECT_EQ(Numbers(banner), (std::vector<double>{0, 14, 0, 0, 1, 254}));
 
     // The checks: a font that is no text, a size on another canvas.
     SelectTool(kTextTool);
