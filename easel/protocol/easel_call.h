@@ -84,5 +84,6 @@ void ChangeWholeCanvas(const EaselCall& call, const EaselDocument& document,
 void HandleClassGlobal(const EaselCall& call, int32_t op);
 void HandleClassEasel(const EaselCall& call, int32_t op);
 void HandleClassTool(const EaselCall& call, int32_t op);
+void HandleClassText(const EaselCall& call, int32_t op);
 
 }  // namespace vardo
