@@ -505,6 +505,8 @@ bool SignInScreen::OnKey(int32_t key) {
         name_click_->Play();
         const int step = key == kDownArrowKey ? 1 : kSlots - 1;
         ChangeToSlot(static_cast<int16_t>((selected_ + step) % kSlots));
+        // A click on the name the arrows moved to is a first click.
+        last_name_click_ = 0;
         return true;
     }
     TextProxy* text = SelectedText();

@@ -344,6 +344,8 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         const char* second;
         bool signs_in;
         int16_t selected;
+        // The arrows pressed between the clicks.
+        std::vector<uint16_t> arrows = {};
     };
     const Row rows[] = {
         {"a second click on the saved name in time", "text_8xp1_Name0", kJustInTime, "text_8xp1_Name0", true, 0},
@@ -352,6 +354,9 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         {"a click on another slot's text", nullptr, 0.0, "text_8xp1_Name1", false, 0},
         {"a click on another slot's hotspot", nullptr, 0.0, "hsp_8xp1_Name1", false, 1},
         {"the hotspot, then its text in time", "hsp_8xp1_Name1", 1.0, "text_8xp1_Name1", true, 1},
+        // A click on the name the arrows moved to is its first.
+        {"a text, the down arrow, the next text in time", "text_8xp1_Name0", 1.0, "text_8xp1_Name1", false, 1, {259}},
+        {"a text, down and up, the same text in time", "text_8xp1_Name0", 1.0, "text_8xp1_Name0", false, 0, {259, 258}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -361,6 +366,7 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         if (row.first != nullptr) {
             Press(row.first);
             host_.Pass(row.delay);
+            for (const uint16_t arrow : row.arrows) Key(arrow);
             host_.ClearLog();
         }
         Press(row.second);
