@@ -320,6 +320,10 @@ private:
                 out.Int16(TextActor::kVerticalParameter).Int16(row.vertical);
                 out.Int16(TextActor::kVisibleParameter).Byte(row.visible ? 1 : 0);
                 out.Int16(TextActor::kInputEnabledParameter).Byte(row.takes_mouse ? 1 : 0);
+                for (const uint16_t key : row.keys) {
+                    out.Int16(TextActor::kKeyRangeParameter).Int16(static_cast<int16_t>(key)).Int16(
+                        static_cast<int16_t>(key));
+                }
                 break;
             case AssetKind::kCanvas:
                 WriteCreateActor(out, context, CanvasActor::kTypeId, id);

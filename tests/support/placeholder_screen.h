@@ -113,6 +113,9 @@ struct AssetRow {
     int16_t vertical = 0;
     uint16_t max_length = 0;
     std::string text{};
+    // The keys a text takes besides its font's characters (such as the
+    // backspace, which has no glyph).
+    std::vector<uint16_t> keys{};
     // A stage's wrap size; none takes its rectangle's size.
     std::optional<Size> wrap{};
     // A camera's view origin, attached to its stage as it is activated.
