@@ -101,7 +101,9 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
         }
     }
 
-    titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header)
+    // The hub's narrator speaks over its ambient sound.
+    titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header,
+                       true)
         .WriteTo(folder / kBootFileName);
     StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
     for (const auto& [name, stream] : files) stream.WriteTo(folder / name);
