@@ -5,6 +5,7 @@
 // placeholder table, its background and its probe, which its own table
 // replaces (keeping the probe) when the screen is built.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,12 @@ std::vector<AssetRow> GarageAssets();           // scr_8x21
 std::vector<AssetRow> TrophyRoomAssets();       // scr_8x40
 std::vector<AssetRow> PressRoomAssets();        // scr_8x41
 std::vector<AssetRow> InterstitialAssets();     // scr_8x50
+
+// The contexts a screen loads beside its own: the race's jungle.
+std::vector<AssetRow> JungleAssets();  // cxt_8x10_Jungle
+// The colours the race's screen and its terrain give the display; the
+// other screens show the placeholder colours.
+std::vector<uint8_t> RaceColours();
 
 // A placeholder's table: its background, "img_<code>_background", which
 // covers the stage and so carries the probe.

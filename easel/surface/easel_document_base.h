@@ -91,6 +91,11 @@ public:
     Rect SetColour(Bitmap& target, int32_t colour, bool glitter);
     // The area the old tool's finish left, already rendered.
     Rect SelectTool(Bitmap& target, int32_t tool_code);
+    // The text tool's font, size and style, while it is the current tool;
+    // the text being typed is drawn again with them.
+    Rect SetTextFont(Bitmap& target, const String& name);
+    Rect SetTextSize(Bitmap& target, int16_t size);
+    Rect SetTextStyle(Bitmap& target, bool underline, bool italic, bool bold);
 
     // ---- Drawing ----
     // Composes the image rectangle into the target: the working image, the
@@ -122,6 +127,10 @@ public:
     int32_t Zoom() const { return zoom_; }
 
 protected:
+    // The current tool ends its pending work (FinishReason::kLeft); answers
+    // what it answers, in target coordinates.
+    Rect FinishTool(Bitmap& target);
+
     // Kept for the drawing, which prints a banner on that many pages.
     int16_t banner_page_count_ = 0;
 

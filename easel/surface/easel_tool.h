@@ -20,13 +20,22 @@ class EaselDocumentBase;
 
 // The codes that select the tools (and that each answers).
 enum class ToolCode : int32_t {
+    kSpray = 0,
+    kBar = 1,
+    kDiscBrush = 2,
     kSquare = 3,
     kRectangle = 4,
     kCircle = 5,
     kEllipse = 6,
     kEquilateralTriangle = 7,
     kTriangle = 8,
+    kCrazyLine = 9,
+    kFill = 10,
+    kEraser = 11,
+    kClipArt = 12,
+    kText = 13,
     kSelection = 14,
+    kStamp = 15,
 };
 
 // What a tool works on: the document, the canvas actor's bitmap that shows

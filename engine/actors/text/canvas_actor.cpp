@@ -99,6 +99,15 @@ std::unique_ptr<MemoryBitmap> CanvasActor::ReplacePicture(std::unique_ptr<Memory
     return picture;
 }
 
+CanvasActor::LentPicture::LentPicture(CanvasActor& canvas, MemoryBitmap& lent) : canvas_(canvas) {
+    auto stand_in = std::make_unique<MemoryBitmap>();
+    stand_in->Assign(lent.Info(), lent.Buffer(), false, lent.Offset(), false);
+    own_ = canvas_.ReplacePicture(std::move(stand_in));
+}
+
+// The stand-in goes with the returned pointer; it owns nothing.
+CanvasActor::LentPicture::~LentPicture() { canvas_.ReplacePicture(std::move(own_)); }
+
 void CanvasActor::SetPicture(std::unique_ptr<MemoryBitmap> picture) {
     // The bounds follow the picture's size: the old area and the new.
     if (IsVisible()) Invalidate();

@@ -71,6 +71,22 @@ public:
     // SetPicture frees the old one; the areas of both are redrawn.
     std::unique_ptr<MemoryBitmap> ReplacePicture(std::unique_ptr<MemoryBitmap> picture);
     void SetPicture(std::unique_ptr<MemoryBitmap> picture);
+    // While it lives, the canvas's picture is a stand-in over the lent
+    // bitmap's pixels, which it shares without owning: whatever is drawn
+    // into the canvas lands in the lent bitmap. The canvas's own picture
+    // comes back when it goes, however the scope is left; the lent bitmap
+    // is never freed.
+    class LentPicture {
+    public:
+        LentPicture(CanvasActor& canvas, MemoryBitmap& lent);
+        ~LentPicture();
+        LentPicture(const LentPicture&) = delete;
+        LentPicture& operator=(const LentPicture&) = delete;
+
+    private:
+        CanvasActor& canvas_;
+        std::unique_ptr<MemoryBitmap> own_;
+    };
     bool IsTransparent() const { return transparent_ == 1; }
     // Its target is the picture only while another actor draws into it.
     const DrawContext& DrawingContext() const { return context_; }

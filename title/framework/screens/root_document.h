@@ -164,6 +164,15 @@ public:
     // row 1 for course 2, kept while a race is left and resumed.
     std::array<ShortPtrList<int32_t>, 2> tile_states;
 
+    // The race's: its terrain (a Terrain; -1 before a track was read), and
+    // for players 1 and 2 their speed logs (each speed as the car moves on
+    // from a tile) and their input lists (a car's controls, one word a race
+    // tick, when a race is recorded or played back). The lists own their
+    // items.
+    int32_t terrain = -1;
+    ShortPtrList<int16_t> speed_logs[2];
+    ShortPtrList<int32_t> input_lists[2];
+
 private:
     struct Transition {
         std::unique_ptr<SpriteProxy> sprite;

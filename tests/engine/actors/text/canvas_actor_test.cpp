@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,35 @@ TEST_F(CanvasActorTest, AnActorDrawnInStaysWhereItWasAndTheContextLetsThePicture
     Call(*canvas, 377, {Number(45), Number(-4), ScriptValue::OfActorId(piece->Id())});
     EXPECT_EQ(Byte(*canvas, 49, 0), 6);
     EXPECT_EQ(Byte(*canvas, 0, 0), 0);
+}
+
+TEST_F(CanvasActorTest, ALentPictureTakesTheDrawingAndTheOwnPictureComesBackEvenAfterAThrow) {
+    CanvasActor* canvas = AddCanvas(Rect(10, 10, 20, 12), true);
+    test_support::PaintedActor* piece = AddPainted(Rect(300, 200, 4, 3), 6);
+    MemoryBitmap* own = canvas->Picture();
+    BitmapInfo info;
+    info.width = 20;
+    info.height = 12;
+    info.stride = 20;
+    MemoryBitmap lent(info, std::make_unique<PixelBuffer>(240, 0));
+    {
+        const CanvasActor::LentPicture lend(*canvas, lent);
+        EXPECT_NE(canvas->Picture(), own);
+        EXPECT_EQ(canvas->Picture()->Pixels(), lent.Pixels()) << "the lent pixels, shared";
+        Call(*canvas, 377, {Number(2), Number(3), ScriptValue::OfActorId(piece->Id())});
+    }
+    EXPECT_EQ(canvas->Picture(), own);
+    EXPECT_EQ(lent.Pixels()[3 * 20 + 2], 6) << "drawn into the lent bitmap";
+    EXPECT_EQ(Byte(*canvas, 2, 3), 0) << "not into the canvas's own";
+
+    try {
+        const CanvasActor::LentPicture lend(*canvas, lent);
+        throw std::runtime_error("the draw failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(canvas->Picture(), own);
+    // The lent bitmap still owns its buffer: the sanitizer sees one free, at its end.
+    EXPECT_EQ(lent.Pixels()[3 * 20 + 2], 6);
 }
 
 TEST_F(CanvasActorTest, TheScreenIsGrabbedFromTheNegatedOffset) {

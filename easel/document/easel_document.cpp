@@ -1,0 +1,40 @@
+#include "easel/document/easel_document.h"
+
+#include "easel/surface/easel_settings.h"
+#include "easel/surface/image_pixels.h"
+
+namespace vardo {
+
+EaselDocument::EaselDocument(EaselToolHost& tools, int32_t easel_class, int32_t easel_code, Size page_size,
+                             int32_t face_count, Ruling ruling)
+    : EaselDocumentBase(easel_class, easel_code, tools, ruling), page_size_(page_size) {
+    const uint8_t background = CurrentEaselSettings().background_colour;
+    for (int32_t face = 0; face < face_count || face == 0; ++face) {
+        auto image = std::make_unique<MemoryBitmap>();
+        AllocateImage(*image, page_size);
+        FillImage(*image, background);
+        faces_.push_back(std::move(image));
+    }
+    AllocateImage(overlay_, page_size);
+    FillImage(overlay_, 0);
+    SetWorkingImage(faces_.front().get());
+    SetOverlayImage(&overlay_);
+}
+
+EaselDocument::~EaselDocument() {
+    MemoryBitmap nowhere;
+    FinishTool(nowhere);
+}
+
+bool EaselDocument::SetFace(int32_t face, Bitmap& target) {
+    if (face < 0 || face >= FaceCount()) return false;
+    CommitOverlay();
+    DiscardOverlay(target);
+    FinishTool(target);
+    current_face_ = face;
+    SetWorkingImage(faces_[static_cast<size_t>(face)].get());
+    Refresh(target);
+    return true;
+}
+
+}  // namespace vardo

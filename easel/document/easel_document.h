@@ -1,0 +1,47 @@
+#pragma once
+// One drawing: a product of an easel code with one image a face (the pages
+// of a card, say), all of the page size, and the overlay over the current
+// face. The current face is the canvas's working image.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "easel/surface/easel_document_base.h"
+#include "easel/surface/easel_tool_host.h"
+#include "engine/devices/pictures/bitmap.h"
+#include "engine/runtime/core/geometry.h"
+
+namespace vardo {
+
+class EaselDocument final : public EaselDocumentBase {
+public:
+    // A new drawing: the faces all in the drawing settings' background
+    // colour (one face when fewer than one are asked for: a drawing needs
+    // face 0), an empty overlay, face 0 current.
+    EaselDocument(EaselToolHost& tools, int32_t easel_class, int32_t easel_code, Size page_size,
+                  int32_t face_count, Ruling ruling);
+    // The current tool finishes first, so that it holds nothing of this
+    // drawing; it is shown nowhere, and the canvas keeps what it showed last.
+    ~EaselDocument() override;
+
+    Size PageSize() const { return page_size_; }
+    int32_t FaceCount() const { return static_cast<int32_t>(faces_.size()); }
+    // The caller keeps the index below FaceCount().
+    const Bitmap& Face(int32_t index) const { return *faces_[static_cast<size_t>(index)]; }
+    int32_t GetFace() const { return current_face_; }
+    // Commits the overlay into the current face, discards it, finishes the
+    // tool, then makes the face current and repaints the target. False, and
+    // nothing changed, for an index that is negative or not below the count.
+    bool SetFace(int32_t face, Bitmap& target);
+
+    MemoryBitmap& Overlay() { return overlay_; }
+
+private:
+    Size page_size_;
+    std::vector<std::unique_ptr<MemoryBitmap>> faces_;
+    MemoryBitmap overlay_;
+    int32_t current_face_ = 0;
+};
+
+}  // namespace vardo
