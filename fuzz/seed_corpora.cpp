@@ -382,6 +382,17 @@ void TextLayouts(Corpus corpus) {
     }
 }
 
+// Size (two bytes), box width (two bytes), choices (bit 0 the host's fonts,
+// bold, underline, italic), the drawing's offset, then the text.
+void WrappedTexts(Corpus corpus) {
+    const std::string text = "Hello there, my friend\n\n  leading spaces stay   \nverylongwordthatstandsalone ab\xE9";
+    corpus.Add({0, 10, 0, 60, 0, 0, 0}, Bytes(text.begin(), text.end()));
+    corpus.Add({0, 10, 0xFF, 0xF0, 6, 3, 250}, Bytes(text.begin(), text.end()));
+    corpus.Add({0, 14, 0, 90, 1, 2, 2}, Bytes(text.begin(), text.end()));
+    corpus.Add({3, 0xE8, 0, 200, 5, 0, 0}, Bytes(text.begin(), text.begin() + 12));
+    corpus.Add({0, 0, 0, 0, 0, 0, 0}, Bytes(text.begin(), text.end()));
+}
+
 // Steps of the movie harness: a record for the movie (0) or its frame track
 // (2), with its length; time and an idle pass (4); a draw (5); a stop (6)
 // or a play (14).
@@ -620,6 +631,7 @@ int main(int argc, char** argv) {
     TextureImages(Corpus(folder, "texture_image_fuzz"));
     GlyphChunks(Corpus(folder, "glyph_chunks_fuzz"));
     TextLayouts(Corpus(folder, "text_layout_fuzz"));
+    WrappedTexts(Corpus(folder, "wrapped_text_fuzz"));
     MovieRecords(Corpus(folder, "movie_records_fuzz"));
     CelChunks(Corpus(folder, "cel_chunks_fuzz"));
     DiskImageCells(Corpus(folder, "disk_image_cells_fuzz"));

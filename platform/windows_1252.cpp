@@ -52,6 +52,12 @@ std::optional<uint8_t> Windows1252FromCodePoint(char32_t code_point) {
     return std::nullopt;
 }
 
+std::optional<char32_t> CodePointOfWindows1252(uint8_t byte) {
+    const char32_t code_point = byte >= 0x80 && byte < 0xA0 ? kHighControlRange[byte - 0x80] : byte;
+    if (code_point == 0 && byte != 0) return std::nullopt;
+    return code_point;
+}
+
 std::string Utf8ToWindows1252(std::string_view utf8) {
     std::string out;
     size_t pos = 0;
@@ -67,9 +73,9 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
 std::string Windows1252ToUtf8(std::string_view text) {
     std::string out;
     for (const char c : text) {
-        const auto byte = static_cast<uint8_t>(c);
-        const char32_t code_point = byte >= 0x80 && byte < 0xA0 ? kHighControlRange[byte - 0x80] : byte;
-        if (code_point == 0) continue;
+        const std::optional<char32_t> character = CodePointOfWindows1252(static_cast<uint8_t>(c));
+        if (!character || *character == 0) continue;
+        const char32_t code_point = *character;
         if (code_point < 0x80) {
             out.push_back(static_cast<char>(code_point));
         } else if (code_point < 0x800) {

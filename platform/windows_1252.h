@@ -14,6 +14,10 @@ namespace vardo::platform {
 // 0x9D included).
 std::optional<uint8_t> Windows1252FromCodePoint(char32_t code_point);
 
+// The Unicode character of a Windows-1252 byte, or nothing for the five
+// unassigned codes.
+std::optional<char32_t> CodePointOfWindows1252(uint8_t byte);
+
 // The characters of a UTF-8 text that Windows-1252 can hold, as its bytes.
 // Characters it cannot hold and malformed UTF-8 sequences are left out.
 std::string Utf8ToWindows1252(std::string_view utf8);

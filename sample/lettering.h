@@ -1,8 +1,9 @@
 #pragma once
 // Lettering for the sample title's pictures, rendered when the title is
-// written from the installed Liberation Sans with FreeType. The glyphs are
-// rendered in one bit a pixel, so a keyed picture takes them without a fringe
-// and the same font writes the same pixels on every run.
+// written from the installed Liberation Sans through the platform's font
+// layer. The glyphs are rendered in one bit a pixel, so a keyed picture takes
+// them without a fringe and the same font writes the same pixels on every
+// run.
 
 #include <cstdint>
 #include <string_view>

@@ -17,7 +17,10 @@ namespace {
 // The shared actors of the boot stream lie below them all.
 constexpr int16_t kFirstContextId = 200;
 constexpr int16_t kContextIdStep = 100;
-constexpr int16_t kDeclaredActorCount = kFirstContextId + kContextIdStep * ScreenFactory::kScreenNames.size();
+// The contexts beside the screens follow the screens'.
+constexpr size_t kBesideContexts = 1;
+constexpr int16_t kDeclaredActorCount =
+    kFirstContextId + kContextIdStep * (ScreenFactory::kScreenNames.size() + kBesideContexts);
 // Each screen's stream (and its file, of the same id), and its movies'
 // streams from a hundred on.
 constexpr int16_t kFirstContextStreamId = 3;
@@ -56,11 +59,22 @@ const std::vector<SampleScreen>& SampleScreens() {
             std::string file = i == 0 ? std::string(kContextFileName)
                                       : "Vardo_Speedline_" + std::string(name.substr(4)) + ".CXT";
             list.push_back({name, static_cast<int16_t>(kFirstContextId + kContextIdStep * i), std::move(file),
-                            kTables[i]});
+                            kTables[i], name == "scr_8x10" ? RaceColours : nullptr});
         }
         return list;
     }();
     return screens;
+}
+
+const std::vector<SampleContext>& SampleContexts() {
+    static const std::vector<SampleContext> contexts = [] {
+        const size_t first = ScreenFactory::kScreenNames.size();
+        std::vector<SampleContext> list;
+        list.push_back({"cxt_8x10_Jungle", static_cast<int16_t>(kFirstContextId + kContextIdStep * first),
+                        "Vardo_Speedline_8x10_Jungle.CXT", JungleAssets, RaceColours});
+        return list;
+    }();
+    return contexts;
 }
 
 const SampleScreen* FindSampleScreen(std::string_view name) {
@@ -83,25 +97,38 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     header.files = {{titles::kBootFileId, kBootFileName}, {titles::kProfileFileId, kProfileFileName}};
     header.streams = {{titles::kBootStreamId, titles::kBootFileId, 0}, {titles::kProfileStreamId, titles::kProfileFileId, 0}};
     std::vector<std::pair<std::string, StreamFileBuilder>> files;
-    const std::vector<SampleScreen>& screens = SampleScreens();
-    for (size_t i = 0; i < screens.size(); ++i) {
-        const SampleScreen& screen = screens[i];
+    // A screen's context (with its screen's pair), or one beside the
+    // screens'; index i numbers its stream and its chunks.
+    const auto add_context = [&](const SampleScreen& screen, size_t i, bool is_screen) {
         const int16_t stream = StreamIdOf(i);
         header.files.push_back({stream, screen.file_name});
         header.streams.push_back({stream, stream, 0});
         header.contexts.push_back({screen.context_id, stream, std::string(screen.name), {}});
-        header.screen_pairs.push_back({screen.context_id, screen.context_id});
-        test_support::PlaceholderScreen built = test_support::BuildPlaceholderScreen(
-            {std::string(screen.name), screen.context_id, FirstMovieStreamIdOf(i), screen.assets()});
+        if (is_screen) header.screen_pairs.push_back({screen.context_id, screen.context_id});
+        test_support::PlaceholderScreenSpec spec{std::string(screen.name), screen.context_id, FirstMovieStreamIdOf(i),
+                                                 screen.assets()};
+        if (screen.colours != nullptr) spec.colours = screen.colours();
+        spec.screen = is_screen;
+        spec.chunk_number = static_cast<int>(i);
+        test_support::PlaceholderScreen built = test_support::BuildPlaceholderScreen(spec);
         files.emplace_back(screen.file_name, std::move(built.context));
         for (test_support::PlaceholderScreen::OwnStream& own : built.own_streams) {
             header.files.push_back({own.stream_id, own.file_name});
             header.streams.push_back({own.stream_id, own.stream_id, 0});
             files.emplace_back(own.file_name, std::move(own.stream));
         }
+    };
+    const std::vector<SampleScreen>& screens = SampleScreens();
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const SampleScreen& screen = screens[i];
+        add_context(screen, i, true);
     }
+    const std::vector<SampleContext>& beside = SampleContexts();
+    for (size_t k = 0; k < beside.size(); ++k) add_context(beside[k], screens.size() + k, false);
 
-    titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header)
+    // The hub's narrator speaks over its ambient sound.
+    titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header,
+                       true)
         .WriteTo(folder / kBootFileName);
     StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
     for (const auto& [name, stream] : files) stream.WriteTo(folder / name);

@@ -7,7 +7,8 @@
 // header and the shared actors, the profile stream ("profile.stm"), a
 // context file for each screen, a stream file for each movie, and the
 // stock tracks (stock_tracks.h). The title boots into the publisher's
-// bumper.
+// bumper; its sounds and movies play side by side (the boot stream switches
+// the sound channel off).
 //
 // The same title serves the player, its tests and the play script; a test
 // can boot it at another screen and place the user's files first.
@@ -52,17 +53,24 @@ struct SampleTitleOptions {
 };
 
 // One screen of the title: its name, its context (whose id its screen
-// actor carries; its actors' ids follow), its context file and its table.
+// actor carries; its actors' ids follow), its context file, its table, and
+// its colours (none: the placeholder colours).
 struct SampleScreen {
     std::string_view name;
     int16_t context_id;
     std::string file_name;
     std::vector<AssetRow> (*assets)();
+    std::vector<uint8_t> (*colours)() = nullptr;
 };
+// A context of the title that a screen loads beside its own, with no screen
+// of its own; its ids follow the screens'.
+using SampleContext = SampleScreen;
 // Every screen of the title, in the screen factory's order.
 const std::vector<SampleScreen>& SampleScreens();
 // The screen of the name; none for a name that is no screen's.
 const SampleScreen* FindSampleScreen(std::string_view name);
+// The contexts beside the screens: the race's jungle.
+const std::vector<SampleContext>& SampleContexts();
 
 // Writes the title's files into the folder (making it when missing) and the
 // user's files where they belong. Throws std::invalid_argument for a first

@@ -5,6 +5,7 @@
 // placeholder table, its background and its probe, which its own table
 // replaces (keeping the probe) when the screen is built.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,24 @@ constexpr Rect SignInNameRect(int slot) {
     return Rect(kSignInNameX, kSignInFirstNameY + kSignInNamePitch * slot, kSignInNameWidth, kSignInNameHeight);
 }
 
+// The hub: the narrator's place, where its movies and speeches play, and
+// the buttons' places; how long the narrator speaks.
+inline constexpr Rect kHubNarratorRect(240, 200, 170, 190);
+inline constexpr Rect kHubRaceRect(30, 180, 170, 110);
+inline constexpr Rect kHubTechRect(30, 320, 170, 110);
+inline constexpr Rect kHubLayoutRect(400, 20, 160, 110);
+inline constexpr Rect kHubPressRect(440, 170, 170, 130);
+inline constexpr Rect kHubBlimpRect(0, 0, 360, 120);
+inline constexpr Rect kHubBlimpButtonRect(100, 15, 200, 90);
+inline constexpr double kHubOpeningSeconds = 2.0;
+inline constexpr double kHubSpeechSeconds = 1.0;
+inline constexpr double kHubLayoutSeconds = 1.0;
+// The interlude: its movie in the middle, over the terrain picture, which
+// see-saws 50 pixels up and back one pixel a tick.
+inline constexpr Rect kInterludeMovieRect(160, 110, 320, 240);
+inline constexpr double kInterludeMovieSeconds = 3.0;
+inline constexpr double kInterludeSeeSawSeconds = 0.02;
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1
@@ -51,6 +70,12 @@ std::vector<AssetRow> GarageAssets();           // scr_8x21
 std::vector<AssetRow> TrophyRoomAssets();       // scr_8x40
 std::vector<AssetRow> PressRoomAssets();        // scr_8x41
 std::vector<AssetRow> InterstitialAssets();     // scr_8x50
+
+// The contexts a screen loads beside its own: the race's jungle.
+std::vector<AssetRow> JungleAssets();  // cxt_8x10_Jungle
+// The colours the race's screen and its terrain give the display; the
+// other screens show the placeholder colours.
+std::vector<uint8_t> RaceColours();
 
 // A placeholder's table: its background, "img_<code>_background", which
 // covers the stage and so carries the probe.

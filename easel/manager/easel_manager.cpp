@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "easel/manager/placeholder_tool.h"
+#include "easel/pens/pen_tool.h"
 #include "easel/selection/selection_tool.h"
 #include "easel/shapes/ellipse_tool.h"
 #include "easel/shapes/rectangle_tool.h"
@@ -24,7 +25,7 @@ EaselManager::EaselManager() {
     // (the ellipse built free before constrained), and the text.
     for (const ToolCode code : {ToolCode::kDiscBrush, ToolCode::kEraser, ToolCode::kSpray, ToolCode::kBar,
                                 ToolCode::kCrazyLine}) {
-        tools_.push_back(std::make_unique<PlaceholderTool>(code));
+        tools_.push_back(std::make_unique<PenTool>(code));
     }
     auto selection = std::make_unique<SelectionTool>();
     selection_ = selection.get();
@@ -38,7 +39,9 @@ EaselManager::EaselManager() {
     tools_.push_back(std::make_unique<TriangleTool>(false));
     tools_.push_back(std::make_unique<EllipseTool>(false));
     tools_.push_back(std::make_unique<EllipseTool>(true));
-    tools_.push_back(std::make_unique<PlaceholderTool>(ToolCode::kText));
+    auto text = std::make_unique<TextTool>();
+    text_ = text.get();
+    tools_.push_back(std::move(text));
     for (const std::unique_ptr<EaselTool>& tool : tools_) by_code_[static_cast<size_t>(tool->Code())] = tool.get();
     current_ = by_code_[static_cast<size_t>(ToolCode::kDiscBrush)];
 }
@@ -61,15 +64,17 @@ void EaselManager::ReplaceTool(std::unique_ptr<EaselTool> tool) {
         if (owned.get() != slot) continue;
         if (current_ == slot) current_ = tool.get();
         if (selection_ == slot) selection_ = dynamic_cast<SelectionTool*>(tool.get());
+        if (text_ == slot) text_ = dynamic_cast<TextTool*>(tool.get());
         slot = tool.get();
         owned = std::move(tool);
         return;
     }
 }
 
-void EaselManager::SetCrazyLine(int32_t /*code*/) {
+void EaselManager::SetCrazyLine(int32_t code) {
     if (current_->Code() != ToolCode::kCrazyLine) return;
-    // The crazy-line pen takes the shape once it draws shapes; its stand-in has none.
+    // A stand-in put in its place takes no shape.
+    if (auto* pen = dynamic_cast<PenTool*>(current_)) pen->SetCrazyLineShape(code);
 }
 
 template <typename Call>
@@ -108,6 +113,45 @@ Rect EaselManager::ScaleSelection(EaselDocumentBase& document, Bitmap& target, i
     return WithSelection(document, target, [factor](SelectionTool& tool, const ToolContext& context) {
         return tool.Scale(context, factor);
     });
+}
+
+std::vector<std::string> EaselManager::ListFonts() const {
+    return text_ != nullptr ? text_->ListFonts() : std::vector<std::string>();
+}
+
+String EaselManager::TextFontName() const { return text_ != nullptr ? text_->Font().name : String(); }
+
+std::vector<int16_t> EaselManager::ListFontSizes() const {
+    return text_ != nullptr ? text_->ListSizes() : std::vector<int16_t>();
+}
+
+int16_t EaselManager::TextFontSize() const { return text_ != nullptr ? text_->Font().size : int16_t{0}; }
+
+TextStyle EaselManager::ListTextStyles() const { return TextTool::ListStyles(); }
+
+Rect EaselManager::SetTextFont(const ToolContext& context, const String& name) {
+    TextTool* text = CurrentText();
+    return text != nullptr ? text->SetFont(context, name) : Rect();
+}
+
+Rect EaselManager::SetTextSize(const ToolContext& context, int16_t size) {
+    TextTool* text = CurrentText();
+    return text != nullptr ? text->SetSize(context, size) : Rect();
+}
+
+Rect EaselManager::SetTextStyle(const ToolContext& context, bool underline, bool italic, bool bold) {
+    TextTool* text = CurrentText();
+    return text != nullptr ? text->SetStyle(context, TextStyle{underline, italic, bold}) : Rect();
+}
+
+TextStyle EaselManager::GetTextStyle() const {
+    const TextTool* text = CurrentText();
+    return text != nullptr ? text->Font().style : TextStyle{};
+}
+
+Rect EaselManager::DrawText(Bitmap& canvas, Point point, std::string_view text, const TextFont& font) const {
+    const TextTool* tool = CurrentText();
+    return tool != nullptr ? tool->RenderText(canvas, point, text, font) : Rect();
 }
 
 int32_t EaselManager::OpenNewDocument(uint8_t background, uint8_t foreground, Size page_size, int32_t easel_class,

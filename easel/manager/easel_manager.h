@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "easel/surface/easel_document_base.h"
 #include "easel/surface/easel_tool.h"
 #include "easel/surface/easel_tool_host.h"
+#include "easel/text/text_tool.h"
 #include "engine/devices/pictures/bitmap.h"
 #include "engine/runtime/core/geometry.h"
 
@@ -67,6 +69,25 @@ public:
     Rect MirrorSelection(EaselDocumentBase& document, Bitmap& target);
     Rect ScaleSelection(EaselDocumentBase& document, Bitmap& target, int32_t factor);
 
+    // ---- Text ----
+    // The lists, the font name and the size answer from the text tool
+    // whichever tool is current.
+    std::vector<std::string> ListFonts() const;
+    String TextFontName() const;
+    std::vector<int16_t> ListFontSizes() const;
+    int16_t TextFontSize() const;
+    TextStyle ListTextStyles() const;
+    // The font, size and style change, the style read back and text drawn
+    // into a canvas act only while the text tool is current: otherwise they
+    // answer an empty rectangle and the style all off.
+    Rect SetTextFont(const ToolContext& context, const String& name) override;
+    Rect SetTextSize(const ToolContext& context, int16_t size) override;
+    Rect SetTextStyle(const ToolContext& context, bool underline, bool italic, bool bold) override;
+    TextStyle GetTextStyle() const;
+    // In the canvas picture's coordinates, the point the bottom of the
+    // first line.
+    Rect DrawText(Bitmap& canvas, Point point, std::string_view text, const TextFont& font) const;
+
     // ---- The drawing ----
     // None while no drawing is open.
     EaselDocument* Document() const { return document_.get(); }
@@ -105,11 +126,14 @@ public:
 private:
     template <typename Call>
     Rect WithSelection(EaselDocumentBase& document, Bitmap& target, Call&& call);
+    // The text tool while it is current, or none.
+    TextTool* CurrentText() const { return text_ != nullptr && current_ == text_ ? text_ : nullptr; }
 
     // In the order they are built.
     std::vector<std::unique_ptr<EaselTool>> tools_;
     std::array<EaselTool*, kToolCount> by_code_{};
     SelectionTool* selection_ = nullptr;
+    TextTool* text_ = nullptr;
     EaselTool* current_ = nullptr;
     std::unique_ptr<EaselDocument> document_;
     EaselCatalogue catalogue_{EaselDataRoot()};

@@ -94,5 +94,6 @@ void HandleClassEasel(const EaselCall& call, int32_t op);
 bool HandleEaselFileOperation(const EaselCall& call, EaselManager& manager, EaselOp op);
 void HandleClassTool(const EaselCall& call, int32_t op);
 void HandleClassUser(const EaselCall& call, int32_t op);
+void HandleClassText(const EaselCall& call, int32_t op);
 
 }  // namespace vardo

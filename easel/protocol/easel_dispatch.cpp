@@ -34,7 +34,8 @@ void EaselDispatch(ScriptValue& result, uint16_t argument_count, const ScriptVal
         case OpClass::kEasel: HandleClassEasel(call, op); return;
         case OpClass::kTool: HandleClassTool(call, op); return;
         case OpClass::kUser: HandleClassUser(call, op); return;
-        // Clip art, stamps, text and ideas answer nothing yet.
+        case OpClass::kText: HandleClassText(call, op); return;
+        // Clip art, stamps and ideas answer nothing yet.
         default: return;
     }
 }

@@ -126,6 +126,24 @@ Rect EaselDocumentBase::SelectTool(Bitmap& target, int32_t tool_code) {
     });
 }
 
+Rect EaselDocumentBase::SetTextFont(Bitmap& target, const String& name) {
+    return WithTool(target, [this, &name](EaselTool&, const ToolContext& context) {
+        return tools_.SetTextFont(context, name);
+    });
+}
+
+Rect EaselDocumentBase::SetTextSize(Bitmap& target, int16_t size) {
+    return WithTool(target, [this, size](EaselTool&, const ToolContext& context) {
+        return tools_.SetTextSize(context, size);
+    });
+}
+
+Rect EaselDocumentBase::SetTextStyle(Bitmap& target, bool underline, bool italic, bool bold) {
+    return WithTool(target, [this, underline, italic, bold](EaselTool&, const ToolContext& context) {
+        return tools_.SetTextStyle(context, underline, italic, bold);
+    });
+}
+
 // ---- Drawing ----
 
 void EaselDocumentBase::Render(const Rect& rect, Bitmap& target) {

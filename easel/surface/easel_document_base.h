@@ -91,6 +91,11 @@ public:
     Rect SetColour(Bitmap& target, int32_t colour, bool glitter);
     // The area the old tool's finish left, already rendered.
     Rect SelectTool(Bitmap& target, int32_t tool_code);
+    // The text tool's font, size and style, while it is the current tool;
+    // the text being typed is drawn again with them.
+    Rect SetTextFont(Bitmap& target, const String& name);
+    Rect SetTextSize(Bitmap& target, int16_t size);
+    Rect SetTextStyle(Bitmap& target, bool underline, bool italic, bool bold);
 
     // ---- Drawing ----
     // Composes the image rectangle into the target: the working image, the

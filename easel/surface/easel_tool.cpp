@@ -2,6 +2,7 @@
 
 #include "easel/surface/easel_document_base.h"
 #include "easel/surface/easel_settings.h"
+#include "easel/surface/easel_tool_host.h"
 
 namespace vardo {
 
@@ -22,6 +23,10 @@ Rect EaselTool::SetColour(const ToolContext&, int32_t colour, bool glitter) {
     settings.glitter = glitter;
     return Rect();
 }
+
+Rect EaselToolHost::SetTextFont(const ToolContext&, const String&) { return Rect(); }
+Rect EaselToolHost::SetTextSize(const ToolContext&, int16_t) { return Rect(); }
+Rect EaselToolHost::SetTextStyle(const ToolContext&, bool, bool, bool) { return Rect(); }
 
 Rect ShowOverlayArea(const ToolContext& context, const Rect& area) {
     CurrentEaselSettings().overlay_extent = area;

@@ -1,8 +1,14 @@
-// "scr_8x10": a placeholder until the screen's own code comes.
+// "scr_8x10": the race's art (tests/support/race_builder.h) until the race
+// screen's own table comes: its views and courses, the race timer, player
+// 1's canvases, shadows and car pictures, its sounds and its probe; and the
+// jungle's context beside it.
 #include "sample/screen_assets.h"
+#include "tests/support/race_builder.h"
 
 namespace vardo::sample {
 
-std::vector<AssetRow> RaceAssets() { return BackgroundOnly("scr_8x10"); }
+std::vector<AssetRow> RaceAssets() { return test_support::RaceScreenRows(); }
+std::vector<AssetRow> JungleAssets() { return test_support::JungleRows(); }
+std::vector<uint8_t> RaceColours() { return test_support::RaceColours(); }
 
 }  // namespace vardo::sample

@@ -5,7 +5,8 @@
 // roll-over; the question panel in front of everything, with its yes, no
 // and credits buttons, over the panel's cover, which takes the clicks
 // meant for what lies behind it. The caret's timer ticks four times a
-// second, the screen restarting it at each second's end.
+// second, the screen restarting it at each second's end. The name texts take
+// the backspace, so a child can mend a name.
 #include <string>
 
 #include "engine/actors/text/text_layout.h"
@@ -16,6 +17,7 @@ namespace vardo::sample {
 
 std::vector<AssetRow> SignInAssets() {
     using enum test_support::AssetKind;
+    constexpr uint16_t kSignInBackspace = 8;
     constexpr Rect kQuit(30, 30, 110, 80);
     constexpr Rect kErase(30, 360, 120, 90);
     constexpr Rect kFlag(490, 340, 120, 110);
@@ -65,7 +67,8 @@ std::vector<AssetRow> SignInAssets() {
     for (int slot = 0; slot < kSignInSlots; ++slot) {
         rows.push_back({.kind = kText, .name = "text_8xp1_Name" + std::to_string(slot), .rect = SignInNameRect(slot),
                         .layer = 45, .visible = false, .horizontal = text_alignment::kLeft,
-                        .vertical = text_alignment::kTop, .max_length = kSignInLongestName});
+                        .vertical = text_alignment::kTop, .max_length = kSignInLongestName,
+                        .keys = {kSignInBackspace}});
     }
     rows.push_back({.kind = kTimer, .name = "tmr_8xp1_Cursor", .period = 0.25, .ticks = 4});
     return rows;

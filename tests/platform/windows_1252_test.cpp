@@ -20,6 +20,22 @@ TEST(Windows1252Test, CharactersOfTheSetAndThoseItLacks) {
     }
 }
 
+TEST(Windows1252Test, EachByteHasItsCharacterButTheUnassignedOnes) {
+    EXPECT_EQ(CodePointOfWindows1252(0x00), U'\0');
+    EXPECT_EQ(CodePointOfWindows1252(0x41), U'A');
+    EXPECT_EQ(CodePointOfWindows1252(0x80), U'\u20AC');
+    EXPECT_EQ(CodePointOfWindows1252(0x9F), U'\u0178');
+    EXPECT_EQ(CodePointOfWindows1252(0xE9), U'\u00E9');
+    for (const uint8_t unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(CodePointOfWindows1252(unassigned), std::nullopt) << int{unassigned};
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        if (const auto code_point = CodePointOfWindows1252(static_cast<uint8_t>(byte))) {
+            EXPECT_EQ(Windows1252FromCodePoint(*code_point), byte);
+        }
+    }
+}
+
 TEST(Windows1252Test, Utf8TextKeepsWhatTheSetHolds) {
     EXPECT_EQ(Utf8ToWindows1252("Caf\xC3\xA9 \xE2\x80\x9Cok\xE2\x80\x9D"), "Caf\xE9 \x93ok\x94");
     // Malformed: a lone continuation byte, a cut sequence, an overlong form, a surrogate.

@@ -35,8 +35,15 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     EXPECT_EQ(first, FilesIn(root.Path() / "second"));
     std::vector<std::string> names = {kBootFileName, kProfileFileName};
     for (const SampleScreen& screen : SampleScreens()) names.push_back(screen.file_name);
+    for (const SampleContext& context : SampleContexts()) names.push_back(context.file_name);
     for (const char* movie : {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm"}) {
         names.push_back(movie);
+    }
+    // Each movie of the hub and the interlude has its stream.
+    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets}) {
+        for (const AssetRow& row : table()) {
+            if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
+        }
     }
     for (const std::string& name : names) {
         ASSERT_TRUE(first.contains(name)) << name;

@@ -116,6 +116,26 @@ TEST_F(SignInPlayTest, AFirstPlayerTypesANameAndSignsInOnTheWayToTheHub) {
     test_support::ExpectGoldenFrame(caret_on, golden[1]);
 }
 
+// What the name text makes of the keys: a space never goes in, and the
+// backspace takes back the last letter.
+TEST_F(SignInPlayTest, ANameHoldsNoSpaceAndTheBackspaceMendsIt) {
+    BootAt(kSignIn);
+    std::vector<Step> steps;
+    steps.push_back({"the sign-in", Displayed(kSignIn), [] {}});
+    steps.push_back({"the greeting", ClipEnded("snd_8xp1_Hello"), [] {}});
+    steps.push_back({"the first prompt", ClipEnded("snd_8xp1_JustTypeInYourName"), [&] {
+                         Type("Anx");
+                         Key('\b');
+                         Type(" a");
+                         Key('\r');
+                     }});
+    steps.push_back({"the hub", Displayed("scr_8xn1"), [&] { Quit(); }});
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_EQ(ReadAll(UserFile("NAMES")), "Ana\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->current_player_name, "Ana");
+}
+
 // A saved player is erased after the question is answered no, then the
 // quit panel's yes says goodbye and ends the title.
 TEST_F(SignInPlayTest, TheEraseAndQuitPanels) {

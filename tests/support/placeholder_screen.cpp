@@ -10,6 +10,7 @@
 #include "engine/actors/media/stream_movie_actor.h"
 #include "engine/actors/media/timer_actor.h"
 #include "engine/actors/pictures/image_actor.h"
+#include "engine/actors/pictures/palette_actor.h"
 #include "engine/actors/pictures/screen_actor.h"
 #include "engine/actors/scrolling/camera_actor.h"
 #include "engine/actors/stage/hotspot_actor.h"
@@ -100,8 +101,8 @@ void DrawProbe(PixelGrid& grid, std::string_view screen) {
 // A picture row's or a movie frame's picture: the probe when it covers the
 // stage.
 PixelGrid Picture(std::string_view screen, const AssetRow& row, std::string_view lettering) {
-    PixelGrid grid = FramedRectangle(row.rect.width, row.rect.height, row.name, lettering);
-    if (row.hole) {
+    PixelGrid grid = row.picture ? *row.picture : FramedRectangle(row.rect.width, row.rect.height, row.name, lettering);
+    if (row.hole && !row.picture) {
         const Rect& hole = *row.hole;
         for (int y = std::max(0, hole.y); y < std::min(grid.height, hole.y + hole.height); ++y) {
             for (int x = std::max(0, hole.x); x < std::min(grid.width, hole.x + hole.width); ++x) grid.At(x, y) = 0;
@@ -111,12 +112,25 @@ PixelGrid Picture(std::string_view screen, const AssetRow& row, std::string_view
     return grid;
 }
 
-// Four characters: the kind's letter, the screen's and the row's number in
+// The probe alone: the screen's probe entry over the probe's square.
+PixelGrid ProbePicture(std::string_view screen) {
+    PixelGrid grid(kProbeRect.width, kProbeRect.height, ProbeEntry(screen).value_or(0));
+    return grid;
+}
+
+// The number a context's chunk ids carry: the spec's, else the screen's
+// place among the screen names, else 35.
+size_t ChunkNumber(const PlaceholderScreenSpec& spec) {
+    if (spec.chunk_number >= 0) return static_cast<size_t>(spec.chunk_number);
+    const std::string_view* found = ScreenFactory::FindName(spec.name);
+    return found != nullptr ? static_cast<size_t>(found - ScreenFactory::kScreenNames.data()) : 35;
+}
+
+// Four characters: the kind's letter, the context's and the row's number in
 // base 36, so no two actors of the title share a chunk id.
-std::string ChunkId(char kind, std::string_view screen, size_t row) {
+std::string ChunkId(char kind, const PlaceholderScreenSpec& spec, size_t row) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    const std::string_view* found = ScreenFactory::FindName(screen);
-    const size_t screen_index = found != nullptr ? static_cast<size_t>(found - ScreenFactory::kScreenNames.data()) : 35;
+    const size_t screen_index = ChunkNumber(spec);
     if (row >= 36 * 36) throw std::logic_error("a placeholder screen has at most 1296 rows");
     return {kind, kDigits[screen_index % 36], kDigits[row / 36], kDigits[row % 36]};
 }
@@ -134,7 +148,8 @@ public:
         PlaceholderScreen screen;
         const bool has_text = std::any_of(spec_.rows.begin(), spec_.rows.end(),
                                           [](const AssetRow& row) { return row.kind == AssetKind::kText; });
-        std::vector<int16_t> activated{spec_.context_id};
+        std::vector<int16_t> activated;
+        if (spec_.screen) activated.push_back(spec_.context_id);
         if (has_text) activated.push_back(font_id_);
         // Stages first: the actors they hold find them by id as they are read.
         std::vector<size_t> order;
@@ -148,10 +163,12 @@ public:
 
         int16_t stream_id = spec_.first_stream_id;
         const auto write_actors = [&](FieldWriter& out) {
-            WriteCreateActor(out, spec_.context_id, ScreenActor::kTypeId, spec_.context_id);
-            out.Int16(ScreenActor::kCursorParameter).Int16(titles::kArrowCursorId);
-            WriteNameParameter(out, spec_.name);
-            WriteEndOfParameters(out);
+            if (spec_.screen) {
+                WriteCreateActor(out, spec_.context_id, ScreenActor::kTypeId, spec_.context_id);
+                out.Int16(ScreenActor::kCursorParameter).Int16(titles::kArrowCursorId);
+                WriteNameParameter(out, spec_.name);
+                WriteEndOfParameters(out);
+            }
             if (has_text) WriteFont(out);
             for (const size_t i : order) {
                 const AssetRow& row = spec_.rows[i];
@@ -163,8 +180,9 @@ public:
                 }
             }
         };
-        screen.context = titles::ContextStream(spec_.context_id, spec_.name, write_actors, PlaceholderColours(),
-                                               chunks_, sounds_, activated);
+        screen.context = titles::ContextStream(spec_.context_id, spec_.name, write_actors,
+                                               spec_.colours.empty() ? PlaceholderColours() : spec_.colours, chunks_,
+                                               sounds_, activated);
         return screen;
     }
 
@@ -221,19 +239,29 @@ private:
         const int16_t context = spec_.context_id;
         const int16_t id = ids_[i];
         switch (row.kind) {
-            case AssetKind::kPicture: {
-                const std::string chunk = ChunkId('P', spec_.name, i);
-                chunks_.push_back({chunk, RunLengthPictureChunk(kTitleOrder, PlaceholderPicture(spec_.name, row))});
+            case AssetKind::kPicture:
+            case AssetKind::kProbe: {
+                const std::string chunk = ChunkId('P', spec_, i);
+                const bool probe = row.kind == AssetKind::kProbe;
+                chunks_.push_back({chunk, RunLengthPictureChunk(kTitleOrder, probe ? ProbePicture(spec_.name)
+                                                                                   : PlaceholderPicture(spec_.name, row))});
                 WriteCreateActor(out, context, ImageActor::kTypeId, id);
                 WriteNameParameter(out, row.name);
-                Place(out, row);
+                if (probe) {
+                    AssetRow placed = row;
+                    placed.rect = kProbeRect;
+                    placed.stage.clear();
+                    Place(out, placed);
+                } else {
+                    Place(out, row);
+                }
                 out.Int16(ImageActor::kChunkIdParameter).FourCC(chunk);
                 out.Int16(ImageActor::kVisibleParameter).Byte(row.visible ? 1 : 0);
                 out.Int16(ImageActor::kMouseEnabledParameter).Byte(row.takes_mouse ? 1 : 0);
                 break;
             }
             case AssetKind::kSprite: {
-                const std::string chunk = ChunkId('C', spec_.name, i);
+                const std::string chunk = ChunkId('C', spec_, i);
                 int16_t cel = 0;
                 const std::vector<SpriteSequence> sequences =
                     row.sequences.empty() ? std::vector<SpriteSequence>{{0, row.frames}} : row.sequences;
@@ -261,7 +289,7 @@ private:
                 break;
             }
             case AssetKind::kSound: {
-                const std::string chunk = ChunkId('S', spec_.name, i);
+                const std::string chunk = ChunkId('S', spec_, i);
                 const SoundData sound = Tone(row);
                 sounds_.Chunks(SoundChunks(kTitleOrder, chunk, sound));
                 WriteCreateActor(out, context, SoundActor::kClassId, id);
@@ -291,6 +319,10 @@ private:
                 out.Int16(TextActor::kVerticalParameter).Int16(row.vertical);
                 out.Int16(TextActor::kVisibleParameter).Byte(row.visible ? 1 : 0);
                 out.Int16(TextActor::kInputEnabledParameter).Byte(row.takes_mouse ? 1 : 0);
+                for (const uint16_t key : row.keys) {
+                    out.Int16(TextActor::kKeyRangeParameter).Int16(static_cast<int16_t>(key)).Int16(
+                        static_cast<int16_t>(key));
+                }
                 break;
             case AssetKind::kCanvas:
                 WriteCreateActor(out, context, CanvasActor::kTypeId, id);
@@ -319,6 +351,11 @@ private:
                 out.Int16(CameraActor::kViewOriginParameter).Point(row.view);
                 out.Int16(CameraActor::kAttachAtActivationParameter).Byte(1);
                 break;
+            case AssetKind::kPalette:
+                WriteCreateActor(out, context, PaletteActor::kTypeId, id);
+                WriteNameParameter(out, row.name);
+                out.Int16(PaletteActor::kColoursParameter).Raw(row.colours);
+                break;
             case AssetKind::kMovie: break;
         }
         WriteEndOfParameters(out);
@@ -327,7 +364,7 @@ private:
     // The font the context's texts share: one glyph a printable character,
     // and a bar for the caret.
     void WriteFont(FieldWriter& out) {
-        const std::string chunk = ChunkId('G', spec_.name, spec_.rows.size());
+        const std::string chunk = ChunkId('G', spec_, spec_.rows.size());
         WriteCreateActor(out, spec_.context_id, FontActor::kTypeId, font_id_);
         out.Int16(FontActor::kChunkIdParameter).FourCC(chunk);
         WriteEndOfParameters(out);
@@ -361,7 +398,7 @@ private:
     }
 
     MovieChunkIds MovieIds(size_t i) const {
-        return {ChunkId('M', spec_.name, i), ChunkId('F', spec_.name, i), ChunkId('W', spec_.name, i)};
+        return {ChunkId('M', spec_, i), ChunkId('F', spec_, i), ChunkId('W', spec_, i)};
     }
 
     void WriteMovie(FieldWriter& out, const AssetRow& row, size_t i, int16_t stream_id) const {

@@ -24,16 +24,22 @@
 // - a timer ticks once a period, as many times as its row says;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
 //   as the context is built, a bar its caret;
-// - canvases, hotspots, stages and cameras are as the row places them.
+// - canvases, hotspots, stages and cameras are as the row places them;
+// - a picture row may bring a picture of its own, which takes the framed
+//   rectangle's place; a palette row brings its colours.
 //
 // The probe (screen_probe.h): every picture or movie that covers the whole
 // stage carries the screen's probe, and a row that would cover the probe
 // without being such a picture is refused (std::logic_error); a row in a
-// stage counts as covering wherever its stage lies.
+// stage counts as covering wherever its stage lies. A screen whose stage is
+// covered by stages of its own (the race's views) shows its probe as a
+// picture of its own: a probe row, at the probe's place.
 //
 // Actors: the screen actor has the context's id; the rows' actors take the
 // ids after it in the order of the table, and the font the id after the
 // last row's. Stages are declared first, so the actors they hold find them.
+// A context that is no screen's (one a screen loads beside its own) has no
+// screen actor.
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +52,22 @@
 
 namespace vardo::test_support {
 
-enum class AssetKind { kPicture, kSprite, kMovie, kSound, kTimer, kText, kCanvas, kHotspot, kStage, kCamera };
+enum class AssetKind {
+    kPicture,
+    kSprite,
+    kMovie,
+    kSound,
+    kTimer,
+    kText,
+    kCanvas,
+    kHotspot,
+    kStage,
+    kCamera,
+    kPalette,
+    // The screen's probe as a picture of its own, at the probe's place (its
+    // rectangle is not read).
+    kProbe,
+};
 
 // A sprite's sequence: its segment id and its number of cels.
 struct SpriteSequence {
@@ -71,6 +92,11 @@ struct AssetRow {
 
     // A picture's transparent hole, in the picture's own coordinates.
     std::optional<Rect> hole{};
+    // A picture of the row's own, in place of the framed rectangle; the
+    // rectangle's size should be its size.
+    std::optional<PixelGrid> picture{};
+    // A palette's 768 bytes of red, green and blue.
+    std::vector<uint8_t> colours{};
     // A sprite's sequences; with none, the sprite has `frames` cels, which
     // its segments 1200 (forward) and 1201 (backward) run through.
     std::vector<SpriteSequence> sequences{};
@@ -87,6 +113,9 @@ struct AssetRow {
     int16_t vertical = 0;
     uint16_t max_length = 0;
     std::string text{};
+    // The keys a text takes besides its font's characters (such as the
+    // backspace, which has no glyph).
+    std::vector<uint16_t> keys{};
     // A stage's wrap size; none takes its rectangle's size.
     std::optional<Size> wrap{};
     // A camera's view origin, attached to its stage as it is activated.
@@ -100,6 +129,15 @@ struct PlaceholderScreenSpec {
     // The first stream id of the movies' own streams.
     int16_t first_stream_id = 0;
     std::vector<AssetRow> rows;
+    // The colours the context gives the display; empty: the placeholder
+    // colours.
+    std::vector<uint8_t> colours{};
+    // A screen's context, with its screen actor; or a context loaded beside
+    // a screen's.
+    bool screen = true;
+    // The number its chunk ids carry, unique in the title: by default its
+    // place among the screen names (35 for a name of no screen).
+    int chunk_number = -1;
 };
 
 struct PlaceholderScreen {

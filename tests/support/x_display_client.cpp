@@ -17,9 +17,16 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
     return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
 }
 
+// Xlib's own handler ends the process on any error. A test looks at the
+// windows of another program, which may go between the listing and the
+// question about one of them (the player makes its window anew as it
+// starts and ends): such a window is simply not found.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XDisplayClient::XDisplayClient(const std::string& display_name) {
+    XSetErrorHandler(IgnoreErrors);
     Display* display = XOpenDisplay(display_name.c_str());
     if (display == nullptr) return;
     int event_base = 0, error_base = 0, major = 0, minor = 0;

@@ -72,7 +72,41 @@ std::optional<uint8_t> ControlCharacter(const StageKey& key) {
     }
 }
 
+// The virtual-key codes of the arrows, in the order of the stage's arrow
+// codes (left, right, up, down).
+constexpr uint16_t kArrowVirtualKeys[] = {37, 39, 38, 40};
+
+StageInput* the_input = nullptr;
+
 }  // namespace
+
+uint16_t VirtualKeyOf(const StageKey& key) {
+    if (key.arrow >= kKeyLeftArrow && key.arrow <= kKeyDownArrow) return kArrowVirtualKeys[key.arrow - kKeyLeftArrow];
+    const uint8_t c = key.character;
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    switch (c) {
+        case kBackspace:
+        case kTab:
+        case kEnter:
+        case kEscape:
+        case ' ':
+            return c;
+        default:
+            return 0;
+    }
+}
+
+bool IsVirtualKeyHeld(int32_t virtual_key) { return the_input != nullptr && the_input->IsHeld(virtual_key); }
+
+StageInput::StageInput(AboutBoxRequest about) : about_(std::move(about)) { the_input = this; }
+
+StageInput::~StageInput() {
+    if (the_input == this) the_input = nullptr;
+}
+
+bool StageInput::IsHeld(int32_t virtual_key) const {
+    return virtual_key > 0 && virtual_key < static_cast<int32_t>(held_.size()) && held_.test(virtual_key);
+}
 
 uint8_t TitleCharacterCode(uint8_t windows_character) { return kCharacterTable[windows_character]; }
 
@@ -127,6 +161,7 @@ void StageInput::PostLeftStage(Point position) {
 
 void StageInput::KeyPressed(const StageKey& key) {
     if (minimised_) return;
+    if (const uint16_t virtual_key = VirtualKeyOf(key)) held_.set(virtual_key);
     if (key.arrow != 0) {
         PostKey(kKeyDown, key.arrow, key.repeat);
         return;
@@ -138,6 +173,7 @@ void StageInput::KeyPressed(const StageKey& key) {
 }
 
 void StageInput::KeyReleased(const StageKey& key) {
+    if (const uint16_t virtual_key = VirtualKeyOf(key)) held_.reset(virtual_key);
     if (minimised_) return;
     const uint16_t code = key.arrow != 0 ? key.arrow : key.character;
     if (code != 0) PostKey(kKeyUp, code, false);

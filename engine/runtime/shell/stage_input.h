@@ -17,9 +17,17 @@
 // - key releases: subtype 14 with the arrow's code or the key's character
 //   (upper-case letters, no conversion), nothing for a key that has none.
 //
+// It also keeps which keys are held now, from the presses and releases it
+// is fed, as Windows virtual-key codes: the letters 'A' to 'Z' (by the key
+// that types them on the current layout), the digits, the arrows (37 left,
+// 38 up, 39 right, 40 down), and Backspace, Tab, Enter, Escape and space.
+// The race reads its keys through IsVirtualKeyHeld, from whichever stage
+// input the player's window has, with or without a window system.
+//
 // Control-V also opens the About box when the title offers it. While the
 // window is minimised nothing is posted.
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,12 +57,23 @@ struct StageKey {
 // title's character table, the others as they are.
 uint8_t TitleCharacterCode(uint8_t windows_character);
 
+// The virtual-key code of a key; 0 for a key that has none here.
+uint16_t VirtualKeyOf(const StageKey& key);
+
+// Whether the key of the virtual-key code is held now, by the stage input
+// of the player's window; false without one.
+bool IsVirtualKeyHeld(int32_t virtual_key);
+
 class StageInput {
 public:
     using AboutBoxRequest = std::function<void()>;
 
     // `about` is called for Control-V when the title offers the About box.
-    explicit StageInput(AboutBoxRequest about = {}) : about_(std::move(about)) {}
+    // The newest stage input answers IsVirtualKeyHeld while it lives.
+    explicit StageInput(AboutBoxRequest about = {});
+    ~StageInput();
+    StageInput(const StageInput&) = delete;
+    StageInput& operator=(const StageInput&) = delete;
 
     void SetMinimised(bool minimised) { minimised_ = minimised; }
     bool IsMinimised() const { return minimised_; }
@@ -76,6 +95,10 @@ public:
     // Text typed (UTF-8); `repeat` is the repeat flag of the key press that typed it.
     void TextTyped(std::string_view utf8, bool repeat);
 
+    // Pressed and not yet released; a press while minimised holds nothing,
+    // a release always lets go.
+    bool IsHeld(int32_t virtual_key) const;
+
 private:
     void PostLeftStage(Point position);
 
@@ -83,6 +106,7 @@ private:
     std::optional<Point> last_position_;
     bool pointer_outside_ = false;
     bool minimised_ = false;
+    std::bitset<256> held_;
 };
 
 }  // namespace vardo

@@ -1,7 +1,8 @@
 // Seeded random calls of the easel's entry, under the sanitizers: random
-// classes, operations and argument types over two canvases of different
-// sizes (and a canvas without a picture, the stage, an unknown id), with
-// the manager started and ended at random. Nothing may be written outside
+// classes (the text's among them, in the host's fonts), operations and
+// argument types over two canvases of different sizes (and a canvas without
+// a picture, the stage, an unknown id), with the manager started and ended
+// at random. Nothing may be written outside
 // a bitmap and nothing may leak; the address sanitizer and the leak check
 // see to both.
 #include <gtest/gtest.h>
@@ -30,11 +31,14 @@ protected:
     }
 
     // Mostly the classes and operations that answer, and some that do not.
-    int32_t AnyClass() { return Pick(10) < 9 ? 1 + Pick(3) : Pick(11) - 1; }
+    int32_t AnyClass() {
+        static constexpr int32_t kAnswering[] = {1, 2, 3, 7};
+        return Pick(10) < 9 ? kAnswering[Pick(std::size(kAnswering))] : Pick(11) - 1;
+    }
     int32_t AnyOp() {
         static constexpr int32_t kAnswered[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 15, 16, 17, 18, 19, 20, 21,
                                                 22, 23, 24, 25, 26, 27, 28, 34, 38, 39, 45, 46, 59, 60, 61, 62,
-                                                63, 65, 66, 67, 68, 69, 70};
+                                                63, 65, 66, 67, 68, 69, 70, 41, 42, 43, 44, 47, 48, 49, 64};
         if (Pick(10) < 8) return kAnswered[Pick(std::size(kAnswered))];
         return Pick(82) - 1;
     }

@@ -45,6 +45,8 @@ RootDocument::RootDocument(const ScreenFactory& factory, RequirementCheckBase* c
       root_palette_(std::make_unique<PaletteProxy>(kRootPaletteName, this, nullptr)),
       volume_(std::make_unique<VolumeControl>()) {
     after_display_timer_->SetRepeatCount(1);
+    for (ShortPtrList<int16_t>& log : speed_logs) log.SetOwnsItems(true);
+    for (ShortPtrList<int32_t>& list : input_lists) list.SetOwnsItems(true);
     for (size_t i = 0; i < std::size(kTransitionNames); ++i) {
         transitions_[i].sprite = std::make_unique<SpriteProxy>(kTransitionNames[i].sprite, this, nullptr);
         transitions_[i].picture = std::make_unique<ImageProxy>(kTransitionNames[i].picture, this, nullptr);

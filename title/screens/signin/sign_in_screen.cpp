@@ -102,7 +102,12 @@ SignInScreen::SignInScreen(RootDocument& document) : ScreenBase(document, kScree
         name_hotspots_[static_cast<size_t>(slot)] = new HotspotProxy(NameHotspotName(slot), this, holder);
     }
     for (int slot = 0; slot < kSlots; ++slot) {
-        name_texts_[static_cast<size_t>(slot)] = new TextProxy(NameTextName(slot), this, holder);
+        TextProxy* text = new TextProxy(NameTextName(slot), this, holder);
+        // A text types the keys it takes before the screen sees them: a
+        // space it took would be in the name before the screen could
+        // swallow it.
+        text->SetCharacterAccepted(static_cast<char>(kSpaceKey), false);
+        name_texts_[static_cast<size_t>(slot)] = text;
     }
     caret_timer_ = new TimerProxy(kCaretTimerName, this, holder);
 
@@ -224,6 +229,7 @@ void SignInScreen::SignInAndLeave(std::string_view screen) {
 
 void SignInScreen::ShowDeleteConfirm() {
     panel_mode_ = PanelMode::kErase;
+    panel_up_ = true;
     confirm_panel_->Show();
     for (ImageProxy* button : {yes_button_, no_button_}) {
         button->Show();
@@ -235,6 +241,7 @@ void SignInScreen::ShowDeleteConfirm() {
 
 void SignInScreen::ShowQuitConfirm() {
     panel_mode_ = PanelMode::kQuit;
+    panel_up_ = true;
     confirm_panel_->Show();
     for (ImageProxy* button : {yes_button_, no_button_}) {
         button->Show();
@@ -247,6 +254,7 @@ void SignInScreen::ShowQuitConfirm() {
 }
 
 void SignInScreen::HideConfirm() {
+    panel_up_ = false;
     confirm_panel_->Hide();
     HideRollovers();
     for (ImageProxy* button : {yes_button_, no_button_}) {
@@ -369,8 +377,10 @@ bool SignInScreen::OnNameClick(const NameRecord* source) {
         if (!on_text && !on_hotspot) continue;
         const uint32_t now = NowMilliseconds();
         if (on_text) {
+            // A saved name emptied since is no name to sign in with.
             const bool second_click = slot == selected_ && last_name_click_ != 0 &&
-                                      now - last_name_click_ < kSecondClickMilliseconds && IsUsed(slot);
+                                      now - last_name_click_ < kSecondClickMilliseconds && IsUsed(slot) &&
+                                      !name_texts_[static_cast<size_t>(slot)]->GetText().empty();
             if (second_click) {
                 ChangeToSlot(static_cast<int16_t>(slot));
                 SignInAndLeave(kHubScreenName);
@@ -487,10 +497,16 @@ bool SignInScreen::OnMediaEnded(const NameRecord* source) {
 
 bool SignInScreen::OnKey(int32_t key) {
     if (key == kSpaceKey || key == kEscapeKey) return true;
+    // The question panel holds the selection: a yes erases the slot selected
+    // when its animation ends, and a sign-in after a yes would take the
+    // player it erased.
+    if (panel_up_ && (key == kDownArrowKey || key == kUpArrowKey || key == kEnterKey)) return true;
     if (key == kDownArrowKey || key == kUpArrowKey) {
         name_click_->Play();
         const int step = key == kDownArrowKey ? 1 : kSlots - 1;
         ChangeToSlot(static_cast<int16_t>((selected_ + step) % kSlots));
+        // A click on the name the arrows moved to is a first click.
+        last_name_click_ = 0;
         return true;
     }
     TextProxy* text = SelectedText();

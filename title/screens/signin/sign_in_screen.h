@@ -16,6 +16,10 @@
 //
 // A NAMES that is there but cannot be read shows ten free slots and is never
 // written over while the screen lives.
+//
+// Keys: the selected text types what it takes before the screen sees the
+// key; the texts never take the space, which the screen swallows. While the
+// question panel is up the arrows and Enter do nothing.
 
 #include <array>
 #include <cstdint>
@@ -198,6 +202,9 @@ private:
     // 0: no click yet.
     uint32_t last_name_click_ = 0;
     PanelMode panel_mode_ = PanelMode::kErase;
+    // From the question until the panel is hidden, its yes or no running
+    // included.
+    bool panel_up_ = false;
     bool keep_names_file_ = false;
 };
 

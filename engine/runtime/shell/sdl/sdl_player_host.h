@@ -4,9 +4,9 @@
 // or a window of the stage's size when the player's settings say
 // "Windowed=1" in section "Zot" of "ylmplay.ini"; the stage scaled by whole
 // factors only with "IntegerScale=1"), the message pump and the
-// pointer on it, the message boxes. The optical drive's door is left alone:
-// the player locks none, and one that is locked is another program's (or
-// the system's, while the disc is mounted).
+// pointer on it, the message boxes and the default beep. The optical
+// drive's door is left alone: the player locks none, and one that is locked
+// is another program's (or the system's, while the disc is mounted).
 //
 // SDL's video runs from the host's construction to its end, so the boxes can
 // be shown before the window opens and after it closes.
@@ -20,7 +20,9 @@
 #include "engine/runtime/shell/sdl/sdl_system_info.h"
 #include "engine/runtime/shell/stage_input.h"
 #include "engine/runtime/shell/stage_pointer_control.h"
+#include "platform/beeper.h"
 #include "platform/message_boxes.h"
+#include "platform/sdl/sdl_beeper.h"
 #include "platform/sdl/sdl_message_boxes.h"
 #include "platform/sdl/sdl_stage_screen.h"
 #include "platform/single_instance.h"
@@ -66,6 +68,8 @@ private:
     bool video_started_ = false;
     platform::SdlMessageBoxes boxes_;
     platform::ScopedMessageBoxes installed_boxes_{boxes_};
+    platform::SdlBeeper beeper_;
+    platform::ScopedBeeper installed_beeper_{beeper_};
     SdlSystemInfo machine_;
     std::unique_ptr<platform::InstanceLock> instance_lock_;
     std::unique_ptr<platform::SdlStageScreen> screen_;

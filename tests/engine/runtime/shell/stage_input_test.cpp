@@ -204,3 +204,46 @@ TEST_F(StageInputTest, ThePointerInterfaceReadsMovesAndAnnouncesThePointer) {
 
 }  // namespace
 }  // namespace vardo
+
+namespace vardo {
+namespace {
+
+// The held keys answer what was pressed and not yet let go, in virtual-key
+// codes, beside the events the same presses post.
+TEST_F(StageInputTest, TheHeldKeysFollowThePressesAndTheReleases) {
+    EXPECT_FALSE(IsVirtualKeyHeld(37));
+    input_.KeyPressed(Arrow(kKeyLeftArrow, false));
+    input_.KeyPressed(Letter('W'));
+    EXPECT_TRUE(IsVirtualKeyHeld(37));
+    EXPECT_TRUE(IsVirtualKeyHeld(87));
+    EXPECT_FALSE(IsVirtualKeyHeld(39));
+    input_.KeyReleased(Arrow(kKeyLeftArrow, false));
+    EXPECT_FALSE(IsVirtualKeyHeld(37));
+    EXPECT_TRUE(IsVirtualKeyHeld(87));
+    EXPECT_EQ(Take(), (std::vector<Posted>{{13, 256, 0}, {14, 256, 0}}));
+
+    // Minimised, a press holds nothing, and a release still lets go.
+    input_.SetMinimised(true);
+    input_.KeyPressed(Letter('S'));
+    input_.KeyReleased(Letter('W'));
+    EXPECT_FALSE(IsVirtualKeyHeld(83));
+    EXPECT_FALSE(IsVirtualKeyHeld(87));
+    EXPECT_FALSE(IsVirtualKeyHeld(0));
+    EXPECT_FALSE(IsVirtualKeyHeld(-3));
+    EXPECT_FALSE(IsVirtualKeyHeld(4000));
+}
+
+TEST_F(StageInputTest, TheHeldKeysAreTheNewestInputsWhileItLives) {
+    input_.KeyPressed(Letter('A'));
+    {
+        StageInput window;
+        EXPECT_FALSE(IsVirtualKeyHeld(65));
+        window.KeyPressed(Letter('D'));
+        EXPECT_TRUE(IsVirtualKeyHeld(68));
+    }
+    EXPECT_FALSE(IsVirtualKeyHeld(68));
+    EXPECT_FALSE(IsVirtualKeyHeld(65)) << "no input answers once the newest has gone";
+}
+
+}  // namespace
+}  // namespace vardo

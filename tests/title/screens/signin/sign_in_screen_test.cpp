@@ -344,6 +344,8 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         const char* second;
         bool signs_in;
         int16_t selected;
+        // The arrows pressed between the clicks.
+        std::vector<uint16_t> arrows = {};
     };
     const Row rows[] = {
         {"a second click on the saved name in time", "text_8xp1_Name0", kJustInTime, "text_8xp1_Name0", true, 0},
@@ -352,6 +354,9 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         {"a click on another slot's text", nullptr, 0.0, "text_8xp1_Name1", false, 0},
         {"a click on another slot's hotspot", nullptr, 0.0, "hsp_8xp1_Name1", false, 1},
         {"the hotspot, then its text in time", "hsp_8xp1_Name1", 1.0, "text_8xp1_Name1", true, 1},
+        // A click on the name the arrows moved to is its first.
+        {"a text, the down arrow, the next text in time", "text_8xp1_Name0", 1.0, "text_8xp1_Name1", false, 1, {259}},
+        {"a text, down and up, the same text in time", "text_8xp1_Name0", 1.0, "text_8xp1_Name0", false, 0, {259, 258}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -361,6 +366,7 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         if (row.first != nullptr) {
             Press(row.first);
             host_.Pass(row.delay);
+            for (const uint16_t arrow : row.arrows) Key(arrow);
             host_.ClearLog();
         }
         Press(row.second);
@@ -372,6 +378,22 @@ TEST_F(SignInScreenTest, ClicksOnTheNames) {
         EXPECT_EQ(document_.current_player_slot, row.signs_in ? row.selected : -1);
         Leave(kSignIn);
     }
+}
+
+// A saved name whose text was emptied since is no name to sign in with,
+// however quick the second click.
+TEST_F(SignInScreenTest, ASecondClickOnANameEmptiedSinceOnlyClicks) {
+    GivenNames({{0, "Ana"}});
+    document_.current_player_slot = 0;
+    SignInScreen* screen = Displayed(kHub);
+    ASSERT_NE(screen, nullptr);
+    Typed(0, "");
+    Press(S::NameTextName(0));
+    host_.Pass(1.0);
+    host_.ClearLog();
+    Press(S::NameTextName(0));
+    EXPECT_EQ(Heard(host_.TakeLog()), Lines{"snd_8xp1_NameClick: 206()"});
+    EXPECT_EQ(document_.current_player_slot, -1);
 }
 
 // A click on another slot's hotspot keeps the points of the player
@@ -569,6 +591,57 @@ TEST_F(SignInScreenTest, Erasing) {
     EXPECT_TRUE(Has(erased, "text_8xp1_Name0: 291(str )"));
     EXPECT_FALSE(screen->IsUsed(0));
     EXPECT_EQ(UserFileText("NAMES"), NamesWith({}));
+}
+
+// While a question is up, and while its yes or no runs, the arrows and
+// Enter do nothing: a yes must erase the player it was asked about, and
+// never sign in a player it erased. Once the panel goes they act again.
+TEST_F(SignInScreenTest, TheQuestionPanelHoldsTheSelection) {
+    struct Row {
+        const char* what;
+        bool quit;
+        const char* answer;  // pressed before the key; none: the panel as shown
+        uint16_t key;
+    };
+    const Row rows[] = {
+        {"down on the erase question", false, nullptr, 259},
+        {"up on the erase question", false, nullptr, 258},
+        {"Enter on the erase question", false, nullptr, 13},
+        {"down while the erase's yes runs", false, S::kYesButtonName, 259},
+        {"Enter while the erase's yes runs", false, S::kYesButtonName, 13},
+        {"down on the quit question", true, nullptr, 259},
+        {"Enter while the quit's yes runs", true, S::kYesButtonName, 13},
+    };
+    GivenNames({{0, "Ana"}, {1, "Bo"}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        document_.current_player_slot = 0;
+        SignInScreen* screen = Displayed(kHub);
+        ASSERT_NE(screen, nullptr);
+        if (row.quit) {
+            Press(S::kQuitHotspotName);
+        } else {
+            Press(S::kEraseHotspotName);
+            SpriteEnds(S::kEraseMovieName);
+        }
+        if (row.answer != nullptr) Press(row.answer);
+        host_.ClearLog();
+        Key(row.key);
+        EXPECT_EQ(Heard(host_.TakeLog()), Lines{});
+        EXPECT_EQ(screen->SelectedSlot(), 0);
+        Leave(kSignIn);
+    }
+
+    // No: the panel goes, and the arrows move again.
+    document_.current_player_slot = 0;
+    SignInScreen* screen = Displayed(kHub);
+    ASSERT_NE(screen, nullptr);
+    Press(S::kEraseHotspotName);
+    SpriteEnds(S::kEraseMovieName);
+    Press(S::kNoButtonName);
+    SpriteEnds(S::kNoMovieName);
+    Key(259);
+    EXPECT_EQ(screen->SelectedSlot(), 1);
 }
 
 TEST_F(SignInScreenTest, QuittingAsksThenSaysGoodbyeAndEndsTheTitle) {

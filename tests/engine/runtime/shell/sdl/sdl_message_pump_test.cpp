@@ -146,6 +146,29 @@ TEST(StageKeyOfTest, SdlKeysAsTheStageInputTakesThem) {
     }
 }
 
+// The race's keys, pressed and released in the window, held in between as
+// the virtual-key codes the race asks for.
+TEST_F(SdlMessagePumpTest, TheRacesKeysAreHeldWhilePressedAndNotAfterTheRelease) {
+    struct Case {
+        SDL_Keycode key;
+        int32_t virtual_key;
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, 37}, {SDLK_UP, 38}, {SDLK_RIGHT, 39}, {SDLK_DOWN, 40},
+        {SDLK_a, 65},    {SDLK_d, 68},  {SDLK_s, 83},     {SDLK_w, 87},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.virtual_key);
+        PushKey(SDL_KEYDOWN, c.key, KMOD_NONE);
+        PushKey(SDL_KEYDOWN, c.key, KMOD_NONE, true);
+        while (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) pump_->PumpMessages();
+        EXPECT_TRUE(IsVirtualKeyHeld(c.virtual_key));
+        PushKey(SDL_KEYUP, c.key, KMOD_NONE);
+        while (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) pump_->PumpMessages();
+        EXPECT_FALSE(IsVirtualKeyHeld(c.virtual_key));
+    }
+}
+
 TEST_F(SdlMessagePumpTest, MouseAndKeysBecomeEngineEvents) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;

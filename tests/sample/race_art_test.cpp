@@ -1,0 +1,70 @@
+// The race's art shows what the race does: a tile's grass lies exactly
+// under its edge shapes and its gravel under its rough shapes, and a car's
+// picture is solid at the front corners the zones test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/race_builder.h"
+#include "title/race/collision/zone_shapes.h"
+#include "title/race/objects/contact_points.h"
+
+namespace vardo {
+namespace {
+
+namespace c = test_support::race_colours;
+
+bool AnyHolds(const ZoneShapes& shapes, int32_t x, int32_t y) {
+    for (const auto& shape : shapes) {
+        if (shape != nullptr && shape->Contains(x, y)) return true;
+    }
+    return false;
+}
+
+TEST(RaceArtTest, TheGrassAndTheGravelOfATileAreItsEdgeAndRoughShapes) {
+    struct Tile {
+        PieceKind kind;
+        const char* picture;
+    };
+    const Tile tiles[] = {
+        {PieceKind::kStartFinish, "finish"},      {PieceKind::kStraight, "straight"},
+        {PieceKind::kSqueeze, "squeeze"},         {PieceKind::kJump, "jump"},
+        {PieceKind::kBridgeCrossing, "overPassFront"}, {PieceKind::kUnderCrossing, "overPassBottom"},
+        {PieceKind::kSCurve, "curve"},
+    };
+    for (const Tile& tile : tiles) {
+        SCOPED_TRACE(tile.picture);
+        const PixelGrid grid = test_support::TilePicture(tile.kind, tile.picture, 2);
+        EXPECT_EQ(grid.height, 900);
+        EXPECT_EQ(grid.width, tile.kind == PieceKind::kStartFinish ? 1264 : 900);
+        const ZoneShapes edges = EdgeZoneShapes(tile.kind);
+        const ZoneShapes rough = RoughZoneShapes(tile.kind);
+        int wrong = 0;
+        for (int32_t y = 0; y < grid.height; y += 3) {
+            for (int32_t x = 0; x < grid.width; ++x) {
+                const uint8_t colour = grid.At(x, y);
+                const bool grass = colour == c::kGrass || colour == c::kGrassDark;
+                const bool gravel = colour == c::kGravel || colour == c::kGravelDark;
+                const bool edge = AnyHolds(edges, x, y);
+                wrong += grass != edge || gravel != (!edge && AnyHolds(rough, x, y));
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(RaceArtTest, EveryCarPictureIsSolidAtItsFrontCorners) {
+    for (int frame = 12; frame <= 20; ++frame) {
+        for (int sub = 0; sub < 3; ++sub) {
+            SCOPED_TRACE(test_support::CarPictureName(frame, sub));
+            const PixelGrid picture = test_support::CarPicture(frame, sub);
+            const FrontCorners& corners = ContactPointsOf(frame);
+            EXPECT_NE(picture.At(corners.a.x, corners.a.y), 0);
+            EXPECT_NE(picture.At(corners.b.x, corners.b.y), 0);
+            EXPECT_EQ(picture.At(0, 0), 0) << "the rest is see-through";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vardo

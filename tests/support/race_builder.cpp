@@ -1,0 +1,330 @@
+#include "tests/support/race_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#include "title/race/collision/zone_shapes.h"
+#include "title/race/course/course_assembly.h"
+#include "title/race/objects/contact_points.h"
+
+namespace vardo::test_support {
+namespace {
+
+namespace c = race_colours;
+
+constexpr int32_t kTileSize = 900;
+constexpr int32_t kStartFinishWidth = 1264;
+// The car's body: its length behind the front corners.
+constexpr double kCarLength = 100.0;
+constexpr double kStep = 11.25 * 3.14159265358979323846 / 180.0;
+
+// The part of each row a shape holds, found as its point test finds it:
+// the polygon's crossings of the row (cut toward zero, half-open in y), and
+// the rectangle's span.
+std::vector<std::pair<int32_t, int32_t>> RowSpans(const HitShape& shape, int32_t y) {
+    int32_t left = INT32_MIN;
+    int32_t right = INT32_MAX;
+    if (const auto& rect = shape.Rect()) {
+        if (y < rect->y || y >= rect->y + rect->height) return {};
+        left = rect->x;
+        right = rect->x + rect->width;
+    }
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    if (!shape.Polygon()) {
+        if (shape.Rect()) spans.push_back({left, right});
+        return spans;
+    }
+    const std::vector<HitVertex>& v = shape.Polygon()->Vertices();
+    if (v.size() < 3) return {};
+    std::vector<int64_t> crossings;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const int64_t xi = v[i].x, yi = v[i].y, xj = v[j].x, yj = v[j].y;
+        if ((yi <= y && y < yj) || (yj <= y && y < yi)) crossings.push_back(xi + (y - yi) * (xj - xi) / (yj - yi));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    // A point is inside when an odd number of crossings lie right of it.
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+        const int64_t from = std::max<int64_t>(crossings[k], left);
+        const int64_t to = std::min<int64_t>(crossings[k + 1], right);
+        if (from < to) spans.push_back({static_cast<int32_t>(from), static_cast<int32_t>(to)});
+    }
+    return spans;
+}
+
+void PaintShapes(PixelGrid& grid, const ZoneShapes& shapes, uint8_t kind) {
+    for (const auto& shape : shapes) {
+        if (shape == nullptr) continue;
+        for (int32_t y = 0; y < grid.height; ++y) {
+            for (const auto& [from, to] : RowSpans(*shape, y)) {
+                for (int32_t x = std::max(0, from); x < std::min(grid.width, to); ++x) grid.At(x, y) = kind;
+            }
+        }
+    }
+}
+
+uint8_t Grass(int32_t x, int32_t y, int set) {
+    const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+    if (set == 2 && ((x + y) / 24) % 2 == 0) return h % 5 == 0 ? c::kGrass : c::kGrassDark;
+    return h % 9 == 0 ? c::kGrassDark : c::kGrass;
+}
+
+uint8_t Gravel(int32_t x, int32_t y) {
+    const uint32_t h = static_cast<uint32_t>(x) * 83492791u ^ static_cast<uint32_t>(y) * 2654435761u;
+    return h % 4 == 0 ? c::kGravelDark : c::kGravel;
+}
+
+// Marks: 0 road, 1 rough, 2 edge; then the colours.
+constexpr uint8_t kRoadMark = 0;
+constexpr uint8_t kRoughMark = 1;
+constexpr uint8_t kEdgeMark = 2;
+
+PixelGrid PaintedTile(PieceKind kind, int32_t width, int set) {
+    PixelGrid marks(width, kTileSize, kRoadMark);
+    PaintShapes(marks, RoughZoneShapes(kind), kRoughMark);
+    PaintShapes(marks, EdgeZoneShapes(kind), kEdgeMark);
+    PixelGrid grid(width, kTileSize);
+    for (int32_t y = 0; y < grid.height; ++y) {
+        for (int32_t x = 0; x < grid.width; ++x) {
+            const uint8_t mark = marks.At(x, y);
+            grid.At(x, y) = mark == kEdgeMark ? Grass(x, y, set) : mark == kRoughMark ? Gravel(x, y) : c::kRoad;
+        }
+    }
+    return grid;
+}
+
+bool IsRoad(const PixelGrid& grid, int32_t x, int32_t y) { return grid.At(x, y) == c::kRoad; }
+
+// A dashed line up the road's middle.
+void DashCentre(PixelGrid& grid, int32_t centre) {
+    for (int32_t y = 0; y < grid.height; ++y) {
+        if ((y / 40) % 2 != 0) continue;
+        for (int32_t x = centre - 2; x <= centre + 2; ++x) {
+            if (IsRoad(grid, x, y)) grid.At(x, y) = c::kRoadLine;
+        }
+    }
+}
+
+// A band across the road's pixels.
+template <typename Colour>
+void BandOnRoad(PixelGrid& grid, int32_t top, int32_t bottom, int32_t left, int32_t right, Colour colour) {
+    for (int32_t y = std::max(0, top); y < std::min(grid.height, bottom); ++y) {
+        for (int32_t x = std::max(0, left); x < std::min(grid.width, right); ++x) {
+            if (IsRoad(grid, x, y)) grid.At(x, y) = colour(x, y);
+        }
+    }
+}
+
+PixelGrid StartFinish(int set) {
+    PixelGrid grid = PaintedTile(PieceKind::kStartFinish, kStartFinishWidth, set);
+    // The pit lane: the road inside the left edge's notch.
+    BandOnRoad(grid, 0, kTileSize, 0, 640, [](int32_t, int32_t) { return c::kPitLane; });
+    // The chequered line across the main road.
+    BandOnRoad(grid, 560, 580, 695, 934,
+               [](int32_t x, int32_t y) { return ((x / 10) + (y / 10)) % 2 == 0 ? c::kLineWhite : c::kLineBlack; });
+    DashCentre(grid, 814);
+    return grid;
+}
+
+PixelGrid OverPassTop() {
+    // Only the bridge across; the road below shows through.
+    PixelGrid grid(kTileSize, kTileSize, 0);
+    for (int32_t y = 380; y < 520; ++y) {
+        for (int32_t x = 0; x < kTileSize; ++x) grid.At(x, y) = y < 388 || y >= 512 ? c::kRail : c::kBridge;
+    }
+    return grid;
+}
+
+PixelGrid Background(int set) {
+    PixelGrid grid(kTileSize, kTileSize);
+    for (int32_t y = 0; y < grid.height; ++y) {
+        for (int32_t x = 0; x < grid.width; ++x) grid.At(x, y) = Grass(x, y, set);
+    }
+    return grid;
+}
+
+struct Vec {
+    double x;
+    double y;
+};
+
+// The forward direction of a heading on the screen (y down).
+Vec Forward(int heading) {
+    const double angle = (heading - 16) * kStep;
+    return {std::sin(angle), -std::cos(angle)};
+}
+
+// A parallelogram from the front corners a, b backward along -forward:
+// every pixel with its place (s across from a to b, t back from the front),
+// both 0 to 1 inside it.
+template <typename Paint>
+void Parallelogram(PixelGrid& grid, Vec a, Vec b, Vec forward, double length, double widen, Paint paint) {
+    const Vec across{b.x - a.x, b.y - a.y};
+    const Vec back{-forward.x * length, -forward.y * length};
+    const double det = across.x * back.y - across.y * back.x;
+    for (int32_t y = 0; y < grid.height; ++y) {
+        for (int32_t x = 0; x < grid.width; ++x) {
+            const double px = x + 0.5 - a.x, py = y + 0.5 - a.y;
+            const double s = (px * back.y - py * back.x) / det;
+            const double t = (across.x * py - across.y * px) / det;
+            if (s < -widen || s > 1 + widen || t < 0 || t > 1) continue;
+            if (const uint8_t colour = paint(s, t, x, y)) grid.At(x, y) = colour;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> RaceColours() {
+    std::vector<uint8_t> colours = PlaceholderColours();
+    constexpr uint8_t kOwn[][3] = {
+        {92, 92, 98},    {214, 214, 200}, {62, 140, 52},  {44, 112, 38},  {176, 146, 104}, {138, 110, 78},
+        {118, 116, 122}, {242, 242, 242}, {22, 22, 22},   {28, 44, 28},   {204, 40, 36},   {138, 22, 22},
+        {120, 172, 222}, {26, 26, 26},    {96, 96, 96},   {250, 236, 150}, {150, 120, 88},  {88, 66, 46},
+        {196, 160, 64},
+    };
+    for (size_t i = 0; i < std::size(kOwn); ++i) {
+        for (int k = 0; k < 3; ++k) colours[3 * (i + 1) + k] = kOwn[i][k];
+    }
+    return colours;
+}
+
+std::string CarPictureName(int frame, int sub) {
+    return "img_8x10_car" + std::to_string(frame) + "_" + std::to_string(sub);
+}
+
+PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set) {
+    if (picture == "finish") return StartFinish(set);
+    if (picture == "overPassTop") return OverPassTop();
+    if (picture == "background") return Background(set);
+    PixelGrid grid = PaintedTile(kind, kTileSize, set);
+    switch (kind) {
+        case PieceKind::kJump:
+            BandOnRoad(grid, 500, 600, 180, 710,
+                       [](int32_t, int32_t y) { return (y / 12) % 2 == 0 ? c::kRamp : c::kRoadLine; });
+            DashCentre(grid, 451);
+            break;
+        case PieceKind::kBridgeCrossing:
+            BandOnRoad(grid, 178, 733, 0, kTileSize, [](int32_t, int32_t) { return c::kBridge; });
+            break;
+        case PieceKind::kUnderCrossing:
+            DashCentre(grid, 451);
+            BandOnRoad(grid, 380, 520, 0, kTileSize, [](int32_t, int32_t) { return c::kPitLane; });
+            break;
+        case PieceKind::kStraight:
+        case PieceKind::kSqueeze:
+            DashCentre(grid, 451);
+            break;
+        default:
+            break;
+    }
+    return grid;
+}
+
+PixelGrid CarPicture(int frame, int sub) {
+    PixelGrid grid(kCarPictureSize, kCarPictureSize, 0);
+    const FrontCorners& corners = ContactPointsOf(frame);
+    const Vec a{static_cast<double>(corners.a.x), static_cast<double>(corners.a.y)};
+    const Vec b{static_cast<double>(corners.b.x), static_cast<double>(corners.b.y)};
+    const Vec forward = Forward(frame);
+    const double width = std::hypot(b.x - a.x, b.y - a.y);
+    // The wheels, a little wider than the body; their tread turns with the
+    // sub-frame.
+    Parallelogram(grid, a, b, forward, kCarLength, 5.0 / width, [&](double s, double t, int32_t, int32_t) -> uint8_t {
+        const bool axle = (t > 0.1 && t < 0.3) || (t > 0.7 && t < 0.9);
+        if (!axle || (s >= 0.0 && s <= 1.0)) return 0;
+        const int tread = static_cast<int>(t * kCarLength / 4.0);
+        return (tread + sub) % 3 == 0 ? c::kTread : c::kTyre;
+    });
+    // The body, to the corners' own pixels.
+    Parallelogram(grid, a, b, forward, kCarLength, 1.0 / width, [](double s, double t, int32_t, int32_t) -> uint8_t {
+        if (t < 0.06 && (s < 0.2 || s > 0.8)) return c::kLamp;
+        if (t > 0.22 && t < 0.36 && s > 0.12 && s < 0.88) return c::kGlass;
+        if (t > 0.36 && t < 0.72 && s > 0.15 && s < 0.85) return c::kRoof;
+        return c::kBody;
+    });
+    return grid;
+}
+
+PixelGrid ShadowPicture(int index) {
+    const int heading = 8 + index;
+    PixelGrid grid(kCarPictureSize, kCarPictureSize, 0);
+    const FrontCorners& corners = ContactPointsOf(heading);
+    const Vec a{corners.a.x + 5.0, corners.a.y + 6.0};
+    const Vec b{corners.b.x + 5.0, corners.b.y + 6.0};
+    Parallelogram(grid, a, b, Forward(heading), kCarLength, 0.08,
+                  [](double, double, int32_t, int32_t) -> uint8_t { return c::kShadow; });
+    return grid;
+}
+
+std::vector<AssetRow> RaceScreenRows() {
+    static const std::vector<AssetRow> rows = [] {
+        std::vector<AssetRow> list;
+        list.push_back({.kind = AssetKind::kStage, .name = kViewStage1, .rect = {0, 0, 640, 480}, .layer = 10});
+        list.push_back({.kind = AssetKind::kStage, .name = kViewStage2, .rect = {800, 0, 320, 480}, .layer = 11});
+        list.push_back({.kind = AssetKind::kStage, .name = kCourseStage1, .rect = {0, 0, 1764, 500}, .stage = kViewStage1});
+        list.push_back({.kind = AssetKind::kStage, .name = kCourseStage2, .rect = {0, 0, 1764, 500}, .stage = kViewStage2});
+        list.push_back({.kind = AssetKind::kTimer, .name = kRaceTimerName, .period = kRaceTimerSeconds});
+        const Rect frame(0, 0, kCarPictureSize, kCarPictureSize);
+        for (int f = 12; f <= 20; ++f) {
+            for (int s = 0; s < 3; ++s) {
+                list.push_back({.kind = AssetKind::kCanvas,
+                                .name = "cvs_8x10_1car" + std::to_string(f) + "_" + std::to_string(s),
+                                .rect = frame, .layer = 100, .visible = false});
+            }
+        }
+        for (int i = 0; i < 17; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "vehicleShadow1_%02d", i + 1);
+            list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = frame, .layer = 200, .visible = false,
+                            .picture = ShadowPicture(i)});
+        }
+        for (int f = 12; f <= 20; ++f) {
+            for (int s = 0; s < 3; ++s) {
+                list.push_back({.kind = AssetKind::kPicture, .name = CarPictureName(f, s), .rect = frame, .layer = 300,
+                                .visible = false, .picture = CarPicture(f, s)});
+            }
+        }
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_starting", .seconds = 0.5});
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_stopping", .seconds = 0.5});
+        list.push_back({.kind = AssetKind::kProbe, .name = "img_8x10_probe", .layer = 0});
+        return list;
+    }();
+    return rows;
+}
+
+std::vector<AssetRow> JungleRows() {
+    static const std::vector<AssetRow> rows = [] {
+        struct Piece {
+            const char* picture;
+            PieceKind kind;
+            int16_t layer;
+        };
+        const Piece pieces[] = {
+            {"finish", PieceKind::kStartFinish, 500},       {"straight", PieceKind::kStraight, 500},
+            {"jump", PieceKind::kJump, 500},                {"overPassFront", PieceKind::kBridgeCrossing, 500},
+            {"overPassTop", PieceKind::kUnderCrossing, 50}, {"overPassBottom", PieceKind::kUnderCrossing, 500},
+            {"squeeze", PieceKind::kSqueeze, 500},          {"background", PieceKind::kSCurve, 600},
+            {"curve", PieceKind::kSCurve, 500},
+        };
+        std::vector<AssetRow> list;
+        for (const int set : {1, 2}) {
+            for (const Piece& piece : pieces) {
+                PixelGrid picture = TilePicture(piece.kind, piece.picture, set);
+                // Below the stage until a course takes them.
+                const Rect rect(0, 480, picture.width, picture.height);
+                list.push_back({.kind = AssetKind::kPicture, .name = TileImageName("jungle", set, piece.picture),
+                                .rect = rect, .layer = piece.layer, .visible = false, .picture = std::move(picture)});
+            }
+        }
+        list.push_back({.kind = AssetKind::kPalette, .name = "pal_8x10_jungle", .colours = RaceColours()});
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_Edge", .seconds = 0.3});
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_Rough", .seconds = 0.4});
+        return list;
+    }();
+    return rows;
+}
+
+}  // namespace vardo::test_support

@@ -1,0 +1,81 @@
+#pragma once
+// The race's art, drawn by the program, for the sample title and the
+// race's tests: the race screen's context ("scr_8x10": its two view
+// windows with the course stages inside them, the race timer ticking every
+// 50 ms, player 1's steering canvases and shadows, the starting and stopping
+// sounds, the car's pictures, and the screen's probe on a layer above the
+// views) and the jungle's context ("cxt_8x10_Jungle": the tile pictures of
+// image sets 1 and 2, the terrain's palette, and the edge and rough-ground
+// sounds).
+//
+// A tile is painted from its piece's zone shapes: grass where an edge
+// shape lies, gravel where a rough shape does, road between them; so a
+// frame shows where a car will bounce. The start/finish picture is 1264
+// wide, with the pit lane inside its left edge. The car's picture of frame
+// f (heading f, 12 to 20) is turned by (f - 16) x 11.25 degrees, its front
+// corners on the contact points of its heading; its sub-frames 0 to 2 turn
+// its wheels. Until the race gives a car its frame set, these car pictures
+// are images ("img_8x10_car<frame>_<sub>") that a test draws into the
+// steering canvases.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/picture_builder.h"
+#include "tests/support/placeholder_screen.h"
+#include "title/race/base/race_kinds.h"
+
+namespace vardo::test_support {
+
+inline constexpr const char* kRaceScreenName = "scr_8x10";
+inline constexpr const char* kJungleContextName = "cxt_8x10_Jungle";
+inline constexpr const char* kRaceTimerName = "tmr_8x10_race";
+inline constexpr double kRaceTimerSeconds = 0.05;
+// The two view windows and the two courses' stages inside them.
+inline constexpr const char* kViewStage1 = "stg_8x10_Stage_1";
+inline constexpr const char* kViewStage2 = "stg_8x10_Stage_2";
+inline constexpr const char* kCourseStage1 = "stg_8x10_Stage";
+inline constexpr const char* kCourseStage2 = "stg_8x10_Stage2";
+inline constexpr int32_t kCarPictureSize = 180;
+
+// Entries of the race's colours.
+namespace race_colours {
+inline constexpr uint8_t kRoad = 1;
+inline constexpr uint8_t kRoadLine = 2;
+inline constexpr uint8_t kGrass = 3;
+inline constexpr uint8_t kGrassDark = 4;
+inline constexpr uint8_t kGravel = 5;
+inline constexpr uint8_t kGravelDark = 6;
+inline constexpr uint8_t kPitLane = 7;
+inline constexpr uint8_t kLineWhite = 8;
+inline constexpr uint8_t kLineBlack = 9;
+inline constexpr uint8_t kShadow = 10;
+inline constexpr uint8_t kBody = 11;
+inline constexpr uint8_t kRoof = 12;
+inline constexpr uint8_t kGlass = 13;
+inline constexpr uint8_t kTyre = 14;
+inline constexpr uint8_t kTread = 15;
+inline constexpr uint8_t kLamp = 16;
+inline constexpr uint8_t kBridge = 17;
+inline constexpr uint8_t kRail = 18;
+inline constexpr uint8_t kRamp = 19;
+}  // namespace race_colours
+
+// The placeholder colours with the race's own in their first entries (the
+// probes' entries and the frame's and lettering's stay).
+std::vector<uint8_t> RaceColours();
+
+// "img_8x10_car<frame>_<sub>".
+std::string CarPictureName(int frame, int sub);
+
+// The pictures themselves.
+PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set);
+PixelGrid CarPicture(int frame, int sub);
+// Heading 8 + index.
+PixelGrid ShadowPicture(int index);
+
+std::vector<AssetRow> RaceScreenRows();
+std::vector<AssetRow> JungleRows();
+
+}  // namespace vardo::test_support

@@ -1,0 +1,108 @@
+#include "tests/support/race_rig.h"
+
+#include "tests/support/race_builder.h"
+#include "title/framework/proxies/media_proxies.h"
+#include "title/framework/proxies/visual_proxies.h"
+#include "title/framework/screens/root_document.h"
+#include "title/framework/screens/screen_base.h"
+#include "title/race/base/race_document.h"
+#include "title/race/course/course_assembly.h"
+#include "title/race/course/race_course.h"
+#include "title/race/sounds/race_sound_bank.h"
+
+namespace vardo::test_support {
+
+RaceRig::RaceRig(RootDocument& document)
+    : EventTarget(&document), document_(document), terrain_holder_(kJungleContextName) {}
+
+RaceRig::~RaceRig() { TearDown(); }
+
+void RaceRig::LoadTerrain(ScreenBase& screen) {
+    screen.SetOwner(this);
+    document_.RequestContext(kJungleContextName, TitleDocument::kFreezeRedraw);
+}
+
+bool RaceRig::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    if (event == TitleEvent::kContextReady && argument.Context() != nullptr &&
+        argument.Context()->holder == &terrain_holder_) {
+        terrain_ready_ = true;
+        return true;
+    }
+    if (event == TitleEvent::kTimerTick && timer_ != nullptr && timer_->IsSource(source)) {
+        Tick();
+        return true;
+    }
+    return EventTarget::HandleEvent(event, source, argument);
+}
+
+void RaceRig::Build(const Options& options) {
+    SetRaceDocument(&document_, &files_);
+    document_.terrain = static_cast<int32_t>(Terrain::kJungle);
+    for (ShortPtrList<int32_t>& list : document_.input_lists) list.ClearOwned();
+    for (const int32_t word : options.recorded) document_.input_lists[0].Append(new int32_t(word));
+    chance_.Seed(options.chance_seed);
+
+    timer_ = std::make_unique<TimerProxy>(kRaceTimerName, this, nullptr);
+    timer_->SetRepeatCount(TimerProxy::kRepeatForEver);
+    bank_ = std::make_unique<RaceSoundBank>(this, &terrain_holder_, chance_);
+    RaceSoundBank::SetCurrent(bank_.get());
+    controller_ = std::make_unique<RaceController>(kTimeTrial, this);
+    controller_->SetInputMode(options.input);
+
+    course_ = new RaceCourse(controller_.get(), kCourseStage1);
+    const auto pieces = static_cast<int32_t>(options.pieces.size());
+    course_->SetStageArea(0, 0, kCourseStageWidth, CourseStageHeight(pieces));
+    controller_->AddCourse(course_);
+    const TileImageSet first = MakeTileImageSet("jungle", 1, this, &terrain_holder_, course_->Stage());
+    const TileImageSet second = MakeTileImageSet("jungle", 2, this, &terrain_holder_, course_->Stage());
+    LayCourse(*course_, options.pieces, first, second, nullptr);
+
+    auto* starting = new SoundProxy("snd_starting", this, &terrain_holder_);
+    auto* stopping = new SoundProxy("snd_stopping", this, &terrain_holder_);
+    car_ = new Vehicle(kFirstPlayer, controller_.get(), course_, nullptr, starting, nullptr, stopping, options.stats,
+                       DrivingKeys{});
+    course_->SetDrivingVehicle(car_);
+    controller_->AddRacer(car_);
+    for (int16_t frame = SteeringView::kFirstFrame; frame <= SteeringView::kLastFrame; ++frame) {
+        for (int16_t sub = 0; sub < VehicleView::kSubFrames; ++sub) {
+            const ImageProxy picture(CarPictureName(frame, sub), nullptr, nullptr);
+            car_->Steering().DrawFrame(0, 0, &picture, frame, sub);
+        }
+    }
+    course_->PlaceAtStart(kFirstPlayer);
+    course_->PrepareTiles();
+    // As the race screen ends its build: the whole stage redrawn at once.
+    document_.StepTransition();
+}
+
+void RaceRig::Start() {
+    if (controller_ != nullptr) controller_->Start();
+}
+
+void RaceRig::Tick() {
+    if (controller_ == nullptr) return;
+    ++ticks_;
+    if (before_) before_(ticks_);
+    controller_->Tick();
+    if (after_) after_(ticks_);
+}
+
+void RaceRig::PlayRaceTimer() {
+    if (timer_ != nullptr) timer_->Play();
+}
+
+void RaceRig::StopRaceTimer() {
+    if (timer_ != nullptr) timer_->Stop();
+}
+
+void RaceRig::TearDown() {
+    if (timer_ != nullptr) timer_->Stop();
+    controller_.reset();
+    course_ = nullptr;
+    car_ = nullptr;
+    bank_.reset();
+    timer_.reset();
+    if (RaceDocument() == &document_) SetRaceDocument(nullptr, nullptr);
+}
+
+}  // namespace vardo::test_support

@@ -1,0 +1,108 @@
+#pragma once
+// A race built in code over a running title, as the race screen will build
+// one: for the end-to-end tests and the benchmark, while the race's own
+// screen is still to come. Over the sample's race stand-in screen it loads
+// the jungle's context through a holder of its own and waits for the
+// context's event 13; then it builds the sound bank, a time trial's
+// controller, course 1 with its tiles from the jungle's two image sets,
+// and player 1's car (its steering canvases filled from the sample's car
+// pictures), places the car at the start and starts the race. Each tick of
+// the race timer ("tmr_8x10_race") is one RaceController::Tick, between
+// the test's own hooks.
+//
+//   RaceRig rig(*Document());
+//   rig.LoadTerrain(*DocumentScreen());        // the screen's events pass by the rig
+//   ... once rig.TerrainReady():  rig.Build(options); then rig.Start();
+//   ... at the end, before the title quits: rig.TearDown();
+//
+// The rig answers the controller as the race screen will (the race timer,
+// the lap total) and sets the race's document, with player files of its own
+// for the rotating counter.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/runtime/core/chance_generator.h"
+#include "title/framework/base/context_holder.h"
+#include "title/framework/base/event_target.h"
+#include "title/race/base/race_kinds.h"
+#include "title/race/control/race_controller.h"
+#include "title/race/control/race_screen_side.h"
+#include "title/race/vehicles/vehicle.h"
+#include "title/records/player_files.h"
+
+namespace vardo {
+
+class RaceCourse;
+class RaceSoundBank;
+class RootDocument;
+class ScreenBase;
+class TimerProxy;
+
+namespace test_support {
+
+class RaceRig final : public EventTarget, public RaceScreenSide {
+public:
+    struct Options {
+        std::vector<PieceKind> pieces;
+        VehicleStats stats{60, 150, 60, 50};
+        RaceReferee::InputMode input = RaceReferee::InputMode::kOff;
+        // The words played back, for player 1.
+        std::vector<int32_t> recorded;
+        uint32_t chance_seed = 1;
+    };
+    using TickHook = std::function<void(int tick)>;
+
+    explicit RaceRig(RootDocument& document);
+    ~RaceRig() override;
+
+    // The screen's events that it does not take pass by the rig, which
+    // watches for the jungle's arrival; then the jungle is asked for.
+    void LoadTerrain(ScreenBase& screen);
+    bool TerrainReady() const { return terrain_ready_; }
+    // The race at its start line.
+    void Build(const Options& options);
+    // The race goes: its timer plays.
+    void Start();
+    bool Built() const { return controller_ != nullptr; }
+    // The race goes, before its holder, while the title's actors are there.
+    void TearDown();
+
+    // Around each tick of the controller, with the tick's number from 1.
+    void SetBeforeTick(TickHook hook) { before_ = std::move(hook); }
+    void SetAfterTick(TickHook hook) { after_ = std::move(hook); }
+    // One tick as the race timer's brings it.
+    void Tick();
+    int Ticks() const { return ticks_; }
+
+    RaceController& Controller() const { return *controller_; }
+    RaceCourse& Course() const { return *course_; }
+    Vehicle& Car() const { return *car_; }
+    ContextHolder& TerrainHolder() { return terrain_holder_; }
+
+    bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
+
+    void PlayRaceTimer() override;
+    void StopRaceTimer() override;
+    int16_t LapTotal() const override { return 3; }
+
+private:
+    RootDocument& document_;
+    PlayerFiles files_{nullptr, ""};
+    ChanceGenerator chance_;
+    ContextHolder terrain_holder_;
+    bool terrain_ready_ = false;
+    std::unique_ptr<TimerProxy> timer_;
+    std::unique_ptr<RaceSoundBank> bank_;
+    std::unique_ptr<RaceController> controller_;
+    RaceCourse* course_ = nullptr;
+    Vehicle* car_ = nullptr;
+    TickHook before_;
+    TickHook after_;
+    int ticks_ = 0;
+};
+
+}  // namespace test_support
+}  // namespace vardo

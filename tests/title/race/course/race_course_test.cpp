@@ -1,0 +1,290 @@
+// The course: where the next tile is armed and the current one changes,
+// the lap wrap at the last tile's centre, the start, the tiles' sizes and
+// kinds, the laying of a track's pieces, and the pictures the tiles share.
+#include "title/race/course/race_course.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "tests/support/fake_racer.h"
+#include "tests/support/race_test_world.h"
+#include "title/framework/base/context_holder.h"
+#include "title/framework/proxies/stage_proxy.h"
+#include "title/framework/proxies/visual_proxies.h"
+#include "title/race/course/course_assembly.h"
+#include "title/race/course/track_tiles.h"
+#include "title/race/objects/race_referee.h"
+
+namespace vardo {
+namespace {
+
+using test_support::FakeRacer;
+using test_support::Lines;
+using test_support::RaceTestWorld;
+
+constexpr const char* kStageName = "stg_8x10_Stage";
+
+class FakeReferee final : public RaceReferee {
+public:
+    RaceMode Mode() const override { return mode; }
+    InputMode Input() const override { return InputMode::kOff; }
+    void LogSpeeds() override { ++speed_logs; }
+    bool OnFinish(Racer*) override { return finishes; }
+
+    RaceMode mode = kTimeTrial;
+    int speed_logs = 0;
+    bool finishes = false;
+};
+
+// An object that counts how often its tile placed it (armed the tile).
+class ArmCount final : public RaceObject {
+public:
+    explicit ArmCount(int& count) : count_(count) {}
+    void Place() override { ++count_; }
+
+private:
+    int& count_;
+};
+
+class RaceCourseTest : public ::testing::Test {
+protected:
+
+    // A course of straights without pictures, each counting its arming.
+    void LayStraights(int pieces) {
+        arms_.assign(pieces, 0);
+        for (int i = 0; i < pieces; ++i) {
+            auto* tile = new StraightTile(814, PieceCentreY(pieces, i));
+            tile->AddRaceObject(new ArmCount(arms_[i]));
+            course_.AddTile(tile);
+        }
+        course_.SetDrivingVehicle(&car_);
+    }
+
+    RaceTestWorld world_;
+    StageActor& stage_actor_ = world_.AddStage(kStageName, Rect(0, 0, 1764, 9500));
+    FakeReferee referee_;
+    RaceCourse course_{&referee_, kStageName};
+    FakeRacer car_;
+    std::vector<int> arms_;
+};
+
+TEST_F(RaceCourseTest, TheNextTileIsArmedAtTheCurrentsCentreAndTakesOverAtItsTopEdge) {
+    LayStraights(10);
+    course_.PlaceAtStart(1);
+    EXPECT_EQ(car_.places, (std::vector<FakeRacer::Place>{{814, 8630}}));
+    struct Step {
+        int32_t y;
+        bool switched;
+        int32_t current;
+        std::vector<int> arms;
+        int speed_logs;
+    };
+    const Step steps[] = {
+        {8630, false, 0, {0, 0, 0}, 0},  {8550, false, 0, {0, 0, 0}, 0}, {8549, false, 0, {0, 1, 0}, 1},
+        {8300, false, 0, {0, 1, 0}, 1},  {8100, false, 0, {0, 1, 0}, 1}, {8099, true, 1, {0, 1, 0}, 2},
+        {7650, false, 1, {0, 1, 0}, 2},  {7649, false, 1, {0, 1, 1}, 3}, {7199, true, 2, {0, 1, 1}, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.y);
+        EXPECT_EQ(course_.ScrollCheck(step.y), step.switched);
+        EXPECT_EQ(course_.GetPosition().index, step.current);
+        EXPECT_EQ(std::vector<int>(arms_.begin(), arms_.begin() + 3), step.arms);
+        EXPECT_EQ(referee_.speed_logs, step.speed_logs);
+    }
+}
+
+TEST_F(RaceCourseTest, PastTheLastTilesCentreTheLapWrapsToTileZeroWithoutSwitching) {
+    LayStraights(10);
+    course_.PlaceAtStart(1);
+    const int32_t stage_y = course_.StageY();
+    // Up to the last tile (centre 450, top 0).
+    for (int32_t y = 8100; y >= 900; y -= 900) course_.ScrollCheck(y - 1);
+    ASSERT_EQ(course_.GetPosition().index, 9);
+    car_.PlaceAt(800, 460);
+    EXPECT_FALSE(course_.ScrollCheck(450));
+    EXPECT_EQ(course_.GetPosition().index, 9) << "not past the centre yet";
+
+    car_.PlaceAt(800, 449);
+    const int armed = arms_[0];
+    EXPECT_FALSE(course_.ScrollCheck(449));
+    EXPECT_EQ(course_.GetPosition().index, 0);
+    EXPECT_EQ(car_.laps, 1);
+    EXPECT_EQ(arms_[0], armed + 1);
+    // The car moves by tile 0's top (8100) minus the last tile's (0), the
+    // stage by the opposite.
+    EXPECT_EQ(car_.places.back(), (FakeRacer::Place{800, 8549}));
+    EXPECT_EQ(course_.StageY(), stage_y - 8100);
+
+    // A race that ends here: no lap, and the car stays.
+    for (int32_t y = 8100; y >= 900; y -= 900) course_.ScrollCheck(y - 1);
+    referee_.finishes = true;
+    car_.PlaceAt(800, 440);
+    course_.ScrollCheck(440);
+    EXPECT_EQ(car_.laps, 1);
+    EXPECT_EQ(car_.places.back(), (FakeRacer::Place{800, 440}));
+    car_.finished = true;
+    referee_.finishes = false;
+    course_.ScrollCheck(440);
+    EXPECT_EQ(car_.laps, 1) << "a finished car counts no lap";
+}
+
+TEST_F(RaceCourseTest, TheStartPutsTheStageAndTheCarAsTheModeAndTheRacerSay) {
+    LayStraights(10);
+    struct Case {
+        RaceMode mode;
+        int16_t racer;
+        int32_t stage_x;
+        int32_t car_x;
+    };
+    const Case cases[] = {
+        {kTimeTrial, 1, -494, 814}, {kVersus, 1, -494, 774},     {kVersus, 2, -494, 854},
+        {kTwoPlayers, 1, -654, 774}, {kTwoPlayers, 2, -654, 854},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " racer " + std::to_string(c.racer));
+        referee_.mode = c.mode;
+        car_.heading = 13;
+        course_.PlaceAtStart(c.racer);
+        EXPECT_EQ(course_.StageX(), c.stage_x);
+        EXPECT_EQ(course_.StageY(), 240 - 8550);
+        EXPECT_EQ(car_.places.back(), (FakeRacer::Place{c.car_x, 8630}));
+        EXPECT_EQ(car_.heading, 16);
+    }
+}
+
+TEST_F(RaceCourseTest, ATileMeasuresItsCurrentPictureAndACrossingItsFirst) {
+    StraightTile bare(814, 450);
+    EXPECT_EQ(bare.Width(), 900);
+    EXPECT_EQ(bare.Height(), 900);
+    EXPECT_EQ(bare.Left(), 364);
+    EXPECT_EQ(bare.Top(), 0);
+
+    world_.AddRecording("img_below");
+    world_.AddRecording("img_above");
+    world_.host.Answer("img_below", 235, ScriptValue::OfFloat(900));
+    world_.host.Answer("img_below", 236, ScriptValue::OfFloat(904));
+    world_.host.Answer("img_above", 235, ScriptValue::OfFloat(300));
+    ImageProxy below("img_below", nullptr, nullptr);
+    ImageProxy above("img_above", nullptr, nullptr);
+    CrossingTile under(814, 450);
+    under.AddImage(&below);
+    under.AddImage(&above);
+    under.Images().SetCursor(1);
+    EXPECT_EQ(under.Kind(), PieceKind::kBridgeCrossing) << "the under road reports the crossing's one kind";
+    EXPECT_EQ(under.Width(), 900);
+    EXPECT_EQ(under.Height(), 904);
+    world_.host.ClearLog();
+    under.Show();
+    EXPECT_EQ(world_.host.TakeLog(), (Lines{"img_below: 202()", "img_above: 202()"}));
+}
+
+// The pictures of two image sets, as recording actors.
+class CourseLayingTest : public RaceCourseTest {
+protected:
+    CourseLayingTest() {
+        for (const int set : {1, 2}) {
+            for (const char* picture : {"finish", "straight", "jump", "overPassFront", "overPassTop",
+                                        "overPassBottom", "squeeze", "background", "curve"}) {
+                world_.AddRecording(TileImageName("jungle", set, picture));
+            }
+        }
+        stage_ = std::make_unique<StageProxy>(kStageName, nullptr, nullptr);
+        sets_[0] = MakeTileImageSet("jungle", 1, nullptr, holder_.get(), *stage_);
+        sets_[1] = MakeTileImageSet("jungle", 2, nullptr, holder_.get(), *stage_);
+    }
+
+    std::unique_ptr<ContextHolder> holder_ = std::make_unique<ContextHolder>("scr_8x10");
+    std::unique_ptr<StageProxy> stage_;
+    TileImageSet sets_[2];
+};
+
+std::vector<RaceObjectKind> ZoneKinds(TrackTile& tile) {
+    std::vector<RaceObjectKind> kinds;
+    for (int16_t i = 0; i < tile.RaceObjects().Count(); ++i) kinds.push_back(tile.RaceObjects().ItemAt(i)->Kind());
+    return kinds;
+}
+
+std::vector<std::string> ImageNames(TrackTile& tile) {
+    std::vector<std::string> names;
+    for (int16_t i = 0; i < tile.Images().Count(); ++i) names.push_back(tile.Images().ItemAt(i)->Name());
+    if (tile.ExtraImage() != nullptr) names.push_back("extra " + tile.ExtraImage()->Name());
+    return names;
+}
+
+TEST_F(CourseLayingTest, EachPieceIsLaidAsItsTileWithItsPicturesAndZones) {
+    const PieceKind pieces[] = {PieceKind::kStartFinish,    PieceKind::kStraight,      PieceKind::kSqueeze,
+                                PieceKind::kJump,           PieceKind::kBridgeCrossing, PieceKind::kUnderCrossing,
+                                PieceKind::kSCurve,         PieceKind::kStraight,      PieceKind::kStartFinish};
+    FakeRacer copy;
+    LayCourse(course_, pieces, sets_[0], sets_[1], &copy);
+    struct Expected {
+        const std::type_info& type;
+        int32_t x;
+        std::vector<std::string> images;
+    };
+    const Expected expected[] = {
+        {typeid(StartFinishTile), 632, {"img_8x10_jungle_1finish"}},
+        {typeid(StraightTile), 814, {"img_8x10_jungle_2straight"}},
+        {typeid(SqueezeTile), 814, {"img_8x10_jungle_1squeeze"}},
+        {typeid(JumpTile), 814, {"img_8x10_jungle_2jump"}},
+        {typeid(CrossingTile), 814, {"img_8x10_jungle_1overPassFront"}},
+        {typeid(CrossingTile), 814, {"img_8x10_jungle_2overPassBottom", "img_8x10_jungle_2overPassTop"}},
+        {typeid(SCurveTile), 814, {"img_8x10_jungle_1curve", "extra img_8x10_jungle_1background"}},
+        {typeid(StraightTile), 814, {"img_8x10_jungle_2straight"}},
+        {typeid(StartFinishTile), 632, {"img_8x10_jungle_2finish"}},
+    };
+    ASSERT_EQ(course_.Tiles().Count(), 9);
+    for (int16_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        TrackTile& tile = *course_.Tiles().ItemAt(i);
+        EXPECT_EQ(typeid(tile), expected[i].type);
+        EXPECT_EQ(tile.Index(), i);
+        EXPECT_EQ(tile.CentreX(), expected[i].x);
+        EXPECT_EQ(tile.CentreY(), 9 * 900 - 450 - 900 * i);
+        EXPECT_EQ(ImageNames(tile), expected[i].images);
+        EXPECT_EQ(ZoneKinds(tile), (std::vector<RaceObjectKind>{race_kinds::kEdgeZone, race_kinds::kRoughZone}));
+        EXPECT_EQ(tile.OtherVehicle(), &copy);
+    }
+    EXPECT_EQ(course_.GetPosition().index, 0);
+    EXPECT_EQ(CourseStageHeight(9), 8600);
+    EXPECT_EQ(kCourseStageWidth, 1764);
+    // The under road's zones are the straight's: its left edge ends at 277.
+    EXPECT_TRUE(course_.Tiles().ItemAt(5)->OnEdge(276, 450));
+    EXPECT_FALSE(course_.Tiles().ItemAt(5)->OnEdge(277, 450));
+    EXPECT_FALSE(course_.Tiles().ItemAt(5)->OnEdge(300, 200));
+    EXPECT_TRUE(course_.Tiles().ItemAt(4)->OnEdge(300, 200)) << "the bridge road's edge reaches in there";
+
+    // Turns, and what is no piece, lay no tile; the places stay.
+    RaceCourse other(&referee_, kStageName);
+    const PieceKind gaps[] = {PieceKind::kStartFinish, PieceKind::kLeftTurn, static_cast<PieceKind>(9),
+                              PieceKind::kStraight};
+    LayCourse(other, gaps, sets_[0], sets_[1], nullptr);
+    ASSERT_EQ(other.Tiles().Count(), 2);
+    EXPECT_EQ(other.Tiles().ItemAt(1)->CentreY(), 450);
+    EXPECT_EQ(ImageNames(*other.Tiles().ItemAt(1)), std::vector<std::string>{"img_8x10_jungle_2straight"});
+}
+
+// One picture of a set serves every tile of that kind and set: the tiles
+// only refer to it, and the holder deletes it once.
+TEST_F(CourseLayingTest, TilesThatShareAPictureLeaveItToItsHolder) {
+    const size_t pictures = holder_->ChildCount();
+    {
+        RaceCourse course(&referee_, kStageName);
+        const PieceKind pieces[] = {PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kSqueeze,
+                                    PieceKind::kStraight};
+        LayCourse(course, pieces, sets_[0], sets_[1], nullptr);
+        EXPECT_EQ(course.Tiles().ItemAt(1)->Images().ItemAt(0), course.Tiles().ItemAt(3)->Images().ItemAt(0));
+    }
+    EXPECT_EQ(holder_->ChildCount(), pictures);
+    world_.host.ClearLog();
+    sets_[1].straight->Show();
+    EXPECT_EQ(world_.host.TakeLog(), (Lines{"img_8x10_jungle_2straight: 202()"}));
+    holder_.reset();
+}
+
+}  // namespace
+}  // namespace vardo

@@ -1,0 +1,457 @@
+#include "title/race/vehicles/vehicle.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/runtime/shell/stage_input.h"
+#include "title/framework/proxies/media_proxies.h"
+#include "title/framework/proxies/stage_proxy.h"
+#include "title/framework/proxies/visual_proxies.h"
+#include "title/framework/screens/root_document.h"
+#include "title/race/base/race_document.h"
+#include "title/race/base/race_numbers.h"
+#include "title/race/course/race_course.h"
+#include "title/race/objects/race_referee.h"
+#include "title/race/vehicles/directions.h"
+
+namespace vardo {
+namespace {
+
+constexpr uint16_t kLowestHeading = 12;
+constexpr uint16_t kHighestHeading = 20;
+constexpr uint16_t kStraightUp = 16;
+constexpr int16_t kTurnLeft = 0;
+constexpr int16_t kTurnRight = 1;
+
+std::string ShadowName(int16_t player, int32_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "vehicleShadow%d_%02d%s", player, number,
+                  RaceTerrain() == Terrain::kTundra ? "t" : "");
+    return name;
+}
+
+// 3 ticks at 25 or less, 2 up to 50, 1 up to 75, 0 above.
+uint16_t IntervalOf(int32_t value) {
+    if (value <= 25) return 3;
+    if (value <= 50) return 2;
+    if (value <= 75) return 1;
+    return 0;
+}
+
+}  // namespace
+
+Vehicle::Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, std::unique_ptr<Vehicle> copy,
+                 SoundProxy* start_sound, SoundProxy* run_sound, SoundProxy* stop_sound, const VehicleStats& stats,
+                 const DrivingKeys& keys)
+    : player_(player),
+      copy_(std::move(copy)),
+      controller_(controller),
+      course_(course),
+      stats_(stats),
+      keys_(keys),
+      steering_(this, player, course != nullptr ? &course->Stage() : nullptr),
+      start_sound_(start_sound),
+      run_sound_(run_sound),
+      stop_sound_(stop_sound) {
+    SetKind(race_kinds::kKeyboardVehicle);
+    if (copy_ != nullptr) copy_->primary_ = this;
+    SetHandling(stats.handling);
+    SetAcceleration(stats.acceleration);
+    for (int32_t i = 0; i < kShadows; ++i) {
+        shadows_[i] = std::make_unique<ImageProxy>(ShadowName(player, i + 1), nullptr, nullptr);
+        if (course_ != nullptr) course_->Stage().AdoptActor(shadows_[i].get());
+    }
+}
+
+Vehicle::~Vehicle() = default;
+
+ImageProxy* Vehicle::Shadow(int32_t index) const {
+    return index >= 0 && index < kShadows ? shadows_[index].get() : nullptr;
+}
+
+// ---- As a race object ----
+
+const HitMask* Vehicle::GetMask(int32_t frame) {
+    const int32_t shown = frame != 0 ? frame : raised_ ? kStraightUp : heading_;
+    HitMaskCanvas* canvas = steering_.MaskCanvas(static_cast<int16_t>(shown));
+    if (canvas == nullptr) return nullptr;
+    canvas->SetMaskPosition(PictureLeft(), PictureTop());
+    return &canvas->GetMask();
+}
+
+// ---- As a racer ----
+
+void Vehicle::SetHeading(int32_t heading) {
+    const auto value = static_cast<uint16_t>(heading);
+    heading_ = value < kLowestHeading ? kLowestHeading : value > kHighestHeading ? kHighestHeading : value;
+    RefreshFrame();
+}
+
+void Vehicle::SetSpeed(int32_t speed) {
+    const auto value = static_cast<uint16_t>(speed);
+    if (value > kFastest) return;
+    speed_ = value;
+    if (!raised_) {
+        steering_.SetSpeedRate(speed_);
+        if (copy_ != nullptr) copy_->steering_.SetSpeedRate(speed_);
+    }
+    if (speed_ == 0) Stop();
+}
+
+void Vehicle::SetBounce(int32_t shape) {
+    bounced_ = true;
+    bounce_right_ = shape == 0;
+    bounce_left_ = shape != 0;
+}
+
+void Vehicle::AddDamage(int32_t amount) {
+    Vehicle& primary = primary_ != nullptr ? *primary_ : *this;
+    const int32_t damage = std::clamp<int32_t>(primary.damage_ + amount, 0, UINT16_MAX);
+    primary.damage_ = static_cast<uint16_t>(damage);
+    if (primary.damage_ > primary.stats_.durability) {
+        primary.Stop();
+        primary.crashed_ = true;
+    }
+}
+
+void Vehicle::PlaceAt(int32_t x, int32_t y) {
+    steering_.MoveTo(x, y);
+    if (copy_ != nullptr) copy_->steering_.MoveTo(x, y);
+}
+
+void Vehicle::CountLap() {
+    if (!finished_) ++lap_;
+}
+
+// ---- One race tick ----
+
+ShortPtrList<int32_t>* Vehicle::InputList() const {
+    RootDocument* document = RaceDocument();
+    if (document == nullptr || (player_ != kFirstPlayer && player_ != kSecondPlayer)) return nullptr;
+    return &document->input_lists[player_ - 1];
+}
+
+void Vehicle::SkipRecordedWord() {
+    ShortPtrList<int32_t>* list = InputList();
+    if (list == nullptr || list->Count() == 0) return;
+    const int16_t next = static_cast<int16_t>(list->Cursor() + 1);
+    list->SetCursor(next >= list->Count() ? 0 : next);
+}
+
+Controls Vehicle::ReadInput() {
+    Controls controls;
+    const RaceReferee::InputMode mode = controller_ != nullptr ? controller_->Input() : RaceReferee::InputMode::kOff;
+    ShortPtrList<int32_t>* list = InputList();
+    if (mode == RaceReferee::InputMode::kPlayback) {
+        if (list != nullptr && list->Count() > 0) {
+            if (const int32_t* word = list->Current()) controls = Controls::OfWord(*word);
+            SkipRecordedWord();
+        }
+        return controls;
+    }
+    int32_t* word = nullptr;
+    if (mode == RaceReferee::InputMode::kRecording && list != nullptr) {
+        word = new int32_t(0);
+        // A full list records no more.
+        if (list->Append(word) == 0) {
+            delete word;
+            word = nullptr;
+        }
+    }
+    controls.left = IsVirtualKeyHeld(keys_.left);
+    controls.right = IsVirtualKeyHeld(keys_.right);
+    controls.accelerate = IsVirtualKeyHeld(keys_.accelerate);
+    controls.brake = IsVirtualKeyHeld(keys_.brake);
+    if (!controls.left && !controls.right) {
+        controls.right = heading_ < kStraightUp;
+        controls.left = heading_ > kStraightUp;
+    }
+    if (word != nullptr) *word = controls.Word();
+    return controls;
+}
+
+bool Vehicle::Update() {
+    if (finished_) return false;
+    const uint16_t entry_speed = speed_;
+    const uint16_t entry_heading = heading_;
+    const Controls controls = ReadInput();
+    if (first_update_ && Kind() == race_kinds::kKeyboardVehicle) {
+        first_update_ = false;
+        // A flying start.
+        if (controls.accelerate) speed_ = WholePart<uint16_t>(stats_.top_speed * 0.5);
+    }
+    if (busy_) {
+        if (controller_ != nullptr && controller_->Input() == RaceReferee::InputMode::kPlayback) SkipRecordedWord();
+        return false;
+    }
+
+    const bool held_back = bounce_pending_ || pushed_back_ || pushed_forward_;
+    bool skid = false;
+    if (!finished_ && !raised_ && !held_back) {
+        // Each steering key turns only while it is held: the timer counts
+        // the ticks of the interval, and at its end the car turns.
+        if (controls.left) {
+            if (heading_ == kLowestHeading || steering_timer_ < steering_interval_) {
+                ++steering_timer_;
+            } else {
+                steering_timer_ = 0;
+                TurnStep(kTurnLeft);
+                if (copy_ != nullptr) copy_->TurnStep(kTurnLeft);
+                if (stats_.handling < speed_) skid = true;
+            }
+        }
+        if (controls.right) {
+            if (heading_ == kHighestHeading || steering_timer_ < steering_interval_) {
+                ++steering_timer_;
+            } else {
+                steering_timer_ = 0;
+                TurnStep(kTurnRight);
+                if (copy_ != nullptr) copy_->TurnStep(kTurnRight);
+                if (stats_.handling < speed_) skid = true;
+            }
+        }
+    }
+    if (!finished_ && !held_back) {
+        // Likewise the car speeds up only while accelerate is held.
+        const double half_top = stats_.top_speed * 0.5;
+        if (controls.accelerate) {
+            if (acceleration_timer_ < acceleration_interval_ && speed_ >= half_top) {
+                ++acceleration_timer_;
+            } else {
+                acceleration_timer_ = 0;
+                if (speed_ < stats_.top_speed) {
+                    int32_t faster = speed_ + 1;
+                    if (entry_speed == 0) {
+                        faster = WholePart(stats_.top_speed * 0.3);
+                    } else if (speed_ < half_top) {
+                        faster = speed_ + 3;
+                    } else if (Behind()) {
+                        faster = speed_ < stats_.top_speed - 1 ? speed_ + 2 : speed_ + 1;
+                    }
+                    SetSpeed(faster);
+                }
+            }
+        }
+        if (controls.brake) {
+            if (speed_ > 10) {
+                SetSpeed(speed_ - 2);
+            } else if (speed_ >= 1) {
+                SetSpeed(speed_ - 1);
+            }
+        }
+    }
+    if (entry_speed == 0 && speed_ != 0) PlayUnlessPlaying(start_sound_);
+    if (entry_speed != 0 && speed_ == 0) PlayUnlessPlaying(stop_sound_);
+    if (speed_ == 0 && run_sound_ != nullptr) run_sound_->Stop();
+
+    const int32_t bonus = Behind() ? WholePart(speed_ * 0.3) : 0;
+    if (!skid || held_back || bonus != 0) {
+        Move(speed_ + bonus, heading_);
+    } else {
+        // A skid slides on in the old direction.
+        Move(WholePart(speed_ * 0.8), entry_heading);
+    }
+    RefreshFrame();
+    return true;
+}
+
+bool Vehicle::StopsAt(int32_t dx, int32_t dy, int32_t distance, int32_t previous_x, int32_t previous_y,
+                      int32_t& move_x, int32_t& move_y, bool& wrapped) {
+    if (course_ == nullptr || !course_->CollideCurrent(this, dx, dy)) return false;
+    if (lap_wrap_) {
+        wrapped = true;
+        return true;
+    }
+    if (!bounced_) return false;
+    move_x = previous_x;
+    move_y = previous_y;
+    if (stats_.top_speed * 0.5 >= distance) {
+        bounce_pending_ = true;
+    } else if (NextRaceRotation() == 0) {
+        // A hard hit: one in four crashes.
+        crash_pending_ = true;
+    }
+    return true;
+}
+
+void Vehicle::Move(int32_t speed, int32_t heading) {
+    if (finished_ || busy_) return;
+    vehicle_contact_ = false;
+    bounced_ = false;
+    const int32_t distance = WholePart(speed * 0.75);
+    const Direction direction = DirectionEntry(DirectionOfHeading(heading));
+    FollowCourse(0);
+    if (finished_) return;
+
+    int32_t move_x = 0;
+    int32_t move_y = 0;
+    if (bounce_pending_) {
+        const int32_t step = bounce_right_ ? kBounceStep : bounce_left_ ? -kBounceStep : 0;
+        if (course_ != nullptr) course_->CollideCurrent(this, step, 0);
+        if (lap_wrap_) return;
+        bounce_pending_ = false;
+        bounced_ = false;
+        bounce_right_ = false;
+        bounce_left_ = false;
+        move_x = step;
+    } else {
+        // Sub-steps of 10 units, as many as distance div 12, then the whole
+        // distance.
+        const int32_t steps = distance / 12;
+        int32_t previous_x = 0;
+        int32_t previous_y = 0;
+        bool stopped = false;
+        bool wrapped = false;
+        for (int32_t i = 1; i <= steps && !stopped; ++i) {
+            const int32_t dx = WholePart(kSubStep * i * direction.cos);
+            const int32_t dy = WholePart(-kSubStep * i * direction.sin);
+            stopped = StopsAt(dx, dy, distance, previous_x, previous_y, move_x, move_y, wrapped);
+            previous_x = dx;
+            previous_y = dy;
+        }
+        if (!stopped && distance != 0) {
+            const int32_t dx = WholePart(distance * direction.cos);
+            const int32_t dy = WholePart(-distance * direction.sin);
+            if (!StopsAt(dx, dy, distance, previous_x, previous_y, move_x, move_y, wrapped)) {
+                move_x = dx;
+                move_y = dy;
+            }
+        }
+        if (wrapped) return;
+    }
+    MoveBy(move_x, move_y);
+}
+
+void Vehicle::FollowCourse(int32_t dy) {
+    if (course_ != nullptr) course_->ScrollCheck(CentreY() + dy);
+}
+
+// ---- Its other operations ----
+
+void Vehicle::TurnStep(int32_t direction) {
+    if (direction == kTurnLeft) {
+        if (heading_ != kLowestHeading) heading_ = heading_ == 0 ? 31 : heading_ - 1;
+    } else if (heading_ != kHighestHeading) {
+        heading_ = heading_ == 31 ? 0 : heading_ + 1;
+    }
+    RefreshFrame();
+}
+
+void Vehicle::RefreshOwnFrame() {
+    if (!raised_) steering_.SetFrame(static_cast<int16_t>(heading_));
+    if (shadow_shown_) RefreshOwnShadow();
+}
+
+void Vehicle::RefreshFrame() {
+    for (Vehicle* car : {this, copy_.get()}) {
+        if (car == nullptr || car->busy_ || car->finished_) return;
+        car->RefreshOwnFrame();
+    }
+}
+
+void Vehicle::RefreshOwnShadow() {
+    shadow_shown_ = true;
+    for (const std::unique_ptr<ImageProxy>& shadow : shadows_) shadow->Hide();
+    if (ImageProxy* shadow = Shadow(heading_ - kFirstShadowHeading)) {
+        shadow->CentreOn(CentreX(), CentreY());
+        shadow->Show();
+    }
+}
+
+void Vehicle::RefreshShadow() {
+    RefreshOwnShadow();
+    if (copy_ != nullptr) copy_->RefreshOwnShadow();
+}
+
+void Vehicle::SetHandling(int32_t handling) {
+    stats_.handling = static_cast<uint16_t>(handling);
+    steering_interval_ = IntervalOf(stats_.handling);
+}
+
+void Vehicle::SetAcceleration(int32_t acceleration) {
+    stats_.acceleration = static_cast<uint16_t>(acceleration);
+    acceleration_interval_ = IntervalOf(stats_.acceleration);
+}
+
+bool Vehicle::Behind() {
+    if (opponent_ == nullptr) return false;
+    if (lap_ != opponent_->lap_) return lap_ < opponent_->lap_;
+    return GetCourseSpot().tile < opponent_->GetCourseSpot().tile;
+}
+
+void Vehicle::MoveBy(int32_t dx, int32_t dy) {
+    steering_.MoveTo(steering_.StoredX() + dx, steering_.StoredY() + dy);
+    SyncCopy();
+    if (course_ != nullptr) course_->ScrollStageBy(-dx, -dy);
+}
+
+void Vehicle::SyncCopy() {
+    if (copy_ == nullptr) return;
+    copy_->steering_.MoveTo(CentreX(), CentreY());
+    copy_->SetHeading(heading_);
+    copy_->RefreshOwnShadow();
+}
+
+void Vehicle::PlayUnlessPlaying(SoundProxy* sound) {
+    if (sound != nullptr && !sound->IsPlaying()) sound->Play();
+}
+
+void Vehicle::Stop() {
+    speed_ = 0;
+    steering_.Stop();
+    if (copy_ != nullptr) copy_->Stop();
+    if (run_sound_ != nullptr) run_sound_->Stop();
+    PlayUnlessPlaying(stop_sound_);
+}
+
+void Vehicle::Pause() {
+    if (finished_) return;
+    saved_speed_ = speed_;
+    running_ = false;
+    Stop();
+}
+
+void Vehicle::Resume() {
+    if (finished_) return;
+    running_ = true;
+    speed_ = saved_speed_;
+    steering_.Start();
+    if (copy_ != nullptr) copy_->steering_.Start();
+}
+
+void Vehicle::Start() {
+    finished_ = false;
+    running_ = true;
+}
+
+void Vehicle::Reset() {
+    speed_ = 0;
+    heading_ = kStraightUp;
+    lap_ = 1;
+    running_ = false;
+    steering_timer_ = 0;
+    acceleration_timer_ = 0;
+    finished_ = busy_ = turning_ = crash_pending_ = bounce_pending_ = false;
+    pushed_back_ = pushed_forward_ = jump_pending_ = crashed_ = vehicle_contact_ = false;
+    bounced_ = bounce_right_ = bounce_left_ = raised_ = lap_wrap_ = false;
+    damage_ = 0;
+    shadow_shown_ = true;
+    first_update_ = true;
+    steering_.Stop();
+    steering_.Hide();
+    steering_.Reset();
+}
+
+Vehicle::CourseSpot Vehicle::GetCourseSpot() {
+    CourseSpot spot;
+    if (course_ == nullptr) return spot;
+    const RaceCourse::Position position = course_->GetPosition();
+    spot.tile = position.index;
+    spot.kind = position.kind;
+    spot.variant = position.step;
+    spot.centre_x = position.centre_x;
+    spot.centre_y = position.centre_y;
+    return spot;
+}
+
+}  // namespace vardo

@@ -1,0 +1,251 @@
+#pragma once
+// One racer on one course: it reads its four controls once a race tick
+// (held keys, or a recorded race), steers in steps of 11.25 degrees within
+// headings 12 to 20 and straightens itself when no steering key is held,
+// accelerates and brakes by its car's statistics, and moves along its
+// heading in sub-steps of 10 units, asking the course's current tile at
+// every sub-step what it touches: an edge bounces it back (softly: a
+// sideways step on the next tick; hard, at more than half its top speed:
+// one hit in four, by the document's rotating counter, makes a crash
+// pending), anything else lets it go on. Its pictures are its steering
+// view, under which one of its 17 shadows lies; the course scrolls so that
+// it keeps its place on the screen.
+//
+// Controls, as a recorded word: 8 left, 4 right, 2 accelerate, 1 brake.
+// Player p's words are the document's input list of p (players 1 and 2).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "title/framework/base/short_ptr_list.h"
+#include "title/race/objects/racer.h"
+#include "title/race/vehicles/steering_view.h"
+
+namespace vardo {
+
+class ImageProxy;
+class RaceCourse;
+class RaceReferee;
+class SoundProxy;
+
+// Set from the car at construction.
+struct VehicleStats {
+    uint16_t acceleration = 0;
+    uint16_t top_speed = 0;
+    uint16_t handling = 0;
+    uint16_t durability = 0;
+};
+
+// Windows virtual-key codes: 37, 39, 38, 40 (the arrows) or 65, 68, 87, 83
+// (A, D, W, S).
+struct DrivingKeys {
+    int16_t left = 37;
+    int16_t right = 39;
+    int16_t accelerate = 38;
+    int16_t brake = 40;
+};
+
+struct Controls {
+    bool left = false;
+    bool right = false;
+    bool accelerate = false;
+    bool brake = false;
+
+    int32_t Word() const { return (left ? 8 : 0) | (right ? 4 : 0) | (accelerate ? 2 : 0) | (brake ? 1 : 0); }
+    static Controls OfWord(int32_t word) { return {(word & 8) != 0, (word & 4) != 0, (word & 2) != 0, (word & 1) != 0}; }
+    bool operator==(const Controls&) const = default;
+};
+
+class Vehicle : public Racer {
+public:
+    static constexpr uint16_t kFastest = 200;
+    static constexpr int32_t kShadows = 17;
+    // Headings 8 to 24 have a shadow each.
+    static constexpr int32_t kFirstShadowHeading = 8;
+    static constexpr int32_t kSubStep = 10;
+    static constexpr int32_t kBounceStep = 15;
+
+    // A copy (the car shown in the other player's course) is the vehicle's
+    // own; the sounds are the holder's, any may be none. The steering
+    // view's canvases and the shadows ("vehicleShadow<player>_<nn>", with
+    // "t" after on the tundra) are handed to the course's stage.
+    Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, std::unique_ptr<Vehicle> copy,
+            SoundProxy* start_sound, SoundProxy* run_sound, SoundProxy* stop_sound, const VehicleStats& stats,
+            const DrivingKeys& keys);
+    ~Vehicle() override;
+
+    // ---- As a race object ----
+
+    // The steering mask of the frame (0: the current heading, 16 while
+    // raised), placed at the current picture's left and top.
+    const HitMask* GetMask(int32_t frame) override;
+    // Nothing: the car is not placed with the tile's objects.
+    void Place() override {}
+
+    // ---- As a racer ----
+
+    int16_t PlayerNumber() const override { return player_; }
+    uint16_t Heading() const override { return heading_; }
+    void SetHeading(int32_t heading) override;
+    uint16_t Speed() const override { return speed_; }
+    // Above 200 (as an unsigned 16-bit value) nothing; else the speed, the
+    // wheels' rate for it (unless raised), and at 0 Stop.
+    void SetSpeed(int32_t speed) override;
+    int32_t PictureLeft() override { return steering_.Left(); }
+    int32_t PictureTop() override { return steering_.Top(); }
+    int32_t CentreX() override { return steering_.CentreX(); }
+    int32_t CentreY() override { return steering_.CentreY(); }
+    void SetBounce(int32_t shape) override;
+    // On the primary: a negative amount lowers the damage, not below 0;
+    // damage beyond the durability stops the car, crashed.
+    void AddDamage(int32_t amount) override;
+    void PlaceAt(int32_t x, int32_t y) override;
+    void CountLap() override;
+    bool IsFinished() const override { return finished_; }
+
+    // ---- One race tick ----
+
+    // Playback: the word at the list's cursor, which moves on (round to the
+    // first word at the end); an empty list gives none. Otherwise the held
+    // keys, with the car straightening itself when no steering key is held,
+    // recorded as a new word while recording.
+    virtual Controls ReadInput();
+    // False for a car that has finished.
+    virtual bool Update();
+    // The tick's move at the speed along the heading.
+    virtual void Move(int32_t speed, int32_t heading);
+    // The course follows the car's centre moved by dy.
+    void FollowCourse(int32_t dy);
+
+    // ---- Its other operations ----
+
+    // One step: 0 left (not below 12), 1 right (not above 20).
+    void TurnStep(int32_t direction);
+    // The steering picture of the heading (unless raised) and its shadow,
+    // for the car and its copy, stopping at one that is busy or finished.
+    void RefreshFrame();
+    // The shadow of the heading centred under the picture, for the car and
+    // its copy.
+    void RefreshShadow();
+    // Handling 25 or less gives a steering interval of 3 ticks, up to 50 2,
+    // up to 75 1, above 0; acceleration likewise.
+    void SetHandling(int32_t handling);
+    void SetAcceleration(int32_t acceleration);
+    // Whether it trails its opponent: fewer laps, or the same laps on a
+    // lower tile.
+    bool Behind();
+    // The picture moved, the copy brought along, the course scrolled the
+    // other way.
+    void MoveBy(int32_t dx, int32_t dy);
+    // Standing, its wheels still; the stop sound plays unless it is playing.
+    void Stop();
+    // Unless finished: its speed kept, not running, stopped.
+    void Pause();
+    // Unless finished: running, the kept speed back, the wheels turning.
+    void Resume();
+    // Not finished, running.
+    void Start();
+    // Ready for another race: standing, straight up, lap 1, every flag down.
+    void Reset();
+
+    struct CourseSpot {
+        int32_t tile = -1;
+        PieceKind kind = PieceKind::kStraight;
+        int16_t variant = 0;
+        int32_t centre_x = 0;
+        int32_t centre_y = 0;
+    };
+    CourseSpot GetCourseSpot();
+
+    void SetOpponent(Vehicle* opponent) { opponent_ = opponent; }
+
+    SteeringView& Steering() { return steering_; }
+    Vehicle* Copy() const { return copy_.get(); }
+    Vehicle* Primary() const { return primary_; }
+    RaceCourse* Course() const { return course_; }
+    ImageProxy* Shadow(int32_t index) const;
+    int16_t Lap() const { return lap_; }
+    uint16_t Damage() const { return damage_; }
+    uint16_t TopSpeed() const { return stats_.top_speed; }
+    uint16_t Handling() const { return stats_.handling; }
+    uint16_t Acceleration() const { return stats_.acceleration; }
+    uint16_t SteeringInterval() const { return steering_interval_; }
+    uint16_t AccelerationInterval() const { return acceleration_interval_; }
+    uint16_t SteeringTimer() const { return steering_timer_; }
+    uint16_t AccelerationTimer() const { return acceleration_timer_; }
+    bool IsRunning() const { return running_; }
+    bool IsBusy() const { return busy_; }
+    bool IsRaised() const { return raised_; }
+    bool BouncePending() const { return bounce_pending_; }
+    bool CrashPending() const { return crash_pending_; }
+    bool Bounced() const { return bounced_; }
+    bool BounceRight() const { return bounce_right_; }
+    bool BounceLeft() const { return bounce_left_; }
+    bool Crashed() const { return crashed_; }
+    bool LapWrapStarted() const { return lap_wrap_; }
+    bool ShadowShown() const { return shadow_shown_; }
+
+private:
+    // The player's input list; none for the copies.
+    ShortPtrList<int32_t>* InputList() const;
+    // The offset is tested against the course; true when the move stops
+    // there (its displacement is then set).
+    bool StopsAt(int32_t dx, int32_t dy, int32_t distance, int32_t previous_x, int32_t previous_y,
+                 int32_t& move_x, int32_t& move_y, bool& wrapped);
+    void SyncCopy();
+    void PlayUnlessPlaying(SoundProxy* sound);
+    // The playback's cursor one word on, round to the first at the end.
+    void SkipRecordedWord();
+    // This car alone, not its copy.
+    void RefreshOwnFrame();
+    void RefreshOwnShadow();
+
+    int16_t player_;
+    std::unique_ptr<Vehicle> copy_;
+    Vehicle* primary_ = nullptr;
+    RaceReferee* controller_;
+    RaceCourse* course_;
+    Vehicle* opponent_ = nullptr;
+
+    uint16_t speed_ = 0;
+    uint16_t heading_ = 16;
+    int16_t lap_ = 1;
+
+    VehicleStats stats_;
+    uint16_t steering_interval_ = 0;
+    uint16_t acceleration_interval_ = 0;
+    uint16_t damage_ = 0;
+    DrivingKeys keys_;
+
+    uint16_t steering_timer_ = 0;
+    uint16_t acceleration_timer_ = 0;
+
+    bool finished_ = false;
+    bool running_ = false;
+    bool busy_ = false;
+    bool first_update_ = true;
+    bool turning_ = false;
+    bool crash_pending_ = false;
+    bool bounce_pending_ = false;
+    bool pushed_back_ = false;
+    bool pushed_forward_ = false;
+    bool jump_pending_ = false;
+    bool crashed_ = false;
+    bool vehicle_contact_ = false;
+    bool bounced_ = false;
+    bool bounce_right_ = false;
+    bool bounce_left_ = false;
+    bool raised_ = false;
+    bool lap_wrap_ = false;
+    bool shadow_shown_ = true;
+    uint16_t saved_speed_ = 0;
+
+    SteeringView steering_;
+    std::array<std::unique_ptr<ImageProxy>, kShadows> shadows_;
+    SoundProxy* start_sound_;
+    SoundProxy* run_sound_;
+    SoundProxy* stop_sound_;
+};
+
+}  // namespace vardo
