@@ -44,7 +44,7 @@ TEST(CatalogueFilesTest, TheEaselEndsEveryLineWithCrLfCrAndClosesWithThatEndingA
 
 TEST(CatalogueFilesTest, IndexesReadWithAnyLineEndsBlankLinesAndLeadingWhiteSpace) {
     const IndexLines variants[] = {
-        {}, {"\n"}, {"\r\n"}, {"\r"}, {"\r\n\r", " \t ", 0}, {"\n", "", 2}, {"\r\n", "  ", 3},
+        {}, {"\n", "", 0}, {"\r\n", "", 0}, {"\r", "", 0}, {"\r\n\r", " \t ", 0}, {"\n", "", 2}, {"\r\n", "  ", 3},
     };
     for (const IndexLines& lines : variants) {
         SCOPED_TRACE(testing::PrintToString(lines.line_end) + " indent " + testing::PrintToString(lines.indent));

@@ -209,7 +209,7 @@ TEST_F(EaselCatalogueTest, DrawingsAreNumberedInTurnAndAnArtNameSavedAgainKeepsI
 TEST_F(EaselCatalogueTest, AnArtNameTheIndexCouldNotGiveBackSavesNothing) {
     EaselCatalogue catalogue(kRoot);
     catalogue.AddUser("Ann");
-    for (const std::string name : {std::string(), std::string(" Card"), std::string("\tCard"),
+    for (const std::string& name : {std::string(), std::string(" Card"), std::string("\tCard"),
                                    std::string("Ca\nrd"), std::string("Ca\x1b"), std::string(80, 'c')}) {
         SCOPED_TRACE(testing::PrintToString(name));
         EXPECT_EQ(catalogue.SaveUserArt("Ann", name, *Drawing(5)), 0);

@@ -59,6 +59,16 @@ protected:
     std::vector<uint8_t> Shown(const char* canvas = "cvs_draw") { return PixelsOf(*Canvas(canvas).Picture()); }
 };
 
+TEST_F(DrawingsOnDiskTest, OnAFreshRootTheListIsEmptyAndTheFirstUserWritesUsersIdx) {
+    Start();
+    const ScriptValue none = Call({Number(4), Number(30)});
+    EXPECT_EQ(none.GetType(), ScriptValueType::kColl);
+    EXPECT_EQ(NamesOf(none), Names{});
+    Call({Number(4), Number(33), Text("name")});
+    EXPECT_EQ(Read("users.idx"), "1\r\n\rname\r\n\rusr00000\r\n\r\r\n\r");
+    EXPECT_TRUE(fs::is_directory(Host("usr00000")));
+}
+
 TEST_F(DrawingsOnDiskTest, TheUsersAreListedAddedRenamedValidatedAndDeleted) {
     root.Write("users.idx", test_support::UsersIdxText(1, {{"Ann", "usr00000"}}));
     Start();
@@ -197,7 +207,9 @@ TEST_F(DrawingsOnDiskTest, ADrawingThatDoesNotOpenOpensNothingAndTheRunGoesOn) {
         EXPECT_EQ(Shown(), draw_before);
         EXPECT_EQ(Shown("cvs_small"), small_before);
         EXPECT_TRUE(Root().Dirty().Bounds().IsEmpty());
-        if (!c.file.empty()) EXPECT_EQ(Read("x.esl"), std::string(c.file.begin(), c.file.end()));
+        if (!c.file.empty()) {
+            EXPECT_EQ(Read("x.esl"), std::string(c.file.begin(), c.file.end()));
+        }
     }
     // And the easel goes on.
     Call({Number(2), Number(13), draw, Number(9), Number(30), Text(Host("card.esl").c_str())});
