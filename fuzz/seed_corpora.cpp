@@ -13,7 +13,10 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/easel/drawing_fixtures.h"
 #include "tests/support/bytecode_builder.h"
+#include "tests/support/drawing_file_image.h"
+#include "tests/support/easel_index_text.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/movie_builder.h"
@@ -566,6 +569,44 @@ void TrackFiles(Corpus corpus) {
     corpus.Add({}, full.Bytes());
 }
 
+// Drawing files: the sample of every field, one with no optional lists, one
+// cut inside its faces, and a few damaged ones.
+void DrawingFiles(Corpus corpus) {
+    const test_support::DrawingFileImage sample = test_support::SampleDrawingFile();
+    corpus.Add({}, sample.Bytes());
+    test_support::DrawingFileImage plain;
+    plain.faces = {test_support::RawImageRecord(PixelGrid(6, 3, 255))};
+    corpus.Add({}, plain.Bytes());
+    Bytes cut = sample.Bytes();
+    cut.resize(cut.size() / 2);
+    corpus.Add({}, cut);
+    for (const test_support::DamagedDrawing& damaged : test_support::DamagedDrawings()) {
+        if (damaged.bytes.size() < 4096) corpus.Add({}, damaged.bytes);
+    }
+}
+
+// The easel's indexes, each after the byte that picks its reader: as the
+// easel writes them, hand-made with other line ends, blank lines and
+// indents, and damaged by an overlong line or an entry cut short.
+void EaselIndexes(Corpus corpus) {
+    const test_support::IndexLines hand_made{"\n", " \t", 1};
+    const std::vector<test_support::IndexPair> users = {{"Ann", "usr00000"}, {"Bo Peep", "usr00001"}};
+    const std::vector<test_support::IndexedDrawing> drawings = {{1, 5, "My card", "00000000.esl"},
+                                                                 {0, 0, "Sky", "00000001.esl"}};
+    const std::vector<test_support::IndexPair> entries = {{"Birthday", "bday.esl"}, {"Thanks", "thanks.esl"}};
+    const auto add = [&](uint8_t kind, const std::string& text) { corpus.Add({kind}, Bytes(text.begin(), text.end())); };
+    add(0, test_support::UsersIdxText(2, users));
+    add(0, test_support::UsersIdxText(2, users, hand_made));
+    add(0, test_support::UsersIdxText(2, {{std::string(100, 'x'), "usr00000"}}));
+    add(0, "3\r\n\rAnn\r\n\r");
+    add(1, test_support::UserIdxText(2, drawings));
+    add(1, test_support::UserIdxText(2, drawings, hand_made));
+    add(1, "2\r\n\r1 ,5\r\n\ra\r\n\rb\r\n\r");
+    add(2, test_support::QuickStartIdxText(entries));
+    add(2, test_support::QuickStartIdxText(entries, hand_made));
+    add(2, "Up\r\n..\\x.esl\r\nAlone");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -600,5 +641,7 @@ int main(int argc, char** argv) {
     CommandLineWords(Corpus(folder, "command_line_words_fuzz"));
     TrackFiles(Corpus(folder, "track_file_fuzz"));
     NamesFiles(Corpus(folder, "names_file_fuzz"));
+    DrawingFiles(Corpus(folder, "drawing_file_fuzz"));
+    EaselIndexes(Corpus(folder, "easel_indexes_fuzz"));
     return 0;
 }

@@ -15,8 +15,32 @@ EaselDocument::EaselDocument(EaselToolHost& tools, int32_t easel_class, int32_t 
         FillImage(*image, background);
         faces_.push_back(std::move(image));
     }
-    AllocateImage(overlay_, page_size);
+    StartOnFaceZero();
+}
+
+EaselDocument::EaselDocument(EaselToolHost& tools, DrawingContents contents)
+    : EaselDocumentBase(contents.easel_class, contents.easel_code, tools, contents.ruling),
+      faces_(std::move(contents.faces)),
+      kept_images_(std::move(contents.kept_images)),
+      placed_art_(std::move(contents.placed_art)),
+      second_page_(std::move(contents.second_page)) {
+    SetBannerText(contents.banner_text);
+    const BannerAttributes& banner = contents.banner;
+    SetBannerAttribs(banner.font_name, banner.font_size, banner.bold, banner.italic, banner.underline, banner.colour);
+    banner_page_count_ = contents.banner_page_count;
+    // A drawing needs face 0, whatever it was given.
+    if (faces_.empty()) {
+        faces_.push_back(std::make_unique<MemoryBitmap>());
+        AllocateImage(*faces_.front(), Size());
+    }
+    page_size_ = Size(faces_.front()->Width(), faces_.front()->Height());
+    StartOnFaceZero();
+}
+
+void EaselDocument::StartOnFaceZero() {
+    AllocateImage(overlay_, page_size_);
     FillImage(overlay_, 0);
+    current_face_ = 0;
     SetWorkingImage(faces_.front().get());
     SetOverlayImage(&overlay_);
 }

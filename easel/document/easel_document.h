@@ -1,7 +1,9 @@
 #pragma once
 // One drawing: a product of an easel code with one image a face (the pages
 // of a card, say), all of the page size, and the overlay over the current
-// face. The current face is the canvas's working image.
+// face. The current face is the canvas's working image. A drawing made from
+// a template also keeps the template's pictures (kept images, placed art
+// and a second-page picture), which a drawing file carries along.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,29 @@
 
 namespace vardo {
 
+// A picture placed on the drawing, with its top-left corner.
+struct PlacedPicture {
+    std::unique_ptr<MemoryBitmap> picture;
+    Point at;
+};
+
+// What a drawing file holds, as read: the drawing's own settings, its faces
+// (at least one, all raw images of one size: the reader sees to it) and the
+// template's pictures.
+struct DrawingContents {
+    int32_t easel_class = 0;
+    int32_t easel_code = 0;
+    Ruling ruling = Ruling::kNone;
+    String banner_text;
+    BannerAttributes banner;
+    int16_t banner_page_count = 0;
+    std::vector<std::unique_ptr<MemoryBitmap>> faces;
+    std::vector<std::unique_ptr<MemoryBitmap>> kept_images;
+    std::vector<PlacedPicture> placed_art;
+    // None when the drawing has no second page.
+    std::unique_ptr<MemoryBitmap> second_page;
+};
+
 class EaselDocument final : public EaselDocumentBase {
 public:
     // A new drawing: the faces all in the drawing settings' background
@@ -21,6 +46,9 @@ public:
     // face 0), an empty overlay, face 0 current.
     EaselDocument(EaselToolHost& tools, int32_t easel_class, int32_t easel_code, Size page_size,
                   int32_t face_count, Ruling ruling);
+    // A drawing as a file held it: its faces, an empty overlay of their
+    // size, face 0 current.
+    EaselDocument(EaselToolHost& tools, DrawingContents contents);
     // The current tool finishes first, so that it holds nothing of this
     // drawing; it is shown nowhere, and the canvas keeps what it showed last.
     ~EaselDocument() override;
@@ -37,10 +65,21 @@ public:
 
     MemoryBitmap& Overlay() { return overlay_; }
 
+    // The template's pictures, kept with the drawing and saved with it.
+    const std::vector<std::unique_ptr<MemoryBitmap>>& KeptImages() const { return kept_images_; }
+    const std::vector<PlacedPicture>& PlacedArt() const { return placed_art_; }
+    // None when the drawing has no second page.
+    const MemoryBitmap* SecondPagePicture() const { return second_page_.get(); }
+
 private:
+    void StartOnFaceZero();
+
     Size page_size_;
     std::vector<std::unique_ptr<MemoryBitmap>> faces_;
     MemoryBitmap overlay_;
+    std::vector<std::unique_ptr<MemoryBitmap>> kept_images_;
+    std::vector<PlacedPicture> placed_art_;
+    std::unique_ptr<MemoryBitmap> second_page_;
     int32_t current_face_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The easel's single live object while a drawing module is in use: it owns
 // every drawing tool and knows the current one, owns the current drawing,
-// and keeps one idea index an easel class. The drawing reaches the tools
-// through it.
+// holds the catalogue of the easel's users and drawings (read from the
+// easel's data root when the manager is made), and keeps one idea index an
+// easel class. The drawing reaches the tools through it.
 //
 // There is at most one manager, made and ended through CreateEaselManager
 // and DestroyEaselManager and reached through CurrentEaselManager.
@@ -14,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "easel/catalogue/easel_catalogue.h"
 #include "easel/document/easel_document.h"
+#include "easel/folders/easel_folders.h"
 #include "easel/surface/easel_document_base.h"
 #include "easel/surface/easel_tool.h"
 #include "easel/surface/easel_tool_host.h"
@@ -94,6 +97,26 @@ public:
                             int32_t easel_code, int32_t face_count, Ruling ruling);
     void DeleteDocument() { document_.reset(); }
 
+    // ---- Drawings on disk ----
+    // The users, their drawings and the quick-start drawings.
+    EaselCatalogue& Catalogue() { return catalogue_; }
+    const EaselCatalogue& Catalogue() const { return catalogue_; }
+    // Ends the current drawing and opens the drawing file as the current
+    // one, its faces of the page size (the canvas's), with the colours in
+    // the drawing settings. False, with no drawing and the settings as they
+    // were, when the file does not open, is refused, or is of another size.
+    bool OpenDocumentFile(uint8_t background, uint8_t foreground, Size page_size, std::string_view path);
+    // The same for the user's drawing of the art name and for the
+    // quick-start drawing of the class's display name; when the catalogue
+    // knows no such drawing, nothing happens at all.
+    bool OpenUserArt(uint8_t background, uint8_t foreground, Size page_size, std::string_view user,
+                     std::string_view art_name);
+    bool OpenQuickStart(uint8_t background, uint8_t foreground, Size page_size, int32_t easel_class,
+                        std::string_view name);
+    // The current drawing saved as the user's (EaselCatalogue::SaveUserArt);
+    // 0 without a drawing.
+    int32_t SaveUserArt(std::string_view user, std::string_view art_name);
+
     // ---- Ideas ----
     // 0 for a class outside 0..7.
     uint16_t GetIdeaIndex(int32_t easel_class) const;
@@ -113,6 +136,7 @@ private:
     TextTool* text_ = nullptr;
     EaselTool* current_ = nullptr;
     std::unique_ptr<EaselDocument> document_;
+    EaselCatalogue catalogue_{EaselDataRoot()};
     std::array<uint16_t, kEaselClassCount> idea_indexes_{};
 };
 

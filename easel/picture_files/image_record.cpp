@@ -42,12 +42,12 @@ bool ReadRecordAndData(BinaryFile& file, PictureRecord& record, std::vector<uint
     return ReadPictureBytes(file, data.data(), data.size());
 }
 
-bool WriteRecord(BinaryFile& file, const PictureRecord& record, const uint32_t* count,
-                 std::span<const uint8_t> data) {
-    std::vector<uint8_t> head;
-    AppendPictureRecord(head, record);
-    if (count != nullptr) AppendBigEndianCount(head, *count);
-    return WritePictureBytes(file, head.data(), head.size()) && WritePictureBytes(file, data.data(), data.size());
+// Appends the record, the count of run-length codes when there is one, and the data.
+void AppendRecord(std::vector<uint8_t>& out, const PictureRecord& record, const uint32_t* count,
+                  std::span<const uint8_t> data) {
+    AppendPictureRecord(out, record);
+    if (count != nullptr) AppendBigEndianCount(out, *count);
+    out.insert(out.end(), data.begin(), data.end());
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ bool ReadImageRecordInto(BinaryFile& file, MemoryBitmap& bitmap) {
     return true;
 }
 
-bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file) {
+bool AppendImageRecord(const Bitmap& bitmap, std::vector<uint8_t>& out) {
     PictureRecord record;
     std::span<const uint8_t> data;
     if (!RecordOfBitmap(bitmap, record, data)) return false;
@@ -93,7 +93,8 @@ bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file) {
         // Already coded: written with its own codes.
         if (!IsAcceptableRecord(record, data.size())) return false;
         const auto count = static_cast<uint32_t>(data.size());
-        return WriteRecord(file, record, &count, data);
+        AppendRecord(out, record, &count, data);
+        return true;
     }
     if (!HasRawRows(record.Coding()) || bitmap.Pixels() != bitmap.Data()) return false;  // no top-down rows
     if (record.width > 0 && record.height > 0 &&
@@ -112,7 +113,8 @@ bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file) {
         coded.type = static_cast<uint16_t>(BitmapType::kRunLength);
         if (!IsAcceptableRecord(coded, count)) return false;
         const auto count32 = static_cast<uint32_t>(count);
-        return WriteRecord(file, coded, &count32, std::span<const uint8_t>(codes.data(), count));
+        AppendRecord(out, coded, &count32, std::span<const uint8_t>(codes.data(), count));
+        return true;
     }
 
     // Raw rows at the stride the readers take, whatever the bitmap's own.
@@ -124,7 +126,13 @@ bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file) {
     }
     record.stride = static_cast<uint16_t>(stride);
     if (!IsAcceptableRecord(record, rows.size())) return false;
-    return WriteRecord(file, record, nullptr, rows);
+    AppendRecord(out, record, nullptr, rows);
+    return true;
+}
+
+bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file) {
+    std::vector<uint8_t> bytes;
+    return AppendImageRecord(bitmap, bytes) && WritePictureBytes(file, bytes.data(), bytes.size());
 }
 
 }  // namespace vardo

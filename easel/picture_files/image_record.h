@@ -5,7 +5,9 @@
 // to 4) x height bytes of raw rows. Each is read or written at the file's
 // position.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/devices/pictures/bitmap.h"
 #include "engine/runtime/io/binary_file.h"
@@ -25,10 +27,14 @@ std::unique_ptr<MemoryBitmap> ReadImageRecord(BinaryFile& file);
 // it was, when the record is refused or the file ends inside it.
 bool ReadImageRecordInto(BinaryFile& file, MemoryBitmap& bitmap);
 
-// Writes the bitmap as an image record at the file's position: run-length
-// coded (runs only) when the codes fit in the size of its raw rows, else as
-// raw rows. A bitmap held run-length coded is written with its own codes.
-// False when a write fails or the bitmap is none a reader would take back.
+// Appends the bitmap as an image record: run-length coded (runs only) when
+// the codes fit in the size of its raw rows, else as raw rows at the stride
+// the readers take. A bitmap held run-length coded is written with its own
+// codes. False, with nothing appended, when the bitmap is none a reader
+// would take back.
+bool AppendImageRecord(const Bitmap& bitmap, std::vector<uint8_t>& out);
+
+// The same record written at the file's position; false also when a write fails.
 bool WriteImageRecord(const Bitmap& bitmap, BinaryFile& file);
 
 }  // namespace vardo

@@ -1,6 +1,7 @@
 // The drawing's operations (class 2): its life on a canvas, the mouse and
 // keys, clearing, refreshing and undo, the selection's copy, paste and
-// scaling, faces, the banner's text, and the view.
+// scaling, faces, the banner's text, and the view. Those on disk are in
+// class_easel_files.cpp.
 #include "easel/document/easel_codes.h"
 #include "easel/document/easel_document.h"
 #include "easel/manager/easel_manager.h"
@@ -99,6 +100,7 @@ void HandleClassEasel(const EaselCall& call, int32_t op_code) {
         OpenDrawing(call, *manager);
         return;
     }
+    if (HandleEaselFileOperation(call, *manager, op)) return;
     EaselDocument* open = manager->Document();
     if (open == nullptr) return;
     EaselDocument& document = *open;

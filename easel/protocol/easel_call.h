@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "easel/protocol/argument_check.h"
 #include "easel/protocol/canvas_lookup.h"
@@ -13,6 +15,8 @@
 namespace vardo {
 
 class EaselDocument;
+class EaselManager;
+enum class EaselOp : int32_t;
 
 class EaselCall {
 public:
@@ -81,9 +85,15 @@ void ChangeWholeCanvas(const EaselCall& call, const EaselDocument& document,
     RefreshWholeCanvas(*target.canvas);
 }
 
+// The names as the call's result: a collection of strings.
+void AnswerNames(const EaselCall& call, const std::vector<std::string>& names);
+
 void HandleClassGlobal(const EaselCall& call, int32_t op);
 void HandleClassEasel(const EaselCall& call, int32_t op);
+// The drawing's operations on disk; false for any other operation.
+bool HandleEaselFileOperation(const EaselCall& call, EaselManager& manager, EaselOp op);
 void HandleClassTool(const EaselCall& call, int32_t op);
+void HandleClassUser(const EaselCall& call, int32_t op);
 void HandleClassText(const EaselCall& call, int32_t op);
 
 }  // namespace vardo

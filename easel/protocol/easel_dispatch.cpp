@@ -33,8 +33,9 @@ void EaselDispatch(ScriptValue& result, uint16_t argument_count, const ScriptVal
         case OpClass::kGlobal: HandleClassGlobal(call, op); return;
         case OpClass::kEasel: HandleClassEasel(call, op); return;
         case OpClass::kTool: HandleClassTool(call, op); return;
+        case OpClass::kUser: HandleClassUser(call, op); return;
         case OpClass::kText: HandleClassText(call, op); return;
-        // The catalogue, clip art, stamps and ideas answer nothing yet.
+        // Clip art, stamps and ideas answer nothing yet.
         default: return;
     }
 }

@@ -139,7 +139,7 @@ TEST_F(ProtocolTableTest, CallsThatDoNotFitLeaveTheEaselAndTheResultAsTheyWere) 
         {"operation 0", Gate::kDrawing, {Number(2), Number(0), draw, n5, n5}},
         {"operation 79", Gate::kDrawing, {Number(2), Number(79), draw, n5, n5}},
         {"an operation no class answers", Gate::kDrawing, {Number(2), Number(3), draw, n5, n5}},
-        {"a class answering nothing yet", Gate::kDrawing, {Number(4), Number(30)}},
+        {"a class answering nothing yet", Gate::kDrawing, {Number(5), Number(35)}},
         // No manager.
         {"mouse down, no manager", Gate::kNoManager, {Number(2), Number(4), draw, n5, n5}},
         {"tool, no manager", Gate::kNoManager, {Number(3), Number(24)}},
