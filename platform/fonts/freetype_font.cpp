@@ -82,9 +82,11 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(const std::string& path, int32_
     if (face->library == nullptr || face_index < 0) return nullptr;
     if (FT_New_Face(face->library.get(), path.c_str(), face_index, &face->face) != 0) return nullptr;
     if (!SetSize(face->face, std::clamp(request.pixel_size, 1, kLargestPixelSize))) return nullptr;
-    if (face->face->charmap == nullptr && face->face->num_charmaps > 0) {
-        // No Unicode map: the face's first, which symbol fonts index from U+F000.
-        FT_Set_Charmap(face->face, face->face->charmaps[0]);
+    // No Unicode map: the face's first, which symbol fonts index from U+F000.
+    // FreeType refuses some maps (variation sequences); the face then has
+    // none and draws its missing glyph.
+    if (face->face->charmap == nullptr && face->face->num_charmaps > 0 &&
+        FT_Set_Charmap(face->face, face->face->charmaps[0]) == 0 && face->face->charmap != nullptr) {
         face->symbol_charmap = face->face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
     }
     return std::unique_ptr<FreeTypeFont>(new FreeTypeFont(std::move(face), request, synthesis));

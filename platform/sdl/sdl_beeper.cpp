@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 #include "platform/output_gain.h"
@@ -18,19 +19,46 @@ constexpr uint32_t kTailMilliseconds = 60;
 // How often a beep's timer looks whether the tone has played.
 constexpr Uint32 kCheckMilliseconds = 50;
 
+// The beep's output and the timer that pauses it. SDL's timer thread and the
+// main thread take the lock, so that a pause never lands on a device opened
+// since under the same number. Never freed: the timer thread may outlive
+// the beepers.
+struct BeepOutput {
+    std::mutex mutex;
+    SDL_AudioDeviceID device = 0;
+    SDL_TimerID timer = 0;
+};
+
+BeepOutput& Output() {
+    static BeepOutput* const output = new BeepOutput;
+    return *output;
+}
+
 // SDL's timer thread: pauses the output once its queue has run dry.
-Uint32 SDLCALL PauseWhenPlayed(Uint32 /*interval*/, void* param) {
-    const auto device = static_cast<SDL_AudioDeviceID>(reinterpret_cast<uintptr_t>(param));
-    if (SDL_GetQueuedAudioSize(device) > 0) return kCheckMilliseconds;
-    SDL_PauseAudioDevice(device, 1);
+Uint32 SDLCALL PauseWhenPlayed(Uint32 /*interval*/, void* /*param*/) {
+    BeepOutput& output = Output();
+    const std::lock_guard lock(output.mutex);
+    if (output.device == 0) return 0;
+    if (SDL_GetQueuedAudioSize(output.device) > 0) return kCheckMilliseconds;
+    SDL_PauseAudioDevice(output.device, 1);
     return 0;
 }
 
 }  // namespace
 
+bool ReleaseBeepOutput() {
+    BeepOutput& output = Output();
+    const std::lock_guard lock(output.mutex);
+    if (output.timer != 0) SDL_RemoveTimer(output.timer);
+    output.timer = 0;
+    if (output.device == 0) return false;
+    SDL_CloseAudioDevice(output.device);
+    output.device = 0;
+    return true;
+}
+
 SdlBeeper::~SdlBeeper() {
-    if (timer_ != 0) SDL_RemoveTimer(timer_);
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    ReleaseBeepOutput();
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
 }
 
@@ -54,26 +82,31 @@ void SdlBeeper::Beep() {
         started_ = SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER) == 0;
     }
     if (!started_) return;
-    if (device_ == 0) {
+    BeepOutput& output = Output();
+    const std::lock_guard lock(output.mutex);
+    if (output.device == 0) {
         SDL_AudioSpec wanted;
         SDL_zero(wanted);
         wanted.freq = kRate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 2;
         wanted.samples = 512;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (device_ == 0) return;
+        output.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (output.device == 0) return;
     }
     const OutputGain gain = ProgramOutputGain();
     const std::vector<int16_t> tone = Tone(kRate, gain.left, gain.right);
-    SDL_ClearQueuedAudio(device_);
-    SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
-    SDL_PauseAudioDevice(device_, 0);
-    if (timer_ != 0) SDL_RemoveTimer(timer_);
-    timer_ = SDL_AddTimer(kToneMilliseconds, &PauseWhenPlayed,
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(device_)));
+    SDL_ClearQueuedAudio(output.device);
+    SDL_QueueAudio(output.device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
+    SDL_PauseAudioDevice(output.device, 0);
+    if (output.timer != 0) SDL_RemoveTimer(output.timer);
+    output.timer = SDL_AddTimer(kToneMilliseconds, &PauseWhenPlayed, nullptr);
 }
 
-uint32_t SdlBeeper::QueuedBytes() const { return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0; }
+uint32_t SdlBeeper::QueuedBytes() const {
+    BeepOutput& output = Output();
+    const std::lock_guard lock(output.mutex);
+    return output.device != 0 ? SDL_GetQueuedAudioSize(output.device) : 0;
+}
 
 }  // namespace vardo::platform

@@ -3,7 +3,9 @@
 // program's output gain, beside whatever the wave output plays. The output
 // opens at the first beep and is paused again once the tone has played, so
 // that a quiet program keeps no sound running. Without SDL audio it stays
-// silent.
+// silent. A driver may offer one output at a time (SDL's dummy one does):
+// the wave output then takes it back (ReleaseBeepOutput), and a beep while
+// the wave output holds it is silent.
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +14,11 @@
 
 namespace vardo::platform {
 
+// Closes the beep's output, when it is open, cutting a tone short; the
+// next beep opens it again. True when it was open. Main thread.
+bool ReleaseBeepOutput();
+
+// The beepers of a process share one output.
 class SdlBeeper final : public Beeper {
 public:
     static constexpr uint32_t kToneHz = 880;
@@ -36,8 +43,6 @@ public:
 private:
     bool tried_ = false;
     bool started_ = false;
-    uint32_t device_ = 0;
-    int timer_ = 0;
 };
 
 }  // namespace vardo::platform

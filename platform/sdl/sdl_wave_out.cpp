@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/output_gain.h"
+#include "platform/sdl/sdl_beeper.h"
 #include "platform/silent_wave_out.h"
 
 namespace vardo::platform {
@@ -47,6 +48,9 @@ public:
         SDL_AudioSpec obtained;
         played_bytes_ = 0;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        // On a driver of one output at a time a beep may hold it: the
+        // title's sounds come first.
+        if (device_ == 0 && ReleaseBeepOutput()) device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device_ == 0) return false;
         SDL_PauseAudioDevice(device_, 0);
         return true;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "platform/fonts/freetype_font.h"
 #include "platform/fonts/wrapped_text.h"
@@ -14,6 +17,8 @@
 
 namespace vardo::platform {
 namespace {
+
+constexpr const char* kLiberationSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 FontRequest Request(std::string name, int32_t size, int32_t weight = kNormalWeight) {
     FontRequest request;
@@ -110,15 +115,54 @@ TEST(HostFontsTest, FamiliesAreListedOnceEachInOrder) {
     EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
 }
 
+// Liberation Sans whose one character map is `subtable`, under the symbol
+// encoding: an odd font file that fontconfig still lists, and gives for
+// "Arial".
+std::string LiberationWithCharacterMap(std::string_view subtable) {
+    std::ifstream in(kLiberationSans, std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto u16 = [&](size_t at) { return static_cast<uint16_t>(uint8_t(font[at]) << 8 | uint8_t(font[at + 1])); };
+    const auto u32 = [&](size_t at) { return uint32_t{u16(at)} << 16 | u16(at + 2); };
+    const auto put16 = [](std::string& out, uint16_t value) {
+        out.push_back(static_cast<char>(value >> 8));
+        out.push_back(static_cast<char>(value & 0xFF));
+    };
+    for (size_t record = 12; record + 16 <= font.size() && record < 12 + 16 * size_t{u16(4)}; record += 16) {
+        if (font.compare(record, 4, "cmap") != 0) continue;
+        std::string table;
+        put16(table, 0);  // version
+        put16(table, 1);  // one encoding record
+        put16(table, 3);  // Windows
+        put16(table, 0);  // symbol
+        put16(table, 0);
+        put16(table, 12);  // its subtable follows
+        table += subtable;
+        font.replace(u32(record + 8), table.size(), table);
+        return font;
+    }
+    return {};
+}
+
+TEST(HostFontsTest, AFontWhoseOnlyCharacterMapFreeTypeRefusesDrawsItsMissingGlyph) {
+    // A subtable of variation sequences (format 14, no records): a character
+    // map FreeType lists but will not select.
+    const std::string variations("\x00\x0E\x00\x00\x00\x0A\x00\x00\x00\x00", 10);
+    const test_support::TempRoot root;
+    const std::filesystem::path path = root.Write("odd.ttf", LiberationWithCharacterMap(variations));
+    const auto font = FreeTypeFont::Open(path.string(), 0, Request("", 12));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Glyph('a').bits, font->Glyph('b').bits) << "every character is the missing glyph";
+    OneBitImage image(60, 20);
+    DrawTextLine(*font, "ab", image, 0, 0);
+}
+
 TEST(HostFontsTest, AFileThatIsNoFontOpensNothing) {
     const test_support::TempRoot root;
     const std::filesystem::path path = root.Path() / "garbage.ttf";
     std::ofstream(path, std::ios::binary) << std::string(4096, '\x7F');
     EXPECT_EQ(FreeTypeFont::Open(path.string(), 0, Request("", 12)), nullptr);
     EXPECT_EQ(FreeTypeFont::Open((root.Path() / "missing.ttf").string(), 0, Request("", 12)), nullptr);
-    EXPECT_EQ(FreeTypeFont::Open("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 7,
-                                 Request("", 12)),
-              nullptr)
+    EXPECT_EQ(FreeTypeFont::Open(kLiberationSans, 7, Request("", 12)), nullptr)
         << "a face the file does not hold";
 }
 
