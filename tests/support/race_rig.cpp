@@ -69,6 +69,11 @@ void RaceRig::Build(const Options& options) {
             car_->Steering().DrawFrame(0, 0, &picture, frame, sub);
         }
     }
+    for (int16_t frame = TiltView::kUp1; frame <= TiltView::kLevel; ++frame) {
+        const ImageProxy picture(TiltPictureName(frame), nullptr, nullptr);
+        car_->Tilt().DrawFrame(0, 0, &picture, frame, 0);
+    }
+    car_->SetWrapMovie(kPitStopMovie);
     course_->PlaceAtStart(kFirstPlayer);
     course_->PrepareTiles();
     // As the race screen ends its build: the whole stage redrawn at once.
