@@ -17,8 +17,8 @@
 //   ... at the end, before the title quits: rig.TearDown();
 //
 // The rig answers the controller as the race screen will (the race timer,
-// the lap total) and sets the race's document, with player files of its own
-// for the rotating counter.
+// the lap total) and sets the race's document, with the document's player
+// files for the rotating counter.
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +32,6 @@
 #include "title/race/control/race_controller.h"
 #include "title/race/control/race_screen_side.h"
 #include "title/race/vehicles/vehicle.h"
-#include "title/records/player_files.h"
 
 namespace vardo {
 
@@ -91,7 +90,6 @@ public:
 
 private:
     RootDocument& document_;
-    PlayerFiles files_{nullptr, ""};
     ChanceGenerator chance_;
     ContextHolder terrain_holder_;
     bool terrain_ready_ = false;
