@@ -1,9 +1,11 @@
 // The race's art shows what the race does: a tile's grass lies exactly
-// under its edge shapes and its gravel under its rough shapes, and a car's
-// picture is solid at the front corners the zones test.
+// under its edge shapes and its gravel under its rough shapes (a turn's
+// pictures under those of their steps, see-through only off them), and a
+// car's picture is solid at the front corners the zones test.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/race_builder.h"
 #include "title/race/collision/zone_shapes.h"
@@ -24,32 +26,45 @@ bool AnyHolds(const ZoneShapes& shapes, int32_t x, int32_t y) {
 TEST(RaceArtTest, TheGrassAndTheGravelOfATileAreItsEdgeAndRoughShapes) {
     struct Tile {
         PieceKind kind;
-        const char* picture;
+        std::string picture;
+        int variant;
     };
-    const Tile tiles[] = {
-        {PieceKind::kStartFinish, "finish"},      {PieceKind::kStraight, "straight"},
-        {PieceKind::kSqueeze, "squeeze"},         {PieceKind::kJump, "jump"},
-        {PieceKind::kBridgeCrossing, "overPassFront"}, {PieceKind::kUnderCrossing, "overPassBottom"},
-        {PieceKind::kSCurve, "curve"},
+    std::vector<Tile> tiles = {
+        {PieceKind::kStartFinish, "finish", 0},      {PieceKind::kStraight, "straight", 0},
+        {PieceKind::kSqueeze, "squeeze", 0},         {PieceKind::kJump, "jump", 0},
+        {PieceKind::kBridgeCrossing, "overPassFront", 0}, {PieceKind::kUnderCrossing, "overPassBottom", 0},
+        {PieceKind::kSCurve, "curve", 0},
     };
+    for (int variant = 0; variant < kTurnVariants; ++variant) {
+        tiles.push_back({PieceKind::kLeftTurn, "leftCurve" + std::to_string(variant + 1), variant});
+        tiles.push_back({PieceKind::kRightTurn, "rightCurve" + std::to_string(variant + 1), variant});
+    }
     for (const Tile& tile : tiles) {
         SCOPED_TRACE(tile.picture);
         const PixelGrid grid = test_support::TilePicture(tile.kind, tile.picture, 2);
         EXPECT_EQ(grid.height, 900);
         EXPECT_EQ(grid.width, tile.kind == PieceKind::kStartFinish ? 1264 : 900);
-        const ZoneShapes edges = EdgeZoneShapes(tile.kind);
-        const ZoneShapes rough = RoughZoneShapes(tile.kind);
+        const ZoneShapes edges = EdgeZoneShapes(tile.kind, tile.variant);
+        const ZoneShapes rough = RoughZoneShapes(tile.kind, tile.variant);
         int wrong = 0;
+        int see_through = 0;
         for (int32_t y = 0; y < grid.height; y += 3) {
             for (int32_t x = 0; x < grid.width; ++x) {
                 const uint8_t colour = grid.At(x, y);
                 const bool grass = colour == c::kGrass || colour == c::kGrassDark;
                 const bool gravel = colour == c::kGravel || colour == c::kGravelDark;
                 const bool edge = AnyHolds(edges, x, y);
-                wrong += grass != edge || gravel != (!edge && AnyHolds(rough, x, y));
+                const bool on_rough = !edge && AnyHolds(rough, x, y);
+                if (colour == 0) {
+                    ++see_through;
+                    wrong += edge || on_rough;
+                    continue;
+                }
+                wrong += grass != edge || gravel != on_rough;
             }
         }
         EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(see_through > 0, tile.variant > 0) << "only a turned picture shows the background";
     }
 }
 

@@ -31,11 +31,12 @@ using test_support::GoldenFrame;
 using test_support::RaceRig;
 using test_support::Step;
 
-// Start/finish, straight, squeeze, straight, jump, S-curve, crossing on its
-// bridge road, crossing on its under road, straight, start/finish.
+// Start/finish, straight, squeeze, straight, straight, S-curve, squeeze,
+// crossing on its under road, straight, start/finish: pieces whose zones
+// only bounce and sound, so that every tick reads its recorded word once.
 const std::vector<PieceKind> kCourse = {
-    PieceKind::kStartFinish, PieceKind::kStraight,      PieceKind::kSqueeze,       PieceKind::kStraight,
-    PieceKind::kJump,        PieceKind::kSCurve,        PieceKind::kBridgeCrossing, PieceKind::kUnderCrossing,
+    PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kSqueeze,       PieceKind::kStraight,
+    PieceKind::kStraight,    PieceKind::kSCurve,   PieceKind::kSqueeze,       PieceKind::kUnderCrossing,
     PieceKind::kStraight,    PieceKind::kStartFinish,
 };
 constexpr int kAcceleratingTicks = 40;

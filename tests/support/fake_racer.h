@@ -38,11 +38,35 @@ public:
     }
     void CountLap() override { ++laps; }
     bool IsFinished() const override { return finished; }
+    CourseSpot GetCourseSpot() override { return spot; }
+    void MoveBy(int32_t dx, int32_t dy) override {
+        left += dx;
+        top += dy;
+    }
+    void RefreshShadow() override { ++shadow_refreshes; }
+    void SetTurning() override { turning = true; }
+    void SetJumpPending() override { jump_pending = true; }
+    void SetRamp(bool raised, int16_t step) override { ramps.push_back({raised, step}); }
+    void StartLapWrap() override { lap_wrap = true; }
+    // Kept as (steps, pivot): -1 counter-clockwise, 1 clockwise.
+    void RotateLeft(int32_t px, int32_t py) override { turns.push_back({-1, px, py}); }
+    void RotateRight(int32_t px, int32_t py) override { turns.push_back({1, px, py}); }
 
     struct Place {
         int32_t x;
         int32_t y;
         bool operator==(const Place&) const = default;
+    };
+    struct Turn {
+        int steps;
+        int32_t px;
+        int32_t py;
+        bool operator==(const Turn&) const = default;
+    };
+    struct Ramp {
+        bool raised;
+        int16_t step;
+        bool operator==(const Ramp&) const = default;
     };
 
     uint16_t heading = 16;
@@ -54,6 +78,13 @@ public:
     bool finished = false;
     std::vector<int32_t> bounces;
     std::vector<Place> places;
+    CourseSpot spot;
+    int shadow_refreshes = 0;
+    bool turning = false;
+    bool jump_pending = false;
+    bool lap_wrap = false;
+    std::vector<Ramp> ramps;
+    std::vector<Turn> turns;
 
 private:
     int16_t player_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include "title/race/collision/zone_shapes.h"
@@ -16,6 +17,7 @@ namespace {
 namespace c = race_colours;
 
 constexpr int32_t kTileSize = 900;
+constexpr int16_t kTileLayer = 30500;
 constexpr int32_t kStartFinishWidth = 1264;
 // The car's body: its length behind the front corners.
 constexpr double kCarLength = 100.0;
@@ -81,18 +83,45 @@ constexpr uint8_t kRoadMark = 0;
 constexpr uint8_t kRoughMark = 1;
 constexpr uint8_t kEdgeMark = 2;
 
-PixelGrid PaintedTile(PieceKind kind, int32_t width, int set) {
+// Whether a point of a turn's picture in the variant comes from the
+// tile's own square when turned back to variant 0.
+bool FromTheTile(PieceKind kind, int variant, int32_t x, int32_t y) {
+    const int32_t steps = kind == PieceKind::kLeftTurn ? -variant : variant;
+    const double angle = steps * kStep;
+    const double dx = x + 0.5 - 450.0, dy = y + 0.5 - 450.0;
+    const double ox = 450.0 + dx * std::cos(angle) - dy * std::sin(angle);
+    const double oy = 450.0 + dx * std::sin(angle) + dy * std::cos(angle);
+    return ox >= 0 && ox < kTileSize && oy >= 0 && oy < kTileSize;
+}
+
+// A turn's later pictures leave the road that came from beyond the tile's
+// square see-through, for the background under them.
+PixelGrid PaintedTile(PieceKind kind, int32_t width, int set, int variant = 0) {
     PixelGrid marks(width, kTileSize, kRoadMark);
-    PaintShapes(marks, RoughZoneShapes(kind), kRoughMark);
-    PaintShapes(marks, EdgeZoneShapes(kind), kEdgeMark);
+    PaintShapes(marks, RoughZoneShapes(kind, variant), kRoughMark);
+    PaintShapes(marks, EdgeZoneShapes(kind, variant), kEdgeMark);
     PixelGrid grid(width, kTileSize);
     for (int32_t y = 0; y < grid.height; ++y) {
         for (int32_t x = 0; x < grid.width; ++x) {
             const uint8_t mark = marks.At(x, y);
-            grid.At(x, y) = mark == kEdgeMark ? Grass(x, y, set) : mark == kRoughMark ? Gravel(x, y) : c::kRoad;
+            uint8_t colour = mark == kEdgeMark ? Grass(x, y, set) : mark == kRoughMark ? Gravel(x, y) : c::kRoad;
+            if (mark == kRoadMark && variant != 0 && !FromTheTile(kind, variant, x, y)) colour = 0;
+            grid.At(x, y) = colour;
         }
     }
     return grid;
+}
+
+// "leftCurve3" is variant 2 of the left turn; none for another picture.
+std::optional<std::pair<PieceKind, int>> CurveOf(std::string_view picture) {
+    for (const auto& [prefix, kind] : {std::pair{std::string_view("leftCurve"), PieceKind::kLeftTurn},
+                                       std::pair{std::string_view("rightCurve"), PieceKind::kRightTurn}}) {
+        if (picture.size() == prefix.size() + 1 && picture.substr(0, prefix.size()) == prefix) {
+            const int step = picture.back() - '1';
+            if (step >= 0 && step < kTurnVariants) return std::pair{kind, step};
+        }
+    }
+    return std::nullopt;
 }
 
 bool IsRoad(const PixelGrid& grid, int32_t x, int32_t y) { return grid.At(x, y) == c::kRoad; }
@@ -199,6 +228,7 @@ PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set) {
     if (picture == "finish") return StartFinish(set);
     if (picture == "overPassTop") return OverPassTop();
     if (picture == "background") return Background(set);
+    if (const auto curve = CurveOf(picture)) return PaintedTile(curve->first, kTileSize, set, curve->second);
     PixelGrid grid = PaintedTile(kind, kTileSize, set);
     switch (kind) {
         case PieceKind::kJump:
@@ -248,6 +278,25 @@ PixelGrid CarPicture(int frame, int sub) {
     return grid;
 }
 
+PixelGrid TiltPicture(int frame) {
+    // Nearer the eye the higher it is: the car of heading 16, larger.
+    constexpr double kScales[] = {1.12, 1.24, 1.16, 1.06, 1.32};
+    const double scale = kScales[std::clamp(frame, 0, 4)];
+    const PixelGrid car = CarPicture(16, 0);
+    PixelGrid grid(kCarPictureSize, kCarPictureSize, 0);
+    constexpr double kMiddle = kCarPictureSize / 2.0;
+    for (int32_t y = 0; y < grid.height; ++y) {
+        for (int32_t x = 0; x < grid.width; ++x) {
+            const auto sx = static_cast<int32_t>(std::floor(kMiddle + (x + 0.5 - kMiddle) / scale));
+            const auto sy = static_cast<int32_t>(std::floor(kMiddle + (y + 0.5 - kMiddle) / scale));
+            if (sx >= 0 && sx < car.width && sy >= 0 && sy < car.height) grid.At(x, y) = car.At(sx, sy);
+        }
+    }
+    return grid;
+}
+
+std::string TiltPictureName(int frame) { return std::string("img_8x10_car_") + kTiltNames[std::clamp(frame, 0, 4)]; }
+
 PixelGrid ShadowPicture(int index) {
     const int heading = 8 + index;
     PixelGrid grid(kCarPictureSize, kCarPictureSize, 0);
@@ -287,8 +336,20 @@ std::vector<AssetRow> RaceScreenRows() {
                                 .visible = false, .picture = CarPicture(f, s)});
             }
         }
+        for (int f = 0; f < 5; ++f) {
+            list.push_back({.kind = AssetKind::kCanvas, .name = std::string("cvs_8x10_1") + kTiltNames[f],
+                            .rect = frame, .layer = 100, .visible = false});
+            list.push_back({.kind = AssetKind::kPicture, .name = TiltPictureName(f), .rect = frame, .layer = 300,
+                            .visible = false, .picture = TiltPicture(f)});
+        }
+        // The pit stop, behind the car; from the car's centre less (320,
+        // 320) it covers the view down to line 400.
+        list.push_back({.kind = AssetKind::kMovie, .name = kPitStopMovie, .rect = {0, 0, 640, 400}, .layer = 100,
+                        .visible = false, .seconds = kPitStopSeconds});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_starting", .seconds = 0.5});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_stopping", .seconds = 0.5});
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpStart", .seconds = 0.3});
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpLand", .seconds = 0.3});
         list.push_back({.kind = AssetKind::kProbe, .name = "img_8x10_probe", .layer = 0});
         return list;
     }();
@@ -302,15 +363,27 @@ std::vector<AssetRow> JungleRows() {
             PieceKind kind;
             int16_t layer;
         };
+        // Behind the car's movies and effects; only the bridge over the
+        // under road lies in front of the car.
         const Piece pieces[] = {
-            {"finish", PieceKind::kStartFinish, 500},       {"straight", PieceKind::kStraight, 500},
-            {"jump", PieceKind::kJump, 500},                {"overPassFront", PieceKind::kBridgeCrossing, 500},
-            {"overPassTop", PieceKind::kUnderCrossing, 50}, {"overPassBottom", PieceKind::kUnderCrossing, 500},
-            {"squeeze", PieceKind::kSqueeze, 500},          {"background", PieceKind::kSCurve, 600},
-            {"curve", PieceKind::kSCurve, 500},
+            {"finish", PieceKind::kStartFinish, kTileLayer},        {"straight", PieceKind::kStraight, kTileLayer},
+            {"jump", PieceKind::kJump, kTileLayer},                 {"overPassFront", PieceKind::kBridgeCrossing, kTileLayer},
+            {"overPassTop", PieceKind::kUnderCrossing, 50},         {"overPassBottom", PieceKind::kUnderCrossing, kTileLayer},
+            {"squeeze", PieceKind::kSqueeze, kTileLayer},           {"background", PieceKind::kSCurve, kTileLayer + 100},
+            {"curve", PieceKind::kSCurve, kTileLayer},
         };
+        std::vector<std::string> curves;
+        for (const char* turn : {"leftCurve", "rightCurve"}) {
+            for (int step = 1; step <= kTurnVariants; ++step) curves.push_back(turn + std::to_string(step));
+        }
         std::vector<AssetRow> list;
         for (const int set : {1, 2}) {
+            for (const std::string& curve : curves) {
+                PixelGrid picture = TilePicture(PieceKind::kLeftTurn, curve, set);
+                const Rect rect(0, 480, picture.width, picture.height);
+                list.push_back({.kind = AssetKind::kPicture, .name = TileImageName("jungle", set, curve), .rect = rect,
+                                .layer = kTileLayer, .visible = false, .picture = std::move(picture)});
+            }
             for (const Piece& piece : pieces) {
                 PixelGrid picture = TilePicture(piece.kind, piece.picture, set);
                 // Below the stage until a course takes them.

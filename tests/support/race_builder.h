@@ -2,11 +2,12 @@
 // The race's art, drawn by the program, for the sample title and the
 // race's tests: the race screen's context ("scr_8x10": its two view
 // windows with the course stages inside them, the race timer ticking every
-// 50 ms, player 1's steering canvases and shadows, the starting and stopping
-// sounds, the car's pictures, and the screen's probe on a layer above the
-// views) and the jungle's context ("cxt_8x10_Jungle": the tile pictures of
-// image sets 1 and 2, the terrain's palette, and the edge and rough-ground
-// sounds).
+// 50 ms, player 1's steering and tilt canvases and shadows, the starting,
+// stopping and jump sounds, the car's pictures, player 1's pit-stop movie
+// "pitstop1", and the screen's probe on a layer above the views) and the
+// jungle's context ("cxt_8x10_Jungle": the tile pictures of image sets 1
+// and 2, the turns' five pictures among them, the terrain's palette, and
+// the edge and rough-ground sounds).
 //
 // A tile is painted from its piece's zone shapes: grass where an edge
 // shape lies, gravel where a rough shape does, road between them; so a
@@ -15,8 +16,13 @@
 // f (heading f, 12 to 20) is turned by (f - 16) x 11.25 degrees, its front
 // corners on the contact points of its heading; its sub-frames 0 to 2 turn
 // its wheels. Until the race gives a car its frame set, these car pictures
-// are images ("img_8x10_car<frame>_<sub>") that a test draws into the
-// steering canvases.
+// are images ("img_8x10_car<frame>_<sub>", and for the tilt view
+// "img_8x10_car_<up1, up2, down1, down2, level>": the car of heading 16
+// larger, as it rises) that a test draws into the canvases.
+//
+// A turn's picture k + 1 is painted from the turn's zones of variant k; what
+// of it lies beyond the tile's own square before the turn is see-through,
+// over the terrain's background.
 
 #include <cstdint>
 #include <string>
@@ -38,6 +44,10 @@ inline constexpr const char* kViewStage2 = "stg_8x10_Stage_2";
 inline constexpr const char* kCourseStage1 = "stg_8x10_Stage";
 inline constexpr const char* kCourseStage2 = "stg_8x10_Stage2";
 inline constexpr int32_t kCarPictureSize = 180;
+// The tilt view's pictures by frame.
+inline constexpr const char* kTiltNames[5] = {"up1", "up2", "down1", "down2", "level"};
+inline constexpr const char* kPitStopMovie = "pitstop1";
+inline constexpr double kPitStopSeconds = 1.0;
 
 // Entries of the race's colours.
 namespace race_colours {
@@ -72,6 +82,9 @@ std::string CarPictureName(int frame, int sub);
 // The pictures themselves.
 PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set);
 PixelGrid CarPicture(int frame, int sub);
+// Tilt frame 0 to 4, and its name.
+PixelGrid TiltPicture(int frame);
+std::string TiltPictureName(int frame);
 // Heading 8 + index.
 PixelGrid ShadowPicture(int index);
 

@@ -36,7 +36,7 @@ bool RaceRig::HandleEvent(TitleEvent event, const NameRecord* source, const Even
 }
 
 void RaceRig::Build(const Options& options) {
-    SetRaceDocument(&document_, &files_);
+    SetRaceDocument(&document_, &document_.player_files);
     document_.terrain = static_cast<int32_t>(Terrain::kJungle);
     for (ShortPtrList<int32_t>& list : document_.input_lists) list.ClearOwned();
     for (const int32_t word : options.recorded) document_.input_lists[0].Append(new int32_t(word));
@@ -69,6 +69,15 @@ void RaceRig::Build(const Options& options) {
             car_->Steering().DrawFrame(0, 0, &picture, frame, sub);
         }
     }
+    for (int16_t frame = TiltView::kUp1; frame <= TiltView::kLevel; ++frame) {
+        const ImageProxy picture(TiltPictureName(frame), nullptr, nullptr);
+        car_->Tilt().DrawFrame(0, 0, &picture, frame, 0);
+    }
+    car_->SetWrapMovie(kPitStopMovie);
+    // As the controller readies a race: the tiles and the car reset, then
+    // the car at its start line.
+    course_->ResetTiles();
+    car_->Reset();
     course_->PlaceAtStart(kFirstPlayer);
     course_->PrepareTiles();
     // As the race screen ends its build: the whole stage redrawn at once.

@@ -5,8 +5,9 @@
 // the jungle's context through a holder of its own and waits for the
 // context's event 13; then it builds the sound bank, a time trial's
 // controller, course 1 with its tiles from the jungle's two image sets,
-// and player 1's car (its steering canvases filled from the sample's car
-// pictures), places the car at the start and starts the race. Each tick of
+// and player 1's car (its steering and tilt canvases filled from the
+// sample's car pictures, its pit stop the sample's "pitstop1"), places the
+// car at the start and starts the race. Each tick of
 // the race timer ("tmr_8x10_race") is one RaceController::Tick, between
 // the test's own hooks.
 //
@@ -16,8 +17,8 @@
 //   ... at the end, before the title quits: rig.TearDown();
 //
 // The rig answers the controller as the race screen will (the race timer,
-// the lap total) and sets the race's document, with player files of its own
-// for the rotating counter.
+// the lap total) and sets the race's document, with the document's player
+// files for the rotating counter.
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,6 @@
 #include "title/race/control/race_controller.h"
 #include "title/race/control/race_screen_side.h"
 #include "title/race/vehicles/vehicle.h"
-#include "title/records/player_files.h"
 
 namespace vardo {
 
@@ -90,7 +90,6 @@ public:
 
 private:
     RootDocument& document_;
-    PlayerFiles files_{nullptr, ""};
     ChanceGenerator chance_;
     ContextHolder terrain_holder_;
     bool terrain_ready_ = false;

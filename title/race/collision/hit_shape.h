@@ -26,6 +26,7 @@ struct HitRect {
 struct HitVertex {
     int32_t x;
     int32_t y;
+    bool operator==(const HitVertex&) const = default;
 };
 
 // Closed by itself: the last vertex joins the first. Even-odd rule: an edge

@@ -2,6 +2,9 @@
 
 #include <span>
 
+#include "title/race/base/race_numbers.h"
+#include "title/race/base/turn_steps.h"
+
 namespace vardo {
 namespace {
 
@@ -148,6 +151,34 @@ ZoneShapes ShapesOf(std::span<const ShapeRow> rows, PieceKind kind) {
     return shapes;
 }
 
+// Variant 0's polygons turned about the tile's middle; the turned point
+// itself is rounded, as the title's tables of the turned steps are.
+ZoneShapes TurnedShapes(std::span<const ShapeRow> rows, PieceKind kind, int variant) {
+    constexpr int32_t kMiddle = 450;
+    const int32_t steps = kind == PieceKind::kLeftTurn ? variant : -variant;
+    const double c = StepCos(steps);
+    const double s = StepSin(steps);
+    ZoneShapes shapes;
+    for (const ShapeRow& row : rows) {
+        if (row.piece != kind) continue;
+        auto shape = std::make_unique<HitShape>();
+        for (const HitVertex& vertex : row.vertices) {
+            const double dx = vertex.x - kMiddle;
+            const double dy = vertex.y - kMiddle;
+            shape->AddVertex(RotatedPart(kMiddle + dx * c - dy * s), RotatedPart(kMiddle + dx * s + dy * c));
+        }
+        shapes[row.number] = std::move(shape);
+    }
+    return shapes;
+}
+
+ZoneShapes VariantOf(std::span<const ShapeRow> rows, PieceKind kind, int variant) {
+    if (variant == 0) return ShapesOf(rows, kind);
+    const bool turn = kind == PieceKind::kLeftTurn || kind == PieceKind::kRightTurn;
+    if (!turn || variant < 0 || variant >= kTurnVariants) return {};
+    return TurnedShapes(rows, kind, variant);
+}
+
 ZoneShapes OneRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
     ZoneShapes shapes;
     shapes[0] = std::make_unique<HitShape>(x, y, width, height);
@@ -156,8 +187,8 @@ ZoneShapes OneRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 }  // namespace
 
-ZoneShapes EdgeZoneShapes(PieceKind kind) { return ShapesOf(kEdgeZoneRows, kind); }
-ZoneShapes RoughZoneShapes(PieceKind kind) { return ShapesOf(kRoughZoneRows, kind); }
+ZoneShapes EdgeZoneShapes(PieceKind kind, int variant) { return VariantOf(kEdgeZoneRows, kind, variant); }
+ZoneShapes RoughZoneShapes(PieceKind kind, int variant) { return VariantOf(kRoughZoneRows, kind, variant); }
 
 ZoneShapes TurnZoneShapes(PieceKind kind) {
     if (kind == PieceKind::kLeftTurn) return OneRectangle(47, 375, 562, 150);

@@ -5,7 +5,14 @@
 // the turn, jump, overpass, lap-wrap and lap-line zones and the pick-ups.
 // A zone holds up to four shapes, numbered 0 to 3: which one a car touches
 // tells the edge zone the side it bounces to and the overpass zone its
-// ramp. A turn's shapes are those of its first step.
+// ramp.
+//
+// A turn has its road's shapes in five variants, one a step of the turn:
+// variant 0 as the tables give it, variant k that one's polygons turned
+// about the tile point (450, 450) by k steps of 11.25 degrees, clockwise on
+// a left turn and counter-clockwise on a right turn, each coordinate
+// rounded as rotations are, without rectangles. Other pieces have only
+// variant 0.
 
 #include <array>
 #include <memory>
@@ -18,9 +25,12 @@ namespace vardo {
 // A number with no shape is empty.
 using ZoneShapes = std::array<std::unique_ptr<HitShape>, 4>;
 
-// A kind that is no piece gives a zone without shapes.
-ZoneShapes EdgeZoneShapes(PieceKind kind);
-ZoneShapes RoughZoneShapes(PieceKind kind);
+inline constexpr int kTurnVariants = 5;
+
+// A kind that is no piece, or a variant the kind does not have, gives a
+// zone without shapes.
+ZoneShapes EdgeZoneShapes(PieceKind kind, int variant = 0);
+ZoneShapes RoughZoneShapes(PieceKind kind, int variant = 0);
 // Only the two turns have one.
 ZoneShapes TurnZoneShapes(PieceKind kind);
 ZoneShapes JumpZoneShapes();

@@ -4,8 +4,10 @@
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/race/course/race_course.h"
 #include "title/race/course/track_tiles.h"
+#include "title/race/course/turn_tiles.h"
 #include "title/race/objects/edge_zone.h"
 #include "title/race/objects/rough_zone.h"
+#include "title/race/objects/track_zones.h"
 
 namespace vardo {
 namespace {
@@ -18,8 +20,25 @@ void AddRoadZones(TrackTile& tile, PieceKind piece) {
     tile.AddRaceObject(new RoughZone(piece));
 }
 
+// A turn: its five pictures over the background, a step's edge and rough
+// zones for each picture, and its band.
+TrackTile* TurnOf(PieceKind kind, int32_t y, const TileImageSet& set) {
+    TurnTile* tile = nullptr;
+    if (kind == PieceKind::kLeftTurn) {
+        tile = new LeftTurnTile(kTileCentreX, y);
+    } else {
+        tile = new RightTurnTile(kTileCentreX, y);
+    }
+    tile->SetExtraImage(set.background);
+    for (ImageProxy* curve : kind == PieceKind::kLeftTurn ? set.left_curves : set.right_curves) tile->AddImage(curve);
+    for (int step = 0; step < kTurnVariants; ++step) tile->AddStepZones(new EdgeZone(kind, step), new RoughZone(kind, step));
+    tile->AddRaceObject(new TurnZone(kind));
+    return tile;
+}
+
 TrackTile* TileOf(PieceKind kind, int32_t y, bool first_piece, const TileImageSet& set, const TileImageSet& first,
                   const TileImageSet& second) {
+    if (kind == PieceKind::kLeftTurn || kind == PieceKind::kRightTurn) return TurnOf(kind, y, set);
     TrackTile* tile = nullptr;
     switch (kind) {
         case PieceKind::kStraight:
@@ -34,6 +53,7 @@ TrackTile* TileOf(PieceKind kind, int32_t y, bool first_piece, const TileImageSe
             const TileImageSet& own = first_piece ? first : second;
             tile = new StartFinishTile(kStartFinishCentreX, y, own.finish_arch);
             tile->AddImage(own.finish);
+            if (!first_piece) tile->AddRaceObject(new LapWrapZone());
             break;
         }
         case PieceKind::kJump:
@@ -58,6 +78,8 @@ TrackTile* TileOf(PieceKind kind, int32_t y, bool first_piece, const TileImageSe
             return nullptr;
     }
     AddRoadZones(*tile, kind);
+    if (kind == PieceKind::kJump) tile->AddRaceObject(new JumpZone());
+    if (kind == PieceKind::kBridgeCrossing) tile->AddRaceObject(new OverpassZone());
     return tile;
 }
 
@@ -88,6 +110,10 @@ TileImageSet MakeTileImageSet(std::string_view terrain_word, int set, EventTarge
     images.squeeze = make("squeeze");
     images.background = make("background");
     images.curve = make("curve");
+    for (size_t step = 0; step < images.left_curves.size(); ++step) {
+        images.left_curves[step] = make("leftCurve" + std::to_string(step + 1));
+        images.right_curves[step] = make("rightCurve" + std::to_string(step + 1));
+    }
     return images;
 }
 

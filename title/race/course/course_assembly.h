@@ -4,8 +4,10 @@
 // with its pictures and its zones, the tiles of neighbouring pieces taking
 // their pictures from the two image sets of the course in turn, so that
 // they never share a picture. The first start/finish piece takes the first
-// set's finish picture and arch, any later one the second set's.
+// set's finish picture and arch, any later one the second set's, and only a
+// later one has the pit lane's lap wrap.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +38,9 @@ struct TileImageSet {
     ImageProxy* background = nullptr;
     ImageProxy* curve = nullptr;
     ImageProxy* finish = nullptr;
+    // The five pictures of each turn ("leftCurve1" to "leftCurve5").
+    std::array<ImageProxy*, 5> left_curves{};
+    std::array<ImageProxy*, 5> right_curves{};
     // The start arch of the set, when there is one.
     MovieProxy* finish_arch = nullptr;
 };
@@ -60,8 +65,8 @@ constexpr int32_t CourseStageHeight(int32_t pieces) { return pieces * 900 + 500;
 constexpr int32_t PieceCentreY(int32_t pieces, int32_t i) { return pieces * 900 - 450 - 900 * i; }
 
 // One tile a piece, added to the course and armed, each with the other
-// vehicle given (the copy of the other player, or none). A piece of a kind
-// no tile is laid for here (the turns) leaves its place empty.
+// vehicle given (the copy of the other player, or none). A kind that is no
+// piece leaves its place empty.
 void LayCourse(RaceCourse& course, std::span<const PieceKind> pieces, const TileImageSet& first_set,
                const TileImageSet& second_set, Racer* other_vehicle);
 

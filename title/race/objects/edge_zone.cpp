@@ -5,9 +5,9 @@
 
 namespace vardo {
 
-EdgeZone::EdgeZone(PieceKind piece) {
+EdgeZone::EdgeZone(PieceKind piece, int variant) {
     SetKind(race_kinds::kEdgeZone);
-    SetShapes(EdgeZoneShapes(piece));
+    SetShapes(EdgeZoneShapes(piece, variant));
 }
 
 bool EdgeZone::Collide(Racer* vehicle, int32_t dx, int32_t dy, int32_t tile_left, int32_t tile_top) {

@@ -12,7 +12,8 @@ namespace vardo {
 
 class EdgeZone final : public RaceObject {
 public:
-    explicit EdgeZone(PieceKind piece);
+    // The shapes of the piece, in the variant of a turn's step.
+    explicit EdgeZone(PieceKind piece, int variant = 0);
 
     // The first shape (0 to 3) that holds a test point: its bounce, and the
     // edge's sound unless the computer drives the car.

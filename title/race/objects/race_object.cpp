@@ -1,20 +1,13 @@
 #include "title/race/objects/race_object.h"
 
 #include "title/framework/base/actor_proxy.h"
-#include "title/race/base/race_numbers.h"
+#include "title/race/base/turn_steps.h"
 #include "title/race/collision/hit_mask.h"
 #include "title/race/objects/contact_points.h"
 #include "title/race/objects/racer.h"
 #include "title/race/sounds/race_sound_bank.h"
 
 namespace vardo {
-namespace {
-
-// One step of 11.25 degrees.
-constexpr double kStepCos = 0.98078528;
-constexpr double kStepSin = 0.195090322;
-
-}  // namespace
 
 RaceObject::~RaceObject() = default;
 
@@ -75,13 +68,12 @@ bool RaceObject::MaskOverlap(const HitMask* a, const HitMask* b) { return vardo:
 
 void RaceObject::RotateBy(int32_t px, int32_t py, bool clockwise) {
     if (normal_actor_ == nullptr) return;
-    const double dx = normal_actor_->GetX() - px;
-    const double dy = normal_actor_->GetY() - py;
-    const double s = clockwise ? -kStepSin : kStepSin;
-    const int32_t x = px + RotatedPart(dx * kStepCos + dy * s);
-    const int32_t y = py + RotatedPart(dy * kStepCos - dx * s);
-    normal_actor_->MoveTo(x, y);
-    if (hit_actor_ != nullptr) hit_actor_->MoveTo(x, y);
+    // The normal picture's left and top, turned; the hit picture follows.
+    const int32_t left = normal_actor_->GetX();
+    const int32_t top = normal_actor_->GetY();
+    const TurnedPoint to = TurnAbout(px, py, left, top, clockwise ? 1 : -1);
+    normal_actor_->MoveTo(to.x, to.y);
+    if (hit_actor_ != nullptr) hit_actor_->MoveTo(to.x, to.y);
 }
 
 void RaceObject::RotateLeft(int32_t px, int32_t py) { RotateBy(px, py, false); }

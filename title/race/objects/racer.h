@@ -37,6 +37,32 @@ public:
     // A lap done: one more, unless it has finished.
     virtual void CountLap() = 0;
     virtual bool IsFinished() const = 0;
+
+    // Where it is on its course: the current tile, its kind, the step of a
+    // turn (0 on other tiles) and the tile's centre.
+    struct CourseSpot {
+        int32_t tile = -1;
+        PieceKind kind = PieceKind::kStraight;
+        int16_t variant = 0;
+        int32_t centre_x = 0;
+        int32_t centre_y = 0;
+    };
+    virtual CourseSpot GetCourseSpot() = 0;
+    // Its picture moved, the course scrolled the other way so that it keeps
+    // its place on the screen.
+    virtual void MoveBy(int32_t dx, int32_t dy) = 0;
+    // Its shadow under its picture again.
+    virtual void RefreshShadow() = 0;
+    // On a turn's band: the car turns with the road at its next move.
+    virtual void SetTurning() = 0;
+    // On a jump's band: its move stops there, and it jumps at its next tick.
+    virtual void SetJumpPending() = 0;
+    // On a bridge's ramps: raised on ramp steps 0 to 2 (it points straight
+    // ahead and cannot steer), down again at step 3.
+    virtual void SetRamp(bool raised, int16_t step) = 0;
+    // In the pit lane at a lap's end: the pit stop's movie plays while the
+    // car waits.
+    virtual void StartLapWrap() = 0;
 };
 
 }  // namespace vardo

@@ -4,9 +4,9 @@
 
 namespace vardo {
 
-RoughZone::RoughZone(PieceKind piece) {
+RoughZone::RoughZone(PieceKind piece, int variant) {
     SetKind(race_kinds::kRoughZone);
-    SetShapes(RoughZoneShapes(piece));
+    SetShapes(RoughZoneShapes(piece, variant));
 }
 
 bool RoughZone::Collide(Racer* vehicle, int32_t dx, int32_t dy, int32_t tile_left, int32_t tile_top) {

@@ -13,7 +13,8 @@ namespace vardo {
 
 class RoughZone final : public RaceObject {
 public:
-    explicit RoughZone(PieceKind piece);
+    // The shapes of the piece, in the variant of a turn's step.
+    explicit RoughZone(PieceKind piece, int variant = 0);
 
     // The first shape (0 to 3) that holds a test point is marked; each shape
     // before it that holds neither point is cleared. True while on one.

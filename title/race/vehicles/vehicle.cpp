@@ -10,6 +10,7 @@
 #include "title/framework/screens/root_document.h"
 #include "title/race/base/race_document.h"
 #include "title/race/base/race_numbers.h"
+#include "title/race/base/turn_steps.h"
 #include "title/race/course/race_course.h"
 #include "title/race/objects/race_referee.h"
 #include "title/race/vehicles/directions.h"
@@ -22,6 +23,8 @@ constexpr uint16_t kHighestHeading = 20;
 constexpr uint16_t kStraightUp = 16;
 constexpr int16_t kTurnLeft = 0;
 constexpr int16_t kTurnRight = 1;
+// From this ramp step on a raised car shows its straight-up picture.
+constexpr int16_t kLastRamp = 3;
 
 std::string ShadowName(int16_t player, int32_t number) {
     char name[32];
@@ -49,6 +52,7 @@ Vehicle::Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, st
       course_(course),
       stats_(stats),
       keys_(keys),
+      tilt_(this, player, course != nullptr ? &course->Stage() : nullptr),
       steering_(this, player, course != nullptr ? &course->Stage() : nullptr),
       start_sound_(start_sound),
       run_sound_(run_sound),
@@ -57,6 +61,10 @@ Vehicle::Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, st
     if (copy_ != nullptr) copy_->primary_ = this;
     SetHandling(stats.handling);
     SetAcceleration(stats.acceleration);
+    // The ramps' pictures: up1, level and down1.
+    steering_.SetCanvas(tilt_.Canvas(TiltView::kUp1, 0), 0);
+    steering_.SetCanvas(tilt_.Canvas(TiltView::kLevel, 0), 1);
+    steering_.SetCanvas(tilt_.Canvas(TiltView::kDown1, 0), 2);
     for (int32_t i = 0; i < kShadows; ++i) {
         shadows_[i] = std::make_unique<ImageProxy>(ShadowName(player, i + 1), nullptr, nullptr);
         if (course_ != nullptr) course_->Stage().AdoptActor(shadows_[i].get());
@@ -180,9 +188,19 @@ bool Vehicle::Update() {
         // A flying start.
         if (controls.accelerate) speed_ = WholePart<uint16_t>(stats_.top_speed * 0.5);
     }
+    const bool playback = controller_ != nullptr && controller_->Input() == RaceReferee::InputMode::kPlayback;
     if (busy_) {
-        if (controller_ != nullptr && controller_->Input() == RaceReferee::InputMode::kPlayback) SkipRecordedWord();
+        if (playback) SkipRecordedWord();
         return false;
+    }
+    if (jump_pending_) {
+        StartJump();
+        if (playback) SkipRecordedWord();
+        return true;
+    }
+    if (raised_) {
+        ShowRampFrame();
+        if (copy_ != nullptr) copy_->ShowRampFrame();
     }
 
     const bool held_back = bounce_pending_ || pushed_back_ || pushed_forward_;
@@ -262,16 +280,24 @@ bool Vehicle::StopsAt(int32_t dx, int32_t dy, int32_t distance, int32_t previous
         wrapped = true;
         return true;
     }
-    if (!bounced_) return false;
-    move_x = previous_x;
-    move_y = previous_y;
-    if (stats_.top_speed * 0.5 >= distance) {
-        bounce_pending_ = true;
-    } else if (NextRaceRotation() == 0) {
-        // A hard hit: one in four crashes.
-        crash_pending_ = true;
+    if (bounced_) {
+        move_x = previous_x;
+        move_y = previous_y;
+        if (stats_.top_speed * 0.5 >= distance) {
+            bounce_pending_ = true;
+        } else if (NextRaceRotation() == 0) {
+            // A hard hit: one in four crashes.
+            crash_pending_ = true;
+        }
+        return true;
     }
-    return true;
+    if (jump_pending_) {
+        // The car takes off from the step before the jump's band.
+        move_x = previous_x;
+        move_y = previous_y;
+        return true;
+    }
+    return false;
 }
 
 void Vehicle::Move(int32_t speed, int32_t heading) {
@@ -319,7 +345,26 @@ void Vehicle::Move(int32_t speed, int32_t heading) {
         }
         if (wrapped) return;
     }
+    if (turning_) TurnWithRoad(move_x, move_y);
     MoveBy(move_x, move_y);
+}
+
+void Vehicle::TurnWithRoad(int32_t& move_x, int32_t& move_y) {
+    PieceKind kind = PieceKind::kStraight;
+    int32_t px = 0;
+    int32_t py = 0;
+    if (course_ == nullptr || !course_->AdvanceCurve(kind, px, py)) {
+        turning_ = false;
+        return;
+    }
+    // With the road: counter-clockwise on a right turn, clockwise on a left.
+    const bool right_turn = kind == PieceKind::kRightTurn;
+    TurnStep(right_turn ? kTurnLeft : kTurnRight);
+    const int32_t x = CentreX();
+    const int32_t y = CentreY();
+    const TurnedPoint to = TurnAbout(px, py, x + move_x, y + move_y, right_turn ? -1 : 1);
+    move_x = to.x - x;
+    move_y = to.y - y;
 }
 
 void Vehicle::FollowCourse(int32_t dy) {
@@ -442,7 +487,7 @@ void Vehicle::Reset() {
     steering_.Reset();
 }
 
-Vehicle::CourseSpot Vehicle::GetCourseSpot() {
+Racer::CourseSpot Vehicle::GetCourseSpot() {
     CourseSpot spot;
     if (course_ == nullptr) return spot;
     const RaceCourse::Position position = course_->GetPosition();
@@ -452,6 +497,86 @@ Vehicle::CourseSpot Vehicle::GetCourseSpot() {
     spot.centre_x = position.centre_x;
     spot.centre_y = position.centre_y;
     return spot;
+}
+
+void Vehicle::SetRamp(bool raised, int16_t step) {
+    for (Vehicle* car : {this, copy_.get()}) {
+        if (car == nullptr) continue;
+        car->raised_ = raised;
+        car->ramp_step_ = step;
+        if (step == kLastRamp) car->steering_.Start();
+    }
+}
+
+void Vehicle::ShowRampFrame() {
+    steering_.Stop();
+    if (ramp_step_ >= kLastRamp || ramp_step_ < 0) {
+        steering_.SetFrame(kStraightUp);
+        return;
+    }
+    steering_.SetSub(0);
+    steering_.SetFrame(ramp_step_);
+}
+
+void Vehicle::StartJump() {
+    for (Vehicle* car : {this, copy_.get()}) {
+        if (car == nullptr || car->tilt_.IsRunning()) continue;
+        car->steering_.Stop();
+        car->busy_ = true;
+        car->tilt_.Start();
+    }
+}
+
+void Vehicle::EndJump() {
+    busy_ = false;
+    jump_pending_ = false;
+}
+
+void Vehicle::StartLapWrap() {
+    lap_wrap_ = true;
+    crash_pending_ = bounce_pending_ = pushed_back_ = pushed_forward_ = false;
+    crashed_ = vehicle_contact_ = bounced_ = false;
+    PlayMovie(wrap_movie_.get());
+}
+
+std::unique_ptr<MovieProxy> Vehicle::MakeMovie(std::string_view name) {
+    auto movie = std::make_unique<MovieProxy>(name, &movie_events_, nullptr);
+    movie->SetLayer(kMovieLayer);
+    if (course_ != nullptr) course_->Stage().AdoptActor(movie.get());
+    return movie;
+}
+
+void Vehicle::SetCrashMovie(std::string_view name) { crash_movie_ = MakeMovie(name); }
+void Vehicle::SetWrapMovie(std::string_view name) { wrap_movie_ = MakeMovie(name); }
+
+void Vehicle::PlayMovie(MovieProxy* movie) {
+    busy_ = true;
+    if (movie == nullptr) return;
+    movie->MoveTo(CentreX() + kMovieFromCentre, CentreY() + kMovieFromCentre);
+    movie->Show();
+    movie->Play();
+}
+
+void Vehicle::OnMovieEnded(const NameRecord* source) {
+    MovieProxy* movie = crash_movie_ != nullptr && crash_movie_->IsSource(source) ? crash_movie_.get()
+                        : wrap_movie_ != nullptr && wrap_movie_->IsSource(source) ? wrap_movie_.get()
+                                                                                   : nullptr;
+    if (movie == nullptr) return;
+    movie->Hide();
+    busy_ = false;
+    crashed_ = false;
+    if (lap_wrap_) {
+        lap_wrap_ = false;
+        damage_ = 0;
+    } else {
+        damage_ = WholePart<uint16_t>(stats_.durability * 0.4);
+    }
+}
+
+bool Vehicle::MovieEvents::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    if (event != TitleEvent::kMediaEnded) return EventTarget::HandleEvent(event, source, argument);
+    car_.OnMovieEnded(source);
+    return true;
 }
 
 }  // namespace vardo

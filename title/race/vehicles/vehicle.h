@@ -7,9 +7,14 @@
 // every sub-step what it touches: an edge bounces it back (softly: a
 // sideways step on the next tick; hard, at more than half its top speed:
 // one hit in four, by the document's rotating counter, makes a crash
-// pending), anything else lets it go on. Its pictures are its steering
-// view, under which one of its 17 shadows lies; the course scrolls so that
-// it keeps its place on the screen.
+// pending), a jump's band ends the move there, anything else lets it go on.
+// A turn's band turns it with the road, a step a tick; a jump makes it busy
+// while its tilt view climbs the course; on a bridge's ramps it is raised
+// (straight ahead, shown in the ramp's picture, without steering); in the
+// pit lane at the lap's end it stops, busy while the pit stop's movie
+// plays, which repairs it. Its pictures are its steering view, under which
+// one of its 17 shadows lies; the course scrolls so that it keeps its place
+// on the screen.
 //
 // Controls, as a recorded word: 8 left, 4 right, 2 accelerate, 1 brake.
 // Player p's words are the document's input list of p (players 1 and 2).
@@ -17,14 +22,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "title/framework/base/event_target.h"
 #include "title/framework/base/short_ptr_list.h"
 #include "title/race/objects/racer.h"
 #include "title/race/vehicles/steering_view.h"
+#include "title/race/vehicles/tilt_view.h"
 
 namespace vardo {
 
 class ImageProxy;
+class MovieProxy;
 class RaceCourse;
 class RaceReferee;
 class SoundProxy;
@@ -65,11 +74,15 @@ public:
     static constexpr int32_t kFirstShadowHeading = 8;
     static constexpr int32_t kSubStep = 10;
     static constexpr int32_t kBounceStep = 15;
+    // The crash and pit-stop movies: their layer, and their place (top-left)
+    // from the car's centre.
+    static constexpr int32_t kMovieLayer = 27980;
+    static constexpr int32_t kMovieFromCentre = -320;
 
     // A copy (the car shown in the other player's course) is the vehicle's
-    // own; the sounds are the holder's, any may be none. The steering
-    // view's canvases and the shadows ("vehicleShadow<player>_<nn>", with
-    // "t" after on the tundra) are handed to the course's stage.
+    // own; the sounds are the holder's, any may be none. The steering and
+    // tilt views' canvases and the shadows ("vehicleShadow<player>_<nn>",
+    // with "t" after on the tundra) are handed to the course's stage.
     Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, std::unique_ptr<Vehicle> copy,
             SoundProxy* start_sound, SoundProxy* run_sound, SoundProxy* stop_sound, const VehicleStats& stats,
             const DrivingKeys& keys);
@@ -103,6 +116,20 @@ public:
     void PlaceAt(int32_t x, int32_t y) override;
     void CountLap() override;
     bool IsFinished() const override { return finished_; }
+    CourseSpot GetCourseSpot() override;
+    // The picture moved, the copy brought along, the course scrolled the
+    // other way.
+    void MoveBy(int32_t dx, int32_t dy) override;
+    // The shadow of the heading centred under the picture, for the car and
+    // its copy.
+    void RefreshShadow() override;
+    void SetTurning() override { turning_ = true; }
+    void SetJumpPending() override { jump_pending_ = true; }
+    // For the car and its copy; at step 3 the wheels turn again.
+    void SetRamp(bool raised, int16_t step) override;
+    // The pit stop: the car busy while the pit-stop movie plays at its
+    // centre; what else was pending is dropped.
+    void StartLapWrap() override;
 
     // ---- One race tick ----
 
@@ -111,9 +138,12 @@ public:
     // keys, with the car straightening itself when no steering key is held,
     // recorded as a new word while recording.
     virtual Controls ReadInput();
-    // False for a car that has finished.
+    // False for a car that has finished, and while busy (a jump, the pit
+    // stop), which in playback takes two recorded words a tick; a pending
+    // jump starts and takes the tick, two words too.
     virtual bool Update();
-    // The tick's move at the speed along the heading.
+    // The tick's move at the speed along the heading; while turning, the
+    // road's next step turns the car with it about the step's pivot.
     virtual void Move(int32_t speed, int32_t heading);
     // The course follows the car's centre moved by dy.
     void FollowCourse(int32_t dy);
@@ -125,9 +155,6 @@ public:
     // The steering picture of the heading (unless raised) and its shadow,
     // for the car and its copy, stopping at one that is busy or finished.
     void RefreshFrame();
-    // The shadow of the heading centred under the picture, for the car and
-    // its copy.
-    void RefreshShadow();
     // Handling 25 or less gives a steering interval of 3 ticks, up to 50 2,
     // up to 75 1, above 0; acceleration likewise.
     void SetHandling(int32_t handling);
@@ -135,9 +162,6 @@ public:
     // Whether it trails its opponent: fewer laps, or the same laps on a
     // lower tile.
     bool Behind();
-    // The picture moved, the copy brought along, the course scrolled the
-    // other way.
-    void MoveBy(int32_t dx, int32_t dy);
     // Standing, its wheels still; the stop sound plays unless it is playing.
     void Stop();
     // Unless finished: its speed kept, not running, stopped.
@@ -148,19 +172,22 @@ public:
     void Start();
     // Ready for another race: standing, straight up, lap 1, every flag down.
     void Reset();
-
-    struct CourseSpot {
-        int32_t tile = -1;
-        PieceKind kind = PieceKind::kStraight;
-        int16_t variant = 0;
-        int32_t centre_x = 0;
-        int32_t centre_y = 0;
-    };
-    CourseSpot GetCourseSpot();
+    // Unless its tilt view runs already, for the car and its copy: busy, the
+    // steering view stopped, the jump begun.
+    void StartJump();
+    // The tilt view has landed the car.
+    void EndJump();
+    // The movies of a crash and of the pit stop, by name, at the movie
+    // layer on the course's stage; each replaces the one before.
+    void SetCrashMovie(std::string_view name);
+    void SetWrapMovie(std::string_view name);
 
     void SetOpponent(Vehicle* opponent) { opponent_ = opponent; }
 
     SteeringView& Steering() { return steering_; }
+    TiltView& Tilt() { return tilt_; }
+    MovieProxy* CrashMovie() const { return crash_movie_.get(); }
+    MovieProxy* WrapMovie() const { return wrap_movie_.get(); }
     Vehicle* Copy() const { return copy_.get(); }
     Vehicle* Primary() const { return primary_; }
     RaceCourse* Course() const { return course_; }
@@ -177,6 +204,9 @@ public:
     bool IsRunning() const { return running_; }
     bool IsBusy() const { return busy_; }
     bool IsRaised() const { return raised_; }
+    int16_t RampStep() const { return ramp_step_; }
+    bool IsTurning() const { return turning_; }
+    bool JumpPending() const { return jump_pending_; }
     bool BouncePending() const { return bounce_pending_; }
     bool CrashPending() const { return crash_pending_; }
     bool Bounced() const { return bounced_; }
@@ -187,6 +217,16 @@ public:
     bool ShadowShown() const { return shadow_shown_; }
 
 private:
+    // Receives the events of the car's movies.
+    class MovieEvents final : public EventTarget {
+    public:
+        explicit MovieEvents(Vehicle& car) : car_(car) {}
+        bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
+
+    private:
+        Vehicle& car_;
+    };
+
     // The player's input list; none for the copies.
     ShortPtrList<int32_t>* InputList() const;
     // The offset is tested against the course; true when the move stops
@@ -200,6 +240,17 @@ private:
     // This car alone, not its copy.
     void RefreshOwnFrame();
     void RefreshOwnShadow();
+    // Raised: the wheels still, the ramp's picture (frame 16 from step 3).
+    void ShowRampFrame();
+    // The turn's next step, when the course has one: the displacement
+    // turned with the road; else the car turns no more.
+    void TurnWithRoad(int32_t& move_x, int32_t& move_y);
+    std::unique_ptr<MovieProxy> MakeMovie(std::string_view name);
+    // Busy while the movie plays at the car's centre.
+    void PlayMovie(MovieProxy* movie);
+    // A movie of the car's has ended: the car drives again, repaired
+    // after the pit stop.
+    void OnMovieEnded(const NameRecord* source);
 
     int16_t player_;
     std::unique_ptr<Vehicle> copy_;
@@ -239,13 +290,19 @@ private:
     bool raised_ = false;
     bool lap_wrap_ = false;
     bool shadow_shown_ = true;
+    int16_t ramp_step_ = 0;
     uint16_t saved_speed_ = 0;
 
+    // Before the steering view, which borrows its canvases.
+    TiltView tilt_;
     SteeringView steering_;
     std::array<std::unique_ptr<ImageProxy>, kShadows> shadows_;
     SoundProxy* start_sound_;
     SoundProxy* run_sound_;
     SoundProxy* stop_sound_;
+    MovieEvents movie_events_{*this};
+    std::unique_ptr<MovieProxy> crash_movie_;
+    std::unique_ptr<MovieProxy> wrap_movie_;
 };
 
 }  // namespace vardo

@@ -1,7 +1,5 @@
 #include "title/race/vehicles/vehicle_view.h"
 
-#include <span>
-
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/proxies/stage_proxy.h"
 
@@ -43,6 +41,10 @@ void VehicleView::MakeTimer(double period, std::function<void()> step) {
     auto timer = std::make_unique<CycleTimer>(std::span<const double>(moments), nullptr, nullptr, std::move(step));
     timer->SetRepeatMode(CycleTimer::kRepeatForEver);
     timers_.push_back(std::move(timer));
+}
+
+void VehicleView::MakeTimer(std::span<const double> moments, std::function<void()> step) {
+    timers_.push_back(std::make_unique<CycleTimer>(moments, nullptr, nullptr, std::move(step)));
 }
 
 void VehicleView::DrawFrame(int32_t x, int32_t y, const ActorLink* actor, int16_t frame, int16_t sub) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ protected:
     void MakeCanvas(const std::string& name, int16_t frame, int16_t sub, StageProxy* stage);
     // A timer of the view's own that calls the step at each period.
     void MakeTimer(double period, std::function<void()> step);
+    // One that calls it at each moment of the list (seconds from its
+    // start), once a start: steps kept to their times, however late one is
+    // handled.
+    void MakeTimer(std::span<const double> moments, std::function<void()> step);
     void SetCurrent(int16_t frame, int16_t sub) {
         frame_ = frame;
         sub_ = sub;

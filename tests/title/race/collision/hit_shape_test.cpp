@@ -1,17 +1,26 @@
 // Hit shapes: the rectangle's half-open edges, the polygon's even-odd rule
-// with its half-open rows, the rectangle as the polygon's bound; and the
-// zone tables as built, against the rectangles and vertex counts listed
-// for each piece.
+// with its half-open rows, the rectangle as the polygon's bound; the zone
+// tables as built, against the rectangles and vertex counts listed for each
+// piece; and the turns' variants, turned from variant 0.
 #include "title/race/collision/hit_shape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "title/race/collision/zone_shapes.h"
 
 namespace vardo {
+
+// For the failure messages.
+inline std::ostream& operator<<(std::ostream& out, const HitVertex& v) {
+    return out << "(" << v.x << ", " << v.y << ")";
+}
+
 namespace {
 
 HitShape Polygon(std::initializer_list<HitVertex> vertices, std::optional<HitRect> rect = std::nullopt) {
@@ -142,6 +151,74 @@ TEST(ZoneShapesTest, EveryShapeIsBuiltAsTheTablesListIt) {
         const ZoneShapes turn = TurnZoneShapes(static_cast<PieceKind>(piece));
         EXPECT_EQ(turn[0], nullptr) << "a turn zone off a turn, piece " << piece;
     }
+}
+
+std::vector<HitVertex> FirstVertices(const HitShape& shape, size_t count) {
+    const std::vector<HitVertex>& all = shape.Polygon()->Vertices();
+    return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size()))};
+}
+
+
+TEST(ZoneShapesTest, ATurnsVariantsAreItsRoadTurnedStepByStepAboutTheTilesMiddle) {
+    // The title's own turned vertices come out exactly: the right turn's
+    // left edge, one step and four steps counter-clockwise.
+    EXPECT_EQ(FirstVertices(*EdgeZoneShapes(PieceKind::kRightTurn, 1)[0], 3),
+              (std::vector<HitVertex>{{546, -27}, {473, 87}, {426, 200}}));
+    EXPECT_EQ(FirstVertices(*EdgeZoneShapes(PieceKind::kRightTurn, 4)[0], 3),
+              (std::vector<HitVertex>{{264, 0}, {267, 135}, {291, 256}}));
+
+    // Each variant has variant 0's shapes, vertex for vertex, and no
+    // rectangles; past the fifth there are none, nor off a turn.
+    for (const PieceKind turn : {PieceKind::kLeftTurn, PieceKind::kRightTurn}) {
+        for (const bool edge : {true, false}) {
+            const auto shapes_of = [&](int variant) {
+                return edge ? EdgeZoneShapes(turn, variant) : RoughZoneShapes(turn, variant);
+            };
+            const ZoneShapes first = shapes_of(0);
+            for (int variant = 1; variant < kTurnVariants; ++variant) {
+                SCOPED_TRACE(std::string(edge ? "edge" : "rough") + " of piece " +
+                             std::to_string(static_cast<int>(turn)) + ", variant " + std::to_string(variant));
+                const ZoneShapes turned = shapes_of(variant);
+                for (int number = 0; number < 4; ++number) {
+                    ASSERT_EQ(turned[number] != nullptr, first[number] != nullptr) << number;
+                    if (turned[number] == nullptr) continue;
+                    EXPECT_FALSE(turned[number]->Rect().has_value());
+                    EXPECT_EQ(turned[number]->Polygon()->Vertices().size(), first[number]->Polygon()->Vertices().size());
+                }
+            }
+            for (const int variant : {-1, 5}) {
+                for (const auto& shape : shapes_of(variant)) EXPECT_EQ(shape, nullptr) << "variant " << variant;
+            }
+        }
+    }
+    for (const auto& shape : EdgeZoneShapes(PieceKind::kStraight, 1)) EXPECT_EQ(shape, nullptr) << "a straight turns not";
+
+    // Two steps clockwise, the left turn's road: its inner edge (shape 0)
+    // on the left, its outer edge (shape 1) on the right, both leaning.
+    const ZoneShapes two = EdgeZoneShapes(PieceKind::kLeftTurn, 2);
+    struct Point {
+        const char* what;
+        int32_t x, y;
+        bool inner, outer;
+    };
+    const Point points[] = {
+        {"the inner edge's last pixel across", 184, 450, true, false},
+        {"the road beside it", 185, 450, false, false},
+        {"the road's middle", 300, 450, false, false},
+        {"the road before the outer edge", 532, 450, false, false},
+        {"the outer edge's first pixel", 533, 450, false, true},
+        {"the inner edge's tip", 108, 100, true, false},
+        {"beside the tip", 107, 100, false, false},
+        {"the inner edge before the turn, now road", 200, 600, false, false},
+        {"the outer edge, high", 600, 300, false, true},
+        {"the outer edge, low", 650, 900, false, true},
+        {"the inner edge turned off the tile", -100, 694, true, false},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(two[0]->Contains(p.x, p.y), p.inner) << p.what;
+        EXPECT_EQ(two[1]->Contains(p.x, p.y), p.outer) << p.what;
+    }
+    EXPECT_TRUE(EdgeZoneShapes(PieceKind::kLeftTurn, 0)[0]->Contains(200, 600)) << "the inner edge before the turn";
 }
 
 }  // namespace

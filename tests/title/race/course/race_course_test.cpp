@@ -17,6 +17,7 @@
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/track_tiles.h"
+#include "title/race/course/turn_tiles.h"
 #include "title/race/objects/race_referee.h"
 
 namespace vardo {
@@ -191,6 +192,11 @@ protected:
                                         "overPassBottom", "squeeze", "background", "curve"}) {
                 world_.AddRecording(TileImageName("jungle", set, picture));
             }
+            for (int step = 1; step <= 5; ++step) {
+                for (const char* turn : {"leftCurve", "rightCurve"}) {
+                    world_.AddRecording(TileImageName("jungle", set, turn + std::to_string(step)));
+                }
+            }
         }
         stage_ = std::make_unique<StageProxy>(kStageName, nullptr, nullptr);
         sets_[0] = MakeTileImageSet("jungle", 1, nullptr, holder_.get(), *stage_);
@@ -202,9 +208,9 @@ protected:
     TileImageSet sets_[2];
 };
 
-std::vector<RaceObjectKind> ZoneKinds(TrackTile& tile) {
+std::vector<RaceObjectKind> ZoneKinds(ShortPtrList<RaceObject>& objects) {
     std::vector<RaceObjectKind> kinds;
-    for (int16_t i = 0; i < tile.RaceObjects().Count(); ++i) kinds.push_back(tile.RaceObjects().ItemAt(i)->Kind());
+    for (int16_t i = 0; i < objects.Count(); ++i) kinds.push_back(objects.ItemAt(i)->Kind());
     return kinds;
 }
 
@@ -215,39 +221,64 @@ std::vector<std::string> ImageNames(TrackTile& tile) {
     return names;
 }
 
+std::vector<std::string> Curves(int set, const char* turn) {
+    std::vector<std::string> names;
+    for (int step = 1; step <= 5; ++step) names.push_back(TileImageName("jungle", set, turn + std::to_string(step)));
+    names.push_back("extra " + TileImageName("jungle", set, "background"));
+    return names;
+}
+
 TEST_F(CourseLayingTest, EachPieceIsLaidAsItsTileWithItsPicturesAndZones) {
     const PieceKind pieces[] = {PieceKind::kStartFinish,    PieceKind::kStraight,      PieceKind::kSqueeze,
                                 PieceKind::kJump,           PieceKind::kBridgeCrossing, PieceKind::kUnderCrossing,
-                                PieceKind::kSCurve,         PieceKind::kStraight,      PieceKind::kStartFinish};
+                                PieceKind::kSCurve,         PieceKind::kLeftTurn,      PieceKind::kRightTurn,
+                                PieceKind::kStraight,       PieceKind::kStartFinish};
     FakeRacer copy;
     LayCourse(course_, pieces, sets_[0], sets_[1], &copy);
+    using namespace race_kinds;
+    const std::vector<RaceObjectKind> road = {kEdgeZone, kRoughZone};
     struct Expected {
         const std::type_info& type;
         int32_t x;
         std::vector<std::string> images;
+        std::vector<RaceObjectKind> zones;
     };
     const Expected expected[] = {
-        {typeid(StartFinishTile), 632, {"img_8x10_jungle_1finish"}},
-        {typeid(StraightTile), 814, {"img_8x10_jungle_2straight"}},
-        {typeid(SqueezeTile), 814, {"img_8x10_jungle_1squeeze"}},
-        {typeid(JumpTile), 814, {"img_8x10_jungle_2jump"}},
-        {typeid(CrossingTile), 814, {"img_8x10_jungle_1overPassFront"}},
-        {typeid(CrossingTile), 814, {"img_8x10_jungle_2overPassBottom", "img_8x10_jungle_2overPassTop"}},
-        {typeid(SCurveTile), 814, {"img_8x10_jungle_1curve", "extra img_8x10_jungle_1background"}},
-        {typeid(StraightTile), 814, {"img_8x10_jungle_2straight"}},
-        {typeid(StartFinishTile), 632, {"img_8x10_jungle_2finish"}},
+        {typeid(StartFinishTile), 632, {"img_8x10_jungle_1finish"}, road},
+        {typeid(StraightTile), 814, {"img_8x10_jungle_2straight"}, road},
+        {typeid(SqueezeTile), 814, {"img_8x10_jungle_1squeeze"}, road},
+        {typeid(JumpTile), 814, {"img_8x10_jungle_2jump"}, {kEdgeZone, kRoughZone, kJumpZone}},
+        {typeid(CrossingTile), 814, {"img_8x10_jungle_1overPassFront"}, {kEdgeZone, kRoughZone, kOverpassZone}},
+        {typeid(CrossingTile), 814, {"img_8x10_jungle_2overPassBottom", "img_8x10_jungle_2overPassTop"}, road},
+        {typeid(SCurveTile), 814, {"img_8x10_jungle_1curve", "extra img_8x10_jungle_1background"}, road},
+        {typeid(LeftTurnTile), 814, Curves(2, "leftCurve"), {kTurnZone}},
+        {typeid(RightTurnTile), 814, Curves(1, "rightCurve"), {kTurnZone}},
+        {typeid(StraightTile), 814, {"img_8x10_jungle_2straight"}, road},
+        {typeid(StartFinishTile), 632, {"img_8x10_jungle_2finish"}, {kLapWrapZone, kEdgeZone, kRoughZone}},
     };
-    ASSERT_EQ(course_.Tiles().Count(), 9);
-    for (int16_t i = 0; i < 9; ++i) {
+    ASSERT_EQ(course_.Tiles().Count(), 11);
+    for (int16_t i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
         TrackTile& tile = *course_.Tiles().ItemAt(i);
         EXPECT_EQ(typeid(tile), expected[i].type);
         EXPECT_EQ(tile.Index(), i);
         EXPECT_EQ(tile.CentreX(), expected[i].x);
-        EXPECT_EQ(tile.CentreY(), 9 * 900 - 450 - 900 * i);
+        EXPECT_EQ(tile.CentreY(), 11 * 900 - 450 - 900 * i);
         EXPECT_EQ(ImageNames(tile), expected[i].images);
-        EXPECT_EQ(ZoneKinds(tile), (std::vector<RaceObjectKind>{race_kinds::kEdgeZone, race_kinds::kRoughZone}));
+        EXPECT_EQ(ZoneKinds(tile.RaceObjects()), expected[i].zones);
         EXPECT_EQ(tile.OtherVehicle(), &copy);
+    }
+    // A turn's step zones: an edge and a rough zone for each of its five
+    // pictures, of the turn's own variants.
+    for (const int16_t i : {7, 8}) {
+        SCOPED_TRACE(i);
+        auto& turn = static_cast<TurnTile&>(*course_.Tiles().ItemAt(i));
+        EXPECT_EQ(ZoneKinds(turn.StepEdgeZones()), std::vector<RaceObjectKind>(5, kEdgeZone));
+        EXPECT_EQ(ZoneKinds(turn.StepRoughZones()), std::vector<RaceObjectKind>(5, kRoughZone));
+        const ZoneShapes third = EdgeZoneShapes(turn.Kind(), 2);
+        const HitShape* laid = turn.StepEdgeZones().ItemAt(2)->Shape(0);
+        ASSERT_NE(laid, nullptr);
+        EXPECT_EQ(laid->Polygon()->Vertices(), third[0]->Polygon()->Vertices());
     }
     EXPECT_EQ(course_.GetPosition().index, 0);
     EXPECT_EQ(CourseStageHeight(9), 8600);
@@ -258,14 +289,16 @@ TEST_F(CourseLayingTest, EachPieceIsLaidAsItsTileWithItsPicturesAndZones) {
     EXPECT_FALSE(course_.Tiles().ItemAt(5)->OnEdge(300, 200));
     EXPECT_TRUE(course_.Tiles().ItemAt(4)->OnEdge(300, 200)) << "the bridge road's edge reaches in there";
 
-    // Turns, and what is no piece, lay no tile; the places stay.
+    // What is no piece lays no tile; the places stay.
     RaceCourse other(&referee_, kStageName);
-    const PieceKind gaps[] = {PieceKind::kStartFinish, PieceKind::kLeftTurn, static_cast<PieceKind>(9),
-                              PieceKind::kStraight};
+    const PieceKind gaps[] = {PieceKind::kStartFinish, static_cast<PieceKind>(9), PieceKind::kStraight,
+                              PieceKind::kStartFinish};
     LayCourse(other, gaps, sets_[0], sets_[1], nullptr);
-    ASSERT_EQ(other.Tiles().Count(), 2);
-    EXPECT_EQ(other.Tiles().ItemAt(1)->CentreY(), 450);
-    EXPECT_EQ(ImageNames(*other.Tiles().ItemAt(1)), std::vector<std::string>{"img_8x10_jungle_2straight"});
+    ASSERT_EQ(other.Tiles().Count(), 3);
+    EXPECT_EQ(other.Tiles().ItemAt(1)->CentreY(), 1350);
+    EXPECT_EQ(ImageNames(*other.Tiles().ItemAt(1)), std::vector<std::string>{"img_8x10_jungle_1straight"});
+    EXPECT_EQ(ZoneKinds(other.Tiles().ItemAt(2)->RaceObjects()), (std::vector<RaceObjectKind>{kLapWrapZone, kEdgeZone, kRoughZone}))
+        << "any start/finish tile after the first has the lap wrap";
 }
 
 // One picture of a set serves every tile of that kind and set: the tiles

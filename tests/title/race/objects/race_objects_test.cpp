@@ -1,7 +1,8 @@
 // The race objects: the test points of a car's front corners, the shape an
 // edge answers with and its bounce, rough ground that sounds while a car
-// is on it, the shape path of the base contact test with its sound, and a
-// picture's placing, knocking over and turning.
+// is on it, the bands of turns, jumps and a bridge's ramps, the lap wrap in
+// the pit lane, the shape path of the base contact test with its sound, and
+// a picture's placing, knocking over and turning.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "title/race/objects/edge_zone.h"
 #include "title/race/objects/race_object.h"
 #include "title/race/objects/rough_zone.h"
+#include "title/race/objects/track_zones.h"
 #include "title/race/sounds/race_sound_bank.h"
 
 namespace vardo {
@@ -200,6 +202,96 @@ TEST_F(RaceObjectsTest, RoughGroundSoundsWhileTouchedWithoutStartingItsSoundAgai
     EXPECT_EQ(Started(world_.host.TakeLog()), Lines{});
     rough.ResetHit();
     EXPECT_FALSE(rough.IsInside(1));
+}
+
+// A car whose front corner A (heading 16: 52, 34 of its picture) is at the
+// tile's point.
+std::unique_ptr<FakeRacer> CornerAt(int32_t x, int32_t y, int16_t player = 1) {
+    auto car = std::make_unique<FakeRacer>(race_kinds::kKeyboardVehicle, player);
+    car->left = x - 52;
+    car->top = y - 34;
+    car->heading = 16;
+    car->speed = 50;
+    return car;
+}
+
+TEST_F(RaceObjectsTest, TheBandsOfATurnAJumpAndABridgesRampsTellTheCarSilently) {
+    struct Band {
+        const char* what;
+        std::unique_ptr<RaceObject> zone;
+        int32_t x, y;
+        bool touched;
+    };
+    Band bands[] = {
+        {"a left turn's band", std::make_unique<TurnZone>(PieceKind::kLeftTurn), 100, 400, true},
+        {"below it", std::make_unique<TurnZone>(PieceKind::kLeftTurn), 100, 525, false},
+        {"a right turn's band", std::make_unique<TurnZone>(PieceKind::kRightTurn), 800, 524, true},
+        {"no turn, no band", std::make_unique<TurnZone>(PieceKind::kStraight), 100, 400, false},
+        {"a jump's band", std::make_unique<JumpZone>(), 300, 599, true},
+        {"above it", std::make_unique<JumpZone>(), 300, 499, false},
+    };
+    for (Band& band : bands) {
+        SCOPED_TRACE(band.what);
+        auto car = CornerAt(band.x, band.y);
+        EXPECT_EQ(band.zone->Collide(car.get(), 0, 0, 0, 0), band.touched);
+        const bool turn = band.zone->Kind() == race_kinds::kTurnZone;
+        EXPECT_EQ(car->turning, band.touched && turn);
+        EXPECT_EQ(car->jump_pending, band.touched && !turn);
+    }
+
+    // The ramps, from the one met first: raised on 0 to 2, down on 3; only
+    // ramp 0 points the car straight ahead.
+    struct Ramp {
+        int32_t y;
+        FakeRacer::Ramp ramp;
+        uint16_t heading;
+    };
+    const Ramp ramps[] = {{632, {true, 0}, 16}, {533, {true, 0}, 16}, {532, {true, 1}, 17},
+                          {433, {true, 1}, 17}, {333, {true, 2}, 17}, {300, {false, 3}, 17}};
+    OverpassZone overpass;
+    for (const Ramp& r : ramps) {
+        SCOPED_TRACE(r.y);
+        // Heading 17 has the front corners of 16.
+        auto car = CornerAt(300, r.y);
+        car->heading = 17;
+        EXPECT_TRUE(overpass.Collide(car.get(), 0, 0, 0, 0));
+        EXPECT_EQ(car->ramps, std::vector<FakeRacer::Ramp>{r.ramp});
+        EXPECT_EQ(car->heading, r.heading);
+    }
+    auto past = CornerAt(300, 232);
+    EXPECT_FALSE(overpass.Collide(past.get(), 0, 0, 0, 0));
+    EXPECT_TRUE(past->ramps.empty());
+    EXPECT_EQ(Started(world_.host.TakeLog()), Lines{});
+}
+
+TEST_F(RaceObjectsTest, TheLapWrapStopsTheCarStraightUpInItsLaneOfThePit) {
+    // The last start/finish tile's centre; the pit lane's band is x 308 to
+    // 607, y 450 to 549 of the tile.
+    const Racer::CourseSpot spot{9, PieceKind::kStartFinish, 0, 632, 450};
+    struct Case {
+        int16_t player;
+        int32_t x, y;
+        int32_t lane_x;
+    };
+    const Case cases[] = {{1, 308, 549, 421}, {3, 607, 450, 421}, {2, 400, 500, 503}, {4, 400, 500, 503}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        LapWrapZone wrap;
+        auto car = CornerAt(c.x, c.y, c.player);
+        car->heading = 17;
+        car->spot = spot;
+        EXPECT_TRUE(wrap.Collide(car.get(), 0, 0, 0, 0));
+        EXPECT_EQ(car->CentreX(), c.lane_x);
+        EXPECT_EQ(car->CentreY(), 449);
+        EXPECT_EQ(car->speed, 0);
+        EXPECT_EQ(car->heading, 16);
+        EXPECT_EQ(car->shadow_refreshes, 1);
+        EXPECT_TRUE(car->lap_wrap);
+    }
+    auto beside = CornerAt(608, 500);
+    EXPECT_FALSE(LapWrapZone().Collide(beside.get(), 0, 0, 0, 0));
+    EXPECT_FALSE(beside->lap_wrap);
+    EXPECT_EQ(Started(world_.host.TakeLog()), Lines{});
 }
 
 TEST_F(RaceObjectsTest, AShapeContactHitsAndPlaysARandomVariantOfItsKindWhileNormal) {
