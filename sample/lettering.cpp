@@ -39,9 +39,12 @@ int SmoothWidth(const platform::FreeTypeFont& font, std::string_view text) {
 void Draw(PixelGrid& grid, const platform::Font& font, std::string_view text, int pen, int top, uint8_t colour) {
     platform::OneBitImage bits(grid.width, grid.height);
     platform::DrawTextLine(font, text, bits, pen, top);
+    // Row by row: every frame of the sample's movies is lettered.
     for (int y = 0; y < grid.height; ++y) {
+        const uint8_t* set = bits.Row(y);
+        uint8_t* row = &grid.At(0, y);
         for (int x = 0; x < grid.width; ++x) {
-            if (bits.IsSet(x, y)) grid.At(x, y) = colour;
+            if (set[x] != 0) row[x] = colour;
         }
     }
 }

@@ -25,6 +25,9 @@ public:
     }
     // How many pixels are set.
     int64_t CountSet() const;
+    // Row y's pixels, one byte each (0 clear): for copying a whole picture
+    // out quickly. Only for 0 <= y < Height().
+    const uint8_t* Row(int32_t y) const { return bits_.data() + Index(0, y); }
 
     bool operator==(const OneBitImage&) const = default;
 

@@ -58,8 +58,10 @@ TEST_F(HubRunTest, FromTheSignInToTheHubAndOnToTheTrackLayoutsAndBack) {
         << "the player said:\n" << run.Output();
 
     // The first click cuts the greeting short, a later one presses the
-    // button; its movie leads on.
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); }))
+    // button; its movie leads on. Clicks while the movie plays or the
+    // screens change are not taken, so they may come often.
+    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
+                      std::chrono::milliseconds(600)))
         << "the player said:\n" << run.Output();
     const Point on_return = CentreOf(titles::kReturnSpriteRect);
     ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.ClickAt(on_return); })) << "the player said:\n" << run.Output();

@@ -64,47 +64,49 @@ RunLengthWriter& RunLengthWriter::Raw(std::initializer_list<uint8_t> bytes) {
 
 namespace {
 
+// The pixels of row y. The encoder reads rows through this, not At: it
+// runs over every frame of the sample's movies, in unoptimised builds too.
+const uint8_t* Row(const PixelGrid& grid, int32_t y) { return grid.pixels.data() + static_cast<size_t>(y) * grid.width; }
+
 // Equal pixels from x on in the row, up to `end` and at most `most`.
-int32_t EqualRun(const PixelGrid& grid, int32_t x, int32_t y, int32_t end, int32_t most) {
+int32_t EqualRun(const uint8_t* row, int32_t x, int32_t end, int32_t most) {
     int32_t n = 1;
-    while (x + n < end && n < most && grid.At(x + n, y) == grid.At(x, y)) ++n;
+    while (x + n < end && n < most && row[x + n] == row[x]) ++n;
     return n;
 }
 
 // The first pixel other than 0 at or after x in the row, or the width.
-int32_t NextPixel(const PixelGrid& grid, int32_t x, int32_t y) {
-    while (x < grid.width && grid.At(x, y) == 0) ++x;
+int32_t NextPixel(const uint8_t* row, int32_t width, int32_t x) {
+    while (x < width && row[x] == 0) ++x;
     return x;
 }
 
 // Runs and literals for the pixels [x, end) of a row, none of them 0.
-void EncodeStretch(const PixelGrid& grid, int32_t x, int32_t end, int32_t y, const RunLengthOptions& options,
-                   int32_t piece, RunLengthWriter& out) {
+void EncodeStretch(const uint8_t* row, int32_t x, int32_t end, const RunLengthOptions& options, int32_t piece,
+                   RunLengthWriter& out) {
     constexpr int32_t kWorthARun = 3;
     const int32_t shortest_literal = std::max(options.shortest_literal, 4);
     while (x < end) {
-        const int32_t run = EqualRun(grid, x, y, end, piece);
+        const int32_t run = EqualRun(row, x, end, piece);
         if (run >= kWorthARun || piece < 4) {
-            out.Run(run, grid.At(x, y));
+            out.Run(run, row[x]);
             x += run;
             continue;
         }
         // Gather pixels up to the next stretch worth a run.
         int32_t literal_end = x;
         while (literal_end < end && literal_end - x < piece &&
-               (literal_end == x || EqualRun(grid, literal_end, y, end, kWorthARun) < kWorthARun)) {
+               (literal_end == x || EqualRun(row, literal_end, end, kWorthARun) < kWorthARun)) {
             ++literal_end;
         }
         if (literal_end - x >= shortest_literal) {
-            std::vector<uint8_t> pixels;
-            for (int32_t i = x; i < literal_end; ++i) pixels.push_back(grid.At(i, y));
-            out.Literal(pixels, 0xA5);
+            out.Literal(std::vector<uint8_t>(row + x, row + literal_end), 0xA5);
             x = literal_end;
             continue;
         }
         while (x < literal_end) {
-            const int32_t short_run = EqualRun(grid, x, y, literal_end, piece);
-            out.Run(short_run, grid.At(x, y));
+            const int32_t short_run = EqualRun(row, x, literal_end, piece);
+            out.Run(short_run, row[x]);
             x += short_run;
         }
     }
@@ -127,21 +129,22 @@ std::vector<uint8_t> EncodeRunLength(const PixelGrid& grid, const RunLengthOptio
     RunLengthWriter out;
     int32_t column = 0;  // where the decoder stands in row y
     for (int32_t y = 0; y < grid.height; ++y) {
+        const uint8_t* row = Row(grid, y);
         for (;;) {
-            const int32_t next = NextPixel(grid, column, y);
+            const int32_t next = NextPixel(row, grid.width, column);
             if (next == grid.width) break;
             EncodeSkip(next - column, 0, piece, options.skip_code, out);
             int32_t end = next;
-            while (end < grid.width && grid.At(end, y) != 0) ++end;
-            EncodeStretch(grid, next, end, y, options, piece, out);
+            while (end < grid.width && row[end] != 0) ++end;
+            EncodeStretch(row, next, end, options, piece, out);
             column = end;
         }
         if (y + 1 == grid.height) break;
         if (options.skip_down) {
             int32_t next_row = y + 1;
-            while (next_row < grid.height && NextPixel(grid, 0, next_row) == grid.width) ++next_row;
+            while (next_row < grid.height && NextPixel(Row(grid, next_row), grid.width, 0) == grid.width) ++next_row;
             if (next_row == grid.height) break;  // nothing more to draw
-            const int32_t landing = NextPixel(grid, 0, next_row);
+            const int32_t landing = NextPixel(Row(grid, next_row), grid.width, 0);
             if (landing >= column) {
                 EncodeSkip(landing - column, next_row - y, piece, options.skip_code, out);
                 column = landing;

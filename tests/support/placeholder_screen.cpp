@@ -75,12 +75,15 @@ bool CarriesProbe(const AssetRow& row) {
 // A framed rectangle in the name's colour, lettered in the middle.
 PixelGrid FramedRectangle(int32_t width, int32_t height, std::string_view name, std::string_view lettering) {
     PixelGrid grid(std::max(1, width), std::max(1, height), PlaceholderColourEntry(name));
+    // Row by row: every frame of every movie is drawn so.
     for (int y = 0; y < grid.height; ++y) {
-        for (int x = 0; x < grid.width; ++x) {
-            if (x < kFrameWidth || y < kFrameWidth || x >= grid.width - kFrameWidth || y >= grid.height - kFrameWidth) {
-                grid.At(x, y) = kFrameEntry;
-            }
+        uint8_t* row = &grid.At(0, y);
+        if (y < kFrameWidth || y >= grid.height - kFrameWidth) {
+            std::fill(row, row + grid.width, kFrameEntry);
+            continue;
         }
+        std::fill(row, row + std::min(kFrameWidth, grid.width), kFrameEntry);
+        std::fill(row + std::max(0, grid.width - kFrameWidth), row + grid.width, kFrameEntry);
     }
     if (!lettering.empty() && grid.width > 2 * kFrameWidth && grid.height > 2 * kFrameWidth) {
         int size = std::clamp(grid.height / 3, 8, 40);
