@@ -284,6 +284,13 @@ void TitleRecords(Corpus corpus) {
     for (int stat = 0; stat < 5; ++stat) car.I16(static_cast<int16_t>(stat));
     corpus.Add({}, car.Bytes());
     corpus.AddText("[S]\na=1\nb=2\n\n[T\x01\nx=1\n\n[S\x01\na=0\n  key = value \r\n");
+    // Awards as the title writes them, and as a hand may leave them: long
+    // texts, user numbers that are no slot's plain number, a superseded copy.
+    corpus.AddText("[Top10]\n0T=50\n0N=VARDO JOE\n0U=-1\n9T=5\n9N=POPS\n9U=2\n[FAS]\nT=60\nN=Ana\nU=0\n"
+                   "[FF]\nT=600\nN=POPS\nU=02\n[LR]\nT=3000\nN=THADD\nU=2x\n[MC]\nC=10\nN=KNOCKS\nU=\n"
+                   "[PW]\nN=GRAMMY\nU=-1\n");
+    corpus.AddText("[Top10]\n0T=" + std::string(300, '7') + "\n0N=" + std::string(40, 'N') + "\n[FAS\x01\nU=0\n"
+                   "[FAS]\nN=" + std::string(30, 'A') + "\nU=x\n");
 }
 
 // The small car in text and binary, with 32- and 64-bit floats; a textured

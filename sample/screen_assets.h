@@ -56,6 +56,24 @@ inline constexpr Rect kInterludeMovieRect(160, 110, 320, 240);
 inline constexpr double kInterludeMovieSeconds = 3.0;
 inline constexpr double kInterludeSeeSawSeconds = 0.02;
 
+// The trophy room: the window of its three boards, the window buttons down
+// the right, the arrows under the window, the trophies on the shelf at the
+// bottom (in the room's award order: longest race, fastest speed, fastest
+// finish, most crashes; each lit one over its dark one) and the door at the
+// bottom right; its opening plays over the window.
+inline constexpr Rect kTrophyWindowRect(140, 30, 380, 290);
+inline constexpr Rect kTrophyBoardRect(160, 50, 340, 250);
+inline constexpr Rect kTrophyTopTenRect(540, 110, 90, 50);
+inline constexpr Rect kTrophyHeadlinesRect(540, 170, 90, 50);
+inline constexpr Rect kTrophyAwardsRect(540, 230, 90, 50);
+inline constexpr Rect kTrophyLeftRect(240, 325, 60, 40);
+inline constexpr Rect kTrophyRightRect(340, 325, 60, 40);
+inline constexpr Rect kTrophyDoorRect(470, 320, 110, 130);
+constexpr Rect TrophyRect(int award) { return Rect(30 + 105 * award, 375, 90, 80); }
+inline constexpr double kTrophyOpeningSeconds = 2.0;
+inline constexpr double kTrophyDoorSeconds = 0.5;
+inline constexpr double kTrophySpeechSeconds = 1.0;
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1

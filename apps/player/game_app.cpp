@@ -9,6 +9,7 @@
 #include "title/screens/hub/hub_screens.h"
 #include "title/screens/opening/opening_screens.h"
 #include "title/screens/signin/sign_in_screens.h"
+#include "title/screens/trophy/trophy_room_screens.h"
 
 namespace vardo {
 
@@ -18,6 +19,7 @@ GameApp::GameApp() {
     RegisterOpeningScreens(screens_);
     RegisterSignInScreens(screens_);
     RegisterHubScreens(screens_);
+    RegisterTrophyRoomScreens(screens_);
 }
 GameApp::~GameApp() = default;
 
