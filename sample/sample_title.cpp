@@ -126,7 +126,9 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     const std::vector<SampleContext>& beside = SampleContexts();
     for (size_t k = 0; k < beside.size(); ++k) add_context(beside[k], screens.size() + k, false);
 
-    titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header)
+    // The hub's narrator speaks over its ambient sound.
+    titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header,
+                       true)
         .WriteTo(folder / kBootFileName);
     StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
     for (const auto& [name, stream] : files) stream.WriteTo(folder / name);

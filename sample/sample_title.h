@@ -7,7 +7,8 @@
 // header and the shared actors, the profile stream ("profile.stm"), a
 // context file for each screen, a stream file for each movie, and the
 // stock tracks (stock_tracks.h). The title boots into the publisher's
-// bumper.
+// bumper; its sounds and movies play side by side (the boot stream switches
+// the sound channel off).
 //
 // The same title serves the player, its tests and the play script; a test
 // can boot it at another screen and place the user's files first.

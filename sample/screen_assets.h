@@ -38,6 +38,24 @@ constexpr Rect SignInNameRect(int slot) {
     return Rect(kSignInNameX, kSignInFirstNameY + kSignInNamePitch * slot, kSignInNameWidth, kSignInNameHeight);
 }
 
+// The hub: the narrator's place, where its movies and speeches play, and
+// the buttons' places; how long the narrator speaks.
+inline constexpr Rect kHubNarratorRect(240, 200, 170, 190);
+inline constexpr Rect kHubRaceRect(30, 180, 170, 110);
+inline constexpr Rect kHubTechRect(30, 320, 170, 110);
+inline constexpr Rect kHubLayoutRect(400, 20, 160, 110);
+inline constexpr Rect kHubPressRect(440, 170, 170, 130);
+inline constexpr Rect kHubBlimpRect(0, 0, 360, 120);
+inline constexpr Rect kHubBlimpButtonRect(100, 15, 200, 90);
+inline constexpr double kHubOpeningSeconds = 2.0;
+inline constexpr double kHubSpeechSeconds = 1.0;
+inline constexpr double kHubLayoutSeconds = 1.0;
+// The interlude: its movie in the middle, over the terrain picture, which
+// see-saws 50 pixels up and back one pixel a tick.
+inline constexpr Rect kInterludeMovieRect(160, 110, 320, 240);
+inline constexpr double kInterludeMovieSeconds = 3.0;
+inline constexpr double kInterludeSeeSawSeconds = 0.02;
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1

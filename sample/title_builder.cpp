@@ -17,6 +17,7 @@
 #include "engine/runtime/core/string_resources.h"
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/install_check.h"
+#include "engine/runtime/title/device_channels.h"
 #include "platform/profile.h"
 #include "tests/support/bytecode_builder.h"
 #include "tests/support/movie_builder.h"
@@ -87,6 +88,12 @@ void LoopAtEnd(FieldWriter& out) {
                                     bc::CallMethod(SpriteMovieActor::kPlayMethod, bc::Aid(kBlimpSpriteId), {})});
 }
 
+// The return and help sprites play their two cels at four a second and end
+// (a sprite reports its end as it steps onto its last cel): the return
+// sprite's end leads back.
+constexpr int16_t kCornerCels = 2;
+void CornerFrameRate(FieldWriter& out) { out.Int16(SpriteMovieActor::kFrameRateParameter).Double(4.0); }
+
 // The shared actors that the root document and every screen's base bind by
 // name.
 void WriteSharedActors(FieldWriter& out) {
@@ -120,8 +127,9 @@ void WriteSharedActors(FieldWriter& out) {
     }
 
     WriteSharedSprite(out, kReturnSpriteId, ScreenBase::kReturnSpriteName, kReturnSpriteRect, kOverlayZ,
-                      kReturnCelChunk, 1);
-    WriteSharedSprite(out, kHelpSpriteId, ScreenBase::kHelpSpriteName, kHelpSpriteRect, kOverlayZ, kHelpCelChunk, 1);
+                      kReturnCelChunk, kCornerCels, CornerFrameRate);
+    WriteSharedSprite(out, kHelpSpriteId, ScreenBase::kHelpSpriteName, kHelpSpriteRect, kOverlayZ, kHelpCelChunk,
+                      kCornerCels, CornerFrameRate);
     // The screens give the buttons over the sprites their mouse.
     for (const auto& [id, name, rect] : {std::tuple{kReturnHotspotId, ScreenBase::kReturnButtonName, kReturnSpriteRect},
                                          std::tuple{kHelpHotspotId, ScreenBase::kHelpButtonName, kHelpSpriteRect}}) {
@@ -151,9 +159,12 @@ std::vector<uint8_t> BlimpCel(int index) {
                                   grid.pixels);
 }
 
-std::vector<uint8_t> CornerCel(uint8_t colour) {
-    const PixelGrid grid = Disc(kReturnSpriteRect.width, kReturnSpriteRect.height, colour);
-    return test_support::CelChunk(kTitleOrder, 0, Point(0, 0), 7, grid.width, grid.height, grid.width, grid.pixels);
+// A disc in the corner; its later cel a little smaller, pressed in.
+std::vector<uint8_t> CornerCel(uint8_t colour, int index) {
+    const int32_t inset = 4 * index;
+    const PixelGrid grid = Disc(kReturnSpriteRect.width - 2 * inset, kReturnSpriteRect.height - 2 * inset, colour);
+    return test_support::CelChunk(kTitleOrder, index, Point(inset, inset), 7, grid.width, grid.height, grid.width,
+                                  grid.pixels);
 }
 
 // A transition's picture: a sky of bands in the root palette.
@@ -190,7 +201,8 @@ FieldWriter TitleHeader(const TitleHeaderSpec& spec) {
 }
 
 StreamFileBuilder BootStream(const TitleHeaderSpec& header, int16_t first_screen_actor,
-                             const std::vector<uint8_t>& first_colours, bool damaged_header) {
+                             const std::vector<uint8_t>& first_colours, bool damaged_header,
+                             bool sounds_side_by_side) {
     StreamFileBuilder boot(kTitleOrder);
     boot.Chunk(kChunkId, TitleHeader(header));
     // The shared actors, their pictures and cels, then their activation.
@@ -204,8 +216,10 @@ StreamFileBuilder BootStream(const TitleHeaderSpec& header, int16_t first_screen
                    RunLengthPictureChunk(kTitleOrder, TransitionPicture(40 * static_cast<int>(i))));
     }
     for (int cel = 0; cel < kBlimpCels; ++cel) boot.Chunk(kBlimpCelChunk, BlimpCel(cel));
-    boot.Chunk(kReturnCelChunk, CornerCel(220));
-    boot.Chunk(kHelpCelChunk, CornerCel(240));
+    for (int cel = 0; cel < kCornerCels; ++cel) {
+        boot.Chunk(kReturnCelChunk, CornerCel(220, cel));
+        boot.Chunk(kHelpCelChunk, CornerCel(240, cel));
+    }
     FieldWriter activation = Fields();
     activation.Int16(kDeclarations);
     for (const int16_t id : kSharedActivated) activation.Int16(kActivateActor).Int16(id);
@@ -218,6 +232,7 @@ StreamFileBuilder BootStream(const TitleHeaderSpec& header, int16_t first_screen
     WriteSystemCursor(first_screen, kArrowCursorId, kSystemArrow);
     WriteProgramCursor(first_screen, kHandCursorId, kHandCursorName);
     WriteProgramCursor(first_screen, kNoCursorId, kNoCursorName);
+    if (sounds_side_by_side) first_screen.Int16(DeviceChannels::kSuspendChannel2Tag).Byte(1);
     // The display's longest fade, and the palette it starts from.
     first_screen.Int16(Display::kMaximumFadeTimeTag).Time(Time(kLongestFadeSeconds));
     first_screen.Int16(Display::kTargetPaletteTag).Raw(first_colours);

@@ -164,8 +164,11 @@ FieldWriter TitleHeader(const TitleHeaderSpec& spec);
 // then their activation; then the first screen (by its screen actor), the
 // cursors, the display's longest fade and the palette it starts from. A
 // damaged header is not a stream header (for tests of the player's refusal).
+// With `sounds_side_by_side` the title switches the sound channel off, so
+// that a sound or movie starting stops no other that plays.
 StreamFileBuilder BootStream(const TitleHeaderSpec& header, int16_t first_screen_actor,
-                             const std::vector<uint8_t>& first_colours, bool damaged_header = false);
+                             const std::vector<uint8_t>& first_colours, bool damaged_header = false,
+                             bool sounds_side_by_side = false);
 
 // A context stream: the opening declarations that load the context, give
 // the display the screen's colours as its target, and create its actors;

@@ -6,6 +6,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/base/title_hooks.h"
+#include "title/screens/hub/hub_screens.h"
 #include "title/screens/opening/opening_screens.h"
 #include "title/screens/signin/sign_in_screens.h"
 
@@ -16,6 +17,7 @@ namespace vardo {
 GameApp::GameApp() {
     RegisterOpeningScreens(screens_);
     RegisterSignInScreens(screens_);
+    RegisterHubScreens(screens_);
 }
 GameApp::~GameApp() = default;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "easel/manager/placeholder_tool.h"
+#include "easel/pens/pen_tool.h"
 #include "easel/selection/selection_tool.h"
 #include "easel/shapes/ellipse_tool.h"
 #include "easel/shapes/rectangle_tool.h"
@@ -24,7 +25,7 @@ EaselManager::EaselManager() {
     // (the ellipse built free before constrained), and the text.
     for (const ToolCode code : {ToolCode::kDiscBrush, ToolCode::kEraser, ToolCode::kSpray, ToolCode::kBar,
                                 ToolCode::kCrazyLine}) {
-        tools_.push_back(std::make_unique<PlaceholderTool>(code));
+        tools_.push_back(std::make_unique<PenTool>(code));
     }
     auto selection = std::make_unique<SelectionTool>();
     selection_ = selection.get();
@@ -70,9 +71,10 @@ void EaselManager::ReplaceTool(std::unique_ptr<EaselTool> tool) {
     }
 }
 
-void EaselManager::SetCrazyLine(int32_t /*code*/) {
+void EaselManager::SetCrazyLine(int32_t code) {
     if (current_->Code() != ToolCode::kCrazyLine) return;
-    // The crazy-line pen takes the shape once it draws shapes; its stand-in has none.
+    // A stand-in put in its place takes no shape.
+    if (auto* pen = dynamic_cast<PenTool*>(current_)) pen->SetCrazyLineShape(code);
 }
 
 template <typename Call>

@@ -1,5 +1,5 @@
 #pragma once
-// A tool not built yet (a pen, the fill, clip art, text, the stamp): it
+// A tool not built yet (the fill, clip art, text, the stamp): it
 // answers its code and keeps every default of the tool interface, so it
 // draws nothing and its finish is the plain one.
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "easel/shapes/edge_line.h"
+#include "easel/surface/bresenham_line.h"
 #include "easel/shapes/row_extents.h"
 #include "easel/surface/easel_document_base.h"
 #include "easel/surface/easel_settings.h"
@@ -43,9 +43,9 @@ Rect DrawTriangle(Bitmap& overlay, Point p1, Point p2, Point p3) {
             if (x > 0 && x < width && y > 0 && y < height) pixels.Set(x, y, outline);
             rows.Widen(y, x <= 0 ? 0 : x, std::min(x, width));
         };
-        TraceEdge(p1, p2, visit);
-        TraceEdge(p2, p3, visit);
-        TraceEdge(p3, p1, visit);
+        TraceLine(p1, p2, visit);
+        TraceLine(p2, p3, visit);
+        TraceLine(p3, p1, visit);
     };
     edges();
     for (int32_t entry = 1; entry < rows.Rows() - 1; ++entry) {

@@ -20,6 +20,9 @@ struct EaselSettings {
     int32_t texture_index = 0;
     // 0, 1 or 2: the size of the pens' nibs.
     int32_t size_code = 0;
+    // The spray's phase, one bit of eight: it moves on after every stamp
+    // of the spray, so that strokes go on where the last one left off.
+    uint8_t spray_phase = 1;
     // Where the overlay holds what the current operation drew, in image
     // coordinates: the commit copies only this rectangle.
     Rect overlay_extent;

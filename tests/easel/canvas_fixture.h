@@ -2,8 +2,9 @@
 // A canvas over small images, for the tests of the easel's surface and its
 // tools: the drawing settings put back to their initial values around each
 // test, a target of the canvas's size, the document's working image (all
-// background) and overlay (empty), and a tool table that hands the events to
-// its current tool and changes tools by code as the easel's manager does.
+// background) and overlay (empty), the picture the target must show, and a
+// tool table that hands the events to its current tool and changes tools by
+// code as the easel's manager does.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,17 @@ protected:
 
     // The context a tool gets from the canvas.
     ToolContext Context() { return ToolContext{document, target, working, overlay}; }
+
+    // What the target must show at zoom 1 without guide lines: the
+    // overlay's non-zero pixels over the working image.
+    PixelGrid Shown() const {
+        PixelGrid shown = GridOf(working);
+        const PixelGrid above = GridOf(overlay);
+        for (size_t i = 0; i < shown.pixels.size(); ++i) {
+            if (above.pixels[i] != 0) shown.pixels[i] = above.pixels[i];
+        }
+        return shown;
+    }
 
     PlainTool plain_tool;
     ToolTable tools{plain_tool};

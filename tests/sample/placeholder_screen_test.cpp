@@ -192,6 +192,13 @@ TEST(PlaceholderScreenRulesTest, NothingButAFullStagePictureMayCoverTheProbe) {
     EXPECT_NO_THROW(build({.kind = kHotspot, .name = "hsp_8x21_all", .rect = titles::kStageRect}))
         << "a hotspot draws nothing";
     EXPECT_NO_THROW(build({.kind = kPicture, .name = "img_8x21_near", .rect = {600, 440, 32, 40}}));
+    // A full-stage picture of the row's own carries the probe as a framed
+    // rectangle does, since nothing refuses it for covering the probe.
+    const AssetRow own = {.kind = kPicture, .name = "img_8x21_own", .rect = titles::kStageRect,
+                          .picture = PixelGrid(640, 480, 1)};
+    const PixelGrid drawn = test_support::PlaceholderPicture(kScreen, own);
+    EXPECT_EQ(drawn.At(test_support::kProbeCentre.x, test_support::kProbeCentre.y), test_support::ProbeEntry(kScreen));
+    EXPECT_EQ(drawn.At(0, 0), 1) << "the rest is the row's picture";
     EXPECT_EQ(test_support::ShortAssetName("img_8xb1_Background"), "Background");
     EXPECT_EQ(test_support::ShortAssetName("background"), "background");
     // The pictures' colours are never the probes'.

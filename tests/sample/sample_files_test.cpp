@@ -39,6 +39,12 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     for (const char* movie : {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm"}) {
         names.push_back(movie);
     }
+    // Each movie of the hub and the interlude has its stream.
+    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets}) {
+        for (const AssetRow& row : table()) {
+            if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
+        }
+    }
     for (const std::string& name : names) {
         ASSERT_TRUE(first.contains(name)) << name;
         EXPECT_EQ(first.at(name).substr(0, 4), "RIFF") << name;

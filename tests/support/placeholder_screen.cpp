@@ -101,9 +101,8 @@ void DrawProbe(PixelGrid& grid, std::string_view screen) {
 // A picture row's or a movie frame's picture: the probe when it covers the
 // stage.
 PixelGrid Picture(std::string_view screen, const AssetRow& row, std::string_view lettering) {
-    if (row.picture) return *row.picture;
-    PixelGrid grid = FramedRectangle(row.rect.width, row.rect.height, row.name, lettering);
-    if (row.hole) {
+    PixelGrid grid = row.picture ? *row.picture : FramedRectangle(row.rect.width, row.rect.height, row.name, lettering);
+    if (row.hole && !row.picture) {
         const Rect& hole = *row.hole;
         for (int y = std::max(0, hole.y); y < std::min(grid.height, hole.y + hole.height); ++y) {
             for (int x = std::max(0, hole.x); x < std::min(grid.width, hole.x + hole.width); ++x) grid.At(x, y) = 0;

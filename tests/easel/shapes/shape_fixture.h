@@ -1,6 +1,6 @@
 #pragma once
-// The six shape tools over a 64 x 48 canvas, with the pixels of a colour,
-// a drag through the canvas's events and the picture the target must show.
+// The six shape tools over a 64 x 48 canvas, with the pixels of a colour
+// and a drag through the canvas's events.
 
 #include <cstdint>
 #include <vector>
@@ -37,17 +37,6 @@ protected:
             }
         }
         return points;
-    }
-
-    // What the target must show at zoom 1 without guide lines: the
-    // overlay's non-zero pixels over the working image.
-    PixelGrid Shown() const {
-        PixelGrid shown = GridOf(working);
-        const PixelGrid above = GridOf(overlay);
-        for (size_t i = 0; i < shown.pixels.size(); ++i) {
-            if (above.pixels[i] != 0) shown.pixels[i] = above.pixels[i];
-        }
-        return shown;
     }
 
     RectangleTool square{true};

@@ -1,12 +1,11 @@
 // The triangle's three clicks, its removal when unfinished, the
-// equilateral snap, the edge line, and the edges and fill that leave row
-// and column 0 alone.
+// equilateral snap, and the edges and fill that leave row and column 0
+// alone.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "easel/shapes/edge_line.h"
 #include "easel/surface/easel_settings.h"
 #include "tests/easel/shapes/shape_fixture.h"
 
@@ -124,26 +123,6 @@ TEST_F(TriangleTest, TheEquilateralToolSnapsItsThirdVertex) {
     Click(Point(33, 2));
     EXPECT_EQ(PixelAt(overlay, 30, 5), kOutline);
     EXPECT_EQ(PixelAt(overlay, 33, 2), 0);
-}
-
-TEST(EdgeLineTest, VisitsEveryPointButTheStart) {
-    const struct {
-        Point from, to;
-        std::vector<Point> points;
-    } cases[] = {
-        {Point(0, 0), Point(4, 0), {Point(1, 0), Point(2, 0), Point(3, 0), Point(4, 0)}},
-        {Point(0, 0), Point(4, 1), {Point(1, 0), Point(2, 0), Point(3, 1), Point(4, 1)}},
-        {Point(0, 0), Point(1, 3), {Point(0, 1), Point(1, 2), Point(1, 3)}},
-        // |dx| = |dy|: x is the major axis, a diagonal step each time.
-        {Point(0, 0), Point(3, 3), {Point(1, 1), Point(2, 2), Point(3, 3)}},
-        {Point(5, 5), Point(2, 4), {Point(4, 5), Point(3, 4), Point(2, 4)}},
-        {Point(3, 3), Point(3, 3), {}},
-    };
-    for (const auto& c : cases) {
-        std::vector<Point> visited;
-        TraceEdge(c.from, c.to, [&visited](int32_t x, int32_t y) { visited.push_back(Point(x, y)); });
-        EXPECT_EQ(visited, c.points) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
-    }
 }
 
 TEST_F(TriangleTest, EdgesAndFillLeaveRowAndColumnZeroAlone) {

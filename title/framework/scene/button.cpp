@@ -107,6 +107,31 @@ void Button::SetClip(SoundProxy* clip) {
     clip_watch_ = clip != nullptr ? static_cast<ActorLink*>(clip)->Watch() : std::weak_ptr<const void>();
 }
 
+void Button::SetCompanionClip(ActorProxy* clip) {
+    companion_clip_ = clip;
+    companion_watch_ = clip != nullptr ? clip->Watch() : std::weak_ptr<const void>();
+}
+
+void Button::HideCompanions() {
+    const ButtonGroup* group = Group();
+    for (ActorProxy* companion : {companion_watch_.expired() ? nullptr : companion_clip_,
+                                  group != nullptr ? group->CompanionClip() : nullptr}) {
+        if (companion == nullptr) continue;
+        companion->Hide();
+        companions_hidden_ = true;
+    }
+}
+
+void Button::ShowCompanionsAgain() {
+    if (!companions_hidden_) return;
+    companions_hidden_ = false;
+    const ButtonGroup* group = Group();
+    for (ActorProxy* companion : {companion_watch_.expired() ? nullptr : companion_clip_,
+                                  group != nullptr ? group->CompanionClip() : nullptr}) {
+        if (companion != nullptr) companion->Show();
+    }
+}
+
 void Button::SetClickCallback(std::unique_ptr<MemberCallback> callback) { action_ = std::move(callback); }
 
 ButtonGroup* Button::Group() const { return dynamic_cast<ButtonGroup*>(Owner()); }
@@ -139,6 +164,7 @@ const MediaLoan* Button::LoanOf(const ActorLink& link) const {
 
 void Button::StopAndHideClickMedia(bool rewind_sprite) {
     click_.Stop();
+    ShowCompanionsAgain();
     if (click_.IsSound()) return;
     click_.Hide();
     if (rewind_sprite) click_.Rewind();
@@ -153,6 +179,7 @@ bool Button::PlayClickMedia() {
     // Media lent to the button report to it while they play.
     if (!click_owned_) click_.SetOwner(this);
     if (click_.IsSprite()) click_.Rewind();
+    HideCompanions();
     click_.Show();
     click_.Play();
     return true;
@@ -312,6 +339,9 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
     }
     if (IsMediaEnd(event) && click_.IsSource(source)) {
         if (listener_ != nullptr) listener_->OnMediaEnded();
+        // Also while the button no longer takes the mouse, which keeps
+        // StopClickMedia from acting.
+        ShowCompanionsAgain();
         if (!keep_rollover_ && !hovered_) ShowRollover(false);
         if (!rollover_is_animation_ && !hovered_) AnimateRollover(false);
         StopClickMedia();

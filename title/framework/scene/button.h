@@ -14,6 +14,11 @@
 //
 // States: 0 idle, 1 preview (a press plays the click media instead of
 // acting; set by the group), 2 click media playing.
+//
+// A companion clip (the button's own, and its group's) is the picture a
+// spoken click media stands in for: hidden while the click media plays,
+// shown again when it ends or is stopped. The idle picture is the
+// rollover's companion.
 
 #include <cstdint>
 #include <memory>
@@ -108,6 +113,11 @@ public:
     void SetKeepRollover(bool value) { keep_rollover_ = value; }
     void SetAnimateOnEnter(bool value) { animate_on_enter_ = value; }
     void SetIdlePicture(ActorProxy* picture) { idle_picture_ = picture; }
+    void SetCompanionClip(ActorProxy* clip);
+    // A mark the group's screen may set on its main members; it changes
+    // nothing in the button.
+    void SetMain(bool value) { main_ = value; }
+    bool IsMain() const { return main_; }
     void SetClickMediaListener(MediaListener* listener) { listener_ = listener; }
     void SetPlayOnEnter(bool value) { play_on_enter_ = value; }
     void SetLeaveStopsClick(bool value) { leave_stops_click_ = value; }
@@ -139,6 +149,10 @@ private:
     void DropClickMedia();
     // The click media stopped (a sprite also rewound) and hidden.
     void StopAndHideClickMedia(bool rewind_sprite);
+    // The companion clips of the button and of its group, hidden as the
+    // click media starts; shown again only when this button hid them.
+    void HideCompanions();
+    void ShowCompanionsAgain();
 
     std::unique_ptr<MemberCallback> action_;
     ContextHolder* media_holder_;
@@ -154,6 +168,11 @@ private:
     bool rollover_is_animation_ = false;
     bool animate_on_enter_ = false;
     ActorProxy* idle_picture_ = nullptr;
+    // It may go before the button: it is watched.
+    ActorProxy* companion_clip_ = nullptr;
+    std::weak_ptr<const void> companion_watch_;
+    bool companions_hidden_ = false;
+    bool main_ = false;
     MediaListener* listener_ = nullptr;
     std::string click_name_;
     MediaParts click_;

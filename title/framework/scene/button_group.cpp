@@ -61,6 +61,11 @@ const MediaLoan* ButtonGroup::LoanOf(const ActorLink& link) const {
     return nullptr;
 }
 
+void ButtonGroup::SetCompanionClip(ActorProxy* clip) {
+    companion_clip_ = clip;
+    companion_watch_ = clip != nullptr ? clip->Watch() : std::weak_ptr<const void>();
+}
+
 void ButtonGroup::GoToScreen(const std::string& name) {
     if (auto* screen = dynamic_cast<SceneLayer*>(Owner())) screen->SwitchScreen(name, TitleDocument::kFreezeRedraw);
 }

@@ -9,6 +9,10 @@
 // the member before it, and leave the cursor where it was. The members
 // belong to the screen's holder, not to the group.
 //
+// The group's help step is Start, and its step back Reset. Its companion
+// clip is hidden while any member's click media plays, as the members' own
+// are (button.h).
+//
 // Arming the interrupt: the interrupt button's owner is noted (only when it
 // is not armed already, so arming twice keeps the real owner) and replaced
 // by the group, and it takes the mouse. Disarming gives the owner back (only
@@ -17,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +52,9 @@ public:
     // A lent narration, and the interrupt button while armed.
     const MediaLoan* LoanOf(const ActorLink& link) const override;
     void SetNarrationListener(MediaListener* listener) { listener_ = listener; }
+    void SetCompanionClip(ActorProxy* clip);
+    // None when there is none, or it has gone.
+    ActorProxy* CompanionClip() const { return companion_watch_.expired() ? nullptr : companion_clip_; }
 
     // The owner screen's SwitchScreen (name, 1801).
     virtual void GoToScreen(const std::string& name);
@@ -130,6 +138,8 @@ private:
     MediaParts narration_;
     MediaLoan narration_loan_;
     ActorProxy* interrupt_;
+    ActorProxy* companion_clip_ = nullptr;
+    std::weak_ptr<const void> companion_watch_;
     bool narrate_once_ = true;
     bool narrated_ = false;
     bool forward_enter_ = false;

@@ -147,6 +147,19 @@ public:
     std::string current_player_name;
     // A name was typed at the sign-in in this run of the title.
     bool name_typed = false;
+    // The hub's opening movie has played in this run of the title.
+    bool hub_intro_played = false;
+    // The way the hub was left: 1 to the race setup, 0 to the track layouts.
+    int32_t race_path = 0;
+    // A race was left (the players declined another, or left through the
+    // interlude); the hub thanks them and clears it.
+    bool race_exited = false;
+    // The race's mode: 0 versus, 1 two players, 2 time trial, 3 resume the
+    // race saved when it was left.
+    int32_t race_mode = 0;
+    // The terrain the interlude shows (0 jungle, 1 rural, 2 tundra, 3
+    // desert).
+    int32_t interlude_terrain = 0;
     // The hit states of each course's race objects, row 0 for course 1 and
     // row 1 for course 2, kept while a race is left and resumed.
     std::array<ShortPtrList<int32_t>, 2> tile_states;

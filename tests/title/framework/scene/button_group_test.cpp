@@ -52,7 +52,7 @@ protected:
     static TitleTestHost& WithActors(TitleTestHost& host) {
         host.DeclareScreen(kScreen, "scr_8x21");
         for (const char* name : {"hsp_1", "hsp_2", "hsp_3", "img_1", "img_2", "img_3", "snd_1", "snd_2", "snd_3",
-                                 "snd_narr", "spr_narr", "mov_narr", "hsp_stop"}) {
+                                 "snd_narr", "spr_narr", "mov_narr", "hsp_stop", "img_mine", "img_ours"}) {
             host.AddActor(name, kScreen);
             host.Answer(name, 371, ScriptValue::OfBool(true));
         }
@@ -139,6 +139,45 @@ TEST_F(ButtonGroupTest, AClickOnTheInterruptButtonStopsTheNarrationAndTheClickMe
     EXPECT_EQ(group_.GroupState(), ButtonGroup::kIdle);
     EXPECT_EQ(MemberStates(), (std::vector<int32_t>{0, 0, 0})) << "stopping the click media ends the preview";
     EXPECT_EQ(static_cast<ActorLink*>(interrupt_)->Owner(), &interrupt_owner_);
+}
+
+// The picture a spoken name stands in for: a member's own companion clip
+// and the group's go while the member's click media plays and come back at
+// its end or stop, only for the member that hid them.
+TEST_F(ButtonGroupTest, TheCompanionClipsHideWhileAMembersClickMediaPlays) {
+    auto* mine = new ImageProxy("img_mine", &screen_, &screen_.ScreenHolder());
+    auto* ours = new ImageProxy("img_ours", &screen_, &screen_.ScreenHolder());
+    members_[0]->SetCompanionClip(mine);
+    group_.SetCompanionClip(ours);
+    Sent();
+    members_[1]->StopClickMedia();
+    EXPECT_EQ(Count(Sent(), "img_ours: 202()"), 0) << "a member that hid nothing shows nothing";
+
+    members_[0]->PlayClickMedia();
+    Lines sent = Sent();
+    EXPECT_LT(IndexOf(sent, "img_mine: 203()"), IndexOf(sent, "snd_1: 206()"));
+    EXPECT_LT(IndexOf(sent, "img_ours: 203()"), IndexOf(sent, "snd_1: 206()"));
+    // Its end shows them again even when the member no longer takes the
+    // mouse.
+    host_.Answer("hsp_1", 371, ScriptValue::OfBool(false));
+    host_.MediaClock(Actor("snd_1"), 1.0, kClockEnded);
+    sent = Sent();
+    EXPECT_EQ(Count(sent, "img_mine: 202()"), 1);
+    EXPECT_EQ(Count(sent, "img_ours: 202()"), 1);
+    host_.Answer("hsp_1", 371, ScriptValue::OfBool(true));
+
+    members_[1]->PlayClickMedia();
+    EXPECT_EQ(Count(Sent(), "img_mine: 203()"), 0) << "the second member has only the group's";
+    group_.Reset();
+    sent = Sent();
+    EXPECT_EQ(Count(sent, "img_ours: 202()"), 1) << "a stop shows it again, once";
+    EXPECT_EQ(Count(sent, "img_mine: 202()"), 0);
+
+    // A companion that has gone is left alone.
+    delete mine;
+    members_[0]->PlayClickMedia();
+    members_[0]->StopClickMedia();
+    EXPECT_EQ(Count(Sent(), "img_ours: 202()"), 1);
 }
 
 TEST_F(ButtonGroupTest, ArmingTwiceThenDisarmingGivesTheInterruptButtonItsOwnerBack) {

@@ -1,7 +1,8 @@
 #pragma once
-// The line of a triangle's edge: Bresenham's along the major axis (y when
-// |dy| > |dx|, x otherwise). The start point is not visited and the end is;
-// a line whose major coordinate does not change visits nothing.
+// The line the tools walk (a triangle's edges, a pen's stroke): Bresenham's
+// along the major axis (y when |dy| > |dx|, x otherwise). The start point is
+// not visited and the end is; a line whose major coordinate does not change
+// visits nothing.
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +13,7 @@ namespace vardo {
 
 // Calls visit(x, y) for each point after the start.
 template <typename Visit>
-void TraceEdge(Point from, Point to, Visit&& visit) {
+void TraceLine(Point from, Point to, Visit&& visit) {
     const int32_t dx = to.x - from.x;
     const int32_t dy = to.y - from.y;
     const bool y_major = std::abs(dx) < std::abs(dy);
