@@ -98,6 +98,17 @@ bool DialogLoop::TakeInput(ModalDialog& running) {
     return took;
 }
 
+void DialogLoop::TakeMountChangeNow() {
+    if (sources_.mounts == nullptr) return;
+    const int descriptor = sources_.mounts->PollDescriptor();
+    if (descriptor >= 0) {
+        std::vector<pollfd> ready{pollfd{descriptor, POLLPRI, 0}};
+        PollDescriptors(ready, 0);
+        sources_.mounts->NoteReady(ready.front().revents);
+    }
+    TakeMountChange();
+}
+
 void DialogLoop::Wait() {
     std::vector<pollfd> descriptors;
     const int lock_descriptor = sources_.instance_lock != nullptr ? sources_.instance_lock->PollDescriptor() : -1;
@@ -229,8 +240,12 @@ void ModalDialog::SetWaitCursor(bool waiting) {
 void ModalDialog::SetTimer(uint32_t delay_ms) { timer_due_ms_ = SystemClock().NowMilliseconds() + delay_ms; }
 
 MessageBoxAnswer ModalDialog::ShowMessageBox(MessageBoxKind kind, std::string_view caption, std::string_view text) {
-    if (window_ != nullptr) return window_->ShowMessageBox(kind, caption, text);
-    return SystemMessageBoxes().Show(kind, false, caption, text);
+    const MessageBoxAnswer answer =
+        window_ != nullptr ? window_->ShowMessageBox(kind, caption, text) : SystemMessageBoxes().Show(kind, false, caption, text);
+    // A box's own loop passes the mount table's changes on while it is up,
+    // so the code that showed it sees them when it goes on.
+    loop_.TakeMountChangeNow();
+    return answer;
 }
 
 }  // namespace vardo::platform

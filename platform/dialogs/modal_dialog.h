@@ -93,6 +93,8 @@ private:
     bool TakeQuitRequest(ModalDialog& running);
     bool TakeRaiseRequests();
     bool TakeMountChange();
+    // Takes a change of the mount table that is there now, never waiting.
+    void TakeMountChangeNow();
     bool TakeDueTimers();
     bool TakeInput(ModalDialog& running);
     void Wait();
@@ -152,7 +154,9 @@ public:
     void KillTimer() { timer_due_ms_.reset(); }
     bool HasTimer() const { return timer_due_ms_.has_value(); }
 
-    // A box owned by the dialog's window (the process's boxes while it has none).
+    // A box owned by the dialog's window (the process's boxes while it has
+    // none). A change of the mount table while it was up reaches the
+    // dialogs before it answers.
     MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, std::string_view caption, std::string_view text);
 
 private:
