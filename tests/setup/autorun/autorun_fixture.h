@@ -52,7 +52,7 @@ protected:
           discs_(mounts_, labels_, std::nullopt, (root_.Path() / "dev").string()) {
         fs::create_directories(root_.Path() / "dev");
         fs::create_directories(root_.Path() / "other/launcher");
-        own_program_ = (root_.Path() / "other/launcher/setup").string();
+        own_program_ = File("other/launcher/setup", "#!/bin/sh\n", true).string();
         fs::create_directories(disc_);
         fs::create_directories(root_.Path() / "media/FLOPPY");
     }
