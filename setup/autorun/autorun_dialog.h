@@ -43,7 +43,8 @@ public:
     // The context's parts must outlive the dialog.
     AutorunDialog(AutorunContext context, platform::DialogFont font);
 
-    // Runs the dialog until it ends; answers the code it ended with.
+    // Runs the dialog until it ends (once: the set-up adds its controls);
+    // answers the code it ended with.
     int Run(platform::DialogLoop& loop);
 
     // The progress the picture shows, in percent (message 1046): the title
