@@ -242,6 +242,13 @@ std::string EaselCatalogue::UserIndexPath(const EaselUser& user) const {
 std::string EaselCatalogue::DrawingPath(const EaselUser& user, std::string_view file_name) const {
     const std::string folder = UserFolderPath(user);
     if (folder.empty() || !platform::IsPlainFileName(file_name)) return std::string();
+    // The index shares the folder: a drawing saved or deleted under its name
+    // (or the name its next write clears first) would take the index with it.
+    const std::string index_name = user.folder + std::string(kIndexExtension);
+    if (platform::NamesEqualIgnoringCase(file_name, index_name) ||
+        platform::NamesEqualIgnoringCase(file_name, index_name + std::string(kReplacementSuffix))) {
+        return std::string();
+    }
     return platform::JoinPath(folder, file_name);
 }
 

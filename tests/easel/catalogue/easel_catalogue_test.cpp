@@ -297,6 +297,27 @@ TEST_F(EaselCatalogueTest, AUsersFolderOfAnotherFormReachesNothingOutsideAndTheU
     }
 }
 
+TEST_F(EaselCatalogueTest, AnEntryNamingTheUsersOwnIndexNeitherSavesOverItNorDeletesIt) {
+    // Names resolve without regard to case; the index's replacement name is
+    // the one its next write clears first.
+    for (const std::string name : {"usr00000.idx", "USR00000.Idx", "usr00000.idx.~new"}) {
+        SCOPED_TRACE(name);
+        const std::string index =
+            test_support::UserIdxText(2, {{0, 0, "Self", name}, {0, 0, "Sky", "00000001.esl"}});
+        GivenAnn(index);
+        Write("usr00000/00000001.esl", "sky");
+        EaselCatalogue catalogue(kRoot);
+        const auto before = Tree();
+        EXPECT_EQ(catalogue.SaveUserArt("Ann", "Self", *Drawing(0)), 0);
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(catalogue.EaselOfUserArt("Ann", "Self"), 0);
+        // The entry stays; its file is never reached.
+        catalogue.DeleteUserArt("Ann", "Self");
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(catalogue.ListSavedArt("Ann"), (Names{"Self", "Sky"}));
+    }
+}
+
 // ---- Damaged indexes ----
 
 TEST_F(EaselCatalogueTest, ADamagedListIsNeverWrittenAgain) {
