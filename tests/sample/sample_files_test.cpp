@@ -39,8 +39,8 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     for (const char* movie : {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub and the interlude has its stream.
-    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets}) {
+    // Each movie of the hub, the interlude and the track list has its stream.
+    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets, LoadTrackAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }
