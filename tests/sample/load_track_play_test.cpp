@@ -18,7 +18,9 @@
 #include "tests/support/title_run.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/screens/root_document.h"
+#include "platform/profile.h"
 #include "title/records/player_files.h"
+#include "title/tracks/load_track_screen.h"
 
 namespace vardo {
 namespace {
@@ -151,6 +153,64 @@ TEST_F(LoadTrackPlayTest, TheListWithAFloppyLoadAndSave) {
     test_support::ExpectGoldenFrame(first_page, golden[0]);
     test_support::ExpectGoldenFrame(loaded, golden[1]);
 }
+
+// Drive A: at start: drive_a/ under the user's root, made when missing; or
+// the folder FloppyFolder names, which a load reads from, and which is
+// never made: missing, it is no disk.
+struct FloppyFolderRow {
+    const char* what;
+    const char* setting;  // under the test's root; none: no setting
+    bool folder_exists;
+    bool loads;
+};
+
+class FloppyFolderTest : public LoadTrackPlayTest, public ::testing::WithParamInterface<FloppyFolderRow> {};
+
+TEST_P(FloppyFolderTest, ALoadReadsTheDrivesFolder) {
+    const FloppyFolderRow& row = GetParam();
+    sample::SampleTitleOptions options;
+    options.user_files.push_back({"USER0\\INFO", std::string(PlayerFiles::kUserInfoBytes, '\0')});
+    BootAt(kLoadTrack, options);
+    fs::remove_all(Floppy());
+    const fs::path folder = row.setting != nullptr ? root_.Path() / row.setting : Floppy();
+    if (row.setting != nullptr) {
+        platform::WriteProfileString("ylmplay.ini", "Zot", "FloppyFolder", folder.string());
+        if (row.folder_exists) {
+            fs::create_directories(Floppy());
+            FriendsTrackOnTheFloppy();
+            fs::rename(Floppy(), folder);
+        }
+    }
+    bool drive_made = false, said_no_disk = false;
+    std::vector<Step> steps;
+    steps.push_back({"the floor", Displayed(kLoadTrack), [&] {
+                         drive_made = fs::is_directory(folder);
+                         Document()->player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(0));
+                     }});
+    steps.push_back({"the introduction", ClipEnded(kIntroduction),
+                     [&] { dynamic_cast<LoadTrackScreen&>(*DocumentScreen()).LoadFromFloppy(); }});
+    steps.push_back({"said", After(2), [&] {
+                         said_no_disk = IsPlaying("snd_8x11sv027");
+                         Quit();
+                     }});
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_EQ(drive_made, row.folder_exists);
+    EXPECT_EQ(fs::exists(folder), row.folder_exists) << "a named folder is never made";
+    EXPECT_EQ(said_no_disk, !row.loads);
+    const fs::path player = *platform::Paths().ToHost(PlayerFiles::PlayerSlotFolder(0));
+    EXPECT_EQ(fs::exists(player / "1.dat"), row.loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FloppyFolderTest,
+    ::testing::Values(FloppyFolderRow{"no setting", nullptr, true, false},
+                      FloppyFolderRow{"a folder that holds a track", "stick", true, true},
+                      FloppyFolderRow{"a missing folder", "gone", false, false}),
+    [](const ::testing::TestParamInfo<FloppyFolderRow>& info) {
+        std::string name = info.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
 
 }  // namespace
 }  // namespace vardo
