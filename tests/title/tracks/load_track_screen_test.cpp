@@ -16,6 +16,7 @@
 #include "engine/actors/media/media_clock_hook.h"
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/title_test_host.h"
@@ -497,6 +498,7 @@ TEST_F(LoadTrackScreenTest, TheFloppyButtons) {
         bool floppy_track;
         const char* floppy_dat;  // over the floppy's layout; none keeps it
         const char* said;        // none: nothing said
+        bool disk_full = false;  // the chosen track's picture is more than the disk holds
     };
     const Row rows[] = {
         {"a load", false, false, true, nullptr, nullptr},
@@ -505,7 +507,9 @@ TEST_F(LoadTrackScreenTest, TheFloppyButtons) {
         {"a save", true, true, false, nullptr, nullptr},
         {"a save with no track chosen", true, false, false, nullptr, L::kNoTrackChosenName},
         {"a save with no disk", true, true, false, "", L::kFloppyNotOpenedName},
+        {"a save that fails part way", true, true, false, nullptr, L::kSaveFailedName, true},
     };
+    constexpr uint64_t kDiskBytes = 8192;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         fs::remove_all(player_);
@@ -524,8 +528,13 @@ TEST_F(LoadTrackScreenTest, TheFloppyButtons) {
         ASSERT_NE(screen, nullptr);
         OpenTheList(*screen);
         if (row.choose_a_track) screen->ChooseWindow(1);
+        if (row.disk_full) Write(player_ / "2.map", std::string(kDiskBytes * 2, 'm'));
         Sent();
-        Press(row.save ? "hsp_8x11trl_saveDisk" : "hsp_8x11trl_loadDisk");
+        {
+            std::optional<test_support::FileSizeLimit> full_disk;
+            if (row.disk_full) full_disk.emplace(kDiskBytes);
+            Press(row.save ? "hsp_8x11trl_saveDisk" : "hsp_8x11trl_loadDisk");
+        }
         const Lines sent = Sent();
 
         for (const char* sound : {L::kFloppyNotOpenedName, L::kLoadFailedName, L::kSaveFailedName,
