@@ -169,6 +169,16 @@ bool CopyFileContents(std::string_view source, std::string_view destination, int
     return true;
 }
 
+bool RenameFile(std::string_view from, std::string_view to) {
+    const std::optional<std::string> source = HostPath(from);
+    const std::optional<std::string> target = HostPath(to);
+    if (!source || !target) return false;
+    struct stat st {};
+    if (lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (lstat(target->c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || IsReadOnlyFile(st))) return false;
+    return std::rename(source->c_str(), target->c_str()) == 0;
+}
+
 String TitleFolder() {
     const std::optional<std::string_view> text = FixedString(kTitleFolderStringId);
     const std::string_view name = (text && !text->empty()) ? *text : kMissingTitleFolderName;

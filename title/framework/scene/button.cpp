@@ -338,7 +338,7 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
         return true;
     }
     if (IsMediaEnd(event) && click_.IsSource(source)) {
-        if (listener_ != nullptr) listener_->OnMediaEnded();
+        if (listener_ != nullptr) listener_->OnMediaEnded(event);
         // Also while the button no longer takes the mouse, which keeps
         // StopClickMedia from acting.
         ShowCompanionsAgain();

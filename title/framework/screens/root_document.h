@@ -166,6 +166,16 @@ public:
     // row 1 for course 2, kept while a race is left and resumed.
     std::array<ShortPtrList<int32_t>, 2> tile_states;
 
+    // The track screens': the track list was visited in this run of the
+    // title; the track chosen in a track list (a track catalogue index, -1
+    // for none); what the track editor is to do (0 edit the chosen track, 4
+    // the list was closed by a terrain's choice, 5 build a new track) and
+    // the terrain of a new track (0 to 3).
+    bool load_track_visited = false;
+    int16_t current_track_index = -1;
+    int32_t editor_mode = 0;
+    int32_t new_track_terrain = 0;
+
     // The race's: its terrain (a Terrain; -1 before a track was read), and
     // for players 1 and 2 their speed logs (each speed as the car moves on
     // from a tile) and their input lists (a car's controls, one word a race
