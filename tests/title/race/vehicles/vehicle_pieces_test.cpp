@@ -376,5 +376,40 @@ TEST_F(VehiclePiecesTest, TheLapWrapStopsTheCarInThePitWhileThePitStopPlaysAndTh
     EXPECT_EQ(car.Damage(), 20);
 }
 
+
+TEST_F(VehiclePiecesTest, APitStopWhoseMovieIsMissingFailsOrIsStoppedStillEndsAndTheLapCounts) {
+    struct Case {
+        const char* what;
+        const char* movie;  // none: no movie given
+        uint32_t event;     // the movie's actor event after its play; 0 none
+    };
+    const Case cases[] = {
+        {"no movie given", nullptr, 0},
+        {"a name the title lacks", "pitstop_missing", 0},
+        {"fails to start", "pitstop1", 23},
+        {"stopped on request", "pitstop1", 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vehicle& car = Drive({PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kStartFinish}, 2, 450, 616, 40);
+        Words(std::vector<int32_t>(20, 0));
+        if (c.movie != nullptr) car.SetWrapMovie(c.movie);
+        // The recording actor leaves the engine's stage before it goes.
+        if (HostActor* movie = world_.host.FindActor("pitstop1")) stage_->RemoveChild(movie);
+        car.AddDamage(30);
+        car.Update();
+        ASSERT_TRUE(car.LapWrapStarted());
+        ASSERT_TRUE(car.IsBusy());
+        if (c.event != 0) world_.host.SendActorEvent(*world_.host.FindActor(c.movie), c.event);
+        // A movie that cannot end keeps the car one tick.
+        car.Update();
+        car.Update();
+        EXPECT_FALSE(car.IsBusy());
+        EXPECT_EQ(car.Damage(), 0) << "repaired";
+        EXPECT_EQ(car.Lap(), 2);
+        EXPECT_EQ(course_->GetPosition().index, 0);
+    }
+}
+
 }  // namespace
 }  // namespace vardo
