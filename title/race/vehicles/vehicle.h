@@ -213,7 +213,7 @@ public:
     bool BounceRight() const { return bounce_right_; }
     bool BounceLeft() const { return bounce_left_; }
     bool Crashed() const { return crashed_; }
-    bool LapWrapStarted() const { return lap_wrap_; }
+    bool LapWrapStarted() const override { return lap_wrap_; }
     bool ShadowShown() const { return shadow_shown_; }
 
 private:

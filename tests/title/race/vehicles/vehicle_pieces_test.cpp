@@ -411,5 +411,22 @@ TEST_F(VehiclePiecesTest, APitStopWhoseMovieIsMissingFailsOrIsStoppedStillEndsAn
     }
 }
 
+
+TEST_F(VehiclePiecesTest, AFastEntryIntoThePitParksTheCarStraightUpWithNothingElseOfTheStepMeetingIt) {
+    // At speed 200 (150 a tick) from y 750 of the last tile only the final
+    // step, 150 up, reaches the band. Parked at (421, 449), the car's left
+    // corner at that offset would lie in the grass of the pit lane's edge.
+    Vehicle& car = Drive({PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kStartFinish}, 2, 520, 750, 200);
+    Words(std::vector<int32_t>(20, 0));
+    car.Update();
+    ASSERT_TRUE(car.LapWrapStarted());
+    EXPECT_EQ(CentreOf(car), (Centre{421, 449}));
+    EXPECT_EQ(car.Heading(), 16);
+    EXPECT_EQ(car.Damage(), 0);
+    EXPECT_FALSE(car.Bounced());
+    EXPECT_FALSE(car.BounceRight());
+    EXPECT_FALSE(car.BounceLeft());
+}
+
 }  // namespace
 }  // namespace vardo
