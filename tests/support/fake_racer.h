@@ -48,6 +48,7 @@ public:
     void SetJumpPending() override { jump_pending = true; }
     void SetRamp(bool raised, int16_t step) override { ramps.push_back({raised, step}); }
     void StartLapWrap() override { lap_wrap = true; }
+    bool LapWrapStarted() const override { return lap_wrap; }
     // Kept as (steps, pivot): -1 counter-clockwise, 1 clockwise.
     void RotateLeft(int32_t px, int32_t py) override { turns.push_back({-1, px, py}); }
     void RotateRight(int32_t px, int32_t py) override { turns.push_back({1, px, py}); }

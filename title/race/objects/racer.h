@@ -63,6 +63,8 @@ public:
     // In the pit lane at a lap's end: the pit stop's movie plays while the
     // car waits.
     virtual void StartLapWrap() = 0;
+    // Whether its pit stop has begun (and not yet ended).
+    virtual bool LapWrapStarted() const = 0;
 };
 
 }  // namespace vardo

@@ -191,6 +191,7 @@ bool Vehicle::Update() {
     const bool playback = controller_ != nullptr && controller_->Input() == RaceReferee::InputMode::kPlayback;
     if (busy_) {
         if (playback) SkipRecordedWord();
+        if (movie_missing_) MovieOver(nullptr);
         return false;
     }
     if (jump_pending_) {
@@ -478,7 +479,7 @@ void Vehicle::Reset() {
     acceleration_timer_ = 0;
     finished_ = busy_ = turning_ = crash_pending_ = bounce_pending_ = false;
     pushed_back_ = pushed_forward_ = jump_pending_ = crashed_ = vehicle_contact_ = false;
-    bounced_ = bounce_right_ = bounce_left_ = raised_ = lap_wrap_ = false;
+    bounced_ = bounce_right_ = bounce_left_ = raised_ = lap_wrap_ = movie_missing_ = false;
     damage_ = 0;
     shadow_shown_ = true;
     first_update_ = true;
@@ -551,7 +552,11 @@ void Vehicle::SetWrapMovie(std::string_view name) { wrap_movie_ = MakeMovie(name
 
 void Vehicle::PlayMovie(MovieProxy* movie) {
     busy_ = true;
-    if (movie == nullptr) return;
+    // A movie the title lacks would never end: the car waits one tick.
+    if (movie == nullptr || movie->BoundActor() == nullptr) {
+        movie_missing_ = true;
+        return;
+    }
     movie->MoveTo(CentreX() + kMovieFromCentre, CentreY() + kMovieFromCentre);
     movie->Show();
     movie->Play();
@@ -561,8 +566,12 @@ void Vehicle::OnMovieEnded(const NameRecord* source) {
     MovieProxy* movie = crash_movie_ != nullptr && crash_movie_->IsSource(source) ? crash_movie_.get()
                         : wrap_movie_ != nullptr && wrap_movie_->IsSource(source) ? wrap_movie_.get()
                                                                                    : nullptr;
-    if (movie == nullptr) return;
-    movie->Hide();
+    if (movie != nullptr) MovieOver(movie);
+}
+
+void Vehicle::MovieOver(MovieProxy* movie) {
+    if (movie != nullptr) movie->Hide();
+    movie_missing_ = false;
     busy_ = false;
     crashed_ = false;
     if (lap_wrap_) {
@@ -574,7 +583,8 @@ void Vehicle::OnMovieEnded(const NameRecord* source) {
 }
 
 bool Vehicle::MovieEvents::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    if (event != TitleEvent::kMediaEnded) return EventTarget::HandleEvent(event, source, argument);
+    // A movie that fails to start or is cut short ends the wait too.
+    if (!IsMediaEnd(event)) return EventTarget::HandleEvent(event, source, argument);
     car_.OnMovieEnded(source);
     return true;
 }

@@ -213,7 +213,7 @@ public:
     bool BounceRight() const { return bounce_right_; }
     bool BounceLeft() const { return bounce_left_; }
     bool Crashed() const { return crashed_; }
-    bool LapWrapStarted() const { return lap_wrap_; }
+    bool LapWrapStarted() const override { return lap_wrap_; }
     bool ShadowShown() const { return shadow_shown_; }
 
 private:
@@ -248,9 +248,11 @@ private:
     std::unique_ptr<MovieProxy> MakeMovie(std::string_view name);
     // Busy while the movie plays at the car's centre.
     void PlayMovie(MovieProxy* movie);
-    // A movie of the car's has ended: the car drives again, repaired
-    // after the pit stop.
+    // A movie of the car's has ended, failed or been stopped.
     void OnMovieEnded(const NameRecord* source);
+    // The car drives again, repaired after the pit stop; the movie, when
+    // there is one, hidden.
+    void MovieOver(MovieProxy* movie);
 
     int16_t player_;
     std::unique_ptr<Vehicle> copy_;
@@ -289,6 +291,8 @@ private:
     bool bounce_left_ = false;
     bool raised_ = false;
     bool lap_wrap_ = false;
+    // Busy for a movie the title lacks.
+    bool movie_missing_ = false;
     bool shadow_shown_ = true;
     int16_t ramp_step_ = 0;
     uint16_t saved_speed_ = 0;
