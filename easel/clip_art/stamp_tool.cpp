@@ -21,16 +21,17 @@ Rect DrawStamp(const Bitmap& stamp, Bitmap& image, Point point) {
     const int64_t top = int64_t{point.y} - height / 2;
     const EaselSettings& settings = CurrentEaselSettings();
     const ImagePixels pixels(image);
-    for (int32_t row = 0; row < height; ++row) {
-        const int64_t y = top + row;
-        if (y < 0 || y >= pixels.Height()) continue;
-        for (int32_t column = 0; column < columns; ++column) {
-            const int64_t x = left + column;
-            if (x < 0 || x >= pixels.Width()) continue;
-            const uint8_t pixel = ArtPixelAt(stamp, column, row);
+    // Only the rows and columns that land in the image.
+    const int64_t first_row = std::max<int64_t>(0, -top);
+    const int64_t end_row = std::min<int64_t>(height, pixels.Height() - top);
+    const int64_t first_column = std::max<int64_t>(0, -left);
+    const int64_t end_column = std::min<int64_t>(columns, pixels.Width() - left);
+    for (int64_t row = first_row; row < end_row; ++row) {
+        uint8_t* line = pixels.Row(static_cast<int32_t>(top + row));
+        for (int64_t column = first_column; column < end_column; ++column) {
+            const uint8_t pixel = ArtPixelAt(stamp, static_cast<int32_t>(column), static_cast<int32_t>(row));
             if (pixel == 0) continue;
-            pixels.Row(static_cast<int32_t>(y))[x] =
-                pixel == kForegroundStampPixel ? settings.foreground_colour : settings.current_colour;
+            line[left + column] = pixel == kForegroundStampPixel ? settings.foreground_colour : settings.current_colour;
         }
     }
     return Rect(Low32Bits(left - 1), Low32Bits(top - 1), columns + 2, height + 2);
