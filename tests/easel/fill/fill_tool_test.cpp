@@ -168,6 +168,7 @@ TEST_F(FillToolTest, EachFillFloodsItsAreaWithThePatternAnchoredAtTheClick) {
         // pixels it has filled already.
         {"current colour 0, texture 0", kEmpty, {{Point(5, 4), 0}}, kAll},
         {"current colour 0, texture 1", kOutline, {{Point(5, 6), 0, 254, 1}}, kOutside},
+        {"foreground 0, texture 0", kOutline, {{Point(0, 7), 3, 0, 0}}, kOutside},
         {"foreground 0, texture 1", kEmpty, {{Point(0, 7), 3, 0, 1}}, kAll},
         {"both colours 0, texture 0, inside", kOutline, {{Point(3, 3), 0, 0, 0}}, kInside},
     };
