@@ -514,6 +514,27 @@ void PictureFiles(Corpus corpus) {
     corpus.Add({}, PictureFileBuilder().Record(PictureWords::Plain(20, 12, 20, 1)).Data(endless).Build());
 }
 
+// Clip art, stamps and ideas: a raw picture with zero and 254 pixels, a
+// stamp 30 wide whose padding is drawn, a run-length picture placed inside
+// a larger one, and a picture larger than the drawing.
+void ArtPictures(Corpus corpus) {
+    PixelGrid grid = SeedPicture(20, 12);
+    grid.At(0, 0) = 0;
+    grid.At(3, 4) = 254;
+    corpus.Add({}, RawPictureFile(grid, 20));
+    corpus.Add({}, PictureFileBuilder()
+                       .Record(PictureWords::Plain(30, 3, 32, 0))
+                       .Data(EncodeRawRows(PixelGrid(30, 3, 254), 32, 9))
+                       .Build());
+    PictureWords placed = PictureWords::Plain(20, 12, 20, 1);
+    placed.full_width = 33;
+    placed.full_height = 20;
+    placed.x = 5;
+    placed.y = 2;
+    corpus.Add({}, PictureFileBuilder().Record(placed).Data(EncodeRunLength(grid)).Build());
+    corpus.Add({}, RawPictureFile(SeedPicture(90, 70), 92));
+}
+
 // Runs of image records as a drawing holds them: run-length records (one
 // placed inside a larger picture) and raw ones, in turn.
 void ImageRecords(Corpus corpus) {
@@ -650,5 +671,6 @@ int main(int argc, char** argv) {
     NamesFiles(Corpus(folder, "names_file_fuzz"));
     DrawingFiles(Corpus(folder, "drawing_file_fuzz"));
     EaselIndexes(Corpus(folder, "easel_indexes_fuzz"));
+    ArtPictures(Corpus(folder, "art_pictures_fuzz"));
     return 0;
 }

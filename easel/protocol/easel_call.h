@@ -95,5 +95,8 @@ bool HandleEaselFileOperation(const EaselCall& call, EaselManager& manager, Ease
 void HandleClassTool(const EaselCall& call, int32_t op);
 void HandleClassUser(const EaselCall& call, int32_t op);
 void HandleClassText(const EaselCall& call, int32_t op);
+void HandleClassClipArt(const EaselCall& call, int32_t op);
+void HandleClassStampArt(const EaselCall& call, int32_t op);
+void HandleClassIdeas(const EaselCall& call, int32_t op);
 
 }  // namespace vardo
