@@ -18,6 +18,7 @@
 #include "tests/support/drawing_file_image.h"
 #include "tests/support/easel_index_text.h"
 #include "tests/support/field_writer.h"
+#include "tests/support/hit_mask_file_builder.h"
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/movie_builder.h"
 #include "tests/support/picture_builder.h"
@@ -635,6 +636,19 @@ void EaselIndexes(Corpus corpus) {
     add(2, "Up\r\n..\\x.esl\r\nAlone");
 }
 
+// Masks with line feeds, returns and end-of-file bytes in their fields and
+// words, one cut inside its words, one with too many words a row, and one
+// of no width.
+void HitMaskFiles(Corpus corpus) {
+    using test_support::HitMaskFileBuilder;
+    const HitMaskFileBuilder car =
+        HitMaskFileBuilder().Header(10, 20, 3, 40, 2, 1).Words({0x0A0D0A1A, 0x80000000, 0x0000000A, 0x0D000000, 0, 1});
+    corpus.Add({}, car.Build());
+    corpus.Add({}, car.BuildCut(30));
+    corpus.Add({}, HitMaskFileBuilder().Header(0, 0, 1, 33, 3, 0).Words({1, 2, 3}).Build());
+    corpus.Add({}, HitMaskFileBuilder().Header(-5, 7, 2, 0, 0, 0).Build());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -672,5 +686,6 @@ int main(int argc, char** argv) {
     DrawingFiles(Corpus(folder, "drawing_file_fuzz"));
     EaselIndexes(Corpus(folder, "easel_indexes_fuzz"));
     ArtPictures(Corpus(folder, "art_pictures_fuzz"));
+    HitMaskFiles(Corpus(folder, "hit_mask_file_fuzz"));
     return 0;
 }
