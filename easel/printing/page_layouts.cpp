@@ -273,7 +273,7 @@ private:
         const int32_t count = document_.BannerPageCount();
         if (page == 0) {
             SinglePage(0);
-        } else if (page == count - 1) {
+        } else if (page > 0 && page == count - 1) {
             SinglePage(1);
         } else if (page > 0 && page < count - 1 && IsBannerTextCount(count)) {
             BannerTextPage(page, count);

@@ -335,8 +335,11 @@ TEST_F(PageLayoutsTest, APageTheLayoutDoesNotHaveComposesNothingAndKeepsTheEarli
         {9, 1, 0},  {9, -1, 0}, {31, 1, 0}, {17, 4, 0}, {18, -1, 0}, {19, 9, 0}, {11, 1, 0}, {13, 1, 0},
         {27, 1, 0}, {29, 1, 0}, {1, 2, 0},  {2, 2, 0},  {3, 1, 0},   {5, 1, 0},  {6, -1, 0}, {0, 0, 0},
         {33, 0, 0}, {34, 0, 0}, {-5, 0, 0},
-        {7, 5, 5},  // past the banner's end
-        {7, 1, 0},  // a banner of no count has no text pages
+        {7, 5, 5},    // past the banner's end
+        {7, 1, 0},    // a banner of no count has no text pages
+        {7, 1, 4},    // nor one of an even count
+        {7, -1, 0},   // nor a last page before its first
+        {8, -6, -5},
         {8, 9, 9},
     };
     const Size face(16, 12);
@@ -345,8 +348,13 @@ TEST_F(PageLayoutsTest, APageTheLayoutDoesNotHaveComposesNothingAndKeepsTheEarli
         surface->CreatePageBitmap(Size(5, 7));
         FillImageRect(*Page(), Rect(0, 0, 5, 7), 66);
         const Bitmap* earlier = Page();
-        const auto drawing = Drawing(c.code, face, 2);
-        drawing->SetBannerPageCount(c.banner_pages);
+        // The count as a drawing file may hold it.
+        DrawingContents contents;
+        contents.easel_class = EaselClassOf(c.code);
+        contents.easel_code = c.code;
+        contents.banner_page_count = c.banner_pages;
+        for (int32_t i = 0; i < 2; ++i) contents.faces.push_back(test_support::MarkedFace(face, FaceColour(i)));
+        const auto drawing = FromContents(std::move(contents));
         UnsetMargins();
         ComposePrintPage(*drawing, c.page);
         EXPECT_EQ(Page(), earlier);
