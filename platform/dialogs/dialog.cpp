@@ -105,7 +105,7 @@ Control* Dialog::EnterButton() {
 
 Control* Dialog::ControlAt(int32_t x, int32_t y) {
     for (const std::unique_ptr<Control>& control : controls_) {
-        if (control->Visible() && control->Rect().Contains(x, y)) return control.get();
+        if (control->Visible() && control->TakesMouse() && control->Rect().Contains(x, y)) return control.get();
     }
     return nullptr;
 }

@@ -68,6 +68,9 @@ public:
     // Whether Tab and a click give it the focus (when it is usable).
     virtual bool TakesFocus() const { return false; }
     virtual bool IsPushButton() const { return false; }
+    // Whether a click on it reaches it; one that does not is seen through
+    // to whatever lies under it.
+    virtual bool TakesMouse() const { return true; }
 
     // Input the control handles itself; each answers the code of a command
     // it sends, if any.
@@ -157,6 +160,9 @@ private:
 class GroupBox final : public Control {
 public:
     GroupBox(int32_t id, const PixelRect& rect, std::string text) : Control(id, rect, std::move(text)) {}
+
+    // The controls inside it take the clicks.
+    bool TakesMouse() const override { return false; }
 
     void Paint(TrueColourPicture& picture, const ControlPaint& paint) const override;
 };

@@ -214,6 +214,13 @@ TEST_F(TextAndListControlsTest, PaintingDrawsEachControlInTheSystemsLook) {
     test_support::ExpectGoldenFrame(dialog_.Paint(), {"controls", 0x3db9b89325beb254ull});
 }
 
+TEST_F(TextAndListControlsTest, AClickInAGroupBoxReachesTheButtonInside) {
+    dialog_.Add(std::make_unique<GroupBox>(40, PixelRect{10, 120, 300, 60}, "Folder"));
+    dialog_.AddButton(3, {200, 140, 50, 20}, "Browse");
+    EXPECT_EQ(Click(210, 150), (DialogCommand{3, kClicked}));
+    EXPECT_EQ(Click(20, 150), std::nullopt);
+}
+
 // SDL's dummy drivers: the pointer's moves and the wheel reach the window.
 TEST(SdlDialogInputTest, MovesAndTheWheelGoThroughSdlsQueue) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
