@@ -11,6 +11,7 @@
 // notice a character typed, so that the owner may look at each step and
 // set the text again.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -77,7 +77,8 @@ void SetupDialog::OnOpen(platform::ModalDialog& dialog) {
     needed_bytes_ = MeasureInstallSource(SourceStreamPath(context_));
     WriteSpaceLines();
     dialog_.SetCaption(texts.Block(block_string::kSetupButton));
-    if (dialog_.Find(control::kSetup)->Usable()) dialog_.SetFocus(control::kSetup);
+    // The first control that can take the focus has it.
+    if (!dialog_.SetFocus(control::kSetup)) dialog_.SetFocus(control::kCancel);
     CentreDialog(dialog);
 }
 
