@@ -123,6 +123,7 @@ PressRoomScreen::PressRoomScreen(RootDocument& document, ChanceGenerator& chance
         button.SetClickMedia(NameOrNone(kMembers[member].speech), kSoundKind);
         button.SetClickCallback(
             action(member == kReturnMember ? &PressRoomScreen::OnReturnClicked : &PressRoomScreen::OnHelpClicked));
+        button.SetClickMediaListener(&speech_listener_);
         group_->AddMember(&button);
         members_[member] = &button;
     }
@@ -154,6 +155,7 @@ PressRoomScreen::PressRoomScreen(RootDocument& document, ChanceGenerator& chance
                                   action(kActions[index]), clips[static_cast<size_t>(index)], std::nullopt);
         button->SetActOnPress(true);
         if (index == kLeftMember || index == kRightMember) button->SetHasRollover(true);
+        button->SetClickMediaListener(&speech_listener_);
         group_->AddMember(button);
         members_[static_cast<size_t>(index)] = button;
     }

@@ -25,6 +25,7 @@
 #include "engine/runtime/script/script_function.h"
 #include "engine/runtime/core/chance_generator.h"
 #include "title/framework/base/short_ptr_list.h"
+#include "title/framework/scene/media_parts.h"
 #include "title/framework/screens/screen_base.h"
 #include "title/screens/press/press_page_catalogue.h"
 
@@ -257,7 +258,17 @@ private:
                       CanvasProxy* half_print, int32_t x, int32_t y);
     void ShowStatistics(int16_t index);
 
+    // The buttons' speeches end the narration; their ends go to the
+    // buttons, which tell this.
+    struct SpeechListener final : MediaListener {
+        explicit SpeechListener(PressRoomScreen& room) : room(room) {}
+        void OnMediaStarted() override {}
+        void OnMediaEnded(TitleEvent /*end*/) override { room.EndNarration(); }
+        PressRoomScreen& room;
+    };
+
     BuiltinFunction easel_dispatch_;
+    SpeechListener speech_listener_{*this};
     PressConditions conditions_;
     std::string crash_count_ = "1";
 

@@ -134,21 +134,27 @@ Car UnfittedCar() {
 
 class PressRoomScreenTest : public ::testing::Test {
 protected:
+    // The title's actors, declared before the document binds its own.
+    struct World {
+        World(TitleTestHost& host, std::map<std::string, vardo::Actor*>& canvases) {
+            test_support::DeclareRootActors(host);
+            host.DeclareContext(kTrophyRoomId, P::kTrophyRoomScreenName);
+            host.DeclareScreen(kPressRoomId, P::kScreenName);
+            for (const std::string& name : RecordedAssets()) host.AddActor(name, kPressRoomId);
+            for (int member = 0; member < P::kMemberCount; ++member) {
+                host.Answer(P::kMembers[member].hotspot, method_ids::kIsMouseEnabled, ScriptValue::OfBool(1));
+            }
+            host.Answer(P::kPrinterName, method_ids::kPrinterIsAvailable, ScriptValue::OfBool(1));
+            for (const char* name : kLoadingCanvases) {
+                canvases[name] = host.AddEngineActor(name, kPressRoomId, CanvasActor::kTypeId,
+                                                     [](uint16_t id, LoadedContext* context) {
+                                                         return std::make_unique<CanvasActor>(id, context);
+                                                     });
+            }
+        }
+    };
+
     PressRoomScreenTest() {
-        test_support::DeclareRootActors(host_);
-        host_.DeclareContext(kTrophyRoomId, P::kTrophyRoomScreenName);
-        host_.DeclareScreen(kPressRoomId, P::kScreenName);
-        for (const std::string& name : RecordedAssets()) host_.AddActor(name, kPressRoomId);
-        for (int member = 0; member < P::kMemberCount; ++member) {
-            host_.Answer(P::kMembers[member].hotspot, method_ids::kIsMouseEnabled, ScriptValue::OfBool(1));
-        }
-        host_.Answer(P::kPrinterName, method_ids::kPrinterIsAvailable, ScriptValue::OfBool(1));
-        for (const char* name : kLoadingCanvases) {
-            canvases_[name] = host_.AddEngineActor(name, kPressRoomId, CanvasActor::kTypeId,
-                                                   [](uint16_t id, LoadedContext* context) {
-                                                       return std::make_unique<CanvasActor>(id, context);
-                                                   });
-        }
         factory_.Register(P::kScreenName, [this](RootDocument& document) {
             return MakeScreenOrNone<PressRoomScreen>(document, chance_, NoEasel);
         });
@@ -174,12 +180,12 @@ protected:
     }
 
     HostActor& Actor(std::string_view name) { return *host_.FindActor(name); }
-    PressRoomScreen* Enter(int32_t record_kind = kNoAward) {
+    PressRoomScreen* Enter(int32_t record_kind = kNoAward, bool visited = true) {
         document_.current_player_slot = kSlot;
         document_.current_player_name = "Cy";
         document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
         document_.award_results.kind = record_kind;
-        document_.press_room_visited = true;
+        document_.press_room_visited = visited;
         mark_ = host_.Calls().size();
         host_.SendActorEvent(Actor(P::kScreenName), kContextEntered);
         auto* room = dynamic_cast<PressRoomScreen*>(document_.CurrentScreen());
@@ -191,6 +197,7 @@ protected:
         mark_ = host_.Calls().size();
         host_.ClearLog();
     }
+    void Display() { host_.MediaClock(Actor(RootDocument::kAfterDisplayTimerName), 0.05, kMediaClockCue); }
     void Leave() { host_.SendActorEvent(Actor(P::kScreenName), kContextLeft); }
     void Press(P::Member member) {
         host_.Mouse(vardo::kMouseDown, &Actor(P::kMembers[member].hotspot));
@@ -260,6 +267,7 @@ protected:
     test_support::ScopedPathPrefixes prefixes_{"C:\\cd\\data\\", "C:\\install\\"};
     FakePictureFiles pictures_;
     std::map<std::string, vardo::Actor*> canvases_;
+    World world_{host_, canvases_};
     ChanceGenerator chance_{3};
     ScreenFactory factory_;
     RootDocument document_{factory_};
@@ -636,6 +644,66 @@ TEST_F(PressRoomScreenTest, ASecondPrintAndNoPrinter) {
     const Lines log = host_.Log();
     EXPECT_FALSE(Has(log, std::string(P::kHandleName) + ": 206()"));
     for (const std::string& line : log) EXPECT_FALSE(line.starts_with(std::string(P::kPrinterName) + ": 273")) << line;
+}
+
+std::string Line(std::string_view actor, const char* call) { return std::string(actor) + ": " + call; }
+const std::string kCoverOn = Line(RootDocument::kInterruptCoverName, "210()");
+const std::string kCoverOff = Line(RootDocument::kInterruptCoverName, "211()");
+const std::string kIdleRestart = Line(P::kRecurrentTimerName, "206()");
+
+// The introduction on the first visit of a run, under the interrupt cover,
+// which a click cuts short; later visits start the idle movies.
+TEST_F(PressRoomScreenTest, TheIntroductionOnTheFirstVisitOnly) {
+    ASSERT_NE(Enter(kNoAward, false), nullptr);
+    Display();
+    Lines sent = host_.TakeLog();
+    EXPECT_TRUE(Has(sent, kCoverOn));
+    EXPECT_TRUE(Has(sent, Line(P::kIntroName, "206()")));
+    EXPECT_FALSE(Has(sent, kIdleRestart));
+    EXPECT_TRUE(document_.press_room_visited);
+    host_.Answer(P::kIntroName, method_ids::kIsPlaying, ScriptValue::OfBool(1));
+    host_.Mouse(vardo::kMouseDown, &Actor(RootDocument::kInterruptCoverName));
+    sent = host_.TakeLog();
+    for (const std::string& line : {Line(P::kIntroName, "207()"), kCoverOff, kIdleRestart}) {
+        EXPECT_TRUE(Has(sent, line)) << line;
+    }
+    host_.Answer(P::kIntroName, method_ids::kIsPlaying, ScriptValue::OfBool(0));
+    Leave();
+
+    ASSERT_NE(Enter(), nullptr);
+    Display();
+    sent = host_.TakeLog();
+    EXPECT_FALSE(Has(sent, Line(P::kIntroName, "206()")));
+    EXPECT_TRUE(Has(sent, kIdleRestart));
+}
+
+// The ends of the room's clips, and the way back.
+TEST_F(PressRoomScreenTest, WhatTheClipsEndsDo) {
+    struct Row {
+        const char* what;
+        const char* source;
+        uint32_t event;
+        Lines expected;  // among the lines sent
+    };
+    const Row rows[] = {
+        {"the introduction ends", P::kIntroName, kSoundEnded, {kIdleRestart, kCoverOff}},
+        {"the print is done", P::kHandleName, kMovieEnded, {kIdleRestart, kCoverOff}},
+        {"a button's speech ends the narration", "snd_8x41sv005", kSoundEnded, {kCoverOff}},
+        {"the narration stopped ends it", P::kGroupNarrationName, kSoundStopped, {kCoverOff}},
+        {"the return sprite's end leads to the trophy room", ScreenBase::kReturnSpriteName, kSpriteSegmentEnded,
+         {"document: 201(aid " + std::to_string(kTrophyRoomId) + ", ptok 1801)"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PressRoomScreen* room = Enter();
+        ASSERT_NE(room, nullptr);
+        room->EnableInterruptCover();
+        host_.ClearLog();
+        host_.SendActorEvent(Actor(row.source), row.event);
+        const Lines sent = host_.TakeLog();
+        for (const std::string& line : row.expected) EXPECT_TRUE(Has(sent, line)) << line;
+        Leave();
+    }
 }
 
 }  // namespace
