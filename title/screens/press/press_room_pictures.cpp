@@ -24,8 +24,8 @@ constexpr int32_t kSelectionTool = 14;
 constexpr int32_t kCarBackground = 254;
 constexpr int32_t kTrackBackground = 2;
 
-// The next index of a browse over first..last; the code given back for
-// codes that do not step.
+// The index a browse by the code leaves over first..last, wrapping; the
+// current one again keeps it.
 int StepIndex(int index, int first, int last, int32_t code) {
     switch (code) {
         case PressRoomScreen::kPrevious: return index <= first ? last : index - 1;

@@ -239,7 +239,13 @@ PressRoomScreen::PageLists& PressRoomScreen::ListsOf(PressCategory category) {
 }
 
 const PressRoomScreen::PageLists* PressRoomScreen::ListsOf(PressCategory category) const {
-    return &const_cast<PressRoomScreen*>(this)->ListsOf(category);
+    switch (category) {
+        case kTrackCategory: return &track_;
+        case kNewsCategory: return &news_;
+        case kBrandCategory: return &brand_;
+        case kTrophiesCategory: return &trophies_;
+        default: return &cars_;
+    }
 }
 
 std::vector<std::string> PressRoomScreen::PageNames(PressCategory category) const {
