@@ -94,6 +94,17 @@ inline constexpr double kLoadTrackFloorMovieSeconds = 0.5;
 inline constexpr double kLoadTrackDumpSeconds = 1.0;
 inline constexpr double kLoadTrackSpeechSeconds = 1.0;
 
+// The press room's page, where every page's picture shows; the portrait
+// page it prints; its arrows under the page and its six buttons down the
+// right (cars, track, news, the brand, trophies, print).
+inline constexpr Rect kPressPageRect(170, 20, 320, 340);
+inline constexpr Size kPressPrintPage(480, 640);
+inline constexpr Rect kPressLeftRect(200, 380, 70, 45);
+inline constexpr Rect kPressRightRect(390, 380, 70, 45);
+constexpr Rect PressButtonRect(int button) { return Rect(520, 30 + 58 * button, 100, 50); }
+inline constexpr double kPressHandleSeconds = 1.0;
+inline constexpr double kPressSpeechSeconds = 1.0;
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1

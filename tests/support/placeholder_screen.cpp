@@ -17,6 +17,7 @@
 #include "engine/actors/stage/stage_actor.h"
 #include "engine/actors/text/canvas_actor.h"
 #include "engine/actors/text/font_actor.h"
+#include "engine/actors/text/printer_actor.h"
 #include "engine/actors/text/text_actor.h"
 #include "sample/lettering.h"
 #include "sample/title_builder.h"
@@ -358,6 +359,10 @@ private:
                 WriteCreateActor(out, context, PaletteActor::kTypeId, id);
                 WriteNameParameter(out, row.name);
                 out.Int16(PaletteActor::kColoursParameter).Raw(row.colours);
+                break;
+            case AssetKind::kPrinter:
+                WriteCreateActor(out, context, PrinterActor::kTypeId, id);
+                WriteNameParameter(out, row.name);
                 break;
             case AssetKind::kMovie: break;
         }

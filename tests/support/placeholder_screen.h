@@ -24,7 +24,8 @@
 // - a timer ticks once a period, as many times as its row says;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
 //   as the context is built, a bar its caret;
-// - canvases, hotspots, stages and cameras are as the row places them;
+// - canvases, hotspots, stages and cameras are as the row places them; a
+//   printer is its name alone;
 // - a picture row may bring a picture of its own, which takes the framed
 //   rectangle's place; a palette row brings its colours.
 //
@@ -67,6 +68,8 @@ enum class AssetKind {
     // The screen's probe as a picture of its own, at the probe's place (its
     // rectangle is not read).
     kProbe,
+    // A printer; only its name is read.
+    kPrinter,
 };
 
 // A sprite's sequence: its segment id and its number of cels.
