@@ -48,6 +48,7 @@ public:
     void SetJumpPending() override { jump_pending = true; }
     void SetRamp(bool raised, int16_t step) override { ramps.push_back({raised, step}); }
     void StartLapWrap() override { lap_wrap = true; }
+    void ShowRub() override { ++rubs; }
     // Kept as (steps, pivot): -1 counter-clockwise, 1 clockwise.
     void RotateLeft(int32_t px, int32_t py) override { turns.push_back({-1, px, py}); }
     void RotateRight(int32_t px, int32_t py) override { turns.push_back({1, px, py}); }
@@ -80,6 +81,7 @@ public:
     std::vector<Place> places;
     CourseSpot spot;
     int shadow_refreshes = 0;
+    int rubs = 0;
     bool turning = false;
     bool jump_pending = false;
     bool lap_wrap = false;
