@@ -484,12 +484,13 @@ void Vehicle::RefreshOwnShadow() {
         shadow->CentreOn(CentreX(), CentreY());
         shadow->Show();
     }
+    // Smoke and fire with it, at every tick's frame too.
+    UpdateDamageEffects();
 }
 
 void Vehicle::RefreshShadow() {
     RefreshOwnShadow();
     if (copy_ != nullptr) copy_->RefreshOwnShadow();
-    UpdateDamageEffects();
 }
 
 void Vehicle::SetHandling(int32_t handling) {
