@@ -7,6 +7,7 @@
 // waiting. And the wheels' rate by speed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,27 @@ TEST_F(VehicleCrashTest, AMovieOrPuffThatIsMissingOrFailsNeverLeavesTheCarWaitin
     Steps(1);
     EXPECT_FALSE(second.IsBusy());
     EXPECT_EQ(second.Heading(), 16);
+}
+
+// A copy shows its primary's crash: both spin, the crash counts once.
+TEST_F(VehicleCrashTest, ACrashCountsOnceThoughTheCopySpinsToo) {
+    car_.reset();
+    auto copy = std::make_unique<Vehicle>(3, &referee_, course_.get(), nullptr, nullptr, nullptr, nullptr,
+                                          VehicleStats{60, 100, 60, 100}, DrivingKeys{});
+    Vehicle* shown = copy.get();
+    Vehicle car(1, &referee_, course_.get(), std::move(copy), nullptr, nullptr, nullptr,
+                VehicleStats{60, 100, 60, 100}, DrivingKeys{});
+    world_.document->crash_count = 0;
+    car.StartCrash();
+    EXPECT_TRUE(car.IsBusy());
+    EXPECT_TRUE(shown->IsBusy());
+    EXPECT_EQ(world_.document->crash_count, 1);
+    // Both come back, the copy where its primary puts it.
+    Steps(16);
+    End("spr_8x10_1endOfCrash");
+    EXPECT_FALSE(car.IsBusy());
+    EXPECT_FALSE(shown->IsBusy()) << "its own puff is missing in this title";
+    EXPECT_EQ(car.Damage(), 20);
 }
 
 TEST_F(VehicleCrashTest, ACrashAtSpeedTwoSpinsOnTheSpot) {
