@@ -18,6 +18,7 @@
 #include "tests/support/drawing_file_image.h"
 #include "tests/support/easel_index_text.h"
 #include "tests/support/field_writer.h"
+#include "tests/support/hit_mask_file_builder.h"
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/movie_builder.h"
 #include "tests/support/picture_builder.h"
@@ -284,6 +285,13 @@ void TitleRecords(Corpus corpus) {
     for (int stat = 0; stat < 5; ++stat) car.I16(static_cast<int16_t>(stat));
     corpus.Add({}, car.Bytes());
     corpus.AddText("[S]\na=1\nb=2\n\n[T\x01\nx=1\n\n[S\x01\na=0\n  key = value \r\n");
+    // Awards as the title writes them, and as a hand may leave them: long
+    // texts, user numbers that are no slot's plain number, a superseded copy.
+    corpus.AddText("[Top10]\n0T=50\n0N=VARDO JOE\n0U=-1\n9T=5\n9N=POPS\n9U=2\n[FAS]\nT=60\nN=Ana\nU=0\n"
+                   "[FF]\nT=600\nN=POPS\nU=02\n[LR]\nT=3000\nN=THADD\nU=2x\n[MC]\nC=10\nN=KNOCKS\nU=\n"
+                   "[PW]\nN=GRAMMY\nU=-1\n");
+    corpus.AddText("[Top10]\n0T=" + std::string(300, '7') + "\n0N=" + std::string(40, 'N') + "\n[FAS\x01\nU=0\n"
+                   "[FAS]\nN=" + std::string(30, 'A') + "\nU=x\n");
 }
 
 // The small car in text and binary, with 32- and 64-bit floats; a textured
@@ -507,6 +515,27 @@ void PictureFiles(Corpus corpus) {
     corpus.Add({}, PictureFileBuilder().Record(PictureWords::Plain(20, 12, 20, 1)).Data(endless).Build());
 }
 
+// Clip art, stamps and ideas: a raw picture with zero and 254 pixels, a
+// stamp 30 wide whose padding is drawn, a run-length picture placed inside
+// a larger one, and a picture larger than the drawing.
+void ArtPictures(Corpus corpus) {
+    PixelGrid grid = SeedPicture(20, 12);
+    grid.At(0, 0) = 0;
+    grid.At(3, 4) = 254;
+    corpus.Add({}, RawPictureFile(grid, 20));
+    corpus.Add({}, PictureFileBuilder()
+                       .Record(PictureWords::Plain(30, 3, 32, 0))
+                       .Data(EncodeRawRows(PixelGrid(30, 3, 254), 32, 9))
+                       .Build());
+    PictureWords placed = PictureWords::Plain(20, 12, 20, 1);
+    placed.full_width = 33;
+    placed.full_height = 20;
+    placed.x = 5;
+    placed.y = 2;
+    corpus.Add({}, PictureFileBuilder().Record(placed).Data(EncodeRunLength(grid)).Build());
+    corpus.Add({}, RawPictureFile(SeedPicture(90, 70), 92));
+}
+
 // Runs of image records as a drawing holds them: run-length records (one
 // placed inside a larger picture) and raw ones, in turn.
 void ImageRecords(Corpus corpus) {
@@ -607,6 +636,19 @@ void EaselIndexes(Corpus corpus) {
     add(2, "Up\r\n..\\x.esl\r\nAlone");
 }
 
+// Masks with line feeds, returns and end-of-file bytes in their fields and
+// words, one cut inside its words, one with too many words a row, and one
+// of no width.
+void HitMaskFiles(Corpus corpus) {
+    using test_support::HitMaskFileBuilder;
+    const HitMaskFileBuilder car =
+        HitMaskFileBuilder().Header(10, 20, 3, 40, 2, 1).Words({0x0A0D0A1A, 0x80000000, 0x0000000A, 0x0D000000, 0, 1});
+    corpus.Add({}, car.Build());
+    corpus.Add({}, car.BuildCut(30));
+    corpus.Add({}, HitMaskFileBuilder().Header(0, 0, 1, 33, 3, 0).Words({1, 2, 3}).Build());
+    corpus.Add({}, HitMaskFileBuilder().Header(-5, 7, 2, 0, 0, 0).Build());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -643,5 +685,7 @@ int main(int argc, char** argv) {
     NamesFiles(Corpus(folder, "names_file_fuzz"));
     DrawingFiles(Corpus(folder, "drawing_file_fuzz"));
     EaselIndexes(Corpus(folder, "easel_indexes_fuzz"));
+    ArtPictures(Corpus(folder, "art_pictures_fuzz"));
+    HitMaskFiles(Corpus(folder, "hit_mask_file_fuzz"));
     return 0;
 }

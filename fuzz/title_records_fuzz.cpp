@@ -1,7 +1,10 @@
 // The title's own record files over untrusted bytes: the input is read as a
 // car file (and, when taken, written, read and written again, which must give
 // the same bytes), then as an ini file, whose first section is edited, saved and
-// compacted.
+// compacted, then as the awards file the trophy room reads, for no player
+// and for two slots: reading leaves the file as it was, only a signed-in
+// player holds an award, and every text the room shows keeps within its
+// bounds, a speed with its unit.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "tests/support/temp_root.h"
 #include "title/records/car.h"
 #include "title/records/ini_file.h"
+#include "title/screens/trophy/trophy_awards.h"
 
 using namespace vardo;
 
@@ -67,5 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ini.SetValue("c", "2");
     ini.FlushSection();
     ini.Close();
+
+    WriteInput("C:\\fuzz\\Awards.ini", data, size);
+    for (const int32_t slot : {-1, 0, 2}) {
+        const TrophyAwards awards = ReadTrophyAwards("C:\\fuzz\\Awards.ini", slot);
+        if (ReadAll("C:\\fuzz\\Awards.ini") != text) std::abort();
+        for (const bool held : awards.held) {
+            if (held && slot < 0) std::abort();
+        }
+        for (const TopTenRow& row : awards.top_ten) {
+            const std::string shown = TrophyAwards::ShownSpeed(row.speed);
+            if (TrophyAwards::ShownName(row.name).size() > TrophyAwards::kLongestShownName) std::abort();
+            if (shown.size() > TrophyAwards::kLongestShownSpeed) std::abort();
+            if (!row.speed.empty() && !shown.ends_with(TrophyAwards::kSpeedUnit)) std::abort();
+        }
+    }
     return 0;
 }

@@ -20,11 +20,13 @@ SessionEndWatch::SessionEndWatch() {
     session_ended = 0;
     sigaction(SIGTERM, &action, &old_term_);
     sigaction(SIGHUP, &action, &old_hangup_);
+    sigaction(SIGINT, &action, &old_interrupt_);
 }
 
 SessionEndWatch::~SessionEndWatch() {
     sigaction(SIGTERM, &old_term_, nullptr);
     sigaction(SIGHUP, &old_hangup_, nullptr);
+    sigaction(SIGINT, &old_interrupt_, nullptr);
 }
 
 bool SessionEndWatch::TakeNotice() {

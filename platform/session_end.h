@@ -1,7 +1,8 @@
 #pragma once
 // The end of the desktop session as the program hears of it: SIGTERM (the
-// session manager or the system going down) and SIGHUP (the session or the
-// terminal gone). While a watch exists the two signals only leave a notice,
+// session manager or the system going down), SIGHUP (the session or the
+// terminal gone) and SIGINT (Ctrl-C in the terminal it was started from).
+// While a watch exists the three signals only leave a notice,
 // which the program's loop takes and answers by ending in order; before and
 // after, they keep whatever handling they had.
 
@@ -22,6 +23,7 @@ public:
 private:
     struct sigaction old_term_ {};
     struct sigaction old_hangup_ {};
+    struct sigaction old_interrupt_ {};
 };
 
 }  // namespace vardo::platform

@@ -1,6 +1,8 @@
 #include "sample/sample_title.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -134,6 +136,54 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
     for (const auto& [name, stream] : files) stream.WriteTo(folder / name);
     WriteStockTracks(folder);
     for (const UserFile& file : options.user_files) WriteUserFile(file);
+}
+
+namespace {
+
+// Our own licence text, in Windows-1252 ("\xA9" is the copyright sign,
+// "\x92" the closing quote) with CR LF line ends.
+constexpr std::string_view kLicenceText =
+    "VARDO SPEEDLINE SAMPLE TITLE\r\n"
+    "\r\n"
+    "\xA9 The Vardo Speedline player project.\r\n"
+    "\r\n"
+    "This sample title is made by the project\x92s own code, for playing and\r\n"
+    "testing the player and its launcher. You may copy it, change it and give\r\n"
+    "it away. It comes with no warranty of any kind.\r\n";
+
+std::string InCapitals(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
+// Renames everything below the folder to capitals, the deepest first.
+void RenameToCapitals(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
+    });
+    for (const std::filesystem::path& entry : entries) {
+        const std::filesystem::path capitals = entry.parent_path() / InCapitals(entry.filename().string());
+        if (capitals != entry) std::filesystem::rename(entry, capitals);
+    }
+}
+
+}  // namespace
+
+void WriteSampleDisc(const std::filesystem::path& folder, const SampleTitleOptions& options) {
+    const std::filesystem::path data = folder / kDiscDataFolder;
+    // A disc written before is written anew.
+    std::error_code error;
+    std::filesystem::remove_all(data, error);
+    WriteSampleTitle(data, options);
+    std::filesystem::rename(data / kContextFileName, data / kDiscInstallStream);
+    RenameToCapitals(data);
+    std::ofstream licence(folder / kDiscLicenceFile, std::ios::binary | std::ios::trunc);
+    licence.write(kLicenceText.data(), static_cast<std::streamsize>(kLicenceText.size()));
+    if (!licence) throw std::runtime_error("cannot write " + (folder / kDiscLicenceFile).string());
 }
 
 }  // namespace vardo::sample

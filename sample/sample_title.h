@@ -78,4 +78,18 @@ const std::vector<SampleContext>& SampleContexts();
 // cannot be written.
 void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options = {});
 
+// The sample title as its disc holds it, every name in capitals as an
+// ISO 9660 disc shows them: DATA\ holds what WriteSampleTitle writes, but
+// for the first screen's context, which is DATA\INSTALL.CXT (the installed
+// title reads only that file from its install folder, as
+// Vardo_Speedline.CXT, so no file of that name is on the disc), and
+// DATA\MODELS\ the stock tracks, which the installed title reads from the
+// install folder too. LICENSE.TXT lies beside DATA, in Windows-1252 with
+// CR LF line ends. A DATA folder already there is replaced.
+inline constexpr const char* kDiscDataFolder = "DATA";
+inline constexpr const char* kDiscInstallStream = "INSTALL.CXT";
+inline constexpr const char* kDiscModelsFolder = "MODELS";
+inline constexpr const char* kDiscLicenceFile = "LICENSE.TXT";
+void WriteSampleDisc(const std::filesystem::path& folder, const SampleTitleOptions& options = {});
+
 }  // namespace vardo::sample

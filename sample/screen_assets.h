@@ -5,6 +5,7 @@
 // placeholder table, its background and its probe, which its own table
 // replaces (keeping the probe) when the screen is built.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,43 @@ inline constexpr double kHubLayoutSeconds = 1.0;
 inline constexpr Rect kInterludeMovieRect(160, 110, 320, 240);
 inline constexpr double kInterludeMovieSeconds = 3.0;
 inline constexpr double kInterludeSeeSawSeconds = 0.02;
+
+// The trophy room: the window of its three boards, the window buttons down
+// the right, the arrows under the window, the trophies on the shelf at the
+// bottom (in the room's award order: longest race, fastest speed, fastest
+// finish, most crashes; each lit one over its dark one) and the door at the
+// bottom right; its opening plays over the window.
+inline constexpr Rect kTrophyWindowRect(140, 30, 380, 290);
+inline constexpr Rect kTrophyBoardRect(160, 50, 340, 250);
+inline constexpr Rect kTrophyTopTenRect(540, 110, 90, 50);
+inline constexpr Rect kTrophyHeadlinesRect(540, 170, 90, 50);
+inline constexpr Rect kTrophyAwardsRect(540, 230, 90, 50);
+inline constexpr Rect kTrophyLeftRect(240, 325, 60, 40);
+inline constexpr Rect kTrophyRightRect(340, 325, 60, 40);
+inline constexpr Rect kTrophyDoorRect(470, 320, 110, 130);
+constexpr Rect TrophyRect(int award) { return Rect(30 + 105 * award, 375, 90, 80); }
+inline constexpr double kTrophyOpeningSeconds = 2.0;
+inline constexpr double kTrophyDoorSeconds = 0.5;
+inline constexpr double kTrophySpeechSeconds = 1.0;
+// The track list: the five floors along the trailer's floor, OK at the
+// top right, the list's panel with its two windows at the places the
+// screen moves them to (each the size of a track's small picture), its page
+// arrows and floppy buttons below them; how long its movies run.
+inline constexpr std::array<Rect, 5> kLoadTrackFloorRects = {
+    Rect(20, 360, 110, 100), Rect(143, 360, 110, 100), Rect(266, 360, 110, 100), Rect(389, 360, 110, 100),
+    Rect(512, 360, 110, 100)};
+inline constexpr Rect kLoadTrackOkRect(560, 270, 64, 64);
+inline constexpr Rect kLoadTrackDumpRect(60, 150, 180, 150);
+inline constexpr Rect kLoadTrackPanelRect(250, 50, 344, 250);
+inline constexpr std::array<Rect, 2> kLoadTrackWindowRects = {Rect(269, 68, 128, 96), Rect(427, 68, 128, 96)};
+inline constexpr std::array<Rect, 2> kLoadTrackNameRects = {Rect(259, 198, 148, 32), Rect(417, 198, 148, 32)};
+inline constexpr Rect kLoadTrackLeftRect(262, 240, 48, 36);
+inline constexpr Rect kLoadTrackRightRect(534, 240, 48, 36);
+inline constexpr Rect kLoadTrackLoadDiskRect(320, 250, 90, 40);
+inline constexpr Rect kLoadTrackSaveDiskRect(434, 250, 90, 40);
+inline constexpr double kLoadTrackFloorMovieSeconds = 0.5;
+inline constexpr double kLoadTrackDumpSeconds = 1.0;
+inline constexpr double kLoadTrackSpeechSeconds = 1.0;
 
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2

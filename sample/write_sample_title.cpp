@@ -1,7 +1,8 @@
 // Writes the sample title into a folder, and with --install also the install
-// setting that the setup launcher would write, saying what it wrote:
+// setting that the setup launcher would write, saying what it wrote; with
+// --disc, the title as its disc holds it (the launcher's `setup <folder>`):
 //
-//   write_sample_title <folder> [--install]
+//   write_sample_title <folder> [--install | --disc]
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,15 +11,21 @@
 #include "sample/sample_title.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::string_view(argv[2]) != "--install")) {
-        std::fprintf(stderr, "usage: write_sample_title <folder> [--install]\n");
+    const std::string_view option = argc == 3 ? std::string_view(argv[2]) : std::string_view();
+    if (argc < 2 || argc > 3 || (argc == 3 && option != "--install" && option != "--disc")) {
+        std::fprintf(stderr, "usage: write_sample_title <folder> [--install | --disc]\n");
         return 2;
     }
     try {
         const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
+        if (option == "--disc") {
+            vardo::sample::WriteSampleDisc(folder);
+            std::printf("Sample disc written to %s\n", folder.c_str());
+            return 0;
+        }
         vardo::sample::WriteSampleTitle(folder);
         std::printf("Sample title written to %s\n", folder.c_str());
-        if (argc == 3) {
+        if (option == "--install") {
             const std::string installed = (folder / vardo::sample::kContextFileName).string();
             const std::string settings = vardo::sample::WriteInstallSetting(installed);
             std::printf("Until the setup launcher exists, the install setting it would write was written for it:\n"

@@ -1,5 +1,7 @@
 #include "setup/launcher_main.h"
 
+#include "setup/autorun/autorun_dialog.h"
+#include "setup/autorun/autorun_pictures.h"
 #include "setup/base/command_line.h"
 #include "setup/base/language_block.h"
 #include "setup/base/launcher_strings.h"
@@ -9,6 +11,16 @@
 namespace vardo::setup {
 
 const platform::StringTable& LauncherHost::Strings() { return LauncherStringTable(); }
+
+int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system, platform::DialogLoopSources sources,
+                       const std::function<void(platform::DialogLoop&)>& prepare) {
+    platform::DialogLoop loop(system, sources);
+    loop.SetWindowIcon(DrawWindowIcon());
+    if (prepare) prepare(loop);
+    AutorunDialog dialog(AutorunContext{session.texts, session.discs, session.starter, session.own_program},
+                         AutorunDialogFont());
+    return dialog.Run(loop);
+}
 
 int LauncherMain(const std::vector<std::string>& arguments, LauncherHost& host) {
     const std::string command_line = JoinArguments(arguments);

@@ -12,8 +12,11 @@
 // the real machine (system_launcher_host.h), fakes in tests. Message boxes
 // go through the process's boxes (platform/message_boxes.h).
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/dialogs/modal_dialog.h"
 
 #include "platform/mounted_volumes.h"
 #include "platform/string_table.h"
@@ -56,9 +59,17 @@ public:
 
     virtual MachineDescription DescribeMachine(const TitleDiscSearch& discs) = 0;
 
-    // Runs the autorun dialog until it ends; nothing yet on the real host.
+    // Runs the autorun dialog until it ends (RunAutorunDialogOn).
     virtual void RunAutorunDialog(LauncherSession& session) = 0;
 };
+
+// Runs the autorun dialog on a dialog system, its loop fed by the sources,
+// the windows with the launcher's icon; `prepare` sees the loop first (the
+// tests' scripted user attaches there). The launcher stays until the
+// dialog ends: Exit, a successful Play, the title disc going away, or a
+// quit request. Answers the dialog's code.
+int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system, platform::DialogLoopSources sources,
+                       const std::function<void(platform::DialogLoop&)>& prepare = nullptr);
 
 inline constexpr int kLauncherExitCode = 0;
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "platform/message_boxes.h"
+#include "platform/mount_watch.h"
+#include "platform/sdl/sdl_dialogs.h"
+#include "platform/session_end.h"
 #include "platform/program_path.h"
 #include "platform/system_language.h"
 #include "platform/temporary_folder.h"
@@ -41,6 +44,17 @@ bool SystemLauncherHost::ClaimOneCopy() {
 
 MachineDescription SystemLauncherHost::DescribeMachine(const TitleDiscSearch& discs) { return ProbeMachine(discs); }
 
-void SystemLauncherHost::RunAutorunDialog(LauncherSession& /*session*/) {}
+void SystemLauncherHost::RunAutorunDialog(LauncherSession& session) {
+    std::string why_not;
+    const std::unique_ptr<platform::SdlDialogSystem> dialogs = platform::SdlDialogSystem::Open(&why_not);
+    if (dialogs == nullptr) {
+        // As when the dialog cannot be made at all: said, and the launcher ends.
+        std::fprintf(stderr, "setup: no display for the autorun dialog: %s\n", why_not.c_str());
+        return;
+    }
+    platform::SystemMountWatch mounts;
+    platform::SessionEndWatch session_end;
+    RunAutorunDialogOn(session, *dialogs, platform::DialogLoopSources{lock_.get(), &mounts, &session_end});
+}
 
 }  // namespace vardo::setup

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "apps/player/floppy_drive.h"
 #include "engine/runtime/shell/data_location.h"
 #include "engine/runtime/shell/player_app.h"
 #include "title/framework/screens/root_document.h"
@@ -9,6 +10,8 @@
 #include "title/screens/hub/hub_screens.h"
 #include "title/screens/opening/opening_screens.h"
 #include "title/screens/signin/sign_in_screens.h"
+#include "title/screens/trophy/trophy_room_screens.h"
+#include "title/tracks/track_screens.h"
 
 namespace vardo {
 
@@ -18,11 +21,14 @@ GameApp::GameApp() {
     RegisterOpeningScreens(screens_);
     RegisterSignInScreens(screens_);
     RegisterHubScreens(screens_);
+    RegisterTrophyRoomScreens(screens_);
+    RegisterTrackScreens(screens_);
 }
 GameApp::~GameApp() = default;
 
 bool GameApp::CreateDocument() {
     document_.reset();
+    SetUpFloppyDrive();
     // The car pictures come from the title's CD or the program's own folder.
     std::string program_folder;
     cd_search_.reset();

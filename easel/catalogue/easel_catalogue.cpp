@@ -47,6 +47,24 @@ auto FindByName(List& list, std::string_view name, Name&& name_of) {
     return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return name_of(entry) == name; });
 }
 
+// The first number from `number` on whose name no entry already holds. A
+// hand-edited or re-made index can hold a next number that is already in
+// use; the new entry would then share a folder or file with an old one, and
+// deleting either would take the other's files too.
+template <typename Entries, typename NameOfNumber, typename NameOfEntry>
+int32_t FirstFreeNumber(int32_t number, const Entries& entries, NameOfNumber&& name_of_number,
+                        NameOfEntry&& name_of_entry) {
+    const auto taken = [&](int32_t candidate) {
+        const std::string name = name_of_number(candidate);
+        return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+            return platform::NamesEqualIgnoringCase(name_of_entry(entry), name);
+        });
+    };
+    // Each entry holds at most one number, so the walk ends within their count.
+    while (taken(number)) number = NumberAfter(number);
+    return number;
+}
+
 const SavedArt* FindArt(const UserIndex& index, std::string_view art_name) {
     const auto found =
         FindByName(index.drawings, art_name, [](const SavedArt& art) -> const std::string& { return art.art_name; });
@@ -78,8 +96,10 @@ std::vector<std::string> EaselCatalogue::ListUsers() const {
 void EaselCatalogue::AddUser(std::string_view name) {
     if (root_.empty() || users_.damaged || !IndexCanHoldName(name)) return;
     UserList list = users_;
-    const std::string folder = UserFolderNameOf(list.next_number);
-    list.next_number = NumberAfter(list.next_number);
+    const int32_t number = FirstFreeNumber(list.next_number, list.users, UserFolderNameOf,
+                                           [](const EaselUser& user) -> const std::string& { return user.folder; });
+    const std::string folder = UserFolderNameOf(number);
+    list.next_number = NumberAfter(number);
     list.users.push_back({std::string(name), folder});
     if (!CommitUserList(std::move(list))) return;
     MakeDirectory(EaselPath(root_, folder));
@@ -103,7 +123,12 @@ void EaselCatalogue::DeleteUser(std::string_view name) {
     const std::string folder = UserFolderPath(*user);
     UserList list = users_;
     list.users.erase(list.users.begin() + (user - users_.users.data()));
+    const std::string folder_name = user->folder;
     if (!CommitUserList(std::move(list))) return;
+    // A folder that another user's entry names too stays theirs.
+    for (const EaselUser& other : users_.users) {
+        if (platform::NamesEqualIgnoringCase(other.folder, folder_name)) return;
+    }
 
     // Files only: a sub-folder stays, and with it the folder.
     std::vector<std::string> entries;
@@ -157,8 +182,10 @@ int32_t EaselCatalogue::SaveUserArt(std::string_view user_name, std::string_view
     }
 
     if (index.damaged) return kNotSaved;
-    const std::string file_name = DrawingFileNameOf(index.next_number);
-    index.next_number = NumberAfter(index.next_number);
+    const int32_t number = FirstFreeNumber(index.next_number, index.drawings, DrawingFileNameOf,
+                                           [](const SavedArt& art) -> const std::string& { return art.file_name; });
+    const std::string file_name = DrawingFileNameOf(number);
+    index.next_number = NumberAfter(number);
     index.drawings.push_back({easel_class, easel_code, std::string(art_name), file_name});
     // The drawing first: an index never names a file that was not saved.
     if (!SaveDrawingFile(drawing, DrawingPath(*user, file_name))) return kNotSaved;
@@ -175,9 +202,13 @@ void EaselCatalogue::DeleteUserArt(std::string_view user_name, std::string_view 
     if (art == index.drawings.end()) return;
     const std::string path = DrawingPath(*user, art->file_name);
     if (path.empty()) return;
+    const std::string file_name = art->file_name;
     index.drawings.erase(art);
     // The file goes only once no index names it.
     if (!WriteIndexFile(UserIndexPath(*user), UserIndexText(index))) return;
+    for (const SavedArt& other : index.drawings) {
+        if (platform::NamesEqualIgnoringCase(other.file_name, file_name)) return;
+    }
     DeleteFileAt(path);
 }
 
@@ -242,6 +273,13 @@ std::string EaselCatalogue::UserIndexPath(const EaselUser& user) const {
 std::string EaselCatalogue::DrawingPath(const EaselUser& user, std::string_view file_name) const {
     const std::string folder = UserFolderPath(user);
     if (folder.empty() || !platform::IsPlainFileName(file_name)) return std::string();
+    // The index shares the folder: a drawing saved or deleted under its name
+    // (or the name its next write clears first) would take the index with it.
+    const std::string index_name = user.folder + std::string(kIndexExtension);
+    if (platform::NamesEqualIgnoringCase(file_name, index_name) ||
+        platform::NamesEqualIgnoringCase(file_name, index_name + std::string(kReplacementSuffix))) {
+        return std::string();
+    }
     return platform::JoinPath(folder, file_name);
 }
 

@@ -106,7 +106,8 @@ private:
     const EaselUser* FindUser(std::string_view name) const;
     std::string UserFolderPath(const EaselUser& user) const;
     std::string UserIndexPath(const EaselUser& user) const;
-    // A drawing file in the user's folder; empty for a name that is not plain.
+    // A drawing file in the user's folder; empty for a name that is not
+    // plain or that is the user's index (or its replacement).
     std::string DrawingPath(const EaselUser& user, std::string_view file_name) const;
     // The list written whole; only then is it the catalogue's.
     bool CommitUserList(UserList list);

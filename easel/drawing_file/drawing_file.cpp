@@ -2,9 +2,12 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "easel/picture_files/image_record.h"
+#include "engine/devices/pictures/blit.h"
+#include "engine/devices/pictures/pixel_views.h"
 #include "engine/devices/pictures/picture_header.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/io/binary_file.h"
@@ -229,7 +232,7 @@ std::optional<DrawingContents> ReadDrawingFile(std::string_view path, std::optio
     return drawing;
 }
 
-std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawing) {
+std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawing, const Bitmap* current_face) {
     DrawingWriter out;
     out.Word(drawing.EaselClass());
     out.Word(drawing.EaselCode());
@@ -245,7 +248,8 @@ std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawin
 
     if (!out.Count(static_cast<size_t>(drawing.FaceCount()))) return std::nullopt;
     for (int32_t face = 0; face < drawing.FaceCount(); ++face) {
-        if (!out.Image(drawing.Face(face))) return std::nullopt;
+        const bool current = face == drawing.GetFace() && current_face != nullptr;
+        if (!out.Image(current ? *current_face : drawing.Face(face))) return std::nullopt;
     }
     if (!out.Images(drawing.KeptImages())) return std::nullopt;
     if (!out.Count(drawing.PlacedArt().size())) return std::nullopt;
@@ -260,9 +264,15 @@ std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawin
     return std::move(out.Bytes());
 }
 
-bool SaveDrawingFile(EaselDocument& drawing, std::string_view path) {
-    drawing.CommitOverlay();
-    const std::optional<std::vector<uint8_t>> bytes = DrawingFileBytes(drawing);
+bool SaveDrawingFile(const EaselDocument& drawing, std::string_view path) {
+    // A copy of the current face takes what is pending.
+    const Bitmap& face = drawing.Face(drawing.GetFace());
+    MemoryBitmap merged;
+    EaselDocumentBase::AllocateImage(merged, Size(face.Width(), face.Height()));
+    const Rect whole(0, 0, face.Width(), face.Height());
+    CopyRawClipped(PixelTarget::Of(merged), Point(0, 0), PictureSource::Of(face), std::span<const Rect>(&whole, 1));
+    drawing.MergeOverlayInto(merged);
+    const std::optional<std::vector<uint8_t>> bytes = DrawingFileBytes(drawing, &merged);
     return bytes.has_value() && ReplaceFileContents(path, bytes->data(), bytes->size());
 }
 

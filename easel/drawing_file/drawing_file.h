@@ -39,17 +39,21 @@ inline constexpr size_t kLargestDrawingData = kLargestPictureData;
 std::optional<DrawingContents> ReadDrawingFile(std::string_view path,
                                                std::optional<Size> page_size = std::nullopt);
 
-// The file's bytes for the drawing as it stands (the overlay not merged);
+// The file's bytes for the drawing as it stands (the overlay not merged),
+// with `current_face`, when given, written in place of the current face;
 // none when the drawing holds more than its fields can: a text longer than
 // 65535 bytes, more than 32767 images in a list, an image a record cannot
 // hold, or more image bytes than a reader takes.
-std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawing);
+std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawing,
+                                                     const Bitmap* current_face = nullptr);
 
-// Merges the overlay into the current face, so that nothing pending is
-// lost, and replaces the file with the drawing: written beside the old file
+// Replaces the file with the drawing, its current face with the overlay
+// merged in so that nothing pending is lost: written beside the old file
 // and renamed over it, so that a save that fails leaves the old drawing as
-// it was. True when the new file is in place.
-bool SaveDrawingFile(EaselDocument& drawing, std::string_view path);
+// it was. The drawing itself keeps the overlay, so that the tool at work (a
+// text being typed, a floating selection) and undo go on as before the save.
+// True when the new file is in place.
+bool SaveDrawingFile(const EaselDocument& drawing, std::string_view path);
 
 // The easel code the file stores: its second word. 0 when the file does not
 // open or is shorter than 4 bytes.

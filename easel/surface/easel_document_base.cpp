@@ -193,12 +193,17 @@ void EaselDocumentBase::Refresh(Bitmap& target) {
 
 void EaselDocumentBase::CommitOverlay() {
     if (working_ == nullptr || overlay_ == nullptr) return;
+    MergeOverlayInto(*working_);
+    FillImage(*overlay_, 0);
+}
+
+void EaselDocumentBase::MergeOverlayInto(Bitmap& image) const {
+    if (overlay_ == nullptr) return;
     const Rect extent = CurrentEaselSettings().overlay_extent;
     if (!extent.IsEmpty()) {
-        CopyKeyedClipped(PixelTarget::Of(*working_), Point(0, 0), PictureSource::Of(*overlay_),
+        CopyKeyedClipped(PixelTarget::Of(image), Point(0, 0), PictureSource::Of(*overlay_),
                          std::span<const Rect>(&extent, 1), 0);
     }
-    FillImage(*overlay_, 0);
 }
 
 Rect EaselDocumentBase::FinishTool(Bitmap& target) {

@@ -107,6 +107,9 @@ public:
     // Merges the overlay extent's non-zero pixels into the working image and
     // empties the whole overlay; the extent stays as it was.
     void CommitOverlay();
+    // The same merge into another image of the working image's size (a copy
+    // of it), leaving the drawing as it is.
+    void MergeOverlayInto(Bitmap& image) const;
     // Finishes the tool and commits, then fills the overlay with the
     // background colour, so that undo brings the drawing back and the next
     // commit clears the image.

@@ -21,6 +21,7 @@ public:
 
     // The window the boxes are shown over; null for none.
     void SetParentWindow(SDL_Window* window) { parent_ = window; }
+    SDL_Window* ParentWindow() const { return parent_; }
 
     MessageBoxAnswer Show(MessageBoxKind kind, bool system_modal, std::string_view caption,
                           std::string_view text) override;

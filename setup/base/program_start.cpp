@@ -2,10 +2,15 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+
+#include "platform/paths.h"
 
 extern char** environ;
 
@@ -36,6 +41,29 @@ std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments) {
     posix_spawnattr_destroy(&attributes);
     if (error != 0 || pid <= 0) return std::nullopt;
     return pid;
+}
+
+std::optional<std::string> FindProgramOnPath(std::string_view name) {
+    if (!platform::IsPlainFileName(name) || name.find('\0') != std::string_view::npos) return std::nullopt;
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return std::nullopt;
+    const std::string_view folders(path);
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string_view::npos) end = folders.size();
+        const std::string_view folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder.front() != '/') continue;
+        std::string candidate(folder);
+        if (candidate.back() != '/') candidate += '/';
+        candidate += name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<pid_t> SpawnedPrograms::Start(const std::vector<std::string>& arguments) {

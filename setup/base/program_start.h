@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vardo::setup {
@@ -19,6 +20,12 @@ namespace vardo::setup {
 // process id, or nothing when no program was executed (a missing or
 // unrunnable file included). The child must be reaped by the caller.
 std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments);
+
+// The program of that name in the folders of PATH, the first that holds it
+// as an executable regular file. Only absolute folders are searched: an
+// empty or relative one would name whatever the current folder holds.
+// Nothing when no folder holds it, or the name is not a plain file name.
+std::optional<std::string> FindProgramOnPath(std::string_view name);
 
 class ProgramStarter {
 public:

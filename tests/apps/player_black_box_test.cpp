@@ -45,8 +45,11 @@ using namespace std::chrono_literals;
 
 constexpr auto kTimeLimit = test_support::kProgramTimeLimit;
 // The stand-in title's first two screens, as the runs name them.
-constexpr const char* kFirstStandIn = "scr_8x40";
-constexpr const char* kSecondStandIn = "scr_8x41";
+constexpr const char* kFirstStandIn = "scr_8x13";
+constexpr const char* kSecondStandIn = "scr_8x21";
+// What the player says as it makes each of them.
+const std::string kFirstStandInLine = std::string("screen ") + kFirstStandIn + ": stand-in\n";
+const std::string kSecondStandInLine = std::string("screen ") + kSecondStandIn + ": stand-in\n";
 
 constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
@@ -170,7 +173,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     // Its display came up on the dummy video driver and presented its
     // frames without a complaint; its one line says what became of the
     // first screen.
-    EXPECT_EQ(first.Output(), "screen scr_8x40: stand-in\n");
+    EXPECT_EQ(first.Output(), kFirstStandInLine);
 }
 
 // The sample played for a few seconds on the dummy drivers: its screen
@@ -185,7 +188,7 @@ TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();
     // The first screen's own code is still to come: it stands in.
-    EXPECT_EQ(run.Output(), "screen scr_8x40: stand-in\n");
+    EXPECT_EQ(run.Output(), kFirstStandInLine);
 }
 
 // Full screen on an X server with no window manager (Xvfb alone), played as
@@ -199,7 +202,7 @@ TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSam
     WriteStandInTitle();
     PlayerRun run({BootStream()}, Environment(server.DisplayName()));
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.WaitForOutput("screen scr_8x40: stand-in\n")) << run.Output();
+    ASSERT_TRUE(run.WaitForOutput(kFirstStandInLine)) << run.Output();
 
     const std::optional<test_support::XWindowPlace> window = display.ShownWindow("Vardo Speedline");
     ASSERT_TRUE(window.has_value()) << "no window shown";
@@ -231,13 +234,13 @@ TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSam
     EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown";
     EXPECT_EQ(display.PixelAt(letterbox.StageInWindow().x / 2, window->height / 2), black) << "the bar";
 
-    ASSERT_TRUE(click_until(Centre(stand_in_title::kGoRect), "screen scr_8x41: stand-in\n")) << run.Output();
+    ASSERT_TRUE(click_until(Centre(stand_in_title::kGoRect), kSecondStandInLine)) << run.Output();
     EXPECT_TRUE(WaitUntil([&] {
         const test_support::XColour corner = colour_at(Point(5, 5));
         return corner != band && corner != black;
     })) << "the second screen is shown";
 
-    ASSERT_TRUE(click_until(Centre(stand_in_title::kBackRect), "screen scr_8x40: stand-in\n")) << run.Output();
+    ASSERT_TRUE(click_until(Centre(stand_in_title::kBackRect), kFirstStandInLine)) << run.Output();
     EXPECT_TRUE(WaitUntil([&] { return colour_at(Point(5, 5)) == band; })) << "the first screen is shown again";
 
     display.PressKey("Escape");

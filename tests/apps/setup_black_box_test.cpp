@@ -70,5 +70,30 @@ TEST_F(SetupBlackBoxTest, StartedWhileThePlayerRunsItBringsThePlayerForwardAndEn
     EXPECT_EQ(player.ExitCode(), 0) << player.Output();
 }
 
+TEST_F(SetupBlackBoxTest, OnTheDiscItStaysOpenASecondStartRaisesItAndSigtermEndsIt) {
+    const fs::path disc = folders_.Root() / "disc";
+    sample::WriteSampleDisc(disc);
+    ProgramRun launcher(VARDO_SETUP_PATH, {disc.string()}, folders_.Environment());
+    ASSERT_TRUE(launcher.Started());
+    // Up once it answers a second start's request from its dialog's loop.
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kProgramTimeLimit;
+    bool answers = false;
+    while (!answers && !launcher.HasEnded() && std::chrono::steady_clock::now() < deadline) {
+        answers = platform::AskRunningInstanceToRaise(folders_.PrivateFolder().string(), platform::kLauncherInstance,
+                                                      10000);
+        if (!answers) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(answers) << "the launcher's dialog did not come up; it said:\n" << launcher.Output();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(launcher.HasEnded()) << "the dialog stays open; it said:\n" << launcher.Output();
+
+    EXPECT_EQ(RunToEnd({disc.string()}), "") << "a second start raises the first and ends";
+    EXPECT_FALSE(launcher.HasEnded());
+
+    launcher.Signal(SIGTERM);
+    ASSERT_TRUE(launcher.Wait()) << launcher.Output();
+    EXPECT_EQ(launcher.ExitCode(), 0) << launcher.Output();
+}
+
 }  // namespace
 }  // namespace vardo

@@ -21,25 +21,27 @@ TEST(SessionEndWatchTest, SignalsLeaveOneNoticeWhileWatchedAndTheirOldHandlingAf
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    struct sigaction saved_term {}, saved_hangup {};
+    struct sigaction saved_term {}, saved_hangup {}, saved_interrupt {};
     sigaction(SIGTERM, &ignore, &saved_term);
     sigaction(SIGHUP, &ignore, &saved_hangup);
+    sigaction(SIGINT, &ignore, &saved_interrupt);
     {
         SessionEndWatch watch;
         EXPECT_FALSE(watch.TakeNotice());
-        for (const int signal : {SIGTERM, SIGHUP}) {
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
             ASSERT_EQ(::raise(signal), 0);
             EXPECT_TRUE(watch.TakeNotice()) << signal;
             EXPECT_FALSE(watch.TakeNotice()) << "taken once";
         }
     }
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         struct sigaction now {};
         sigaction(signal, nullptr, &now);
         EXPECT_EQ(now.sa_handler, SIG_IGN) << signal;
     }
     sigaction(SIGTERM, &saved_term, nullptr);
     sigaction(SIGHUP, &saved_hangup, nullptr);
+    sigaction(SIGINT, &saved_interrupt, nullptr);
 }
 
 TEST(SessionEndWatchTest, TheSessionsEndBreaksAnOpenThatWaits) {

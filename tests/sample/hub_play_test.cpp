@@ -172,8 +172,10 @@ TEST_F(HubPlayTest, TheButtonsLeadWhereTheySay) {
     steps.push_back({"the track layouts", Displayed(kLoadTrack), [&] {
                          path_at_layouts = Document()->race_path;
                          read_ahead_at_layouts = ReadAhead();
-                         Click("hsp_8x00_return");
                      }});
+    // Its introduction, heard once a run, takes the first click.
+    steps.push_back({"the track layouts' introduction", ClipEnded("snd_8x11sv100"),
+                     [&] { Click("hsp_8x00_return"); }});
     steps.push_back({"the hub again", Displayed(kHub), [&] { Click("hsp_8xn1_race"); }});
     steps.push_back({"the race setup", Displayed(kRaceSetup), [&] {
                          path_at_setup = Document()->race_path;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,8 +42,8 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
           "fixit1.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub and the interlude has its stream.
-    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets}) {
+    // Each movie of the hub, the interlude, the trophy room and the track list has its stream.
+    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets, TrophyRoomAssets, LoadTrackAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }
@@ -71,6 +72,58 @@ TEST(SampleFilesTest, TheUsersFilesArePlacedWhereThePlayerLooksForThem) {
     EXPECT_EQ(read(TitleFolder().ToStdString() + "NAMES"), "Ann\r\n");
     EXPECT_EQ(read(TitleFolder().ToStdString() + "USER0\\INFO").size(), 516u);
     EXPECT_EQ(read("A:\\floppy.dat"), "track");
+}
+
+}  // namespace
+}  // namespace vardo::sample
+
+namespace vardo::sample {
+namespace {
+
+// Every file below the folder, by its path from there, with its bytes.
+std::map<std::string, std::string> TreeIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = test_support::TempRoot::Read(entry.path());
+        }
+    }
+    return files;
+}
+
+std::string InCapitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(SampleFilesTest, TheDiscHoldsTheTitleInCapitalsWithTheContextAsTheInstallStream) {
+    test_support::TempRoot root;
+    WriteSampleTitle(root.Path() / "title");
+    WriteSampleDisc(root.Path() / "disc");
+    WriteSampleDisc(root.Path() / "disc");  // written anew over itself
+
+    std::map<std::string, std::string> expected;
+    for (const auto& [path, bytes] : TreeIn(root.Path() / "title")) {
+        const std::string name = path == kContextFileName ? std::string(kDiscInstallStream) : InCapitals(path);
+        expected["DATA/" + name] = bytes;
+    }
+    std::map<std::string, std::string> disc = TreeIn(root.Path() / "disc");
+    ASSERT_EQ(disc.count(kDiscLicenceFile), 1u);
+    const std::string licence = disc[kDiscLicenceFile];
+    disc.erase(kDiscLicenceFile);
+    EXPECT_EQ(disc, expected);
+    EXPECT_EQ(disc.count("DATA/BOOT.STM"), 1u);
+    EXPECT_EQ(disc.count("DATA/MODELS/JUNGLE1.DAT"), 1u) << "the stock tracks in MODELS";
+    for (const auto& [path, bytes] : disc) {
+        EXPECT_FALSE(platform::NamesEqualIgnoringCase(fs::path(path).filename().string(), kContextFileName)) << path;
+    }
+
+    EXPECT_NE(licence.find("\r\n"), std::string::npos);
+    for (size_t i = 0; i < licence.size(); ++i) {
+        if (licence[i] == '\n') EXPECT_TRUE(i > 0 && licence[i - 1] == '\r') << "a bare LF at " << i;
+    }
+    EXPECT_NE(licence.find('\xA9'), std::string::npos) << "Windows-1252, not UTF-8";
+    EXPECT_EQ(licence.find("\xC2\xA9"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The golden-frame check of tests that draw: each frame a headless screen
-// recorded is compared by its hash with a table in the test. A frame that
+// recorded, or each true-colour picture a headless dialog window presented,
+// is compared by its hash with a table in the test. A frame that
 // does not match fails the test, naming the hash it has, and is written as a
 // PNG picture into the test's output folder (test-output/<suite>.<test>/ in
 // the build folder, or under $VARDO_TEST_OUTPUT when set) to be looked at.
@@ -19,6 +20,7 @@
 #include <string_view>
 
 #include "platform/headless_stage_screen.h"
+#include "platform/true_colour_picture.h"
 #include "tests/support/frame_png.h"
 
 namespace vardo::test_support {
@@ -48,22 +50,37 @@ inline bool PrintingGoldenFrames() {
     return print != nullptr && print[0] != '\0' && std::string_view(print) != "0";
 }
 
-inline void ExpectGoldenFrame(const platform::RecordedFrame& frame, const GoldenFrame& golden) {
+// Frames of the stage (8-bit, in their palette), 8-bit pictures of any
+// size and true-colour pictures.
+template <typename Frame>
+void ExpectGoldenFrameOf(const Frame& frame, uint64_t hash, const GoldenFrame& golden) {
     if (PrintingGoldenFrames()) {
         std::printf("{\"%.*s\", 0x%016llxull},\n", static_cast<int>(golden.name.size()), golden.name.data(),
-                    static_cast<unsigned long long>(frame.hash));
+                    static_cast<unsigned long long>(hash));
         return;
     }
-    if (frame.hash == golden.hash) return;
+    if (hash == golden.hash) return;
     const std::filesystem::path folder = TestOutputFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path picture = folder / (std::string(golden.name) + ".png");
     const bool written = WriteFramePng(frame, picture);
     char found[19];
-    std::snprintf(found, sizeof found, "0x%016llx", static_cast<unsigned long long>(frame.hash));
+    std::snprintf(found, sizeof found, "0x%016llx", static_cast<unsigned long long>(hash));
     ADD_FAILURE() << "frame \"" << golden.name << "\" has hash " << found << "ull; "
                   << (written ? "written to " + picture.string() : "its PNG could not be written to " + picture.string());
+}
+
+inline void ExpectGoldenFrame(const platform::RecordedFrame& frame, const GoldenFrame& golden) {
+    ExpectGoldenFrameOf(frame, frame.hash, golden);
+}
+
+inline void ExpectGoldenFrame(const IndexedPicture& picture, const GoldenFrame& golden) {
+    ExpectGoldenFrameOf(picture, IndexedPictureHash(picture), golden);
+}
+
+inline void ExpectGoldenFrame(const platform::TrueColourPicture& picture, const GoldenFrame& golden) {
+    ExpectGoldenFrameOf(picture, platform::PictureHash(picture), golden);
 }
 
 }  // namespace vardo::test_support

@@ -70,6 +70,23 @@ TEST_F(GoldenFramesTest, AMismatchFailsAndWritesThePicture) {
     EXPECT_EQ(colour, (platform::DeviceColour{0, 0, 0}));
 }
 
+TEST_F(GoldenFramesTest, ATrueColourPictureIsCheckedAndWrittenAtItsOwnSize) {
+    platform::TrueColourPicture picture(30, 20, platform::Rgb(0, 0, 255));
+    picture.Fill({4, 5, 2, 2}, platform::Rgb(255, 128, 0));
+    ExpectGoldenFrame(picture, {"match", platform::PictureHash(picture)});
+    EXPECT_NONFATAL_FAILURE(ExpectGoldenFrame(picture, {"dialog", 1}), "frame \"dialog\" has hash 0x");
+    const std::filesystem::path written =
+        root.Path() / "GoldenFramesTest.ATrueColourPictureIsCheckedAndWrittenAtItsOwnSize" / "dialog.png";
+    platform::DeviceColour colour;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPixel(written, 5, 6, colour, width, height));
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(height, 20);
+    EXPECT_EQ(colour, (platform::DeviceColour{255, 128, 0}));
+    ASSERT_TRUE(ReadPixel(written, 3, 6, colour, width, height));
+    EXPECT_EQ(colour, (platform::DeviceColour{0, 0, 255}));
+}
+
 TEST_F(GoldenFramesTest, TheSwitchPrintsTheNewHashInsteadOfFailing) {
     ::setenv("VARDO_PRINT_GOLDEN", "1", 1);
     const platform::RecordedFrame frame = OneFrame();

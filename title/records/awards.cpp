@@ -145,6 +145,10 @@ void AddPoints(PlayerFiles& files, int points) {
 
 }  // namespace
 
+bool IsRecordOfSlot(std::string_view user, int32_t slot) {
+    return slot >= 0 && slot < PlayerFiles::kPlayerSlots && user == std::to_string(slot);
+}
+
 void WriteDefaultAwards(IniFile& ini) {
     AwardsFile awards(ini);
     ini.SelectSection("Top10");

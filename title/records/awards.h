@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "title/records/ini_file.h"
@@ -66,6 +67,12 @@ struct RaceAward {
 // when missing), gives player 1 two points for a win and one for finishing
 // behind (the player's INFO is written), and resets the crash count.
 RaceAward RecordRaceResults(const RaceResult& race, int32_t& crash_count, PlayerFiles& files);
+
+// Whether a record's user number (its "U" value) names the player of the
+// slot: only the slot written plainly ("2"; never "02", " 2", "2x" or an
+// empty value), and only for a slot 0 to 9. Erasing a player clears
+// exactly the records that this credits the player with.
+bool IsRecordOfSlot(std::string_view user, int32_t slot);
 
 // Fills a new awards file with the default holders, section by section:
 // Top10, FAS, FF, LR, MC, PW.

@@ -297,6 +297,56 @@ TEST_F(EaselCatalogueTest, AUsersFolderOfAnotherFormReachesNothingOutsideAndTheU
     }
 }
 
+TEST_F(EaselCatalogueTest, AnEntryNamingTheUsersOwnIndexNeitherSavesOverItNorDeletesIt) {
+    // Names resolve without regard to case; the index's replacement name is
+    // the one its next write clears first.
+    for (const std::string name : {"usr00000.idx", "USR00000.Idx", "usr00000.idx.~new"}) {
+        SCOPED_TRACE(name);
+        const std::string index =
+            test_support::UserIdxText(2, {{0, 0, "Self", name}, {0, 0, "Sky", "00000001.esl"}});
+        GivenAnn(index);
+        Write("usr00000/00000001.esl", "sky");
+        EaselCatalogue catalogue(kRoot);
+        const auto before = Tree();
+        EXPECT_EQ(catalogue.SaveUserArt("Ann", "Self", *Drawing(0)), 0);
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(catalogue.EaselOfUserArt("Ann", "Self"), 0);
+        // The entry stays; its file is never reached.
+        catalogue.DeleteUserArt("Ann", "Self");
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(catalogue.ListSavedArt("Ann"), (Names{"Self", "Sky"}));
+    }
+}
+
+TEST_F(EaselCatalogueTest, ANextNumberAlreadyInUseNeverSharesAFolderOrFileWithAnOldEntry) {
+    // Hand-edited or made again: the next numbers run behind the entries.
+    Write("users.idx", test_support::UsersIdxText(0, {{"Ann", "usr00000"}, {"Bo", "usr00001"}, {"Dee", "usr00000"}}));
+    Write("usr00000/usr00000.idx",
+          test_support::UserIdxText(0, {{0, 0, "Sky", "00000000.esl"}, {0, 0, "Sea", "00000000.ESL"}}));
+    Write("usr00000/00000000.esl", "sky");
+    Write("usr00001/usr00001.idx", "");
+    Write("usr00001/bo.esl", "bo");
+    EaselCatalogue catalogue(kRoot);
+
+    catalogue.AddUser("Cy");
+    EXPECT_TRUE(fs::is_directory(Host("usr00002")));
+    catalogue.DeleteUser("Cy");
+    // A folder another entry names too stays with it.
+    catalogue.DeleteUser("Dee");
+    EXPECT_EQ(Read("usr00000/00000000.esl"), "sky");
+    EXPECT_EQ(Read("usr00001/bo.esl"), "bo");
+    EXPECT_EQ(catalogue.ListUsers(), (Names{"Ann", "Bo"}));
+
+    EXPECT_EQ(catalogue.SaveUserArt("Ann", "Moon", *Drawing(0)), 1);
+    EXPECT_TRUE(Exists("usr00000/00000001.esl"));
+    EXPECT_EQ(Read("usr00000/00000000.esl"), "sky");
+
+    // Two entries naming one file: the file stays while one still names it.
+    catalogue.DeleteUserArt("Ann", "Sea");
+    EXPECT_EQ(Read("usr00000/00000000.esl"), "sky");
+    EXPECT_EQ(catalogue.ListSavedArt("Ann"), (Names{"Sky", "Moon"}));
+}
+
 // ---- Damaged indexes ----
 
 TEST_F(EaselCatalogueTest, ADamagedListIsNeverWrittenAgain) {

@@ -135,6 +135,36 @@ TEST_F(DrawingsOnDiskTest, ADrawingSavedForAUserOpensAgainOnItsCanvasWithWhatWas
     EXPECT_FALSE(fs::exists(Host("usr00000/00000000.esl")));
 }
 
+TEST_F(DrawingsOnDiskTest, ASaveWhileATextIsTypedKeepsTheTypingGoing) {
+    Start();
+    Call({Number(4), Number(33), Text("Ann")});
+    const ScriptValue draw = CanvasValue("cvs_draw");
+    std::vector<uint8_t> blank;
+    // "HI" typed, saved or not, then taken back with two backspaces.
+    const auto type_and_take_back = [&](bool save) {
+        Call({Number(2), Number(1), draw, Number(9), Number(30), Number(5)});
+        blank = Shown();
+        Call({Number(3), Number(23), draw, Number(13)});
+        Call({Number(2), Number(4), draw, Number(2), Number(20)});
+        Call({Number(2), Number(5), draw, Number(2), Number(20)});
+        Call({Number(2), Number(34), draw, Number('H')});
+        Call({Number(2), Number(34), draw, Number('I')});
+        if (save) Call({Number(2), Number(54), Text("Ann"), Text("Card")});
+        Call({Number(2), Number(34), draw, Number(8)});
+        Call({Number(2), Number(34), draw, Number(8)});
+        const std::vector<uint8_t> shown = Shown();
+        Call({Number(2), Number(2)});
+        return shown;
+    };
+    const std::vector<uint8_t> unsaved = type_and_take_back(false);
+    // The letters typed before the save are taken back like any others.
+    EXPECT_EQ(type_and_take_back(true), unsaved);
+    // And the file holds what was typed when it was saved.
+    Call({Number(2), Number(53), draw, Number(9), Number(30), Text("Ann"), Text("Card")});
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_NE(Shown(), blank);
+}
+
 TEST_F(DrawingsOnDiskTest, QuickStartDrawingsAreListedByClassAndOpen) {
     test_support::DrawingFileImage birthday = test_support::SampleDrawingFile();
     birthday.ruling = 3;  // no guide lines over it

@@ -108,5 +108,36 @@ TEST_F(ProgramStartTest, AChildThatEndedIsReapedAndLeavesNoZombie) {
     EXPECT_EQ(errno, ESRCH);
 }
 
+TEST_F(ProgramStartTest, AProgramIsFoundInTheAbsoluteFoldersOfPathAsAnExecutableFile) {
+    const auto program = [this](const std::string& relative, fs::perms perms) {
+        const fs::path file = root_.Write(relative, "#!/bin/sh\n");
+        fs::permissions(file, perms);
+        return file;
+    };
+    program("plain/xdg-open", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(root_.Path() / "folder/xdg-open");
+    program("relative/xdg-open", fs::perms::owner_all);
+    const fs::path found = program("found/xdg-open", fs::perms::owner_all);
+    program("later/xdg-open", fs::perms::owner_all);
+
+    const char* saved = std::getenv("PATH");
+    const std::string saved_path = saved != nullptr ? saved : "";
+    const std::string current = fs::current_path().string();
+    fs::current_path(root_.Path());
+    ::setenv("PATH",
+             ("relative::" + (root_.Path() / "plain").string() + ":" + (root_.Path() / "folder").string() + ":" +
+              (root_.Path() / "found/").string() + ":" + (root_.Path() / "later").string())
+                 .c_str(),
+             1);
+    EXPECT_EQ(FindProgramOnPath("xdg-open"), found.string()) << "not the relative one, the file, nor the folder";
+    EXPECT_EQ(FindProgramOnPath("missing"), std::nullopt);
+    EXPECT_EQ(FindProgramOnPath("../found/xdg-open"), std::nullopt);
+    EXPECT_EQ(FindProgramOnPath(""), std::nullopt);
+    ::unsetenv("PATH");
+    EXPECT_EQ(FindProgramOnPath("xdg-open"), std::nullopt);
+    ::setenv("PATH", saved_path.c_str(), 1);
+    fs::current_path(current);
+}
+
 }  // namespace
 }  // namespace vardo::setup

@@ -327,6 +327,9 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
         return true;
     }
     if (IsMediaEnd(event) && Clip() != nullptr && clip_->IsSource(source)) {
+        // A press that plays the clip again cuts its play before short: the
+        // loan and the action wait for the new play's end.
+        if (event == TitleEvent::kMediaInterrupted) return true;
         ReturnClip();
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->DisarmInterrupt();
@@ -338,7 +341,7 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
         return true;
     }
     if (IsMediaEnd(event) && click_.IsSource(source)) {
-        if (listener_ != nullptr) listener_->OnMediaEnded();
+        if (listener_ != nullptr) listener_->OnMediaEnded(event);
         // Also while the button no longer takes the mouse, which keeps
         // StopClickMedia from acting.
         ShowCompanionsAgain();

@@ -119,6 +119,10 @@ public:
     void SetMain(bool value) { main_ = value; }
     bool IsMain() const { return main_; }
     void SetClickMediaListener(MediaListener* listener) { listener_ = listener; }
+    // A mark the screen sets once the button's spoken name has been heard;
+    // it changes nothing in the button.
+    void SetNarrationDone(bool value) { narration_done_ = value; }
+    bool NarrationDone() const { return narration_done_; }
     void SetPlayOnEnter(bool value) { play_on_enter_ = value; }
     void SetLeaveStopsClick(bool value) { leave_stops_click_ = value; }
     void SetClipArmsInterrupt(bool value) { clip_arms_interrupt_ = value; }
@@ -173,6 +177,7 @@ private:
     std::weak_ptr<const void> companion_watch_;
     bool companions_hidden_ = false;
     bool main_ = false;
+    bool narration_done_ = false;
     MediaListener* listener_ = nullptr;
     std::string click_name_;
     MediaParts click_;

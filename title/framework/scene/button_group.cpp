@@ -138,6 +138,11 @@ void ButtonGroup::SetPlayOnEnterAll(bool v) { ForEachMember([v](Button& b) { b.S
 void ButtonGroup::SetLeaveStopsClickAll(bool v) { ForEachMember([v](Button& b) { b.SetLeaveStopsClick(v); }); }
 void ButtonGroup::SetHasClickMediaAll(bool v) { ForEachMember([v](Button& b) { b.SetHasClickMedia(v); }); }
 void ButtonGroup::SetStateAll(int32_t state) { ForEachMember([state](Button& b) { b.SetState(state); }); }
+void ButtonGroup::ClearClickPlayingAll() {
+    ForEachMember([](Button& b) {
+        if (b.State() == Button::kClickPlaying) b.SetState(Button::kIdle);
+    });
+}
 
 bool ButtonGroup::SetActivation(int32_t mode) {
     struct Flags {
@@ -229,7 +234,7 @@ bool ButtonGroup::HandleEvent(TitleEvent event, const NameRecord* source, const 
         return true;
     }
     if (IsMediaEnd(event) && narration_.IsSource(source)) {
-        if (listener_ != nullptr) listener_->OnMediaEnded();
+        if (listener_ != nullptr) listener_->OnMediaEnded(event);
         StopNarration();
         state_ = kPreview;
         DisarmInterrupt();

@@ -92,6 +92,9 @@ public:
     void SetLeaveStopsClickAll(bool value);
     void SetHasClickMediaAll(bool value);
     void SetStateAll(int32_t state);
+    // Members whose click media plays (state 2) go back to idle; the others
+    // keep their state.
+    void ClearClickPlayingAll();
     // Modes 0, 1 and 2 set play-on-enter, forward-press, forward-enter and
     // leave-stops-click on every member (0: 0 1 0 0; 1: 1 1 1 0; 2:
     // 1 1 1 1); another mode changes nothing and answers false.
@@ -120,6 +123,11 @@ public:
     void SetForwardEnter(bool value) { forward_enter_ = value; }
     void SetForwardLeave(bool value) { forward_leave_ = value; }
     const MediaParts& Narration() const { return narration_; }
+    // Two options a screen may switch on; they change nothing in the group.
+    void SetFirstOption(bool value) { first_option_ = value; }
+    void SetSecondOption(bool value) { second_option_ = value; }
+    bool FirstOption() const { return first_option_; }
+    bool SecondOption() const { return second_option_; }
 
 private:
     void ForEachMember(const std::function<void(Button&)>& action);
@@ -144,6 +152,8 @@ private:
     bool narrated_ = false;
     bool forward_enter_ = false;
     bool forward_leave_ = false;
+    bool first_option_ = false;
+    bool second_option_ = false;
 };
 
 }  // namespace vardo

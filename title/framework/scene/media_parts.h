@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "title/framework/base/proxy_kind.h"
+#include "title/framework/base/title_event.h"
 
 namespace vardo {
 
@@ -24,12 +25,13 @@ class SoundProxy;
 class SpriteProxy;
 struct NameRecord;
 
-// Told when a click media or a narration starts and when it ends.
+// Told when a click media or a narration starts and when it ends, with the
+// end's event (ended, interrupted, failed or stopped).
 class MediaListener {
 public:
     virtual ~MediaListener() = default;
     virtual void OnMediaStarted() = 0;
-    virtual void OnMediaEnded() = 0;
+    virtual void OnMediaEnded(TitleEvent end) = 0;
 };
 
 struct MediaParts {

@@ -149,6 +149,8 @@ public:
     bool name_typed = false;
     // The hub's opening movie has played in this run of the title.
     bool hub_intro_played = false;
+    // The trophy room's opening has played in this run of the title.
+    bool trophy_room_visited = false;
     // The way the hub was left: 1 to the race setup, 0 to the track layouts.
     int32_t race_path = 0;
     // A race was left (the players declined another, or left through the
@@ -163,6 +165,16 @@ public:
     // The hit states of each course's race objects, row 0 for course 1 and
     // row 1 for course 2, kept while a race is left and resumed.
     std::array<ShortPtrList<int32_t>, 2> tile_states;
+
+    // The track screens': the track list was visited in this run of the
+    // title; the track chosen in a track list (a track catalogue index, -1
+    // for none); what the track editor is to do (0 edit the chosen track, 4
+    // the list was closed by a terrain's choice, 5 build a new track) and
+    // the terrain of a new track (0 to 3).
+    bool load_track_visited = false;
+    int16_t current_track_index = -1;
+    int32_t editor_mode = 0;
+    int32_t new_track_terrain = 0;
 
     // The race's: its terrain (a Terrain; -1 before a track was read), and
     // for players 1 and 2 their speed logs (each speed as the car moves on

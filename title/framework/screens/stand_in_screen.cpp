@@ -13,6 +13,8 @@ StandInScreen::StandInScreen(RootDocument& document, std::string name)
     std::printf("screen %s: stand-in\n", Name().c_str());
     std::fflush(stdout);
     ReturnButton().SetClickCallback(std::make_unique<MemberCallbackOf<ScreenBase>>(this, &ScreenBase::GoBack));
+    // The shared hotspot keeps what the screen before did to it.
+    ReturnButton().EnableMouse();
     OnEnter();
     FadeIn(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
 }

@@ -44,7 +44,11 @@ bool TrackTile::Collide(Racer* vehicle, int32_t dx, int32_t dy) {
     const int32_t top = Top();
     bool hit = false;
     for (int16_t i = 0; i < objects_.Count(); ++i) {
-        if (objects_.ItemAt(i)->Collide(vehicle, dx, dy, left, top)) hit = true;
+        if (!objects_.ItemAt(i)->Collide(vehicle, dx, dy, left, top)) continue;
+        hit = true;
+        // The pit stop has parked the car elsewhere: nothing more meets it
+        // at this offset.
+        if (vehicle->LapWrapStarted()) return true;
     }
     if (other_vehicle_ != nullptr && other_vehicle_ != vehicle &&
         other_vehicle_->Collide(vehicle, dx, dy, left, top)) {

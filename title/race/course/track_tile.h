@@ -39,7 +39,8 @@ public:
     virtual void AddImage(ImageProxy* image);
     virtual void SetExtraImage(ImageProxy* image);
     // Every race object's test against the car moved by (dx, dy), then the
-    // other car's unless it is the car tested; true when one touched.
+    // other car's unless it is the car tested; true when one touched. The
+    // tests end at the pit stop's band once it has parked the car.
     virtual bool Collide(Racer* vehicle, int32_t dx, int32_t dy);
     // Each race object's normal picture, the current picture and the extra
     // one shown.

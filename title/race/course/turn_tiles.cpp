@@ -51,8 +51,11 @@ bool TurnTile::AdvanceCurve(PieceKind& kind, int32_t& px, int32_t& py) {
     Images().SetCursor(next);
     ImageProxy* shown = CurrentImage();
     shown->Show();
-    px = shown->GetCentreX();
-    py = shown->GetCentreY();
+    // A picture the title lacks has no centre: the tile's own, where every
+    // picture of the turn stands.
+    const bool placed = shown->BoundActor() != nullptr;
+    px = placed ? shown->GetCentreX() : CentreX();
+    py = placed ? shown->GetCentreY() : CentreY();
     // Clockwise on the screen on a left turn, counter-clockwise on a right.
     const bool clockwise = Kind() == PieceKind::kLeftTurn;
     for (int16_t i = 0; i < RaceObjects().Count(); ++i) {

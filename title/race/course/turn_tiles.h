@@ -33,8 +33,9 @@ public:
     // Placed, the last picture alone shown: step 4.
     void SetPassed() override;
     // The next picture shown in place of the current one, its centre the
-    // pivot, everything on the tile turned a step about it; false at the
-    // last picture.
+    // pivot (the tile's centre when the title lacks the picture),
+    // everything on the tile turned a step about it; false at the last
+    // picture.
     bool AdvanceCurve(PieceKind& kind, int32_t& px, int32_t& py) override;
     // Placed, the first picture alone shown: step 0.
     void Arm() override;

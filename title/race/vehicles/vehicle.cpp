@@ -258,6 +258,7 @@ bool Vehicle::Update() {
     const bool playback = controller_ != nullptr && controller_->Input() == RaceReferee::InputMode::kPlayback;
     if (busy_) {
         if (playback) SkipRecordedWord();
+        if (movie_missing_) EndMovie();
         return false;
     }
     if (crash_pending_) {
@@ -571,7 +572,7 @@ void Vehicle::Reset() {
     acceleration_timer_ = 0;
     finished_ = busy_ = turning_ = crash_pending_ = bounce_pending_ = false;
     pushed_back_ = pushed_forward_ = jump_pending_ = crashed_ = vehicle_contact_ = false;
-    bounced_ = bounce_right_ = bounce_left_ = raised_ = lap_wrap_ = false;
+    bounced_ = bounce_right_ = bounce_left_ = raised_ = lap_wrap_ = movie_missing_ = false;
     damage_ = 0;
     shadow_shown_ = true;
     first_update_ = true;
@@ -680,9 +681,10 @@ void Vehicle::SetWrapMovie(std::string_view name) {
 void Vehicle::PlayMovie(MovieProxy* movie) {
     busy_ = true;
     waiting_movie_ = movie;
-    // A movie the title lacks would keep the car waiting for ever.
+    // A movie the title lacks would never end: the car waits one tick, so
+    // a pit stop still holds the car for the rest of its step.
     if (movie == nullptr || movie->BoundActor() == nullptr) {
-        EndMovie();
+        movie_missing_ = true;
         return;
     }
     movie->MoveTo(CentreX() + kMovieFromCentre, CentreY() + kMovieFromCentre);
@@ -699,6 +701,7 @@ bool Vehicle::OnMovieEnded(const NameRecord* source) {
 
 void Vehicle::EndMovie() {
     waiting_movie_ = nullptr;
+    movie_missing_ = false;
     busy_ = false;
     crashed_ = false;
     if (lap_wrap_) {
@@ -840,6 +843,7 @@ bool Vehicle::OnEngineCue(const NameRecord* source) {
 }
 
 bool Vehicle::MediaEvents::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    // A movie that fails to start or is cut short ends the wait too.
     if (IsMediaEnd(event) && car_.OnMovieEnded(source)) return true;
     if (event == TitleEvent::kMediaEnded && car_.OnSpriteEnded(source)) return true;
     if (event == TitleEvent::kTimerTick && car_.OnEngineCue(source)) return true;

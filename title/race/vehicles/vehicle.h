@@ -191,7 +191,7 @@ public:
     void RefreshFrame();
     // Handling 25 or less gives a steering interval of 3 ticks, up to 50 2,
     // up to 75 1, above 0; acceleration likewise.
-    void SetHandling(int32_t handling);
+    void SetHandling(int32_t handling) override;
     void SetAcceleration(int32_t acceleration);
     // Whether it trails its opponent: fewer laps, or the same laps on a
     // lower tile.
@@ -265,7 +265,7 @@ public:
     int16_t Lap() const { return lap_; }
     uint16_t Damage() const { return damage_; }
     uint16_t TopSpeed() const { return stats_.top_speed; }
-    uint16_t Handling() const { return stats_.handling; }
+    uint16_t Handling() const override { return stats_.handling; }
     uint16_t Acceleration() const { return stats_.acceleration; }
     uint16_t SteeringInterval() const { return steering_interval_; }
     uint16_t AccelerationInterval() const { return acceleration_interval_; }
@@ -283,7 +283,7 @@ public:
     bool BounceRight() const { return bounce_right_; }
     bool BounceLeft() const { return bounce_left_; }
     bool Crashed() const { return crashed_; }
-    bool LapWrapStarted() const { return lap_wrap_; }
+    bool LapWrapStarted() const override { return lap_wrap_; }
     bool ShadowShown() const { return shadow_shown_; }
 
 private:
@@ -316,8 +316,8 @@ private:
     // turned with the road; else the car turns no more.
     void TurnWithRoad(int32_t& move_x, int32_t& move_y);
     std::unique_ptr<MovieProxy> MakeMovie(std::string_view name);
-    // Busy while the movie plays at the car's centre; a movie the title
-    // lacks ends at once.
+    // Busy while the movie plays at the car's centre; for a movie the title
+    // lacks, until the next tick.
     void PlayMovie(MovieProxy* movie);
     // The movie the car waits for has ended (or failed, or was stopped):
     // the car drives again, repaired after the pit stop, with 0.4 of its
@@ -376,6 +376,8 @@ private:
     bool bounce_left_ = false;
     bool raised_ = false;
     bool lap_wrap_ = false;
+    // Busy for a movie the title lacks: it ends at the next tick.
+    bool movie_missing_ = false;
     bool shadow_shown_ = true;
     int16_t ramp_step_ = 0;
     uint16_t saved_speed_ = 0;

@@ -19,7 +19,7 @@ std::string RowKey(int row, char field) { return std::to_string(row) + field; }
 
 // The rows of "Top10" that the slot does not hold move up in order; the
 // rows freed at the end get the last default row.
-void DropTop10RowsOf(IniFile& ini, const std::string& slot) {
+void DropTop10RowsOf(IniFile& ini, int16_t slot) {
     ini.SelectSection("Top10");
     struct Row {
         std::string time, name, user;
@@ -32,7 +32,7 @@ void DropTop10RowsOf(IniFile& ini, const std::string& slot) {
     }
     int out = 0;
     for (const Row& row : rows) {
-        if (row.user == slot) continue;
+        if (IsRecordOfSlot(row.user, slot)) continue;
         ini.SetValue(RowKey(out, 'T'), row.time);
         ini.SetValue(RowKey(out, 'N'), row.name);
         ini.SetValue(RowKey(out, 'U'), row.user);
@@ -48,11 +48,11 @@ void DropTop10RowsOf(IniFile& ini, const std::string& slot) {
 }
 
 // A record the slot holds loses its keys.
-void DropRecordOf(IniFile& ini, const char* section, std::initializer_list<const char*> keys, const std::string& slot) {
+void DropRecordOf(IniFile& ini, const char* section, std::initializer_list<const char*> keys, int16_t slot) {
     ini.SelectSection(section);
     std::string user;
     ini.GetValue("U", user, "-1");
-    if (user == slot) {
+    if (IsRecordOfSlot(user, slot)) {
         for (const char* key : keys) ini.DeleteKey(key);
     }
     ini.FlushSection();
@@ -204,13 +204,12 @@ void SignInScreen::DeletePlayer() {
 
     IniFile ini(TitleFolderPath(kAwardsFileName).View());
     if (ini.WasCreated()) WriteDefaultAwards(ini);
-    const std::string key = std::to_string(slot);
-    DropTop10RowsOf(ini, key);
-    DropRecordOf(ini, "FF", {"T", "N", "U"}, key);
-    DropRecordOf(ini, "FAS", {"T", "N", "U"}, key);
-    DropRecordOf(ini, "LR", {"T", "N", "U"}, key);
-    DropRecordOf(ini, "MC", {"C", "N", "U"}, key);
-    DropRecordOf(ini, "PW", {"N", "U"}, key);
+    DropTop10RowsOf(ini, slot);
+    DropRecordOf(ini, "FF", {"T", "N", "U"}, slot);
+    DropRecordOf(ini, "FAS", {"T", "N", "U"}, slot);
+    DropRecordOf(ini, "LR", {"T", "N", "U"}, slot);
+    DropRecordOf(ini, "MC", {"C", "N", "U"}, slot);
+    DropRecordOf(ini, "PW", {"N", "U"}, slot);
     ini.Close();
 
     ResetPlayerState();

@@ -4,7 +4,7 @@
 // closed window into a quit request, the lost focus or a minimised window
 // into a pause and their return into a resume, an uncovered window into a
 // redraw, the desktop session's end (SDL's terminating event, SIGTERM,
-// SIGHUP) into channels given up and a quit request, and hands the notice
+// SIGHUP, SIGINT) into channels given up and a quit request, and hands the notice
 // of an audio output gone to the SDL wave output. Between passes it
 // answers a second copy's request to raise the window, and after a pass
 // without work it waits for the next event (or the clock's next timer)

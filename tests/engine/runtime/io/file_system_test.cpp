@@ -248,6 +248,33 @@ TEST_F(FileSystemTest, ACopyReplacesTheDestinationWholeOrNotAtAll) {
         << "nothing is left beside the files";
 }
 
+// A rename replaces a file in one step; a read-only file, a folder and a
+// missing source change nothing, and CanRenameOnto tells which. Names
+// resolve in any case.
+TEST_F(FileSystemTest, RenameReplacesAFileOrChangesNothing) {
+    root_.Write("drive_a/floppy.map.part", "new");
+    const fs::path old = root_.Write("drive_a/FLOPPY.MAP", "old");
+    EXPECT_TRUE(RenameFile("A:\\floppy.map.part", "A:\\floppy.map"));
+    EXPECT_EQ(TempRoot::Read(old), "new");
+    EXPECT_FALSE(fs::exists(root_.Path() / "drive_a/floppy.map.part"));
+
+    root_.Write("drive_a/next", "next");
+    ::chmod(old.c_str(), 0444);
+    EXPECT_FALSE(RenameFile("A:\\next", "A:\\floppy.map"));
+    EXPECT_EQ(TempRoot::Read(old), "new");
+    fs::create_directories(root_.Path() / "drive_a/folder");
+    EXPECT_FALSE(RenameFile("A:\\next", "A:\\folder"));
+    EXPECT_FALSE(RenameFile("A:\\missing", "A:\\other"));
+    EXPECT_FALSE(RenameFile("A:\\folder", "A:\\other"));
+    EXPECT_EQ(TempRoot::Read(root_.Path() / "drive_a/next"), "next");
+    EXPECT_FALSE(fs::exists(root_.Path() / "drive_a/other"));
+    // What a rename would keep, asked before a set of renames.
+    EXPECT_FALSE(CanRenameOnto("A:\\floppy.map"));
+    EXPECT_FALSE(CanRenameOnto("A:\\folder"));
+    EXPECT_TRUE(CanRenameOnto("A:\\next"));
+    EXPECT_TRUE(CanRenameOnto("A:\\other"));
+}
+
 TEST_F(FileSystemTest, SavesAndFoldersAreTheUsersAlone) {
     const auto mode_of = [](const fs::path& path) {
         struct stat info {};

@@ -180,6 +180,29 @@ TEST_F(ButtonGroupTest, TheCompanionClipsHideWhileAMembersClickMediaPlays) {
     EXPECT_EQ(Count(Sent(), "img_ours: 202()"), 1);
 }
 
+// Clearing the click-media-playing state leaves a preview as it is, and the
+// listener hears how a click media ended.
+TEST_F(ButtonGroupTest, ClearingTheClickPlayingStateAndTheEndsTheListenerHears) {
+    struct EndLog final : MediaListener {
+        void OnMediaStarted() override {}
+        void OnMediaEnded(TitleEvent end) override { ends.push_back(end); }
+        std::vector<TitleEvent> ends;
+    } listener;
+    members_[0]->SetClickMediaListener(&listener);
+    members_[1]->SetState(Button::kPreview);
+    members_[0]->PlayClickMedia();
+    members_[2]->PlayClickMedia();
+    ASSERT_EQ(MemberStates(), (std::vector<int32_t>{2, 1, 2}));
+    group_.ClearClickPlayingAll();
+    EXPECT_EQ(MemberStates(), (std::vector<int32_t>{0, 1, 0}));
+
+    members_[0]->PlayClickMedia();
+    host_.MediaClock(Actor("snd_1"), 1.0, kClockEnded);
+    members_[0]->PlayClickMedia();
+    host_.SendActorEvent(Actor("snd_1"), kSoundStopped);
+    EXPECT_EQ(listener.ends, (std::vector<TitleEvent>{TitleEvent::kMediaEnded, TitleEvent::kMediaStopped}));
+}
+
 TEST_F(ButtonGroupTest, ArmingTwiceThenDisarmingGivesTheInterruptButtonItsOwnerBack) {
     group_.PlayNarration();
     members_[0]->PlayClickMedia();

@@ -127,7 +127,9 @@ TEST_F(ScreenFactoryTest, ANameWithoutAFactoryGetsAStandInThatFadesInAndOut) {
     EXPECT_EQ(Enter(30, "scr_8x13"), "screen scr_8x13: stand-in\n");
     ASSERT_NE(document.CurrentScreen(), nullptr);
     EXPECT_EQ(document.CurrentScreen()->Name(), "scr_8x13");
-    EXPECT_EQ(host_.TakeLog(), (Lines{"mov_8x00_Return: 202()", "mov_8x00_Help: 202()",
+    // Its return button takes the mouse whatever the screen before did to
+    // the shared hotspot.
+    EXPECT_EQ(host_.TakeLog(), (Lines{"hsp_8x00_return: 210()", "mov_8x00_Return: 202()", "mov_8x00_Help: 202()",
                                       "built-in 13(ptok 301, time 0.5, float 1, float 254)",
                                       "tmr_8x00_AfterDisplayUpdate: 206()"}));
     host_.SendActorEvent(*host_.FindActor("scr_8x13"), kContextLeft);

@@ -90,6 +90,22 @@ protected:
     std::unique_ptr<ImageProxy> background_;
 };
 
+TEST_F(TurnTileTest, AStepWhosePictureTheTitleLacksTurnsAboutTheTilesCentre) {
+    // Curve 2 is missing: its step still turns, about the middle of the
+    // tile, where each picture of the turn is centred.
+    ImageProxy missing("img_curve_missing", nullptr, nullptr);
+    auto tile = std::make_unique<LeftTurnTile>(814, 450);
+    tile->AddImage(curves_[0].get());
+    tile->AddImage(&missing);
+    tile->Arm();
+    PieceKind kind = PieceKind::kStraight;
+    int32_t px = 0;
+    int32_t py = 0;
+    ASSERT_TRUE(tile->AdvanceCurve(kind, px, py));
+    EXPECT_EQ(px, 814);
+    EXPECT_EQ(py, 450);
+}
+
 TEST_F(TurnTileTest, EachStepShowsTheNextPictureAndTurnsAboutItsCentre) {
     auto tile = Turn<LeftTurnTile>();
     world_.host.ClearLog();

@@ -182,17 +182,23 @@ TEST_F(VehicleCrashTest, AMovieOrPuffThatIsMissingOrFailsNeverLeavesTheCarWaitin
         if (c.movie != nullptr) car.SetCrashMovie(c.movie);
         car.AddDamage(60);
         car.Update();
+        EXPECT_TRUE(car.IsBusy());
         if (c.fails) {
-            EXPECT_TRUE(car.IsBusy());
             world_.host.SendActorEvent(Actor("fixit1"), 23);
+        } else {
+            // A movie that cannot end keeps the car one tick.
+            car.Update();
         }
         EXPECT_FALSE(car.IsBusy());
         EXPECT_EQ(car.Damage(), 20);
     }
 
-    // The pit stop without its movie.
+    // The pit stop without its movie holds the car for its tick.
     Vehicle& car = Car();
     car.StartLapWrap();
+    EXPECT_TRUE(car.IsBusy());
+    EXPECT_TRUE(car.LapWrapStarted());
+    car.Update();
     EXPECT_FALSE(car.IsBusy());
     EXPECT_FALSE(car.LapWrapStarted());
 

@@ -378,5 +378,57 @@ TEST_F(VehiclePiecesTest, TheLapWrapStopsTheCarInThePitWhileThePitStopPlaysAndTh
     EXPECT_FALSE(car.IsBusy());
 }
 
+
+TEST_F(VehiclePiecesTest, APitStopWhoseMovieIsMissingFailsOrIsStoppedStillEndsAndTheLapCounts) {
+    struct Case {
+        const char* what;
+        const char* movie;  // none: no movie given
+        uint32_t event;     // the movie's actor event after its play; 0 none
+    };
+    const Case cases[] = {
+        {"no movie given", nullptr, 0},
+        {"a name the title lacks", "pitstop_missing", 0},
+        {"fails to start", "pitstop1", 23},
+        {"stopped on request", "pitstop1", 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vehicle& car = Drive({PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kStartFinish}, 2, 450, 616, 40);
+        Words(std::vector<int32_t>(20, 0));
+        if (c.movie != nullptr) car.SetWrapMovie(c.movie);
+        // The recording actor leaves the engine's stage before it goes.
+        if (HostActor* movie = world_.host.FindActor("pitstop1")) stage_->RemoveChild(movie);
+        car.AddDamage(30);
+        car.Update();
+        ASSERT_TRUE(car.LapWrapStarted());
+        ASSERT_TRUE(car.IsBusy());
+        if (c.event != 0) world_.host.SendActorEvent(*world_.host.FindActor(c.movie), c.event);
+        // A movie that cannot end keeps the car one tick.
+        car.Update();
+        car.Update();
+        EXPECT_FALSE(car.IsBusy());
+        EXPECT_EQ(car.Damage(), 0) << "repaired";
+        EXPECT_EQ(car.Lap(), 2);
+        EXPECT_EQ(course_->GetPosition().index, 0);
+    }
+}
+
+
+TEST_F(VehiclePiecesTest, AFastEntryIntoThePitParksTheCarStraightUpWithNothingElseOfTheStepMeetingIt) {
+    // At speed 200 (150 a tick) from y 750 of the last tile only the final
+    // step, 150 up, reaches the band. Parked at (421, 449), the car's left
+    // corner at that offset would lie in the grass of the pit lane's edge.
+    Vehicle& car = Drive({PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kStartFinish}, 2, 520, 750, 200);
+    Words(std::vector<int32_t>(20, 0));
+    car.Update();
+    ASSERT_TRUE(car.LapWrapStarted());
+    EXPECT_EQ(CentreOf(car), (Centre{421, 449}));
+    EXPECT_EQ(car.Heading(), 16);
+    EXPECT_EQ(car.Damage(), 0);
+    EXPECT_FALSE(car.Bounced());
+    EXPECT_FALSE(car.BounceRight());
+    EXPECT_FALSE(car.BounceLeft());
+}
+
 }  // namespace
 }  // namespace vardo

@@ -1,0 +1,121 @@
+// The trophy room played by the real player in a window on an X server of
+// the test's own, over awards that give player slot 0 the fastest speed:
+// from the boot through the sign-in (the new player takes slot 0) and the
+// hub into the room, whose shelf shows the lit fastest-speed trophy among
+// the three dark ones; the door leads to the press room.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sample/screen_assets.h"
+#include "sample/title_builder.h"
+#include "tests/support/placeholder_screen.h"
+#include "tests/support/player_black_box.h"
+
+namespace vardo {
+namespace {
+
+using test_support::PlayerRun;
+using test_support::XColour;
+using test_support::XStage;
+
+constexpr const char* kSignIn = "scr_8xp1";
+constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kTrophyRoom = "scr_8x40";
+constexpr const char* kPressRoom = "scr_8x41";
+
+constexpr const char* kFastestSpeedToSlot0 =
+    "[FAS]\nT=60\nN=Ana\nU=0\n"
+    "[FF]\nT=600\nN=POPS\nU=-1\n"
+    "[LR]\nT=3000\nN=THADD\nU=-1\n"
+    "[MC]\nC=10\nN=KNOCKS\nU=-1\n";
+
+// The shelf in the room's award order: each trophy lit and dark.
+struct Trophy {
+    const char* lit;
+    const char* dark;
+};
+constexpr std::array<Trophy, 4> kShelf = {{
+    {"img_8x40_trph_longest", "img_8x40gg030all_longestDark"},
+    {"img_8x40_trph_fastestSpeed", "img_8x40gg031all_fastestSpeedDark"},
+    {"img_8x40_trph_fastestFinish", "img_8x40gg032all_fastestFinishDark"},
+    {"img_8x40_trph_mostCrashes", "img_8x40gg033all_mostCrashesDark"},
+}};
+constexpr size_t kFastestSpeedPlace = 1;
+
+Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+XColour PlaceholderColour(std::string_view picture) {
+    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
+    const size_t entry = test_support::PlaceholderColourEntry(picture);
+    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
+}
+
+class TrophyRoomRunTest : public test_support::PlayerBlackBox {
+protected:
+    // Does `act`, then again each time the screen's probe has not shown
+    // within `patience`: a spoken greeting or an opening takes the first
+    // click it meets, and input waits for a screen's first frame.
+    static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
+                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500)) {
+        return test_support::WaitUntil([&] {
+            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
+            act();
+            return stage.WaitForProbe(screen, run, patience);
+        });
+    }
+    // The fastest-speed trophy lit, the others dark: each place's colour,
+    // inside its frame.
+    static bool ShelfShowsTheFastestSpeedLit(XStage& stage) {
+        for (size_t place = 0; place < kShelf.size(); ++place) {
+            const Rect trophy = sample::TrophyRect(static_cast<int>(place));
+            const char* picture = place == kFastestSpeedPlace ? kShelf[place].lit : kShelf[place].dark;
+            if (!(stage.ColourAt(Point(trophy.x + 8, trophy.y + 8)) == PlaceholderColour(picture))) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(TrophyRoomRunTest, TheFastestSpeedTrophyIsLitForItsHolderAndTheDoorLeadsOn) {
+    for (const Trophy& trophy : kShelf) {
+        ASSERT_FALSE(PlaceholderColour(trophy.lit) == PlaceholderColour(trophy.dark)) << "told apart: " << trophy.lit;
+    }
+    test_support::XvfbServer server(800, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    sample::SampleTitleOptions options;
+    options.user_files = {{"Awards.ini", kFastestSpeedToSlot0}};
+    WriteSampleTitle(options);
+    SetWindowed();
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    XStage stage(server.DisplayName());
+    ASSERT_TRUE(stage.IsOpen());
+    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
+    stage.PressKey("space");
+    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stage.Type("Ana");
+    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(Until(kTrophyRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubPressRect)); }))
+        << "the player said:\n" << run.Output();
+
+    // An idle movie may cover a trophy for a moment.
+    EXPECT_TRUE(test_support::WaitUntil([&] { return ShelfShowsTheFastestSpeedLit(stage); }))
+        << "the shelf shows the lit fastest-speed trophy and three dark ones";
+
+    ASSERT_TRUE(Until(kPressRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrophyDoorRect)); }))
+        << "the player said:\n" << run.Output();
+
+    ASSERT_TRUE(stage.CloseWindow());
+    ASSERT_TRUE(run.Wait()) << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+}
+
+}  // namespace
+}  // namespace vardo

@@ -1,0 +1,12 @@
+#include "title/tracks/track_screens.h"
+
+#include "title/framework/screens/screen_factory.h"
+#include "title/tracks/load_track_screen.h"
+
+namespace vardo {
+
+void RegisterTrackScreens(ScreenFactory& factory) {
+    factory.Register(LoadTrackScreen::kScreenName, MakeScreen<LoadTrackScreen>);
+}
+
+}  // namespace vardo
