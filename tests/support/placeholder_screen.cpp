@@ -303,6 +303,9 @@ private:
                 WriteKeepDataParameter(out, 0);
                 WriteSoundChunkIdParameter(out, chunk);
                 WriteSoundFormatParameter(out, sound);
+                for (const double cue : row.cues) {
+                    WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(cue), bc::Block{});
+                }
                 break;
             }
             case AssetKind::kTimer:

@@ -20,7 +20,8 @@
 //   Sans; a hole given to it is left transparent;
 // - a sprite's cels and a movie's frames are such rectangles, numbered from
 //   1; a movie plays ten frames a second from a stream of its own;
-// - a sound is a tone of the row's length at a pitch derived from its name;
+// - a sound is a tone of the row's length at a pitch derived from its name,
+//   with the row's cues;
 // - a timer ticks once a period, as many times as its row says;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
 //   as the context is built, a bar its caret;
@@ -106,6 +107,9 @@ struct AssetRow {
     int16_t frames = 4;
     // A movie's or a sound's length, in seconds.
     double seconds = 1.0;
+    // A sound's cues, in seconds from its start (the media clock reports
+    // each as it passes).
+    std::vector<double> cues{};
     // A timer's period, in seconds, and how many times it ticks, once a
     // period.
     double period = 1.0;
