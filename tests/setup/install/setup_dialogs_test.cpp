@@ -272,6 +272,7 @@ TEST_F(SetupDialogsTest, ANameTooLongShowsTheSystemsErrorAndDisablesOkUntilItIsS
 
 TEST_F(SetupDialogsTest, TheListsHoldDriveCAloneAndItsRealFoldersAndWalkUpAndDown) {
     fs::create_directories(root_.DriveC() / "PELLAM/VARDO_SPEEDLINE");
+    fs::create_directories(root_.DriveC() / "PELLAM/(OLD)");
     File("drive_c/readme.txt");
     fs::create_directory_symlink("/", root_.DriveC() / "ROOT");
     user_.Check(kCustomInstallDialogId,
@@ -289,7 +290,8 @@ TEST_F(SetupDialogsTest, TheListsHoldDriveCAloneAndItsRealFoldersAndWalkUpAndDow
                [](ModalDialog& open) {
                    EXPECT_EQ(PathField(open).Text(), "C:\\PELLAM\\");
                    EXPECT_EQ(List(open, custom::kFolders).Items(),
-                             (std::vector<std::string>{"[..]", "[VARDO_SPEEDLINE]"}));
+                             (std::vector<std::string>{"[..]", "[(OLD)]", "[VARDO_SPEEDLINE]"}))
+                       << "[..] on top, though \"(\" sorts before \".\"";
                })
         .Choose(kCustomInstallDialogId, custom::kFolders, "[..]")
         .Check(kCustomInstallDialogId,
