@@ -484,7 +484,7 @@ TEST_F(SetupDialogsTest, TheDialogsAsTheyOpen) {
     const auto golden = [this](test_support::GoldenFrame frame) {
         return [this, frame](ModalDialog&) { test_support::ExpectGoldenFrame(system_.LastWindow()->LastPicture(), frame); };
     };
-    user_.Check(kLicenseDialogId, golden({"license", 0x5bdc70c3c2da0681ull})).Press(kLicenseDialogId, license_control::kAgree);
+    user_.Check(kLicenseDialogId, golden({"license", 0x0710d699ced3018bull})).Press(kLicenseDialogId, license_control::kAgree);
     EXPECT_TRUE(RunLicense());
     user_ = test_support::ScriptedUser();
     user_.Check(kSetupDialogId, golden({"setup", 0x11eab43d502582abull}))
