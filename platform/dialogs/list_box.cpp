@@ -49,8 +49,12 @@ void ListBox::UpdateBar() const {
 int32_t ListBox::AddItem(std::string item) {
     auto place = items_.end();
     if (sorted_) place = std::upper_bound(items_.begin(), items_.end(), item, SortsBefore);
-    const auto index = static_cast<int32_t>(place - items_.begin());
-    items_.insert(place, std::move(item));
+    return InsertItem(static_cast<int32_t>(place - items_.begin()), std::move(item));
+}
+
+int32_t ListBox::InsertItem(int32_t index, std::string item) {
+    index = std::clamp(index, 0, static_cast<int32_t>(items_.size()));
+    items_.insert(items_.begin() + index, std::move(item));
     if (selection_ != kNoSelection && selection_ >= index) ++selection_;
     UpdateBar();
     Changed();

@@ -24,6 +24,9 @@ public:
 
     // UTF-8. Answers where the item went.
     int32_t AddItem(std::string item);
+    // At the index given (held to the list), whether the list is sorted or
+    // not, as the system's insert does; answers where it went.
+    int32_t InsertItem(int32_t index, std::string item);
     void Clear();
     const std::vector<std::string>& Items() const { return items_; }
     // The index of the item equal to the text, or kNoSelection.

@@ -13,6 +13,18 @@ namespace {
 constexpr int32_t kBorder = 2;
 constexpr int32_t kMargin = 1;
 
+// A line still wider than the view (one word longer than a line) breaks
+// before the character that no longer fits, as the system's edit breaks it;
+// otherwise its end would be out of reach, with no sideways scrolling.
+void AddBrokenAtWidth(const Font& font, std::string_view line, int32_t width, std::vector<std::string>& lines) {
+    while (!line.empty()) {
+        size_t fits = 1;
+        while (fits < line.size() && MeasureLine(font, line.substr(0, fits + 1)) <= width) ++fits;
+        lines.emplace_back(line.substr(0, fits));
+        line.remove_prefix(fits);
+    }
+}
+
 }  // namespace
 
 PixelRect TextView::TextArea() const {
@@ -40,7 +52,12 @@ void TextView::Layout() const {
             lines_.emplace_back(paragraph);
         } else {
             for (const TextLine& line : WrapText(*font->Face(), paragraph, area.width).lines) {
-                lines_.emplace_back(paragraph.substr(line.start, line.length));
+                const std::string_view characters = paragraph.substr(line.start, line.length);
+                if (line.width <= area.width || characters.size() < 2) {
+                    lines_.emplace_back(characters);
+                } else {
+                    AddBrokenAtWidth(*font->Face(), characters, area.width, lines_);
+                }
             }
         }
         if (end == std::string::npos) break;

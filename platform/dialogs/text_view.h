@@ -1,7 +1,8 @@
 #pragma once
 // A multi-line, read-only text view with a border and a vertical scroll
 // bar: the system's read-only edit. Lines end at CR LF and wrap at words to
-// the view's width. The wheel (three lines a notch), the arrow keys (a
+// the view's width; a word longer than a line breaks where it no longer
+// fits. The wheel (three lines a notch), the arrow keys (a
 // line), Page Up and Page Down (a page), Home and End (the top and the
 // end), and the scroll bar's arrows, track and thumb scroll it.
 

@@ -63,8 +63,8 @@ std::optional<std::vector<std::string>> ListedFolders(std::string_view path) {
     std::optional<std::vector<std::string>> folders = SubFolders(*host);
     if (!folders) return std::nullopt;
     std::vector<std::string> entries;
-    for (const std::string& name : *folders) entries.push_back("[" + name + "]");
     if (!platform::NamesEqualIgnoringCase(JoinListedFolder(path, ""), RootOf(path[0]))) entries.emplace_back(kParentEntry);
+    for (const std::string& name : *folders) entries.push_back("[" + name + "]");
     return entries;
 }
 
@@ -116,7 +116,11 @@ bool CustomInstallDialog::FillFolders(const std::string& path) {
     dialog_.Find(control::kListedPath)->SetText(path);
     const std::optional<std::vector<std::string>> entries = ListedFolders(path);
     if (!entries) return false;
-    for (const std::string& entry : *entries) folders.AddItem(entry);
+    for (const std::string& entry : *entries) {
+        if (entry != kParentEntry) folders.AddItem(entry);
+    }
+    // "[..]" goes on top once the names are sorted: "[(OLD)]" would sort above it.
+    if (!entries->empty() && entries->front() == kParentEntry) folders.InsertItem(0, kParentEntry);
     return true;
 }
 

@@ -47,9 +47,9 @@ inline constexpr int32_t kListedPath = 1023;  // hidden: the folder list's path
 // The entries of the drive list: drive C: alone.
 std::vector<std::string> InstallDriveEntries();
 
-// The folder list's entries for a path on drive C: ("c:\PELLAM\"): its real
-// sub-folders as "[name]" (no symbolic links), and "[..]" below the root;
-// none when the folder cannot be listed.
+// The folder list's entries for a path on drive C: ("c:\PELLAM\"): "[..]"
+// first below the root, then its real sub-folders as "[name]" (no symbolic
+// links); none when the folder cannot be listed.
 std::optional<std::vector<std::string>> ListedFolders(std::string_view path);
 
 class CustomInstallDialog final : public platform::DialogHandler {

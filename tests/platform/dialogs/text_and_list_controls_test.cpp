@@ -102,6 +102,11 @@ TEST_F(TextAndListControlsTest, TheTextViewWrapsLongParagraphsAtWords) {
     view_->SetText("one two three four five six seven\r\n\r\nend");
     // 150 − 4 (border) − 16 (bar) − 2 (margin) = 128 px: 21 characters.
     EXPECT_EQ(view_->Lines(), (std::vector<std::string>{"one two three four", "five six seven", "", "end"}));
+    // A word longer than a line (a licence without blanks) breaks where it no
+    // longer fits, so that none of it is out of reach.
+    view_->SetText("ab " + std::string(50, 'w') + " cd");
+    EXPECT_EQ(view_->Lines(),
+              (std::vector<std::string>{"ab", std::string(21, 'w'), std::string(21, 'w'), std::string(8, 'w'), "cd"}));
 }
 
 TEST_F(TextAndListControlsTest, TheEditFieldTypesInCapitalsOneNoticeACharacter) {

@@ -272,6 +272,7 @@ TEST_F(SetupDialogsTest, ANameTooLongShowsTheSystemsErrorAndDisablesOkUntilItIsS
 
 TEST_F(SetupDialogsTest, TheListsHoldDriveCAloneAndItsRealFoldersAndWalkUpAndDown) {
     fs::create_directories(root_.DriveC() / "PELLAM/VARDO_SPEEDLINE");
+    fs::create_directories(root_.DriveC() / "PELLAM/(OLD)");
     File("drive_c/readme.txt");
     fs::create_directory_symlink("/", root_.DriveC() / "ROOT");
     user_.Check(kCustomInstallDialogId,
@@ -289,7 +290,8 @@ TEST_F(SetupDialogsTest, TheListsHoldDriveCAloneAndItsRealFoldersAndWalkUpAndDow
                [](ModalDialog& open) {
                    EXPECT_EQ(PathField(open).Text(), "C:\\PELLAM\\");
                    EXPECT_EQ(List(open, custom::kFolders).Items(),
-                             (std::vector<std::string>{"[..]", "[VARDO_SPEEDLINE]"}));
+                             (std::vector<std::string>{"[..]", "[(OLD)]", "[VARDO_SPEEDLINE]"}))
+                       << "[..] on top, though \"(\" sorts before \".\"";
                })
         .Choose(kCustomInstallDialogId, custom::kFolders, "[..]")
         .Check(kCustomInstallDialogId,
@@ -482,7 +484,7 @@ TEST_F(SetupDialogsTest, TheDialogsAsTheyOpen) {
     const auto golden = [this](test_support::GoldenFrame frame) {
         return [this, frame](ModalDialog&) { test_support::ExpectGoldenFrame(system_.LastWindow()->LastPicture(), frame); };
     };
-    user_.Check(kLicenseDialogId, golden({"license", 0x5bdc70c3c2da0681ull})).Press(kLicenseDialogId, license_control::kAgree);
+    user_.Check(kLicenseDialogId, golden({"license", 0x0710d699ced3018bull})).Press(kLicenseDialogId, license_control::kAgree);
     EXPECT_TRUE(RunLicense());
     user_ = test_support::ScriptedUser();
     user_.Check(kSetupDialogId, golden({"setup", 0x11eab43d502582abull}))
