@@ -82,11 +82,11 @@ TEST_F(LoadTrackPlayTest, ATerrainConfirmedLeadsUnderTheTrailerToANewTrack) {
                          dump_played = true;
                          transition = Document()->GetTransitionMode();
                      }});
-    steps.push_back({"the editor", Displayed(kEditor), [&] { Click("hsp_8x00_return"); }});
-    steps.push_back({"back", Displayed(kHub), [&] { Quit(); }});
+    // The sample's editor has no terrain yet, so it never takes input.
+    steps.push_back({"the editor", Displayed(kEditor), [&] { Quit(); }});
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
     EXPECT_TRUE(boxes_.Shown().empty());
-    EXPECT_EQ(ScreensShown(), (Names{kHub, kLoadTrack, kEditor, kHub}));
+    EXPECT_EQ(ScreensShown(), (Names{kHub, kLoadTrack, kEditor}));
     EXPECT_EQ(unbound, Names{});
     EXPECT_TRUE(dump_played);
     EXPECT_EQ(transition, RootDocument::kTrailer);
