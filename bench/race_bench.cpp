@@ -1,7 +1,8 @@
 // One race tick against the frame's budget: the sample title played on the
 // headless screen as the end-to-end tests play it, the race built over its
-// stand-in screen on a jungle course of 30 pieces (tests/support/race_rig.h),
-// and the car playing back a weave as a recording would hold it
+// stand-in screen on a jungle course of 30 pieces (tests/support/race_rig.h)
+// with an obstacle on every tile and the pick-ups the document draws, and
+// the car playing back a weave as a recording would hold it
 // (accelerate held, steering into the left edge and the right edge in
 // turn). One iteration is one tick of the race (its input, its physics
 // with every collision sub-step, the scroll) and the pass that redraws the
@@ -20,6 +21,8 @@
 #include "engine/actors/stage/stage_refresher.h"
 #include "tests/support/race_rig.h"
 #include "tests/support/title_run.h"
+#include "title/race/course/obstacle_field.h"
+#include "title/race/course/track_grid.h"
 
 namespace {
 
@@ -52,13 +55,46 @@ private:
 
 RaceBenchRun* the_run = nullptr;
 
+// A walk that stays on the editor's map, so that every piece has its cell:
+// up from the start, right along row 5, down and left along row 6, down
+// and right along row 7, and down to the finish. The pieces between the
+// turns run through the straights' kinds in turn.
 std::vector<PieceKind> Course() {
     const PieceKind middle[] = {PieceKind::kStraight, PieceKind::kSqueeze,       PieceKind::kJump,
                                 PieceKind::kSCurve,   PieceKind::kBridgeCrossing, PieceKind::kUnderCrossing};
-    std::vector<PieceKind> pieces = {PieceKind::kStartFinish};
-    for (int i = 1; i < kPieces - 1; ++i) pieces.push_back(middle[i % 6]);
-    pieces.push_back(PieceKind::kStartFinish);
+    const char walk[] = "FRssssssssRRssssssLLsssssssRsF";
+    std::vector<PieceKind> pieces;
+    int next = 0;
+    for (int i = 0; i < kPieces; ++i) {
+        const char step = walk[i];
+        pieces.push_back(step == 'F'   ? PieceKind::kStartFinish
+                         : step == 'R' ? PieceKind::kRightTurn
+                         : step == 'L' ? PieceKind::kLeftTurn
+                                       : middle[next++ % 6]);
+    }
     return pieces;
+}
+
+// An obstacle in the middle of every piece's cell, the jungle's eight
+// kinds in turn (the sample has four of each): the map point whose cell
+// coordinates are (row + 0.5, column + 0.5) cells.
+std::vector<vardo::PlacedObstacle> ObstaclesOnEveryTile(const std::vector<PieceKind>& pieces) {
+    vardo::TrackGrid grid;
+    grid.Build(pieces);
+    std::vector<vardo::PlacedObstacle> obstacles;
+    for (int row = 0; row < vardo::TrackGrid::kSide; ++row) {
+        for (int column = 0; column < vardo::TrackGrid::kSide; ++column) {
+            const int16_t piece = grid.At(row, column).first_piece;
+            if (piece < 0) continue;
+            const double b = (row + 0.5) * vardo::TrackGrid::kCellLength;
+            const double d = (column + 0.5) * vardo::TrackGrid::kCellLength;
+            const double across = (b - 294.1575) / 0.7071;  // y - x
+            const double along = (d + 67.8825) / 0.7071;    // x + y
+            obstacles.push_back({static_cast<int32_t>((along - across) / 2 + 31),
+                                 static_cast<int32_t>((along + across) / 2 + 16), 24 + piece % 8});
+        }
+    }
+    return obstacles;
 }
 
 // Accelerate held throughout; left, then right for twice as long, then
@@ -103,6 +139,8 @@ void RaceBenchRun::Run(vardo::bench::RatioReporter& reporter) {
     steps.push_back({"the jungle", [&] { return rig_->TerrainReady(); }, [&] {
                          RaceRig::Options options;
                          options.pieces = Course();
+                         options.obstacles = ObstaclesOnEveryTile(options.pieces);
+                         options.pickups = true;
                          options.input = vardo::RaceReferee::InputMode::kPlayback;
                          options.recorded = Weave();
                          rig_->Build(options);

@@ -18,6 +18,7 @@
 #include "tests/support/drawing_file_image.h"
 #include "tests/support/easel_index_text.h"
 #include "tests/support/field_writer.h"
+#include "tests/support/hit_mask_file_builder.h"
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/movie_builder.h"
 #include "tests/support/picture_builder.h"
@@ -514,6 +515,27 @@ void PictureFiles(Corpus corpus) {
     corpus.Add({}, PictureFileBuilder().Record(PictureWords::Plain(20, 12, 20, 1)).Data(endless).Build());
 }
 
+// Clip art, stamps and ideas: a raw picture with zero and 254 pixels, a
+// stamp 30 wide whose padding is drawn, a run-length picture placed inside
+// a larger one, and a picture larger than the drawing.
+void ArtPictures(Corpus corpus) {
+    PixelGrid grid = SeedPicture(20, 12);
+    grid.At(0, 0) = 0;
+    grid.At(3, 4) = 254;
+    corpus.Add({}, RawPictureFile(grid, 20));
+    corpus.Add({}, PictureFileBuilder()
+                       .Record(PictureWords::Plain(30, 3, 32, 0))
+                       .Data(EncodeRawRows(PixelGrid(30, 3, 254), 32, 9))
+                       .Build());
+    PictureWords placed = PictureWords::Plain(20, 12, 20, 1);
+    placed.full_width = 33;
+    placed.full_height = 20;
+    placed.x = 5;
+    placed.y = 2;
+    corpus.Add({}, PictureFileBuilder().Record(placed).Data(EncodeRunLength(grid)).Build());
+    corpus.Add({}, RawPictureFile(SeedPicture(90, 70), 92));
+}
+
 // Runs of image records as a drawing holds them: run-length records (one
 // placed inside a larger picture) and raw ones, in turn.
 void ImageRecords(Corpus corpus) {
@@ -614,6 +636,19 @@ void EaselIndexes(Corpus corpus) {
     add(2, "Up\r\n..\\x.esl\r\nAlone");
 }
 
+// Masks with line feeds, returns and end-of-file bytes in their fields and
+// words, one cut inside its words, one with too many words a row, and one
+// of no width.
+void HitMaskFiles(Corpus corpus) {
+    using test_support::HitMaskFileBuilder;
+    const HitMaskFileBuilder car =
+        HitMaskFileBuilder().Header(10, 20, 3, 40, 2, 1).Words({0x0A0D0A1A, 0x80000000, 0x0000000A, 0x0D000000, 0, 1});
+    corpus.Add({}, car.Build());
+    corpus.Add({}, car.BuildCut(30));
+    corpus.Add({}, HitMaskFileBuilder().Header(0, 0, 1, 33, 3, 0).Words({1, 2, 3}).Build());
+    corpus.Add({}, HitMaskFileBuilder().Header(-5, 7, 2, 0, 0, 0).Build());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: fuzz_seed_corpora <folder>\n";
@@ -650,5 +685,7 @@ int main(int argc, char** argv) {
     NamesFiles(Corpus(folder, "names_file_fuzz"));
     DrawingFiles(Corpus(folder, "drawing_file_fuzz"));
     EaselIndexes(Corpus(folder, "easel_indexes_fuzz"));
+    ArtPictures(Corpus(folder, "art_pictures_fuzz"));
+    HitMaskFiles(Corpus(folder, "hit_mask_file_fuzz"));
     return 0;
 }

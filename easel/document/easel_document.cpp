@@ -61,4 +61,8 @@ bool EaselDocument::SetFace(int32_t face, Bitmap& target) {
     return true;
 }
 
+void EaselDocument::SetBannerPageCount(int32_t count) {
+    if (count == 3 || count == 5 || count == 7 || count == 9) banner_page_count_ = static_cast<int16_t>(count);
+}
+
 }  // namespace vardo

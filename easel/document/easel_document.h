@@ -71,6 +71,17 @@ public:
     // None when the drawing has no second page.
     const MemoryBitmap* SecondPagePicture() const { return second_page_.get(); }
 
+    // A banner prints on 3, 5, 7 or 9 pages; any other count changes nothing.
+    void SetBannerPageCount(int32_t count);
+
+    // The print page composed last, as printing it needs it.
+    struct PrintState {
+        int16_t composed_page = -1;  // -1 for none
+        int32_t portrait_flag = 0;   // 1 portrait, 0 landscape
+    };
+    PrintState& Printing() { return printing_; }
+    const PrintState& Printing() const { return printing_; }
+
 private:
     void StartOnFaceZero();
 
@@ -81,6 +92,7 @@ private:
     std::vector<PlacedPicture> placed_art_;
     std::unique_ptr<MemoryBitmap> second_page_;
     int32_t current_face_ = 0;
+    PrintState printing_;
 };
 
 }  // namespace vardo

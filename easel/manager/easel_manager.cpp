@@ -2,7 +2,9 @@
 
 #include <utility>
 
-#include "easel/manager/placeholder_tool.h"
+#include "easel/clip_art/clip_art_tool.h"
+#include "easel/clip_art/stamp_tool.h"
+#include "easel/fill/fill_tool.h"
 #include "easel/pens/pen_tool.h"
 #include "easel/selection/selection_tool.h"
 #include "easel/shapes/ellipse_tool.h"
@@ -30,9 +32,13 @@ EaselManager::EaselManager() {
     auto selection = std::make_unique<SelectionTool>();
     selection_ = selection.get();
     tools_.push_back(std::move(selection));
-    tools_.push_back(std::make_unique<PlaceholderTool>(ToolCode::kFill));
-    tools_.push_back(std::make_unique<PlaceholderTool>(ToolCode::kStamp));
-    tools_.push_back(std::make_unique<PlaceholderTool>(ToolCode::kClipArt));
+    tools_.push_back(std::make_unique<FillTool>());
+    auto stamp = std::make_unique<StampTool>(StampsFolder(catalogue_.DataRoot()));
+    stamp_ = stamp.get();
+    tools_.push_back(std::move(stamp));
+    auto clip_art = std::make_unique<ClipArtTool>(catalogue_.DataRoot());
+    clip_art_ = clip_art.get();
+    tools_.push_back(std::move(clip_art));
     tools_.push_back(std::make_unique<RectangleTool>(true));
     tools_.push_back(std::make_unique<RectangleTool>(false));
     tools_.push_back(std::make_unique<TriangleTool>(true));
@@ -65,6 +71,8 @@ void EaselManager::ReplaceTool(std::unique_ptr<EaselTool> tool) {
         if (current_ == slot) current_ = tool.get();
         if (selection_ == slot) selection_ = dynamic_cast<SelectionTool*>(tool.get());
         if (text_ == slot) text_ = dynamic_cast<TextTool*>(tool.get());
+        if (stamp_ == slot) stamp_ = dynamic_cast<StampTool*>(tool.get());
+        if (clip_art_ == slot) clip_art_ = dynamic_cast<ClipArtTool*>(tool.get());
         slot = tool.get();
         owned = std::move(tool);
         return;

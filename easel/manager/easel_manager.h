@@ -27,7 +27,9 @@
 
 namespace vardo {
 
+class ClipArtTool;
 class SelectionTool;
+class StampTool;
 
 class EaselManager final : public EaselToolHost {
 public:
@@ -68,6 +70,36 @@ public:
     Rect FlipSelection(EaselDocumentBase& document, Bitmap& target);
     Rect MirrorSelection(EaselDocumentBase& document, Bitmap& target);
     Rect ScaleSelection(EaselDocumentBase& document, Bitmap& target, int32_t factor);
+
+    // ---- Stamps ----
+    // Each acts only while the stamp tool is current; otherwise it does
+    // nothing and answers 0, a size of (0, 0) or an empty rectangle.
+    // Loads the stamps when none are loaded.
+    void LoadStamps();
+    int32_t StampCount() const;
+    // The largest width and height of the stamps.
+    Size StampSize() const;
+    void SelectStamp(int32_t index);
+    // The list goes; the current stamp stays.
+    void ReleaseStamps();
+    // The stamp of the index into any canvas's picture, centred on the point.
+    Rect DrawStamp(int32_t index, Bitmap& canvas, Point point) const;
+
+    // ---- Clip art ----
+    // Each acts only while the clip-art tool is current, in the same way.
+    // The category and how many of its pictures stay loaded at a time.
+    void SetClipArtCache(int32_t category, int32_t cache_count);
+    int32_t ClipArtCount() const;
+    Size ClipArtSize() const;
+    void SetClipArtCategory(int32_t category);
+    // Places the picture of the index on the drawing, floating under the
+    // selection tool, which becomes current; answers in target coordinates.
+    // Nothing without the drawing's images or a picture for the index.
+    Rect SelectClipArt(int32_t index, EaselDocumentBase& document, Bitmap& target);
+    void ReleaseClipArt();
+    // The picture of the index into any canvas's picture at the point, by
+    // the factor (-4, -2, 1, 2 or 4).
+    Rect DrawClipArt(int32_t index, Bitmap& canvas, Point point, int32_t factor);
 
     // ---- Text ----
     // The lists, the font name and the size answer from the text tool
@@ -122,18 +154,28 @@ public:
     uint16_t GetIdeaIndex(int32_t easel_class) const;
     // A class outside 0..7 is ignored.
     void SetIdeaIndex(int32_t easel_class, uint16_t index);
+    // The entries of the class's idea folder; 0 for a class outside 0..7.
+    int32_t IdeaCount(int32_t easel_class) const;
+    // Draws the class's idea of its index at the point, pixels of colour 0
+    // left out, and moves the index on. An index past the last idea draws
+    // the first. Answers the whole canvas, whatever was drawn.
+    Rect DrawIdea(int32_t easel_class, Bitmap& canvas, Point point);
 
 private:
     template <typename Call>
     Rect WithSelection(EaselDocumentBase& document, Bitmap& target, Call&& call);
     // The text tool while it is current, or none.
     TextTool* CurrentText() const { return text_ != nullptr && current_ == text_ ? text_ : nullptr; }
+    StampTool* CurrentStamp() const;
+    ClipArtTool* CurrentClipArt() const;
 
     // In the order they are built.
     std::vector<std::unique_ptr<EaselTool>> tools_;
     std::array<EaselTool*, kToolCount> by_code_{};
     SelectionTool* selection_ = nullptr;
     TextTool* text_ = nullptr;
+    StampTool* stamp_ = nullptr;
+    ClipArtTool* clip_art_ = nullptr;
     EaselTool* current_ = nullptr;
     std::unique_ptr<EaselDocument> document_;
     EaselCatalogue catalogue_{EaselDataRoot()};

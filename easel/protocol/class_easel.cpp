@@ -101,6 +101,7 @@ void HandleClassEasel(const EaselCall& call, int32_t op_code) {
         return;
     }
     if (HandleEaselFileOperation(call, *manager, op)) return;
+    if (HandleEaselPrintOperation(call, *manager, op)) return;
     EaselDocument* open = manager->Document();
     if (open == nullptr) return;
     EaselDocument& document = *open;

@@ -92,8 +92,13 @@ void HandleClassGlobal(const EaselCall& call, int32_t op);
 void HandleClassEasel(const EaselCall& call, int32_t op);
 // The drawing's operations on disk; false for any other operation.
 bool HandleEaselFileOperation(const EaselCall& call, EaselManager& manager, EaselOp op);
+// The drawing's printing operations; false for any other operation.
+bool HandleEaselPrintOperation(const EaselCall& call, EaselManager& manager, EaselOp op);
 void HandleClassTool(const EaselCall& call, int32_t op);
 void HandleClassUser(const EaselCall& call, int32_t op);
 void HandleClassText(const EaselCall& call, int32_t op);
+void HandleClassClipArt(const EaselCall& call, int32_t op);
+void HandleClassStampArt(const EaselCall& call, int32_t op);
+void HandleClassIdeas(const EaselCall& call, int32_t op);
 
 }  // namespace vardo

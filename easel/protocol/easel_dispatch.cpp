@@ -34,9 +34,10 @@ void EaselDispatch(ScriptValue& result, uint16_t argument_count, const ScriptVal
         case OpClass::kEasel: HandleClassEasel(call, op); return;
         case OpClass::kTool: HandleClassTool(call, op); return;
         case OpClass::kUser: HandleClassUser(call, op); return;
+        case OpClass::kClipArt: HandleClassClipArt(call, op); return;
+        case OpClass::kStampArt: HandleClassStampArt(call, op); return;
         case OpClass::kText: HandleClassText(call, op); return;
-        // Clip art, stamps and ideas answer nothing yet.
-        default: return;
+        case OpClass::kIdeas: HandleClassIdeas(call, op); return;
     }
 }
 

@@ -39,10 +39,13 @@ void DialogLoop::RunPass(ModalDialog& running) {
     Wait();
 }
 
+void DialogLoop::NoteQuitRequest() {
+    if (system_.TakeQuitRequest()) quit_requested_ = true;
+    if (sources_.session_end != nullptr && sources_.session_end->TakeNotice()) quit_requested_ = true;
+}
+
 bool DialogLoop::TakeQuitRequest(ModalDialog& running) {
-    bool asked = system_.TakeQuitRequest();
-    if (sources_.session_end != nullptr && sources_.session_end->TakeNotice()) asked = true;
-    if (asked) quit_requested_ = true;
+    NoteQuitRequest();
     if (!quit_requested_ || running.quit_delivered_) return false;
     running.quit_delivered_ = true;
     running.handler_.OnQuitRequest(running);
@@ -155,7 +158,7 @@ int ModalDialog::Run() {
     struct Closing {
         ModalDialog& dialog;
         ~Closing() {
-            if (dialog.owner_ != nullptr && dialog.owner_->window_ != nullptr) dialog.owner_->window_->SetEnabled(true);
+            if (dialog.owner_ != nullptr) dialog.owner_->EnableWindow(true);
             dialog.window_.reset();
             auto& open = dialog.loop_.open_;
             open.erase(std::remove(open.begin(), open.end(), &dialog), open.end());
@@ -165,12 +168,13 @@ int ModalDialog::Run() {
     handler_.OnOpen(*this);
     window_ = loop_.System().OpenWindow(dialog_.Caption(), dialog_.Width(), dialog_.Height());
     if (window_ == nullptr) return kCancelCommand;  // the system could make no window
+    window_enabled_ = true;
     shown_caption_ = dialog_.Caption();
     window_width_ = dialog_.Width();
     window_height_ = dialog_.Height();
     if (loop_.icon_.Width() > 0) window_->SetIcon(loop_.icon_);
     if (frame_) window_->MoveTo(frame_->x, frame_->y);
-    if (owner_ != nullptr && owner_->window_ != nullptr) owner_->window_->SetEnabled(false);
+    if (owner_ != nullptr) owner_->EnableWindow(false);
     dialog_.Invalidate();
     PresentNow();
     if (!ended_) window_->Show();
@@ -209,6 +213,11 @@ void ModalDialog::SyncWindow() {
     }
 }
 
+void ModalDialog::EnableWindow(bool enabled) {
+    window_enabled_ = enabled;
+    if (window_ != nullptr) window_->SetEnabled(enabled);
+}
+
 void ModalDialog::PresentNow() {
     if (window_ == nullptr) return;
     SyncWindow();
@@ -240,11 +249,21 @@ void ModalDialog::SetWaitCursor(bool waiting) {
 void ModalDialog::SetTimer(uint32_t delay_ms) { timer_due_ms_ = SystemClock().NowMilliseconds() + delay_ms; }
 
 MessageBoxAnswer ModalDialog::ShowMessageBox(MessageBoxKind kind, std::string_view caption, std::string_view text) {
-    const MessageBoxAnswer answer =
-        window_ != nullptr ? window_->ShowMessageBox(kind, caption, text) : SystemMessageBoxes().Show(kind, false, caption, text);
+    if (window_ == nullptr) return SystemMessageBoxes().Show(kind, false, caption, text);
+    // The box's owner takes no input while it is up (SDL's boxes leave it
+    // clickable): a click on Play meanwhile would start Play again.
+    const bool was_enabled = window_enabled_;
+    EnableWindow(false);
+    MessageBoxAnswer answer = window_->ShowMessageBox(kind, caption, text);
+    loop_.System().Pump();
+    while (window_->TakeInput()) {
+    }
+    EnableWindow(was_enabled);
     // A box's own loop passes the mount table's changes on while it is up,
     // so the code that showed it sees them when it goes on.
     loop_.TakeMountChangeNow();
+    loop_.NoteQuitRequest();
+    if (loop_.QuitRequested() && kind == MessageBoxKind::kRetryCancel) answer = MessageBoxAnswer::kCancel;
     return answer;
 }
 

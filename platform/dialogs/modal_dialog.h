@@ -91,6 +91,8 @@ private:
     void RunPass(ModalDialog& running);
     // Whether any event came; delivers it.
     bool TakeQuitRequest(ModalDialog& running);
+    // Notes a quit request that is there now, for the next pass to deliver.
+    void NoteQuitRequest();
     bool TakeRaiseRequests();
     bool TakeMountChange();
     // Takes a change of the mount table that is there now, never waiting.
@@ -155,20 +157,25 @@ public:
     bool HasTimer() const { return timer_due_ms_.has_value(); }
 
     // A box owned by the dialog's window (the process's boxes while it has
-    // none). A change of the mount table while it was up reaches the
-    // dialogs before it answers.
+    // none). While it is up the window takes no input: what the user did to
+    // it meanwhile is dropped. A change of the mount table while it was up
+    // reaches the dialogs before it answers, and a quit request that came
+    // meanwhile answers a Retry/Cancel box with Cancel, so no retry outlasts
+    // it.
     MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, std::string_view caption, std::string_view text);
 
 private:
     friend class DialogLoop;
 
     void SyncWindow();
+    void EnableWindow(bool enabled);
 
     DialogLoop& loop_;
     Dialog& dialog_;
     DialogHandler& handler_;
     ModalDialog* owner_;
     std::unique_ptr<DialogWindow> window_;
+    bool window_enabled_ = true;
     TrueColourPicture picture_;
     std::string shown_caption_;
     int32_t window_width_ = 0;

@@ -58,6 +58,14 @@ protected:
     std::function<bool()> SecondHalfShows() {
         return [this] { return Room() != nullptr && Room()->TopTenHalf() == 1; };
     }
+    // The arrow's sound has been quiet for a few passes: a press waiting on
+    // it has acted.
+    std::function<bool()> ArrowSoundOver() {
+        return [quiet = std::make_shared<int>(0)] {
+            *quiet = IsPlaying(T::kArrowSoundName) ? 0 : *quiet + 1;
+            return *quiet > 30;
+        };
+    }
     // The colour entry inside a trophy's frame on the shelf.
     uint8_t ShelfEntry(const RecordedFrame& frame, int award) const {
         const Rect place = sample::TrophyRect(award);
@@ -153,6 +161,41 @@ TEST_F(TrophyRoomPlayTest, FromTheHubThroughTheBoardsAndOutByTheDoor) {
         EXPECT_EQ(frames[i].first, golden[i].name);
         test_support::ExpectGoldenFrame(frames[i].second, golden[i]);
     }
+}
+
+// The window and arrow buttons share one sound, and each acts at its end.
+// A press that starts it again before its end (a quick second press on an
+// arrow, or another button) cuts the sound before short: the button that
+// pressed last still acts when its own sound ends.
+TEST_F(TrophyRoomPlayTest, APressBeforeTheArrowsSoundEndsStillActs) {
+    sample::SampleTitleOptions options;
+    options.user_files = {{"Awards.ini", kAwards}};
+    BootAt(kHub, options);
+    std::optional<TrophyAward> after_double_press;
+    std::optional<int32_t> after_two_buttons;
+    std::vector<Step> steps;
+    steps.push_back({"the hub's greeting", ClipEnded("mov_8xn1_Opening2"), [&] {
+                         Document()->current_player_slot = 0;
+                         Document()->trophy_room_visited = true;
+                         Click("hsp_8xn1_press");
+                     }});
+    steps.push_back({"the trophy room", Displayed(kTrophyRoom), [&] { Click("hsp_8x40_awards"); }});
+    steps.push_back({"the awards", WindowShows(T::kAwardsWindow), [&] {
+                         Click("hsp_8x40_right");
+                         Click("hsp_8x40_right");
+                     }});
+    steps.push_back({"the double press over", ArrowSoundOver(), [&] {
+                         after_double_press = Room()->CurrentAward();
+                         Click("hsp_8x40_right");
+                     }});
+    steps.push_back({"the arrow's sound playing", After(2), [&] { Click("hsp_8x40_headlines"); }});
+    steps.push_back({"the two presses over", ArrowSoundOver(), [&] {
+                         after_two_buttons = Room()->ShownWindow();
+                         Quit();
+                     }});
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_EQ(after_double_press, kFastestSpeedTrophy) << "the second press acts once, at the sound's end";
+    EXPECT_EQ(after_two_buttons, T::kHeadlinesWindow) << "the button pressed last acts";
 }
 
 }  // namespace

@@ -99,7 +99,10 @@ protected:
         fs::permissions(folders_.UserRoot(), fs::perms::owner_all);
 
         test_support::ProgramRun writer(VARDO_WRITE_SAMPLE_TITLE_PATH, {disc_.string(), "--disc"}, folders_.Environment());
-        EXPECT_TRUE(writer.Started() && writer.Wait() && writer.ExitCode() == 0) << writer.Output();
+        // Writing the whole disc under the sanitizers takes a while on a busy
+        // machine; the limit is only there to stop a writer that hangs.
+        constexpr auto kWriterTimeLimit = 6 * test_support::kProgramTimeLimit;
+        EXPECT_TRUE(writer.Started() && writer.Wait(kWriterTimeLimit) && writer.ExitCode() == 0) << writer.Output();
         fs::create_directories(folders_.Root() / "launcher");
         host_.own_program = (folders_.Root() / "launcher/setup").string();
     }

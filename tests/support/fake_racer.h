@@ -1,12 +1,13 @@
 #pragma once
 // A racer of the test's own, for the tests of what meets a car (the race
-// objects, the tiles, the course): its heading, picture and centre are
-// plain values the test sets, and what is done to it is kept.
+// objects, the tiles, the course): its heading, picture, centre and mask
+// are plain values the test sets, and what is done to it is kept.
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "title/race/collision/hit_mask.h"
 #include "title/race/objects/racer.h"
 
 namespace vardo::test_support {
@@ -24,6 +25,8 @@ public:
     void SetSpeed(int32_t value) override {
         if (value >= 0 && value <= 200) speed = static_cast<uint16_t>(value);
     }
+    uint16_t Handling() const override { return handling; }
+    void SetHandling(int32_t value) override { handling = static_cast<uint16_t>(value); }
     int32_t PictureLeft() override { return left; }
     int32_t PictureTop() override { return top; }
     // The picture is 180 x 180.
@@ -49,6 +52,13 @@ public:
     void SetRamp(bool raised, int16_t step) override { ramps.push_back({raised, step}); }
     void StartLapWrap() override { lap_wrap = true; }
     bool LapWrapStarted() const override { return lap_wrap; }
+    // The mask given, at the picture's left and top; none without one.
+    const HitMask* GetMask(int32_t /*frame*/) override {
+        if (!mask.HasBits()) return nullptr;
+        mask.x = left;
+        mask.y = top;
+        return &mask;
+    }
     // Kept as (steps, pivot): -1 counter-clockwise, 1 clockwise.
     void RotateLeft(int32_t px, int32_t py) override { turns.push_back({-1, px, py}); }
     void RotateRight(int32_t px, int32_t py) override { turns.push_back({1, px, py}); }
@@ -72,6 +82,8 @@ public:
 
     uint16_t heading = 16;
     uint16_t speed = 0;
+    uint16_t handling = 50;
+    HitMask mask;
     int32_t left = 0;
     int32_t top = 0;
     int32_t damage = 0;

@@ -50,7 +50,8 @@ inline bool PrintingGoldenFrames() {
     return print != nullptr && print[0] != '\0' && std::string_view(print) != "0";
 }
 
-// Frames of the stage (8-bit, in their palette) and true-colour pictures.
+// Frames of the stage (8-bit, in their palette), 8-bit pictures of any
+// size and true-colour pictures.
 template <typename Frame>
 void ExpectGoldenFrameOf(const Frame& frame, uint64_t hash, const GoldenFrame& golden) {
     if (PrintingGoldenFrames()) {
@@ -72,6 +73,10 @@ void ExpectGoldenFrameOf(const Frame& frame, uint64_t hash, const GoldenFrame& g
 
 inline void ExpectGoldenFrame(const platform::RecordedFrame& frame, const GoldenFrame& golden) {
     ExpectGoldenFrameOf(frame, frame.hash, golden);
+}
+
+inline void ExpectGoldenFrame(const IndexedPicture& picture, const GoldenFrame& golden) {
+    ExpectGoldenFrameOf(picture, IndexedPictureHash(picture), golden);
 }
 
 inline void ExpectGoldenFrame(const platform::TrueColourPicture& picture, const GoldenFrame& golden) {

@@ -9,6 +9,7 @@
 
 #include "title/race/collision/zone_shapes.h"
 #include "title/race/course/course_assembly.h"
+#include "title/race/course/obstacle_field.h"
 #include "title/race/objects/contact_points.h"
 
 namespace vardo::test_support {
@@ -308,6 +309,58 @@ PixelGrid ShadowPicture(int index) {
     return grid;
 }
 
+PixelGrid ObstaclePicture(RaceObjectKind kind, bool hit) {
+    constexpr int32_t n = kObstaclePictureSize;
+    PixelGrid grid(n, n, 0);
+    const auto disc = [&](double cx, double cy, double rx, double ry, uint8_t colour) {
+        for (int32_t y = 0; y < n; ++y) {
+            for (int32_t x = 0; x < n; ++x) {
+                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy <= 1.0) grid.At(x, y) = colour;
+            }
+        }
+    };
+    const auto box = [&](int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
+        for (int32_t y = std::max(0, top); y < std::min(n, bottom); ++y) {
+            for (int32_t x = std::max(0, left); x < std::min(n, right); ++x) grid.At(x, y) = colour;
+        }
+    };
+    const bool second = kind % 2 != 0;
+    switch ((kind - 24) / 2) {
+        case 0:  // a fallen tree: a log across, its rings at the ends
+            box(6, second ? 30 : 34, 74, second ? 50 : 46, c::kBridge);
+            disc(8, 40, 5, 8, c::kRail);
+            disc(72, 40, 5, 8, c::kRamp);
+            break;
+        case 1:  // vines: a tangle of green
+            for (int i = 0; i < 6; ++i) disc(16 + 10 * i, 40 + (i % 2 ? 12 : -12), 9, 18, i % 2 ? c::kGrassDark : c::kShadow);
+            if (second) disc(40, 40, 12, 30, c::kGrassDark);
+            break;
+        case 2:  // a palm tree: its trunk and its fronds
+            box(36, 30, 44, 78, c::kBridge);
+            for (int i = 0; i < 5; ++i) disc(16 + 12 * i, 22 + (i % 2) * 6, 10, 6, c::kGrassDark);
+            disc(40, 24, second ? 14 : 10, 10, c::kShadow);
+            break;
+        default:  // quicksand: a pool of sand, darker inside
+            disc(40, 40, 36, second ? 30 : 24, c::kGravel);
+            disc(40, 40, 20, second ? 16 : 12, c::kGravelDark);
+            break;
+    }
+    if (!hit) return grid;
+    // Knocked over: lying on its side, darker.
+    PixelGrid lying(n, n, 0);
+    for (int32_t y = 0; y < n; ++y) {
+        for (int32_t x = 0; x < n; ++x) {
+            uint8_t colour = grid.At(y, n - 1 - x);
+            if (colour == c::kGrassDark) colour = c::kShadow;
+            if (colour == c::kBridge) colour = c::kRail;
+            if (colour == c::kGravel) colour = c::kGravelDark;
+            lying.At(x, y) = colour;
+        }
+    }
+    return lying;
+}
+
 std::vector<AssetRow> RaceScreenRows() {
     static const std::vector<AssetRow> rows = [] {
         std::vector<AssetRow> list;
@@ -392,9 +445,43 @@ std::vector<AssetRow> JungleRows() {
                                 .rect = rect, .layer = piece.layer, .visible = false, .picture = std::move(picture)});
             }
         }
+        // Below the stage until a course places them; in front of the
+        // tiles, behind the pick-ups.
+        constexpr int16_t kObstacleLayer = 29000;
+        for (RaceObjectKind kind = 24; kind < 32; ++kind) {
+            for (int16_t number = 0; number < kSampleObstaclesOfAKind; ++number) {
+                for (const bool second : {false, true}) {
+                    for (const bool hit : {false, true}) {
+                        list.push_back({.kind = AssetKind::kPicture,
+                                        .name = ObstacleField::ImageName(kind, second, hit, number),
+                                        .rect = {0, 480, kObstaclePictureSize, kObstaclePictureSize},
+                                        .layer = kObstacleLayer, .visible = false,
+                                        .picture = ObstaclePicture(kind, hit)});
+                    }
+                }
+            }
+        }
+        for (const char* sprite : {"spr_nitro", "spr_supernitro", "spr_tire", "spr_wrench"}) {
+            for (const char* course : {"1", "2"}) {
+                list.push_back({.kind = AssetKind::kSprite, .name = std::string(sprite) + course,
+                                .rect = {0, 480, kPickupSpriteSize, kPickupSpriteSize}, .layer = 28020,
+                                .visible = false, .frames = 4});
+            }
+        }
         list.push_back({.kind = AssetKind::kPalette, .name = "pal_8x10_jungle", .colours = RaceColours()});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_Edge", .seconds = 0.3});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_Rough", .seconds = 0.4});
+        // The bank's rows 0 to 35: the obstacles' sounds, then the pick-ups'.
+        for (const char* name : {
+                 "snd_TrafficCone1", "snd_TrafficCone2", "snd_LeafyTree1", "snd_LeafyTree2", "snd_LeafyTree3",
+                 "snd_Hydrant", "snd_Haystack1", "snd_Haystack2", "snd_Rock1", "snd_Rock2", "snd_Cactus1",
+                 "snd_Cactus2", "snd_Weed1", "snd_Weed2", "snd_Crevace1", "snd_Crevace2", "snd_Snowman1",
+                 "snd_Snowman2", "snd_FirTree1", "snd_FirTree2", "snd_FirTree3", "snd_GravelPatch1",
+                 "snd_GravelPatch2", "snd_SnowDrift", "snd_FallenTree1", "snd_FallenTree2", "snd_Vines1",
+                 "snd_Vines2", "snd_PalmTree1", "snd_PalmTree2", "snd_QuickSand1", "snd_QuickSand2", "snd_Rocket",
+                 "snd_Rocket2", "snd_Tire", "snd_Wrench"}) {
+            list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = 0.3});
+        }
         return list;
     }();
     return rows;

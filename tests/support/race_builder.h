@@ -23,6 +23,14 @@
 // A turn's picture k + 1 is painted from the turn's zones of variant k; what
 // of it lies beyond the tile's own square before the turn is see-through,
 // over the terrain's background.
+//
+// The jungle also holds what lies on its courses: four obstacles of each
+// jungle kind (24 to 31), each with its normal and knocked-over pictures
+// for both courses ("img_junglePalmTree1_0", "img2_junglePalmTree1Hit_3"),
+// drawn by the program (a knocked-over one is its normal picture lying on
+// its side, in darker colours); the pick-ups' looping sprites of both
+// courses ("spr_nitro1" ... "spr_wrench2"); and the sound bank's obstacle
+// and pick-up sounds (rows 0 to 35).
 
 #include <cstdint>
 #include <string>
@@ -87,6 +95,11 @@ PixelGrid TiltPicture(int frame);
 std::string TiltPictureName(int frame);
 // Heading 8 + index.
 PixelGrid ShadowPicture(int index);
+// The jungle's obstacles of a kind (24 to 31), and the pick-ups' sprites.
+inline constexpr int kSampleObstaclesOfAKind = 4;
+inline constexpr int32_t kObstaclePictureSize = 80;
+inline constexpr int32_t kPickupSpriteSize = 64;
+PixelGrid ObstaclePicture(RaceObjectKind kind, bool hit);
 
 std::vector<AssetRow> RaceScreenRows();
 std::vector<AssetRow> JungleRows();

@@ -56,6 +56,10 @@ void RaceRig::Build(const Options& options) {
     const TileImageSet first = MakeTileImageSet("jungle", 1, this, &terrain_holder_, course_->Stage());
     const TileImageSet second = MakeTileImageSet("jungle", 2, this, &terrain_holder_, course_->Stage());
     LayCourse(*course_, options.pieces, first, second, nullptr);
+    obstacles_ = options.obstacles;
+    field_ = std::make_unique<ObstacleField>(options.pieces, obstacles_, kTimeTrial);
+    field_->PlaceObstacles(*course_, nullptr);
+    if (options.pickups) field_->PlacePickups(options.pieces, *course_, nullptr);
 
     auto* starting = new SoundProxy("snd_starting", this, &terrain_holder_);
     auto* stopping = new SoundProxy("snd_stopping", this, &terrain_holder_);
@@ -107,6 +111,7 @@ void RaceRig::StopRaceTimer() {
 void RaceRig::TearDown() {
     if (timer_ != nullptr) timer_->Stop();
     controller_.reset();
+    field_.reset();
     course_ = nullptr;
     car_ = nullptr;
     bank_.reset();

@@ -4,8 +4,8 @@
 // screen is still to come. Over the sample's race stand-in screen it loads
 // the jungle's context through a holder of its own and waits for the
 // context's event 13; then it builds the sound bank, a time trial's
-// controller, course 1 with its tiles from the jungle's two image sets,
-// and player 1's car (its steering and tilt canvases filled from the
+// controller, course 1 with its tiles from the jungle's two image sets
+// and the obstacles and pick-ups the test asks for, and player 1's car (its steering and tilt canvases filled from the
 // sample's car pictures, its pit stop the sample's "pitstop1"), places the
 // car at the start and starts the race. Each tick of
 // the race timer ("tmr_8x10_race") is one RaceController::Tick, between
@@ -31,6 +31,7 @@
 #include "title/race/base/race_kinds.h"
 #include "title/race/control/race_controller.h"
 #include "title/race/control/race_screen_side.h"
+#include "title/race/course/obstacle_field.h"
 #include "title/race/vehicles/vehicle.h"
 
 namespace vardo {
@@ -47,6 +48,10 @@ class RaceRig final : public EventTarget, public RaceScreenSide {
 public:
     struct Options {
         std::vector<PieceKind> pieces;
+        // The obstacles on the editor's map, and whether the document draws
+        // the pick-ups.
+        std::vector<PlacedObstacle> obstacles;
+        bool pickups = false;
         VehicleStats stats{60, 150, 60, 50};
         RaceReferee::InputMode input = RaceReferee::InputMode::kOff;
         // The words played back, for player 1.
@@ -79,6 +84,7 @@ public:
 
     RaceController& Controller() const { return *controller_; }
     RaceCourse& Course() const { return *course_; }
+    ObstacleField& Field() const { return *field_; }
     Vehicle& Car() const { return *car_; }
     ContextHolder& TerrainHolder() { return terrain_holder_; }
 
@@ -96,6 +102,10 @@ private:
     std::unique_ptr<TimerProxy> timer_;
     std::unique_ptr<RaceSoundBank> bank_;
     std::unique_ptr<RaceController> controller_;
+    // Torn down after the controller, whose tiles hold obstacles showing
+    // its images.
+    std::vector<PlacedObstacle> obstacles_;
+    std::unique_ptr<ObstacleField> field_;
     RaceCourse* course_ = nullptr;
     Vehicle* car_ = nullptr;
     TickHook before_;

@@ -139,7 +139,8 @@ TEST_F(ProtocolTableTest, CallsThatDoNotFitLeaveTheEaselAndTheResultAsTheyWere) 
         {"operation 0", Gate::kDrawing, {Number(2), Number(0), draw, n5, n5}},
         {"operation 79", Gate::kDrawing, {Number(2), Number(79), draw, n5, n5}},
         {"an operation no class answers", Gate::kDrawing, {Number(2), Number(3), draw, n5, n5}},
-        {"a class answering nothing yet", Gate::kDrawing, {Number(5), Number(35)}},
+        {"an operation clip art does not answer", Gate::kDrawing, {Number(5), Number(23), draw, n5}},
+        {"an operation ideas do not answer", Gate::kDrawing, {Number(8), Number(36), n5}},
         // No manager.
         {"mouse down, no manager", Gate::kNoManager, {Number(2), Number(4), draw, n5, n5}},
         {"tool, no manager", Gate::kNoManager, {Number(3), Number(24)}},
@@ -152,6 +153,10 @@ TEST_F(ProtocolTableTest, CallsThatDoNotFitLeaveTheEaselAndTheResultAsTheyWere) 
         {"colour without its flag", Gate::kDrawing, {Number(3), Number(25), draw, Number(9)}},
         {"banner text as a number", Gate::kDrawing, {Number(2), Number(61), Number(1)}},
         {"texture as a bool", Gate::kDrawing, {Number(3), Number(38), Flag(true)}},
+        {"clip art drawn without its factor", Gate::kDrawing, {Number(5), Number(64), draw, n5, n5, Number(0)}},
+        {"a stamp drawn into no canvas", Gate::kDrawing, {Number(6), Number(64), unknown, n5, n5, Number(0)}},
+        {"an idea drawn at x as a string", Gate::kDrawing, {Number(8), Number(64), draw, Text("5"), n5, Number(1)}},
+        {"an idea index set to a string", Gate::kDrawing, {Number(8), Number(23), Number(1), Text("2")}},
         // Canvases.
         {"an unknown id", Gate::kDrawing, {Number(2), Number(4), unknown, n5, n5}},
         {"an actor that is no canvas", Gate::kDrawing, {Number(2), Number(4), stage, n5, n5}},

@@ -2,17 +2,21 @@
 // classes (the text's among them, in the host's fonts), operations and
 // argument types over two canvases of different sizes (and a canvas without
 // a picture, the stage, an unknown id), with the manager started and ended
-// at random. Nothing may be written outside
+// at random, and pages composed, previewed and printed on the recording
+// printer. Nothing may be written outside
 // a bitmap and nothing may leak; the address sanitizer and the leak check
 // see to both.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "easel/manager/easel_manager.h"
+#include "engine/devices/print/print_surface.h"
+#include "platform/recording_print_backend.h"
 #include "tests/easel/easel_test_stage.h"
 
 namespace vardo {
@@ -38,7 +42,8 @@ protected:
     int32_t AnyOp() {
         static constexpr int32_t kAnswered[] = {1,  2,  4,  5,  6,  7,  8,  9,  10, 15, 16, 17, 18, 19, 20, 21,
                                                 22, 23, 24, 25, 26, 27, 28, 34, 38, 39, 45, 46, 59, 60, 61, 62,
-                                                63, 65, 66, 67, 68, 69, 70, 41, 42, 43, 44, 47, 48, 49, 64};
+                                                63, 65, 66, 67, 68, 69, 70, 41, 42, 43, 44, 47, 48, 49, 64,
+                                                71, 72, 72, 73, 74, 75, 76, 78};
         if (Pick(10) < 8) return kAnswered[Pick(std::size(kAnswered))];
         return Pick(82) - 1;
     }
@@ -65,6 +70,8 @@ protected:
 
     uint32_t Pick(size_t count) { return static_cast<uint32_t>(random_() % count); }
 
+    platform::RecordingPrintBackend printer_;
+    std::unique_ptr<PrintSurface> print_surface_ = CreatePrinterDevice(printer_);
     std::mt19937 random_{20240517};
     std::vector<uint16_t> actor_ids_;
 };
@@ -82,12 +89,18 @@ TEST_F(RandomCallsTest, ThousandsOfRandomCallsStayInsideTheBitmapsAndLeakNothing
             case 2:
             case 3:
             case 4:
+                // Half of them of an easel code that prints.
                 arguments = {Number(2), Number(1), ScriptValue::OfActorId(actor_ids_[Pick(2)]),
-                             AnyArgument(3), AnyArgument(4), AnyArgument(5)};
+                             AnyArgument(3), AnyArgument(4), Pick(2) == 0 ? Number(Pick(34)) : AnyArgument(5)};
                 count = 6 + Pick(3);
                 break;
             case 5: arguments = {Number(2), Number(2)}; break;
             case 6: arguments = {Number(1), Number(2)}; break;
+            // Pages a layout has, shown and printed.
+            case 7: arguments = {Number(2), Number(72), Number(Pick(4))}; break;
+            case 8:
+                arguments = {Number(2), Number(Pick(2) == 0 ? 74 : 73), ScriptValue::OfActorId(actor_ids_[Pick(2)])};
+                break;
             default:
                 if (count > 0) arguments.push_back(Number(AnyClass()));
                 if (count > 1) arguments.push_back(Number(AnyOp()));
@@ -99,6 +112,7 @@ TEST_F(RandomCallsTest, ThousandsOfRandomCallsStayInsideTheBitmapsAndLeakNothing
         if (call % 50 == 49) Refresh();
     }
     EXPECT_GT(drawings, kCalls / 10) << "the drawing was open for a good part of the run";
+    EXPECT_FALSE(printer_.Jobs().empty()) << "pages were printed";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs/headless_dialogs.h"
+#include "platform/message_boxes.h"
 #include "platform/session_end.h"
 #include "platform/single_instance.h"
 #include "tests/support/block_fonts.h"
@@ -97,6 +98,17 @@ void ClickAt(DialogLoop& loop, int32_t x, int32_t y) {
     loop.Top()->Window()->PushUserInput(DialogInput::MouseDown(x, y));
     loop.Top()->Window()->PushUserInput(DialogInput::MouseUp(x, y));
 }
+
+// Boxes that answer Retry, and do what the test says while the first is up.
+class RetryingBoxes final : public MessageBoxes {
+public:
+    MessageBoxAnswer Show(MessageBoxKind, bool, std::string_view, std::string_view) override {
+        if (++shown == 1 && while_first_up) while_first_up();
+        return shown < 5 ? MessageBoxAnswer::kRetry : MessageBoxAnswer::kCancel;
+    }
+    std::function<void()> while_first_up;
+    int shown = 0;
+};
 
 class ModalDialogTest : public ::testing::Test {
 protected:
@@ -232,6 +244,52 @@ TEST_F(ModalDialogTest, AQuitRequestEndsTheRunningDialogThenEachOwnerInTurn) {
         ASSERT_EQ(owner_handler.events.size(), 2u);
         EXPECT_EQ(owner_handler.events.back(), "owner quit") << "once the child ended";
         EXPECT_TRUE(loop.QuitRequested());
+    }
+}
+
+TEST_F(ModalDialogTest, WhileItsBoxIsUpTheDialogTakesNoInputAndAQuitMeanwhileAnswersCancel) {
+    SessionEndWatch session_end;
+    struct Case {
+        const char* what;
+        std::function<void(ModalDialog&)> while_up;
+        std::vector<std::string> events;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"a click on the button that showed the box",
+         [](ModalDialog& d) {
+             d.Window()->PushUserInput(DialogInput::MouseDown(10, 10));
+             d.Window()->PushUserInput(DialogInput::MouseUp(10, 10));
+         },
+         {"dialog command 1", "dialog command 2"}, 5},
+        {"the window system's quit", [this](ModalDialog&) { system_.RequestQuit(); }, {"dialog command 1", "dialog quit"}, 1},
+        {"SIGTERM", [](ModalDialog&) { ::raise(SIGTERM); }, {"dialog command 1", "dialog quit"}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        DialogLoop loop(system_, DialogLoopSources{nullptr, nullptr, &session_end});
+        const std::unique_ptr<Dialog> dialog = TwoButtonDialog(101, "Boxed");
+        ScriptedHandler handler("dialog");
+        ModalDialog modal(loop, *dialog, handler);
+        RetryingBoxes boxes;
+        ScopedMessageBoxes installed(boxes);
+        boxes.while_first_up = [&] { test.while_up(modal); };
+        // As Play asks for the disc: again while the answer is Retry.
+        handler.on_command = [](ModalDialog& d, int32_t id) {
+            if (id == 1) {
+                while (d.ShowMessageBox(MessageBoxKind::kRetryCancel, "Boxed", "Again?") == MessageBoxAnswer::kRetry) {
+                }
+            }
+            if (id == 2) d.End(2);
+        };
+        int passes = 0;
+        loop.SetIdleHook([&](DialogLoop& running) {
+            if (passes++ == 0) ClickAt(running, 10, 10);
+            if (passes == 3) running.Top()->Window()->PushUserInput(DialogInput::Key(DialogKey::kEscape));
+        });
+        EXPECT_EQ(modal.Run(), kCancelCommand);
+        EXPECT_EQ(handler.events, test.events);
+        EXPECT_EQ(boxes.shown, test.boxes);
     }
 }
 

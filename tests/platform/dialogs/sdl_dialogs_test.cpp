@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,57 @@ TEST_F(SdlDialogsTest, InputPushedAsTheUsersGoesThroughSdlsQueueToItsWindow) {
     EXPECT_EQ(handler.commands, (std::vector<int32_t>{3000, 1, kCancelCommand}))
         << "Enter pressed nothing: the default is disabled and nothing has the focus";
     ASSERT_EQ(boxes.Shown().size(), 1u);
+}
+
+// Boxes that do what the test says while the first is up, and answer Cancel.
+class BoxesWithAction final : public MessageBoxes {
+public:
+    MessageBoxAnswer Show(MessageBoxKind, bool, std::string_view, std::string_view) override {
+        if (++shown == 1 && while_first_up) while_first_up();
+        return MessageBoxAnswer::kCancel;
+    }
+    std::function<void()> while_first_up;
+    int shown = 0;
+};
+
+// Asks for the disc when Play is pressed; Exit ends it.
+class BoxOnPlayHandler final : public DialogHandler {
+public:
+    void OnCommand(ModalDialog& dialog, const DialogCommand& command) override {
+        commands.push_back(command.id);
+        if (command.id == 1) dialog.ShowMessageBox(MessageBoxKind::kRetryCancel, "Boxed", "Insert the disc");
+        if (command.id == kCancelCommand) dialog.End(kCancelCommand);
+    }
+    std::vector<int32_t> commands;
+};
+
+TEST_F(SdlDialogsTest, AClickOnTheDialogWhileItsBoxIsUpIsDropped) {
+    Dialog dialog(101, DialogFont(std::make_shared<test_support::BlockFont>("Block", 12, false, false)), "Boxed");
+    dialog.SetClientSize(200, 60);
+    dialog.AddButton(1, {10, 10, 80, 30}, "Play", true);
+    dialog.AddButton(2, {110, 10, 80, 30}, "Exit");
+    DialogLoop loop(*system_);
+    BoxOnPlayHandler handler;
+    ModalDialog modal(loop, dialog, handler);
+    BoxesWithAction boxes;
+    ScopedMessageBoxes installed(boxes);
+    // SDL's boxes leave their parent clickable: the user clicks Play again.
+    boxes.while_first_up = [&] {
+        modal.Window()->PushUserInput(DialogInput::MouseDown(20, 20));
+        modal.Window()->PushUserInput(DialogInput::MouseUp(20, 20));
+    };
+    int passes = 0;
+    loop.SetIdleHook([&](DialogLoop& running) {
+        DialogWindow& window = *running.Top()->Window();
+        if (passes++ == 0) {
+            window.PushUserInput(DialogInput::Key(DialogKey::kEnter));
+        } else if (passes == 3) {
+            window.PushUserInput(DialogInput::Key(DialogKey::kEscape));
+        }
+    });
+    EXPECT_EQ(modal.Run(), kCancelCommand);
+    EXPECT_EQ(handler.commands, (std::vector<int32_t>{1, kCancelCommand}));
+    EXPECT_EQ(boxes.shown, 1);
 }
 
 TEST_F(SdlDialogsTest, TheDesktopIsTheDisplays) {

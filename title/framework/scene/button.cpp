@@ -327,6 +327,9 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
         return true;
     }
     if (IsMediaEnd(event) && Clip() != nullptr && clip_->IsSource(source)) {
+        // A press that plays the clip again cuts its play before short: the
+        // loan and the action wait for the new play's end.
+        if (event == TitleEvent::kMediaInterrupted) return true;
         ReturnClip();
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->DisarmInterrupt();

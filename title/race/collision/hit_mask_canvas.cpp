@@ -1,9 +1,11 @@
 #include "title/race/collision/hit_mask_canvas.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/actors/text/canvas_actor.h"
+#include "title/race/collision/hit_mask_file.h"
 
 namespace vardo {
 
@@ -13,6 +15,33 @@ HitMaskCanvas::HitMaskCanvas(std::string_view name, EventTarget* owner, ContextH
 void HitMaskCanvas::DrawActor(int32_t x, int32_t y, const ActorLink* actor, bool rebuild) {
     CanvasProxy::DrawActor(x, y, actor);
     if (rebuild) BuildMask();
+}
+
+bool HitMaskCanvas::LoadPicture(const std::string& path, bool rebuild) {
+    const bool loaded = CanvasProxy::LoadPicture(path);
+    if (rebuild) BuildMask();
+    return loaded;
+}
+
+bool HitMaskCanvas::SavePicture(const std::string& path, bool rebuild) {
+    const bool saved = CanvasProxy::SavePicture(path);
+    if (rebuild) BuildMask();
+    return saved;
+}
+
+bool HitMaskCanvas::ReadMaskFile(const std::string& path) {
+    std::optional<HitMask> read = ReadHitMaskFile(path);
+    if (!read) return false;
+    mask_ = std::move(*read);
+    return true;
+}
+
+bool HitMaskCanvas::WriteMaskFile(const std::string& path) const { return WriteHitMaskFile(path, mask_); }
+
+void HitMaskCanvas::AdoptMask(const HitMask& mask) {
+    const int16_t widest_word = mask_.widest_word;
+    mask_ = mask;
+    mask_.widest_word = widest_word;
 }
 
 void HitMaskCanvas::BuildMask() {

@@ -1,10 +1,12 @@
 #pragma once
 // A canvas whose picture gives a mask: the car's pictures are drawn into
 // such canvases, and the mask of the picture shown is what the car
-// collides with. The mask is built when a picture is taken, never at a
-// test.
+// collides with. The mask is built when a picture is taken, or read from a
+// mask file, or adopted from another canvas's record (a copy of a car shows
+// the masks of the car it copies); never at a test.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "title/framework/proxies/visual_proxies.h"
@@ -20,6 +22,24 @@ public:
     // The actor drawn into the canvas at (x, y); with `rebuild`, the mask
     // built afterwards.
     void DrawActor(int32_t x, int32_t y, const ActorLink* actor, bool rebuild);
+
+    using CanvasProxy::LoadPicture;
+    using CanvasProxy::SavePicture;
+    // The picture file loaded as the canvas's picture (whether it loaded);
+    // with `rebuild`, the mask built afterwards.
+    bool LoadPicture(const std::string& path, bool rebuild);
+    // The canvas's picture written as a picture file: false without a
+    // picture or when not written whole; with `rebuild`, the mask built
+    // afterwards.
+    bool SavePicture(const std::string& path, bool rebuild);
+    // The mask of a mask file (hit_mask_file.h) in place of the canvas's;
+    // false, the mask as it was, when the file does not open or is refused.
+    bool ReadMaskFile(const std::string& path);
+    // False without a mask, or when the file was not written whole.
+    bool WriteMaskFile(const std::string& path) const;
+    // Another record's words, place and size, shared with it (not its widest
+    // word); the words live as long as either record holds them.
+    void AdoptMask(const HitMask& mask);
 
     // The mask of the canvas's picture as it is now, at the canvas's place
     // (its left and top). Colour 0 is empty, every other colour solid; the

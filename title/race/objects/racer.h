@@ -21,6 +21,9 @@ public:
     virtual uint16_t Speed() const = 0;
     // 0 to 200; a value above is not taken.
     virtual void SetSpeed(int32_t speed) = 0;
+    // Its steering follows: the more handling, the shorter its interval.
+    virtual uint16_t Handling() const = 0;
+    virtual void SetHandling(int32_t handling) = 0;
     // Its current picture on the course's stage: its left and top, its
     // centre (the car's position).
     virtual int32_t PictureLeft() = 0;

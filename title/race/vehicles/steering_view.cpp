@@ -39,4 +39,22 @@ void SteeringView::Reset() {
     SetRunningTimer(0);
 }
 
+const HitMask* SteeringView::GetMask(int16_t frame) const {
+    const HitMaskCanvas* canvas = MaskCanvas(frame);
+    return canvas != nullptr ? &canvas->GetMask() : nullptr;
+}
+
+void SteeringView::AdoptMask(int16_t frame, const HitMask& mask) {
+    if (HitMaskCanvas* canvas = MaskCanvas(frame)) canvas->AdoptMask(mask);
+}
+
+bool SteeringView::LoadFrame(const std::string& picture_path, const std::string& mask_path, int16_t frame,
+                             int16_t sub) {
+    HitMaskCanvas* canvas = Canvas(frame, sub);
+    if (canvas == nullptr) return false;
+    if (sub != 0) return canvas->LoadPicture(picture_path, false);
+    const bool mask_read = canvas->ReadMaskFile(mask_path);
+    return canvas->LoadPicture(picture_path, !mask_read);
+}
+
 }  // namespace vardo

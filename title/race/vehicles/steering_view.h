@@ -7,6 +7,7 @@
 // mask.
 
 #include <cstdint>
+#include <string>
 
 #include "title/race/vehicles/vehicle_view.h"
 
@@ -35,6 +36,15 @@ public:
     void Reset();
     // The mask of the frame's sub-frame 0; none without a canvas there.
     HitMaskCanvas* MaskCanvas(int16_t frame) const { return Canvas(frame, 0); }
+    const HitMask* GetMask(int16_t frame) const;
+    // The frame's sub-frame 0 takes another record's mask (the copy of a
+    // car shows the masks of the car it copies).
+    void AdoptMask(int16_t frame, const HitMask& mask);
+
+    // A frame from its files: for sub-frame 0 the mask file, and the
+    // picture, whose mask is built only when the mask file could not be
+    // read; other sub-frames the picture alone. Whether the picture loaded.
+    bool LoadFrame(const std::string& picture_path, const std::string& mask_path, int16_t frame, int16_t sub);
 };
 
 }  // namespace vardo

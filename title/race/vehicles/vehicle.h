@@ -157,7 +157,7 @@ public:
     void RefreshFrame();
     // Handling 25 or less gives a steering interval of 3 ticks, up to 50 2,
     // up to 75 1, above 0; acceleration likewise.
-    void SetHandling(int32_t handling);
+    void SetHandling(int32_t handling) override;
     void SetAcceleration(int32_t acceleration);
     // Whether it trails its opponent: fewer laps, or the same laps on a
     // lower tile.
@@ -195,7 +195,7 @@ public:
     int16_t Lap() const { return lap_; }
     uint16_t Damage() const { return damage_; }
     uint16_t TopSpeed() const { return stats_.top_speed; }
-    uint16_t Handling() const { return stats_.handling; }
+    uint16_t Handling() const override { return stats_.handling; }
     uint16_t Acceleration() const { return stats_.acceleration; }
     uint16_t SteeringInterval() const { return steering_interval_; }
     uint16_t AccelerationInterval() const { return acceleration_interval_; }

@@ -84,6 +84,11 @@ void VehicleView::SetSub(int16_t sub) {
     Show();
 }
 
+bool VehicleView::LoadPicture(const std::string& path, int16_t frame, int16_t sub) {
+    HitMaskCanvas* canvas = Canvas(frame, sub);
+    return canvas != nullptr && canvas->LoadPicture(path, false);
+}
+
 void VehicleView::SetCanvas(HitMaskCanvas* canvas, int16_t frame) {
     if (InTable(frame, 0)) canvases_[frame * kSubFrames] = canvas;
 }

@@ -64,6 +64,10 @@ public:
     // Whether the current frame and sub-frame have a canvas.
     virtual bool HasFrame();
 
+    // A picture file into the canvas of the frame and sub-frame, its mask
+    // left as it was; false where the view has no canvas or nothing loaded.
+    bool LoadPicture(const std::string& path, int16_t frame, int16_t sub);
+
     int16_t Frame() const { return frame_; }
     int16_t Sub() const { return sub_; }
     int32_t StoredX() const { return x_; }

@@ -81,6 +81,35 @@ TEST(HitMaskTest, TheOverlapTestAgreesWithAPixelByPixelOne) {
     }
     EXPECT_GT(met, 100) << "the trials should meet often enough to tell";
     EXPECT_FALSE(MaskOverlap(nullptr, nullptr));
+
+    // Rectangles that only touch, on each side: the rectangle test passes
+    // them on, and the bits never meet.
+    for (int trial = 0; trial < 2000; ++trial) {
+        Picture a = RandomPicture(random, widths[random() % 7], 1 + random() % 7, -40 + random() % 81,
+                                  -6 + random() % 13);
+        Picture b = RandomPicture(random, widths[random() % 7], 1 + random() % 7, 0, 0);
+        const int side = static_cast<int>(random() % 4);
+        b.mask.x = side == 0 ? a.mask.x + a.mask.width : side == 1 ? a.mask.x - b.mask.width : a.mask.x;
+        b.mask.y = side == 2 ? a.mask.y + a.mask.height : side == 3 ? a.mask.y - b.mask.height : a.mask.y;
+        ASSERT_TRUE(RectOverlap(a.mask, b.mask));
+        ASSERT_FALSE(MaskOverlap(&a.mask, &b.mask)) << "side " << side;
+        ASSERT_EQ(PixelsMeet(a, b), false);
+    }
+}
+
+TEST(HitMaskTest, AMaskOfWidthZeroOverlapsNothing) {
+    HitMask empty;
+    empty.width = 0;
+    empty.height = 10;
+    empty.bits = std::make_shared<std::vector<uint32_t>>();
+    HitMask full;
+    full.width = 32;
+    full.height = 10;
+    full.words_per_row = 1;
+    full.bits = std::make_shared<std::vector<uint32_t>>(10, 0xFFFFFFFFu);
+    EXPECT_FALSE(MaskOverlap(&empty, &full));
+    EXPECT_FALSE(MaskOverlap(&full, &empty));
+    EXPECT_TRUE(MaskOverlap(&full, &full));
 }
 
 TEST(HitMaskTest, RectanglesThatTouchOverlap) {

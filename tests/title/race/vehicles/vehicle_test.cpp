@@ -6,22 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/shell/stage_input.h"
+#include "tests/support/fake_picture_files.h"
+#include "tests/support/hit_mask_file_builder.h"
 #include "tests/support/race_test_world.h"
+#include "tests/support/temp_root.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
 #include "title/race/course/track_tiles.h"
+#include "title/race/objects/pickups.h"
 #include "title/race/objects/race_referee.h"
 
 namespace vardo {
 namespace {
 
+using test_support::FakePictureFiles;
+using test_support::HitMaskFileBuilder;
 using test_support::RaceTestWorld;
+using test_support::TempRoot;
 
 constexpr const char* kStageName = "stg_8x10_Stage";
 
@@ -265,6 +273,63 @@ TEST_F(VehicleTest, TheIntervalsOfHandlingAndAcceleration) {
         EXPECT_EQ(car.SteeringInterval(), interval) << value;
         EXPECT_EQ(car.AccelerationInterval(), interval) << value;
     }
+}
+
+TEST_F(VehicleTest, ATirePickupRaisesTheHandlingAndTheSteeringIntervalFollows) {
+    Vehicle& car = Car({60, 100, 45, 50});
+    EXPECT_EQ(car.SteeringInterval(), 2);
+    TirePickup tire(0, 0, "", nullptr);
+    // The tile placed so that corner A of heading 16, (52, 34) of the
+    // picture, falls at (430, 430) of its square.
+    EXPECT_TRUE(tire.Collide(&car, 0, 0, car.PictureLeft() + 52 - 430, car.PictureTop() + 34 - 430));
+    EXPECT_EQ(car.Handling(), 55);
+    EXPECT_EQ(car.SteeringInterval(), 1);
+}
+
+TEST_F(VehicleTest, AFrameTakesItsMaskFileOrElseTheMaskOfItsPicture) {
+    Vehicle& car = Car();
+    SteeringView& view = car.Steering();
+    TempRoot root;  // after the world's, so that it is the one in use
+    std::filesystem::create_directories(root.DriveC());
+    const std::vector<uint8_t> mask_file = HitMaskFileBuilder().Header(0, 0, 1, 33, 2, 0).Words({0x0A, 0x0A}).Build();
+    root.Write("drive_c/car.b16", std::string(mask_file.begin(), mask_file.end()));
+    root.Write("drive_c/bad.b16", "\x01\x02");
+    FakePictureFiles files;
+    struct Case {
+        const char* what;
+        const char* mask_path;
+        int32_t width;  // of the mask the frame has
+    };
+    const Case cases[] = {
+        {"read", "C:\\car.b16", 33},
+        {"refused", "C:\\bad.b16", 34},
+        {"read again", "C:\\car.b16", 33},
+        {"missing", "C:\\missing.b16", 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.next_picture = test_support::OneColourPicture(34, 2, 9);
+        EXPECT_TRUE(view.LoadFrame("C:\\car.016", c.mask_path, 16, 0));
+        ASSERT_NE(view.GetMask(16), nullptr);
+        EXPECT_EQ(view.GetMask(16)->width, c.width);
+        EXPECT_TRUE(view.GetMask(16)->HasBits());
+    }
+    // Another sub-frame takes its picture alone; so does every view's
+    // LoadPicture.
+    files.next_picture = test_support::OneColourPicture(34, 2, 9);
+    EXPECT_TRUE(view.LoadFrame("C:\\car.017", "C:\\car.b16", 16, 1));
+    EXPECT_FALSE(view.Canvas(16, 1)->GetMask().HasBits());
+    files.next_picture = test_support::OneColourPicture(34, 2, 9);
+    EXPECT_TRUE(view.LoadPicture("C:\\car.018", 17, 0));
+    EXPECT_FALSE(view.GetMask(17)->HasBits());
+    EXPECT_FALSE(view.LoadPicture("C:\\car.018", 5, 0)) << "no such frame";
+    EXPECT_EQ(view.GetMask(5), nullptr);
+
+    // A frame adopts another's mask, and the car collides with it.
+    view.AdoptMask(17, *view.GetMask(16));
+    EXPECT_EQ(view.GetMask(17)->bits, view.GetMask(16)->bits);
+    car.SetHeading(17);
+    EXPECT_EQ(car.GetMask(0)->bits, view.GetMask(16)->bits);
 }
 
 TEST_F(VehicleTest, ASoftEdgeHitBouncesSidewaysOnTheNextTick) {
