@@ -41,8 +41,9 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
          {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm", "pitstop1.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub, the interlude, the trophy room and the track list has its stream.
-    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets, TrophyRoomAssets, LoadTrackAssets}) {
+    // Each movie of the hub, the interlude, the trophy room, the track list and the editor has its stream.
+    for (std::vector<AssetRow> (*const table)() :
+         {HubAssets, InterstitialAssets, TrophyRoomAssets, LoadTrackAssets, TrackEditorAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }

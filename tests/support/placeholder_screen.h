@@ -21,7 +21,8 @@
 // - a sprite's cels and a movie's frames are such rectangles, numbered from
 //   1; a movie plays ten frames a second from a stream of its own;
 // - a sound is a tone of the row's length at a pitch derived from its name;
-// - a timer ticks once a period, as many times as its row says;
+// - a timer ticks once a period, as many times as its row says; a movie
+//   cues at the times its row gives;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
 //   as the context is built, a bar its caret;
 // - canvases, hotspots, stages and cameras are as the row places them;
@@ -103,6 +104,8 @@ struct AssetRow {
     int16_t frames = 4;
     // A movie's or a sound's length, in seconds.
     double seconds = 1.0;
+    // A movie's cues, in seconds from its start.
+    std::vector<double> cues{};
     // A timer's period, in seconds, and how many times it ticks, once a
     // period.
     double period = 1.0;

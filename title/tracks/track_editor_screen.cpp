@@ -305,7 +305,7 @@ void TrackEditorScreen::BindPictures() {
 
 void TrackEditorScreen::BindTerrainSounds() {
     ContextHolder* holder = &ScreenHolder();
-    const int code = terrain_ == 0 ? 7 : terrain_ == 1 ? 4 : terrain_ == 2 ? 6 : 5;
+    const int code = kTerrainSoundCodes[static_cast<size_t>(terrain_)];
     const std::string prefix = "snd_8x13sa" + std::to_string(code) + "0";
     background_sound_ = new SoundPair(prefix + "0", prefix + "1", this, holder);
     for (int sound = 0; sound < kPlacingSounds; ++sound) {

@@ -132,6 +132,8 @@ public:
     static constexpr const char* kFirstTurnName = "snd_8x13sv141lang";
     static constexpr const char* kFifthPieceName = "snd_8x13sv142lang";
     static constexpr const char* kDestroyPanelSoundName = "snd_8x13sv144lang";
+    // The digit of a terrain's sounds ("snd_8x13sa400" is the rural's).
+    static constexpr std::array<int, kTerrainCount> kTerrainSoundCodes = {7, 4, 6, 5};
     // Placing: five sounds of a terrain, one at random.
     static constexpr int kPlacingSounds = 5;
 

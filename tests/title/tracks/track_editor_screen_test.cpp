@@ -415,7 +415,9 @@ TEST_F(TrackEditorScreenTest, TheFifthPieceIsToldOnceAndAnotherToolCancelsTheDra
         DropOnCell(cell);
         const Lines log = Sent();
         told += Has(log, Line(E::kFifthPieceName, "206()")) ? 1 : 0;
-        if (screen->PiecesPlaced() == E::kFifthPiece) EXPECT_EQ(told, 1);
+        if (screen->PiecesPlaced() == E::kFifthPiece) {
+            EXPECT_EQ(told, 1);
+        }
         // The narration ends before the next drag.
         if (screen->IsNarrationBlocking()) Ends(E::kFifthPieceName, kSoundEnded);
     }
@@ -576,7 +578,9 @@ TEST_F(TrackEditorScreenTest, Destroying) {
     EXPECT_TRUE(Has(Sent(), kScreenCoverOff));
     // Landmarks stay after the layout phase begins again.
     for (int other = 0; other < kGridCellCount; ++other) {
-        if (IsLandmark(before.Cell(other).kind)) EXPECT_EQ(screen->Layout().Cell(other), before.Cell(other));
+        if (IsLandmark(before.Cell(other).kind)) {
+            EXPECT_EQ(screen->Layout().Cell(other), before.Cell(other));
+        }
     }
 }
 
