@@ -16,6 +16,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/actors/text/text_layout.h"
 #include "sample/lettering.h"
@@ -156,8 +157,9 @@ std::pair<char, char> Sides(const std::string& look) {
     return {look[0], look[1]};
 }
 
-PixelGrid PiecePicture(int terrain, Editor::Bank bank, int orientation, int number) {
-    const std::string name = Editor::PictureName(terrain, bank, orientation, number);
+// A piece's look, before its number is lettered on it.
+PixelGrid PieceLook(int terrain, Editor::Bank bank, int orientation) {
+    const std::string name = Editor::PictureName(terrain, bank, orientation, 0);
     const std::string look = name.substr(name.rfind('_') + 1);
     const auto [first, second] = Sides(look);
     const Point a = SidePoint(first);
@@ -194,7 +196,6 @@ PixelGrid PiecePicture(int terrain, Editor::Bank bank, int orientation, int numb
         const Point facing = SidePoint(look == "Left" ? 'L' : look == "Up" ? 'U' : look == "Right" ? 'R' : 'D');
         Band(grid, Point((facing.x + kCentre.x) / 2, (facing.y + kCentre.y) / 2), facing, 6, Entry("ramp"));
     }
-    if (bank != Editor::kUnder) Letter(grid, std::to_string(number), Point(32, 44));
     return grid;
 }
 
@@ -330,6 +331,14 @@ namespace {
 std::vector<AssetRow> DrawTerrainAssets(int terrain) {
     std::vector<AssetRow> rows;
     rows.reserve(Editor::kPictureNumbers * 18 + Editor::kLandmarkCells + 8);
+    // Each look drawn once; the numbers lettered on copies.
+    std::array<std::array<PixelGrid, kOrientations>, Editor::kBankCount> looks;
+    for (int bank = 0; bank < Editor::kBankCount; ++bank) {
+        for (int orientation = 0; orientation < kOrientations; ++orientation) {
+            looks[static_cast<size_t>(bank)][static_cast<size_t>(orientation)] =
+                PieceLook(terrain, static_cast<Editor::Bank>(bank), orientation);
+        }
+    }
     for (int number = 0; number < Editor::kPictureNumbers; ++number) {
         const bool drag = number == Editor::kDragPicture;
         for (int bank = 0; bank < Editor::kBankCount; ++bank) {
@@ -337,11 +346,14 @@ std::vector<AssetRow> DrawTerrainAssets(int terrain) {
             const bool under = bank == Editor::kUnder;
             for (int orientation = 0; orientation < (four_looks ? 4 : 2); ++orientation) {
                 const auto b = static_cast<Editor::Bank>(bank);
+                PixelGrid picture = looks[static_cast<size_t>(bank)][static_cast<size_t>(orientation)];
+                // The road under a bridge is lettered on the bridge.
+                if (!under) Letter(picture, std::to_string(number), Point(32, 44));
                 rows.push_back({.kind = kPicture, .name = Editor::PictureName(terrain, b, orientation, number),
                                 .rect = {0, 0, kCell, kCell},
                                 .layer = static_cast<int16_t>(drag ? (under ? kDragUnderLayer : kDragLayer)
                                                                  : (under ? kUnderLayer : kPieceLayer)),
-                                .visible = false, .picture = PiecePicture(terrain, b, orientation, number)});
+                                .visible = false, .picture = std::move(picture)});
             }
         }
     }
