@@ -105,6 +105,10 @@ constexpr Rect PressButtonRect(int button) { return Rect(520, 30 + 58 * button, 
 inline constexpr double kPressHandleSeconds = 1.0;
 inline constexpr double kPressSpeechSeconds = 1.0;
 
+// The track editor's tools, two columns down the tool bar on the right;
+// the layout tools take their places in the order of their group.
+constexpr Rect TrackEditorToolRect(int slot) { return Rect(556 + 42 * (slot % 2), 70 + 48 * (slot / 2), 40, 40); }
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1
@@ -120,8 +124,11 @@ std::vector<AssetRow> TrophyRoomAssets();       // scr_8x40
 std::vector<AssetRow> PressRoomAssets();        // scr_8x41
 std::vector<AssetRow> InterstitialAssets();     // scr_8x50
 
-// The contexts a screen loads beside its own: the race's jungle.
+// The contexts a screen loads beside its own: the race's jungle, the
+// editor's layout and its four terrains (by Terrain, 0 to 3).
 std::vector<AssetRow> JungleAssets();  // cxt_8x10_Jungle
+std::vector<AssetRow> TrackEditorLayoutAssets();             // cxt_8x13_Layout
+std::vector<AssetRow> TrackEditorTerrainAssets(int terrain);  // cxt_8x13_<Terrain>
 // The colours the race's screen and its terrain give the display; the
 // other screens show the placeholder colours.
 std::vector<uint8_t> RaceColours();

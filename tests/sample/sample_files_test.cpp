@@ -42,10 +42,10 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
           "fixit1.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub, the interlude, the trophy room, the press room and the track list has its
-    // stream.
+    // Each movie of the hub, the interlude, the trophy room, the press room, the track list and the editor
+    // has its stream.
     for (std::vector<AssetRow> (*const table)() :
-         {HubAssets, InterstitialAssets, TrophyRoomAssets, PressRoomAssets, LoadTrackAssets}) {
+         {HubAssets, InterstitialAssets, TrophyRoomAssets, PressRoomAssets, LoadTrackAssets, TrackEditorAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }

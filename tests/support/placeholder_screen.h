@@ -22,7 +22,8 @@
 //   1; a movie plays ten frames a second from a stream of its own;
 // - a sound is a tone of the row's length at a pitch derived from its name,
 //   with the row's cues;
-// - a timer ticks once a period, as many times as its row says;
+// - a timer ticks once a period, as many times as its row says; a movie
+//   cues at the times its row gives;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
 //   as the context is built, a bar its caret;
 // - canvases, hotspots, stages and cameras are as the row places them; a
@@ -107,8 +108,8 @@ struct AssetRow {
     int16_t frames = 4;
     // A movie's or a sound's length, in seconds.
     double seconds = 1.0;
-    // A sound's cues, in seconds from its start (the media clock reports
-    // each as it passes).
+    // A sound's or a movie's cues, in seconds from its start (the media
+    // clock reports each as it passes).
     std::vector<double> cues{};
     // A timer's period, in seconds, and how many times it ticks, once a
     // period.
