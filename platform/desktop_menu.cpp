@@ -311,8 +311,9 @@ DesktopMenuGroups::Group* DesktopMenuGroups::FindTop(const std::string& name) {
 }
 
 bool DesktopMenuGroups::MakeFolders() const {
-    return platform::MakeFolders(folders_.ApplicationsFolder()) && platform::MakeFolders(folders_.DirectoriesFolder()) &&
-           platform::MakeFolders(folders_.MergedMenusFolder());
+    // The menu folder first: without it nothing else is made.
+    return platform::MakeFolders(folders_.MergedMenusFolder()) && platform::MakeFolders(folders_.DirectoriesFolder()) &&
+           platform::MakeFolders(folders_.ApplicationsFolder());
 }
 
 bool DesktopMenuGroups::WriteMenu() const {

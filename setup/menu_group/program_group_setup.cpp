@@ -100,9 +100,13 @@ bool CreateDesktopMenu(const AutorunContext& context, std::string_view install_f
     const std::optional<platform::DesktopFolders> folders = platform::DesktopFolders::FromEnvironment();
     if (!folders) return false;
     const std::string icon = TitleIconName(context.texts);
-    for (const int32_t size : platform::kThemeIconSizes) platform::WriteThemeIcon(*folders, icon, TitleIcon(size));
     platform::DesktopMenuGroups groups(*folders, icon);
-    return CreateProgramGroups(context, groups, install_folder);
+    const bool nested = CreateProgramGroups(context, groups, install_folder);
+    // The icons go with the menu, and only where one was made.
+    if (!groups.TopGroups().empty()) {
+        for (const int32_t size : platform::kThemeIconSizes) platform::WriteThemeIcon(*folders, icon, TitleIcon(size));
+    }
+    return nested;
 }
 
 bool RemoveDesktopMenu(const LauncherTexts& texts) {
