@@ -1,6 +1,6 @@
 // The press room played by the real player in a window on an X server of
-// the test's own, printing into the folder its settings name: from the
-// boot through the sign-in, the hub and the trophy room's door into the
+// the test's own, printing into the folder its settings name: from a boot
+// at the trophy room through its door into the
 // press room, where the cars page is chosen and printed. One PDF appears in
 // the folder.
 #include <gtest/gtest.h>
@@ -26,8 +26,6 @@ using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kTrophyRoom = "scr_8x40";
 constexpr const char* kPressRoom = "scr_8x41";
 
@@ -69,7 +67,11 @@ protected:
 TEST_F(PressRoomRunTest, TheCarsPageIsPrintedIntoThePrintFolder) {
     test_support::XvfbServer server(800, 600);
     if (!server.Started()) GTEST_SKIP() << server.WhyNot();
-    WriteSampleTitle();
+    // The title boots at the trophy room: the sign-in and the hub are runs
+    // of their own.
+    sample::SampleTitleOptions options;
+    options.first_screen_name = kTrophyRoom;
+    WriteSampleTitle(options);
     SetWindowed();
     const fs::path printed = folders_.Root() / "printed";
     fs::create_directories(printed);
@@ -78,15 +80,7 @@ TEST_F(PressRoomRunTest, TheCarsPageIsPrintedIntoThePrintFolder) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
-    stage.PressKey("space");
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(Until(Probed(stage, kHub), run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(Probed(stage, kTrophyRoom), run, [&] { stage.ClickAt(CentreOf(sample::kHubPressRect)); }))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(stage.WaitForProbe(kTrophyRoom, run)) << run.Output();
     ASSERT_TRUE(Until(Probed(stage, kPressRoom), run, [&] { stage.ClickAt(CentreOf(sample::kTrophyDoorRect)); }))
         << "the player said:\n" << run.Output();
 
