@@ -226,13 +226,16 @@ TEST(RaceCrashTest, ACarCrashesIntoTheLeftEdgeRecoversOnTheCentreLineAndSmokesAn
     const std::string crash_sound = "snd_Crash" + std::to_string(chance.UpTo(2) + 1);
     EXPECT_TRUE(ticks[p + 1].sounds[SoundIndex(crash_sound)]) << crash_sound;
     for (const char* other : {"snd_Crash1", "snd_Crash2", "snd_Crash3"}) {
-        if (other != crash_sound) EXPECT_FALSE(PlayedBetween(drive, other, 0, static_cast<int>(ticks.size()) - 1));
+        if (other != crash_sound) {
+            EXPECT_FALSE(PlayedBetween(drive, other, 0, static_cast<int>(ticks.size()) - 1)) << other;
+        }
     }
     EXPECT_EQ(drive.crash_count, 1) << "counted from the race's start";
-    // The engine stops while the car waits.
+    // The car itself waits while its crash view spins.
     for (int k = p + 2; k < drive.recovered_tick; ++k) {
-        EXPECT_EQ(ticks[k].x, ticks[p + 1].x) << k;
-        EXPECT_EQ(ticks[k].crash_frame >= 25 && ticks[k].crash_frame <= 40, true) << k;
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ticks[k].x, ticks[p + 1].x) << ticks[k];
+        EXPECT_TRUE(ticks[k].crash_frame >= 25 && ticks[k].crash_frame <= 40) << ticks[k];
     }
     // Sixteen pictures at 0.05 s (about as many race ticks), in turn, then
     // the puff with its sound.

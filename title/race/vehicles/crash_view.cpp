@@ -60,6 +60,19 @@ void CrashView::Stop() {
     if (CycleTimer* hide = Timer(kHideTimer)) hide->Stop();
 }
 
+void CrashView::Cancel() {
+    Stop();
+    Hide();
+    if (HitMaskCanvas* last = Canvas(kLastFrame, 0)) last->Hide();
+    if (puff_playing_ && end_sprite_ != nullptr) {
+        end_sprite_->Stop();
+        end_sprite_->Hide();
+        end_sprite_->Rewind();
+    }
+    puff_playing_ = false;
+    SetCurrent(kFirstFrame, 0);
+}
+
 void CrashView::Advance() {
     const int32_t cx = CentreX();
     const int32_t cy = CentreY();

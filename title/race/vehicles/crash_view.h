@@ -39,6 +39,11 @@ public:
     void Advance() override;
     // The crash step timer stopped, and the hide timer with it.
     void Stop() override;
+    // The crash dropped where it stands (the race starts again): nothing of
+    // it shows or ends later, and the car is not given back.
+    void Cancel();
+    // From its start until the car is given back.
+    bool InProgress() { return IsRunning() || puff_playing_; }
 
     SpriteProxy* EndSprite() const { return end_sprite_.get(); }
     // The puff's end.

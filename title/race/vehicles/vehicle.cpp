@@ -554,8 +554,11 @@ void Vehicle::Resume() {
     if (finished_) return;
     running_ = true;
     speed_ = saved_speed_;
-    steering_.Start();
-    if (copy_ != nullptr) copy_->steering_.Start();
+    // Under a spin or a jump the wheels wait for that view's end, which
+    // starts them again.
+    for (Vehicle* car : {this, copy_.get()}) {
+        if (car != nullptr && !car->crash_.InProgress() && !car->tilt_.IsRunning()) car->steering_.Start();
+    }
 }
 
 void Vehicle::Start() {
@@ -577,6 +580,13 @@ void Vehicle::Reset() {
     shadow_shown_ = true;
     first_update_ = true;
     waiting_movie_ = nullptr;
+    // A spin of the race before ends here, for the car and its copy, so
+    // that its end never reaches this race.
+    crash_.Cancel();
+    if (copy_ != nullptr) {
+        copy_->crash_.Cancel();
+        copy_->busy_ = false;
+    }
     steering_.Stop();
     steering_.Hide();
     steering_.Reset();
@@ -650,6 +660,8 @@ void Vehicle::EndCrash() {
     steering_.Start();
     RefreshShadow();
     busy_ = false;
+    // Standing, on a resume too when the crash ended in a pause.
+    saved_speed_ = 0;
     SetSpeed(0);
 }
 

@@ -7,6 +7,7 @@
 // waiting. And the wheels' rate by speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,77 @@ TEST_F(VehicleCrashTest, ACrashCountsOnceThoughTheCopySpinsToo) {
     EXPECT_FALSE(car.IsBusy());
     EXPECT_FALSE(shown->IsBusy()) << "its own puff is missing in this title";
     EXPECT_EQ(car.Damage(), 20);
+}
+
+// The race pauses and resumes, or starts again, while the car spins: the
+// steering picture stays hidden under the spin, a crash that ends in the
+// pause leaves the car standing, and a reset ends the crash at once, so
+// that its end never reaches the new race's car.
+TEST_F(VehicleCrashTest, APauseOrAResetMidCrashLeavesTheCarAsItsRaceWants) {
+    {
+        SCOPED_TRACE("resumed mid-spin");
+        Vehicle& car = Car();
+        car.SetSpeed(60);
+        car.Start();
+        car.StartCrash();
+        Steps(3);
+        car.Pause();
+        car.Resume();
+        for (int step = 0; step < 8; ++step) {
+            Steps(1);
+            EXPECT_FALSE(CanvasShows(car.Steering().CurrentCanvas())) << step;
+        }
+        Steps(5);
+        End("spr_8x10_1endOfCrash");
+        EXPECT_FALSE(car.IsBusy());
+        EXPECT_TRUE(CanvasShows(car.Steering().CurrentCanvas()));
+    }
+    {
+        SCOPED_TRACE("the crash ends in the pause");
+        Vehicle& car = Car();
+        car.SetSpeed(60);
+        car.Start();
+        car.StartCrash();
+        Steps(3);
+        car.Pause();
+        Steps(13);
+        End("spr_8x10_1endOfCrash");
+        EXPECT_FALSE(car.IsBusy());
+        car.Resume();
+        EXPECT_EQ(car.Speed(), 0) << "standing, as after any crash";
+    }
+    {
+        SCOPED_TRACE("reset mid-spin");
+        Vehicle& car = Car();
+        car.SetSpeed(60);
+        car.StartCrash();
+        Steps(3);
+        car.Reset();
+        EXPECT_FALSE(car.IsBusy());
+        EXPECT_EQ(car.Crash().Frame(), 25);
+        for (int16_t frame = 25; frame <= 40; ++frame) EXPECT_FALSE(CanvasShows(car.Crash().Canvas(frame, 0))) << frame;
+        world_.host.ClearLog();
+        Steps(20);
+        End("spr_8x10_1endOfCrash");
+        EXPECT_EQ(car.Damage(), 0) << "the old crash's end does not reach the new race";
+        EXPECT_EQ(car.Crash().Frame(), 25);
+        EXPECT_TRUE(LogOf("snd_8x10_endOfCrash").empty());
+    }
+    {
+        SCOPED_TRACE("reset during the puff");
+        Vehicle& car = Car();
+        car.SetSpeed(60);
+        car.StartCrash();
+        Steps(16);
+        world_.host.ClearLog();
+        car.Reset();
+        const Lines puff = LogOf("spr_8x10_1endOfCrash");
+        EXPECT_NE(std::find(puff.begin(), puff.end(), "spr_8x10_1endOfCrash: 203()"), puff.end()) << "hidden";
+        EXPECT_FALSE(car.IsBusy());
+        world_.host.Pass(0.5);
+        End("spr_8x10_1endOfCrash");
+        EXPECT_EQ(car.Damage(), 0);
+    }
 }
 
 TEST_F(VehicleCrashTest, ACrashAtSpeedTwoSpinsOnTheSpot) {
