@@ -1,6 +1,6 @@
 // The track editor played by the real player in a window on an X server of
-// the test's own: from a boot at the sign-in through the hub and the track
-// list's rural floor to a new track in the editor, where a straight taken
+// the test's own: from a boot at the track list through its rural floor to
+// a new track in the editor, where a straight taken
 // from the tool bar is laid on the grid (a press on the tool, a move, a
 // press on the cell), and the return button leads back to the list.
 #include <gtest/gtest.h>
@@ -25,8 +25,6 @@ using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kLoadTrack = "scr_8x11";
 constexpr const char* kEditor = "scr_8x13";
 // The straight, the fifth of the layout tools.
@@ -72,22 +70,17 @@ protected:
 TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     test_support::XvfbServer server(800, 600);
     if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    // The title boots at the track list: the sign-in and the hub are runs
+    // of their own.
     sample::SampleTitleOptions options;
-    options.first_screen_name = kSignIn;
+    options.first_screen_name = kLoadTrack;
     WriteSampleTitle(options);
     SetWindowed();
     PlayerRun run({BootStream()}, Environment(server.DisplayName()));
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                      std::chrono::milliseconds(600)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(stage.WaitForProbe(kLoadTrack, run)) << run.Output();
     // Rural chosen: its movie shows on its floor; then OK and the trailer.
     const Rect rural = sample::kLoadTrackFloorRects[1];
     ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(rural)); },
