@@ -123,8 +123,8 @@ PixelGrid ProbePicture(std::string_view screen) {
     return grid;
 }
 
-// The number a context's chunk ids carry: the spec's, else the screen's
-// place among the screen names, else 35.
+// The number a context's chunk ids carry: the one the screen's description
+// gives, else the screen's place among the screen names, else 35.
 size_t ChunkNumber(const PlaceholderScreenSpec& spec) {
     if (spec.chunk_number >= 0) return static_cast<size_t>(spec.chunk_number);
     const std::string_view* found = ScreenFactory::FindName(spec.name);
