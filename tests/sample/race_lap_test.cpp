@@ -235,13 +235,15 @@ TEST(RaceLapTest, ACarDrivesAWholeLapThroughTurnsAJumpABridgeAndThePitStop) {
             // The picture is the ramp the tick before left the car on.
             EXPECT_EQ(s.frame, ticks[k - 1].ramp);
         }
-        if (!ticks[k + 1].raised) EXPECT_EQ(ticks[k + 1].ramp, 3);
+        if (!ticks[k + 1].raised) {
+            EXPECT_EQ(ticks[k + 1].ramp, 3);
+        }
     }
     EXPECT_GT(raised, 3);
 
     // A clean lap: the car keeps its speed until the pit lane stops it.
     for (size_t k = 1; k < ticks.size() && !(ticks[k].tile == kLastTile && ticks[k].busy); ++k) {
-        EXPECT_EQ(ticks[k].speed, 75) << k;
+        EXPECT_EQ(ticks[k].speed, 75) << k << ": " << ticks[k];
     }
     // The pit stop: in the left lane of the last tile (centre 632, 450),
     // straight up, standing, busy while its movie plays; then the wrap.

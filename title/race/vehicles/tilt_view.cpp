@@ -41,6 +41,13 @@ void TiltView::Start() {
     PlayRow(race_kinds::kJumpStart);
 }
 
+void TiltView::Cancel() {
+    Stop();
+    Hide();
+    steps_ = 0;
+    SetCurrent(kUp1, 0);
+}
+
 void TiltView::Advance() {
     const int32_t cx = CentreX();
     const int32_t cy = CentreY();

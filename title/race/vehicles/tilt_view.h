@@ -38,6 +38,10 @@ public:
     // The jump begins where the car is: straight up, the steering view
     // stopped and hidden, the tilt picture shown, the steps timed.
     void Start() override;
+    // The jump dropped where it stands (the race starts again): its timer
+    // stopped, its picture hidden, back at its first; nothing of it steps
+    // or lands later.
+    void Cancel();
 
     int StepCount() const { return steps_; }
 

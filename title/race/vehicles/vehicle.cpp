@@ -580,11 +580,13 @@ void Vehicle::Reset() {
     shadow_shown_ = true;
     first_update_ = true;
     waiting_movie_ = nullptr;
-    // A spin of the race before ends here, for the car and its copy, so
-    // that its end never reaches this race.
+    // A spin or a jump of the race before ends here, for the car and its
+    // copy, so that its end never reaches this race.
     crash_.Cancel();
+    tilt_.Cancel();
     if (copy_ != nullptr) {
         copy_->crash_.Cancel();
+        copy_->tilt_.Cancel();
         copy_->busy_ = false;
     }
     steering_.Stop();

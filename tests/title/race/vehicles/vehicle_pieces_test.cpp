@@ -266,6 +266,49 @@ TEST_F(VehiclePiecesTest, AJumpClimbsAtLeastTwentyAStep) {
     }
 }
 
+// The race starts again while the car is in the air: the jump ends at once,
+// so that its later steps and landing never move or show the new race's
+// car.
+TEST_F(VehiclePiecesTest, AResetMidJumpDropsTheJumpSoThatItsLandingNeverReachesTheNewRace) {
+    Vehicle& car = Drive({PieceKind::kStraight, PieceKind::kStraight, PieceKind::kStraight}, 0, 450, 800, 40);
+    car.SetJumpPending();
+    car.Update();
+    ASSERT_TRUE(car.IsBusy());
+    for (int step = 0; step < 3; ++step) world_.host.Pass(TiltView::kStepSeconds);
+    TiltView& tilt = car.Tilt();
+    ASSERT_EQ(tilt.StepCount(), 3);
+    HitMaskCanvas* const in_the_air = tilt.CurrentCanvas();
+    ASSERT_TRUE(in_the_air->IsVisible());
+
+    car.Reset();
+    const Centre placed = CentreOf(car);
+    const int32_t stage_y = course_->StageY();
+    world_.host.TakeLog();
+    EXPECT_FALSE(tilt.IsRunning());
+    EXPECT_EQ(tilt.Frame(), TiltView::kUp1);
+    EXPECT_EQ(tilt.StepCount(), 0);
+    EXPECT_FALSE(in_the_air->IsVisible());
+    const auto shown = [&] {
+        std::vector<bool> visible;
+        for (int16_t frame = TiltView::kUp1; frame <= TiltView::kLevel; ++frame) {
+            visible.push_back(tilt.Canvas(frame, 0)->IsVisible());
+        }
+        return visible;
+    };
+    const std::vector<bool> shown_at_reset = shown();
+
+    // Well past the old jump's landing.
+    for (int step = 0; step < TiltView::kJumpSteps; ++step) world_.host.Pass(TiltView::kStepSeconds);
+    EXPECT_EQ(CentreOf(car), placed);
+    EXPECT_EQ(course_->StageY(), stage_y) << "the course stays where the new race left it";
+    EXPECT_EQ(tilt.StepCount(), 0);
+    EXPECT_EQ(shown(), shown_at_reset) << "no tilt picture shows";
+    EXPECT_FALSE(car.Steering().CurrentCanvas()->IsVisible()) << "the old landing shows no car";
+    EXPECT_FALSE(car.Steering().IsRunning());
+    EXPECT_EQ(Started(world_.host.TakeLog()), Lines{}) << "no landing sound";
+    EXPECT_FALSE(car.IsBusy());
+}
+
 TEST_F(VehiclePiecesTest, OnABridgesRampsTheCarIsRaisedStraightAheadInTheRampsPicturesWithoutSteering) {
     // The ramps are bands of 100 from y 632 of tile 1 up: 0, 1, 2, then 3,
     // which lets the car down. Its front corners start at 640 and climb 30
