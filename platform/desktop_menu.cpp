@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kMenuSuffix = ".menu";
 constexpr std::string_view kEntrySuffix = ".desktop";
 constexpr std::string_view kDirectorySuffix = ".directory";
+constexpr std::string_view kFileIdPrefix = "pellam-";
 // Far above any menu of ours; a larger file is not one.
 constexpr size_t kMenuFileLimit = 1 << 20;
 constexpr size_t kMenuDepthLimit = 8;
@@ -94,6 +95,17 @@ std::string XmlUnescaped(std::string_view text) {
     return out;
 }
 
+// Whether a file name read back from a menu is one that EntryFileName
+// makes: the uninstaller removes what the menu names, so nothing else (a
+// path, another vendor's entry) may be taken from it.
+bool IsOwnEntryFileName(std::string_view file) {
+    if (!file.starts_with(kFileIdPrefix) || !file.ends_with(kEntrySuffix)) return false;
+    const std::string_view id = file.substr(kFileIdPrefix.size(), file.size() - kFileIdPrefix.size() - kEntrySuffix.size());
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
 std::string DirectoryFileName(std::string_view group) { return DesktopFileId(group) + std::string(kDirectorySuffix); }
 std::string EntryFileName(std::string_view item_key) { return DesktopFileId(item_key) + std::string(kEntrySuffix); }
 
@@ -162,7 +174,7 @@ std::string DesktopFolders::IconFolder(int32_t size) const {
 }
 
 std::string DesktopFileId(std::string_view name) {
-    std::string id = "pellam-";
+    std::string id(kFileIdPrefix);
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80 && (byte & 0xC0) == 0x80) continue;  // one "_" a character
@@ -278,7 +290,8 @@ std::vector<DesktopMenuGroups::Group> ReadMergedMenu(std::string_view text) {
             continue;
         } else if (std::optional<std::string> name = ElementText(line, "Name")) {
             open.back().name = std::move(*name);
-        } else if (std::optional<std::string> file = ElementText(line, "Filename")) {
+        } else if (std::optional<std::string> file = ElementText(line, "Filename");
+                   file && IsOwnEntryFileName(*file)) {
             std::vector<std::string>& entries = open.back().entries;
             if (std::find(entries.begin(), entries.end(), *file) == entries.end()) entries.push_back(std::move(*file));
         }

@@ -106,8 +106,8 @@ private:
 std::string MergedMenuText(const std::vector<DesktopMenuGroups::Group>& groups);
 
 // The groups of a merged menu text as MergedMenuText writes it; lines of
-// any other form are passed over, and nothing deeper than a few levels is
-// taken.
+// any other form, and file names that are not entries of ours, are passed
+// over, and nothing deeper than a few levels is taken.
 std::vector<DesktopMenuGroups::Group> ReadMergedMenu(std::string_view text);
 
 }  // namespace vardo::platform

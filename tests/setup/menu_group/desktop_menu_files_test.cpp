@@ -209,5 +209,22 @@ TEST_F(DesktopMenuFilesTest, RemovingTakesTheTitlesFilesAndLeavesOthers) {
     EXPECT_TRUE(fs::exists(Data() / "desktop-directories/other-group.directory"));
 }
 
+TEST_F(DesktopMenuFilesTest, RemovingNeverTakesFilesThatADamagedMenuNamesOutsideItsOwn) {
+    // The menu file is read back: what it names is removed only when it is
+    // an entry of ours in the applications folder.
+    root_.Write("home/.profile", "the user's");
+    root_.Write("xdg/data/applications/other-app.desktop", "other");
+    root_.Write("xdg/data/applications/pellam-vardo_speedline.desktop", "ours");
+    root_.Write(fs::relative(Menu("pellam-vardo_speedline"), root_.Path()),
+                "<Menu>\n<Name>Applications</Name>\n<Menu>\n<Name>Pellam Interactive</Name>\n<Include>\n"
+                "<Filename>../../../home/.profile</Filename>\n<Filename>other-app.desktop</Filename>\n"
+                "<Filename>pellam-vardo_speedline.desktop</Filename>\n</Include>\n</Menu>\n</Menu>\n");
+    EXPECT_TRUE(RemoveDesktopMenu(Texts()));
+    EXPECT_EQ(test_support::TempRoot::Read(root_.Path() / "home/.profile"), "the user's");
+    EXPECT_EQ(test_support::TempRoot::Read(Data() / "applications/other-app.desktop"), "other");
+    EXPECT_FALSE(fs::exists(Entry("pellam-vardo_speedline")));
+    EXPECT_FALSE(fs::exists(Menu("pellam-vardo_speedline")));
+}
+
 }  // namespace
 }  // namespace vardo::setup
