@@ -58,12 +58,15 @@ protected:
         });
     }
     static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
-                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500)) {
-        return test_support::WaitUntil([&] {
-            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
-            act();
-            return stage.WaitForProbe(screen, run, patience);
-        });
+                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500),
+                      std::chrono::steady_clock::duration limit = test_support::kProgramTimeLimit) {
+        return test_support::WaitUntil(
+            [&] {
+                if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
+                act();
+                return stage.WaitForProbe(screen, run, patience);
+            },
+            limit);
     }
 };
 
@@ -86,7 +89,10 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(rural)); },
                        [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); }))
+    // The editor builds its terrain's pieces before its probe shows, which
+    // takes a busy machine a good while; the limit only stops a hang.
+    ASSERT_TRUE(Until(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+                      std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
 
     // The introduction takes the first press. A straight lies on a cell
