@@ -184,6 +184,9 @@ public:
     int32_t terrain = -1;
     ShortPtrList<int16_t> speed_logs[2];
     ShortPtrList<int32_t> input_lists[2];
+    // The race's crashes so far, for the most-crashes award (which resets
+    // it); a race starts it at 0.
+    int32_t crash_count = 0;
 
 private:
     struct Transition {
