@@ -15,6 +15,8 @@
 #include "tests/support/race_test_world.h"
 #include "tests/support/temp_root.h"
 #include "title/framework/proxies/cycle_timer.h"
+#include "title/race/display/race_hud.h"
+#include "title/race/display/race_minimap.h"
 #include "title/race/objects/track_zones.h"
 #include "title/race/control/race_screen_side.h"
 #include "title/race/course/course_assembly.h"
@@ -25,6 +27,7 @@
 namespace vardo {
 namespace {
 
+using test_support::Lines;
 using test_support::RaceTestWorld;
 
 class FakeScreen final : public RaceScreenSide {
@@ -323,6 +326,37 @@ TEST(RaceFinishTest, AnotherRaceAfterAResumedOneRecordsItsResults) {
     ASSERT_TRUE(race.controller.RecordedResults().has_value());
     EXPECT_EQ(race.controller.RecordedResults()->player1_time, 3u);
     EXPECT_EQ(race.controller.RecordedResults()->second_time, 1003u);
+}
+
+// The minimap is the screen's: a second one set leaves the first alone, and
+// the racers' markers follow the one set last. A racer's HUD shows its tick,
+// and a lap's end shows the lap that ends.
+TEST(RaceFinishTest, TheRacersDisplaysAreRefreshedAndTheMinimapStaysTheScreens) {
+    RaceFinish race(kTimeTrial);
+    for (const char* name : {"overlay_lapText", "overlay_timeText", "img_bluMini", "minimapCanvas"}) {
+        race.world.AddRecording(name);
+    }
+    const PieceKind pieces[] = {PieceKind::kStartFinish, PieceKind::kStraight};
+    auto first = std::make_unique<RaceMinimap>(pieces, &race.controller);
+    RaceMinimap second(pieces, &race.controller);
+    race.controller.SetMinimap(first.get());
+    race.controller.SetMinimap(&second);
+    first->Show();
+    first.reset();
+    auto* hud = new RaceHud("overlay_");
+    race.controller.AddHud(hud);
+    race.cars[0]->SetHud(hud);
+    race.Ticks(3);
+    race.world.host.ClearLog();
+    race.controller.Tick();
+    race.cars[0]->CountLap();
+    const Lines log = race.world.host.Log();
+    const Lines texts(std::find(log.begin(), log.end(), "overlay_lapText: 291(str 3)"), log.end());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "overlay_timeText: 291(str 00:00.2)"), texts.end());
+    EXPECT_EQ(race.cars[0]->Lap(), 4);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "overlay_lapText: 291(str 3)"), 3) << "the tick (standing, then moved), then the lap's end";
+    EXPECT_NE(std::find(log.begin(), log.end(), "img_bluMini: 204(float 5, float 89)"), log.end());
 }
 
 }  // namespace
