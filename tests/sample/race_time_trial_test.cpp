@@ -190,7 +190,7 @@ public:
     }
 };
 
-TEST(RaceFinishTest, ATwoLapTimeTrialEndsAtItsLastLapsPitStopWithTheTimeInTheAwards) {
+TEST(RaceTimeTrialTest, ATwoLapTimeTrialEndsAtItsLastLapsPitStopWithTheTimeInTheAwards) {
     Race race;
     {
         FinishRun run;
