@@ -4,7 +4,10 @@
 // with an obstacle on every tile and the pick-ups the document draws, and
 // the car playing back a weave as a recording would hold it
 // (accelerate held, steering into the left edge and the right edge in
-// turn). One iteration is one tick of the race (its input, its physics
+// turn). When the recording is played out, or the car stops driving (a
+// crash, a pit stop), the race is built again at its start line outside
+// the timing, so every timed tick moves the car through its collision
+// sub-steps. One iteration is one tick of the race (its input, its physics
 // with every collision sub-step, the scroll) and the pass that redraws the
 // dirty region and presents it to the headless screen. The last lines give
 // the time a tick, its share of a 16 ms frame, and the drawing's time
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -42,15 +46,31 @@ public:
     void Run(vardo::bench::RatioReporter& reporter);
 
     void OneTick(bool timed_tick, benchmark::State& state) {
+        if (!CarDrives()) {
+            state.PauseTiming();
+            Restart();
+            state.ResumeTiming();
+        }
         if (!timed_tick) state.PauseTiming();
         rig_->Tick();
+        ++ticks_since_start_;
         if (!timed_tick) state.ResumeTiming();
         vardo::StageRefresher::Instance()->RedrawDirty();
         host_.screen.PresentIfChanged();
     }
 
 private:
+    // Whether the next tick moves the car through its collisions. The
+    // benchmark runs inside one step of the run, so no timer or movie event
+    // comes: a jump, a crash or a pit stop would leave the car waiting for
+    // ever, and ticks that do next to nothing would be timed.
+    bool CarDrives() const;
+    // The race built again at its start line, the whole stage drawn.
+    void Restart();
+
     std::optional<RaceRig> rig_;
+    RaceRig::Options options_;
+    size_t ticks_since_start_ = 0;
 };
 
 RaceBenchRun* the_run = nullptr;
@@ -60,8 +80,10 @@ RaceBenchRun* the_run = nullptr;
 // and right along row 7, and down to the finish. The pieces between the
 // turns run through the straights' kinds in turn.
 std::vector<PieceKind> Course() {
-    const PieceKind middle[] = {PieceKind::kStraight, PieceKind::kSqueeze,       PieceKind::kJump,
-                                PieceKind::kSCurve,   PieceKind::kBridgeCrossing, PieceKind::kUnderCrossing};
+    // No jump: the car would wait in the air for a timer that the
+    // benchmark's loop never lets fire.
+    const PieceKind middle[] = {PieceKind::kStraight, PieceKind::kSqueeze, PieceKind::kSCurve,
+                                PieceKind::kBridgeCrossing, PieceKind::kUnderCrossing};
     const char walk[] = "FRssssssssRRssssssLLsssssssRsF";
     std::vector<PieceKind> pieces;
     int next = 0;
@@ -70,7 +92,7 @@ std::vector<PieceKind> Course() {
         pieces.push_back(step == 'F'   ? PieceKind::kStartFinish
                          : step == 'R' ? PieceKind::kRightTurn
                          : step == 'L' ? PieceKind::kLeftTurn
-                                       : middle[next++ % 6]);
+                                       : middle[next++ % std::size(middle)]);
     }
     return pieces;
 }
@@ -129,6 +151,22 @@ BENCHMARK(BM_RaceTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
+bool RaceBenchRun::CarDrives() const {
+    if (!rig_->Built() || ticks_since_start_ >= options_.recorded.size()) return false;
+    const vardo::Vehicle& car = rig_->Car();
+    return car.IsRunning() && !car.IsBusy() && !car.Crashed() && !car.IsFinished() && !car.LapWrapStarted();
+}
+
+void RaceBenchRun::Restart() {
+    rig_->TearDown();
+    rig_->Build(options_);
+    rig_->Start();
+    rig_->StopRaceTimer();
+    ticks_since_start_ = 0;
+    vardo::StageRefresher::Instance()->RedrawDirty();
+    host_.screen.PresentIfChanged();
+}
+
 void RaceBenchRun::Run(vardo::bench::RatioReporter& reporter) {
     BootAt("scr_8x10");
     std::vector<Step> steps;
@@ -137,16 +175,16 @@ void RaceBenchRun::Run(vardo::bench::RatioReporter& reporter) {
                          rig_->LoadTerrain(*DocumentScreen());
                      }});
     steps.push_back({"the jungle", [&] { return rig_->TerrainReady(); }, [&] {
-                         RaceRig::Options options;
-                         options.pieces = Course();
-                         options.obstacles = ObstaclesOnEveryTile(options.pieces);
-                         options.pickups = true;
-                         options.input = vardo::RaceReferee::InputMode::kPlayback;
-                         options.recorded = Weave();
-                         rig_->Build(options);
+                         options_.pieces = Course();
+                         options_.obstacles = ObstaclesOnEveryTile(options_.pieces);
+                         options_.pickups = true;
+                         options_.input = vardo::RaceReferee::InputMode::kPlayback;
+                         options_.recorded = Weave();
+                         // Enough to weave through the whole recording without
+                         // being wrecked.
+                         options_.stats.durability = 250;
                          // The race runs; its ticks are the benchmark's.
-                         rig_->Start();
-                         rig_->StopRaceTimer();
+                         Restart();
                          benchmark::RunSpecifiedBenchmarks(&reporter);
                          rig_->TearDown();
                          Quit();

@@ -11,6 +11,7 @@
 #include "sample/stock_tracks.h"
 #include "tests/support/placeholder_screen.h"
 #include "title/framework/screens/screen_factory.h"
+#include "title/tracks/track_editor_screen.h"
 
 namespace vardo::sample {
 namespace {
@@ -19,10 +20,15 @@ namespace {
 // The shared actors of the boot stream lie below them all.
 constexpr int16_t kFirstContextId = 200;
 constexpr int16_t kContextIdStep = 100;
-// The contexts beside the screens follow the screens'.
-constexpr size_t kBesideContexts = 1;
-constexpr int16_t kDeclaredActorCount =
-    kFirstContextId + kContextIdStep * (ScreenFactory::kScreenNames.size() + kBesideContexts);
+// The contexts beside the screens follow the screens', each with as many
+// ids as it needs: the race's jungle and the editor's layout a step, each
+// of the editor's terrains (some 1,540 actors) sixteen.
+constexpr int16_t kTerrainIdSpan = 16 * kContextIdStep;
+constexpr int16_t kFirstBesideId =
+    static_cast<int16_t>(kFirstContextId + kContextIdStep * ScreenFactory::kScreenNames.size());
+constexpr int16_t kLayoutContextId = kFirstBesideId + kContextIdStep;
+constexpr int16_t kFirstTerrainContextId = kLayoutContextId + kContextIdStep;
+constexpr int16_t kDeclaredActorCount = kFirstTerrainContextId + kTerrainIdSpan * kTerrainCount;
 // Each screen's stream (and its file, of the same id), and its movies'
 // streams from a hundred on.
 constexpr int16_t kFirstContextStreamId = 3;
@@ -70,10 +76,19 @@ const std::vector<SampleScreen>& SampleScreens() {
 
 const std::vector<SampleContext>& SampleContexts() {
     static const std::vector<SampleContext> contexts = [] {
-        const size_t first = ScreenFactory::kScreenNames.size();
         std::vector<SampleContext> list;
-        list.push_back({"cxt_8x10_Jungle", static_cast<int16_t>(kFirstContextId + kContextIdStep * first),
-                        "Vardo_Speedline_8x10_Jungle.CXT", JungleAssets, RaceColours});
+        list.push_back({"cxt_8x10_Jungle", kFirstBesideId, "Vardo_Speedline_8x10_Jungle.CXT", JungleAssets,
+                        RaceColours});
+        list.push_back({TrackEditorScreen::kLayoutContextName, kLayoutContextId, "Vardo_Speedline_8x13_Layout.CXT",
+                        TrackEditorLayoutAssets});
+        std::vector<AssetRow> (*const terrains[])() = {
+            [] { return TrackEditorTerrainAssets(0); }, [] { return TrackEditorTerrainAssets(1); },
+            [] { return TrackEditorTerrainAssets(2); }, [] { return TrackEditorTerrainAssets(3); }};
+        for (int terrain = 0; terrain < kTerrainCount; ++terrain) {
+            const std::string_view name = TrackEditorScreen::kTerrainContextNames[static_cast<size_t>(terrain)];
+            list.push_back({name, static_cast<int16_t>(kFirstTerrainContextId + kTerrainIdSpan * terrain),
+                            "Vardo_Speedline_" + std::string(name.substr(4)) + ".CXT", terrains[terrain]});
+        }
         return list;
     }();
     return contexts;

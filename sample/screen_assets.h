@@ -94,6 +94,21 @@ inline constexpr double kLoadTrackFloorMovieSeconds = 0.5;
 inline constexpr double kLoadTrackDumpSeconds = 1.0;
 inline constexpr double kLoadTrackSpeechSeconds = 1.0;
 
+// The press room's page, where every page's picture shows; the portrait
+// page it prints; its arrows under the page and its six buttons down the
+// right (cars, track, news, the brand, trophies, print).
+inline constexpr Rect kPressPageRect(170, 20, 320, 340);
+inline constexpr Size kPressPrintPage(480, 640);
+inline constexpr Rect kPressLeftRect(200, 380, 70, 45);
+inline constexpr Rect kPressRightRect(390, 380, 70, 45);
+constexpr Rect PressButtonRect(int button) { return Rect(520, 30 + 58 * button, 100, 50); }
+inline constexpr double kPressHandleSeconds = 1.0;
+inline constexpr double kPressSpeechSeconds = 1.0;
+
+// The track editor's tools, two columns down the tool bar on the right;
+// the layout tools take their places in the order of their group.
+constexpr Rect TrackEditorToolRect(int slot) { return Rect(556 + 42 * (slot % 2), 70 + 48 * (slot / 2), 40, 40); }
+
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2
 std::vector<AssetRow> CreditsAssets();          // scr_8xc1
@@ -109,8 +124,11 @@ std::vector<AssetRow> TrophyRoomAssets();       // scr_8x40
 std::vector<AssetRow> PressRoomAssets();        // scr_8x41
 std::vector<AssetRow> InterstitialAssets();     // scr_8x50
 
-// The contexts a screen loads beside its own: the race's jungle.
+// The contexts a screen loads beside its own: the race's jungle, the
+// editor's layout and its four terrains (by Terrain, 0 to 3).
 std::vector<AssetRow> JungleAssets();  // cxt_8x10_Jungle
+std::vector<AssetRow> TrackEditorLayoutAssets();             // cxt_8x13_Layout
+std::vector<AssetRow> TrackEditorTerrainAssets(int terrain);  // cxt_8x13_<Terrain>
 // The colours the race's screen and its terrain give the display; the
 // other screens show the placeholder colours.
 std::vector<uint8_t> RaceColours();

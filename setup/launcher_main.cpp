@@ -13,12 +13,13 @@ namespace vardo::setup {
 const platform::StringTable& LauncherHost::Strings() { return LauncherStringTable(); }
 
 int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system, platform::DialogLoopSources sources,
-                       const std::function<void(platform::DialogLoop&)>& prepare) {
+                       const std::function<void(platform::DialogLoop&)>& prepare, InstallRun install) {
     platform::DialogLoop loop(system, sources);
     loop.SetWindowIcon(DrawWindowIcon());
     if (prepare) prepare(loop);
     AutorunDialog dialog(AutorunContext{session.texts, session.discs, session.starter, session.own_program},
                          AutorunDialogFont());
+    ConnectSetupButton(dialog, SystemSetupSteps(std::move(install)));
     return dialog.Run(loop);
 }
 

@@ -23,6 +23,7 @@
 #include "setup/base/launcher_texts.h"
 #include "setup/base/program_start.h"
 #include "setup/base/title_disc.h"
+#include "setup/install/setup_steps.h"
 #include "setup/startup/machine_check.h"
 
 namespace vardo::setup {
@@ -65,11 +66,13 @@ public:
 
 // Runs the autorun dialog on a dialog system, its loop fed by the sources,
 // the windows with the launcher's icon; `prepare` sees the loop first (the
-// tests' scripted user attaches there). The launcher stays until the
+// tests' scripted user attaches there). Setup asks through its dialogs and
+// then hands the folder chosen to `install`. The launcher stays until the
 // dialog ends: Exit, a successful Play, the title disc going away, or a
 // quit request. Answers the dialog's code.
 int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system, platform::DialogLoopSources sources,
-                       const std::function<void(platform::DialogLoop&)>& prepare = nullptr);
+                       const std::function<void(platform::DialogLoop&)>& prepare = nullptr,
+                       InstallRun install = nullptr);
 
 inline constexpr int kLauncherExitCode = 0;
 

@@ -6,6 +6,8 @@
 
 #include "platform/message_boxes.h"
 #include "platform/mount_watch.h"
+#include "platform/beeper.h"
+#include "platform/sdl/sdl_beeper.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/session_end.h"
 #include "platform/program_path.h"
@@ -54,6 +56,9 @@ void SystemLauncherHost::RunAutorunDialog(LauncherSession& session) {
     }
     platform::SystemMountWatch mounts;
     platform::SessionEndWatch session_end;
+    // The path field's refusals beep on the display's sound.
+    platform::SdlBeeper beeper;
+    platform::ScopedBeeper beeps(beeper);
     RunAutorunDialogOn(session, *dialogs, platform::DialogLoopSources{lock_.get(), &mounts, &session_end});
 }
 

@@ -9,6 +9,7 @@
 #include "title/framework/base/title_hooks.h"
 #include "title/screens/hub/hub_screens.h"
 #include "title/screens/opening/opening_screens.h"
+#include "title/screens/press/press_room_screens.h"
 #include "title/screens/signin/sign_in_screens.h"
 #include "title/screens/trophy/trophy_room_screens.h"
 #include "title/tracks/track_screens.h"
@@ -22,6 +23,7 @@ GameApp::GameApp() {
     RegisterSignInScreens(screens_);
     RegisterHubScreens(screens_);
     RegisterTrophyRoomScreens(screens_);
+    RegisterPressRoomScreens(screens_);
     RegisterTrackScreens(screens_);
 }
 GameApp::~GameApp() = default;

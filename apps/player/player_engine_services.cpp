@@ -151,6 +151,10 @@ void PlayerEngineServices::CreateDisplay() {
 }
 
 void PlayerEngineServices::CreatePrinterDevice() {
+    if (own_print_backend_ != nullptr) {
+        print_surface_ = vardo::CreatePrinterDevice(*own_print_backend_);
+        return;
+    }
     platform::PdfPrinterSettings settings;
     const std::string folder = platform::ReadProfileString(SdlPlayerHost::kSettingsFile, SdlPlayerHost::kSettingsSection,
                                                            kPrintFolderKey, "");

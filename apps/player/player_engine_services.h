@@ -82,6 +82,9 @@ public:
     // name ("PrintFolder" in section "Zot" of "ylmplay.ini").
     void CreatePrinterDevice() override;
     static constexpr std::string_view kPrintFolderKey = "PrintFolder";
+    // The print surface goes to this backend instead (a test's recording
+    // printer); none for the PDF printer. Set before the bring-up.
+    void SetPrintBackend(platform::PrintBackend* backend) { own_print_backend_ = backend; }
     void RegisterActorClasses() override;
     void CreateContextManager() override;
     // Actor 1 of the title dictionary, as a built-in actor.
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<platform::PrintDestinations> print_destinations_;
     std::unique_ptr<platform::PrintBackend> print_backend_;
     std::unique_ptr<PrintSurface> print_surface_;
+    platform::PrintBackend* own_print_backend_ = nullptr;
     std::unique_ptr<ContextManager> contexts_;
     std::unique_ptr<DocumentActor> document_;
     std::unique_ptr<CursorManager> cursors_;

@@ -1,7 +1,11 @@
 #include "easel/document/easel_document.h"
 
+#include <span>
+
 #include "easel/surface/easel_settings.h"
 #include "easel/surface/image_pixels.h"
+#include "engine/devices/pictures/blit.h"
+#include "engine/devices/pictures/pixel_views.h"
 
 namespace vardo {
 
@@ -59,6 +63,14 @@ bool EaselDocument::SetFace(int32_t face, Bitmap& target) {
     SetWorkingImage(faces_[static_cast<size_t>(face)].get());
     Refresh(target);
     return true;
+}
+
+void EaselDocument::CopyCurrentFaceWithPending(MemoryBitmap& copy) const {
+    const Bitmap& face = Face(current_face_);
+    AllocateImage(copy, Size(face.Width(), face.Height()));
+    const Rect whole(0, 0, face.Width(), face.Height());
+    CopyRawClipped(PixelTarget::Of(copy), Point(0, 0), PictureSource::Of(face), std::span<const Rect>(&whole, 1));
+    MergeOverlayInto(copy);
 }
 
 void EaselDocument::SetBannerPageCount(int32_t count) {

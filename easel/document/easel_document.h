@@ -64,6 +64,10 @@ public:
     bool SetFace(int32_t face, Bitmap& target);
 
     MemoryBitmap& Overlay() { return overlay_; }
+    // A copy of the current face with what is pending merged in, for a save
+    // or a print that takes the pending drawing while the tool at work and
+    // undo go on with it as before.
+    void CopyCurrentFaceWithPending(MemoryBitmap& copy) const;
 
     // The template's pictures, kept with the drawing and saved with it.
     const std::vector<std::unique_ptr<MemoryBitmap>>& KeptImages() const { return kept_images_; }

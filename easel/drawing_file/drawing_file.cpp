@@ -2,12 +2,9 @@
 
 #include <limits>
 #include <memory>
-#include <span>
 #include <utility>
 
 #include "easel/picture_files/image_record.h"
-#include "engine/devices/pictures/blit.h"
-#include "engine/devices/pictures/pixel_views.h"
 #include "engine/devices/pictures/picture_header.h"
 #include "engine/runtime/core/exceptions.h"
 #include "engine/runtime/io/binary_file.h"
@@ -265,13 +262,8 @@ std::optional<std::vector<uint8_t>> DrawingFileBytes(const EaselDocument& drawin
 }
 
 bool SaveDrawingFile(const EaselDocument& drawing, std::string_view path) {
-    // A copy of the current face takes what is pending.
-    const Bitmap& face = drawing.Face(drawing.GetFace());
     MemoryBitmap merged;
-    EaselDocumentBase::AllocateImage(merged, Size(face.Width(), face.Height()));
-    const Rect whole(0, 0, face.Width(), face.Height());
-    CopyRawClipped(PixelTarget::Of(merged), Point(0, 0), PictureSource::Of(face), std::span<const Rect>(&whole, 1));
-    drawing.MergeOverlayInto(merged);
+    drawing.CopyCurrentFaceWithPending(merged);
     const std::optional<std::vector<uint8_t>> bytes = DrawingFileBytes(drawing, &merged);
     return bytes.has_value() && ReplaceFileContents(path, bytes->data(), bytes->size());
 }

@@ -18,14 +18,16 @@ constexpr int32_t kPreviewShrink = 4;
 int32_t NumPrintedPages(const EaselDocument& document) { return PrintedPageCount(document); }
 
 void ComposePrintPage(EaselDocument& document, int32_t page) {
-    document.CommitOverlay();
     PrintSurface* surface = PrintSurface::Instance();
     if (surface == nullptr) return;
+    // The page takes what is pending; the drawing keeps it pending.
+    MemoryBitmap current_face;
+    document.CopyCurrentFaceWithPending(current_face);
     // The index is kept in 16 bits; the layout reads the page as kept.
     const auto index = SaturatingCast<int16_t>(page);
     // The layouts of two orientations read the flag to choose their geometry.
     document.Printing() = EaselDocument::PrintState{index, LayoutOfCode(document.EaselCode()).portrait_flag};
-    ComposeLayoutPage(document, *surface, index);
+    ComposeLayoutPage(document, *surface, index, current_face);
 }
 
 void PreviewPrintPage(const EaselDocument& document, Bitmap& canvas) {

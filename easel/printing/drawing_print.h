@@ -17,8 +17,10 @@ class EaselDocument;
 // 4 and 9 for the posters, 2 for a decoration with a second page, else 1.
 int32_t NumPrintedPages(const EaselDocument& document);
 
-// Commits what is pending into the current face, so that it is printed;
-// then notes the page and its orientation and composes it (page_layouts.h).
+// Notes the page and its orientation and composes it (page_layouts.h), the
+// current face with what is pending merged in, so that it is printed. The
+// drawing keeps its pending work, so that the tool at work (a text being
+// typed, a floating selection) and undo go on as before.
 void ComposePrintPage(EaselDocument& document, int32_t page);
 
 // The composed page shrunk by 4 (each 4 x 4 block its majority colour, the

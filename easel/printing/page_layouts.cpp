@@ -53,9 +53,10 @@ void CopyTurned(const PixelTarget& page, Point at, const PictureSource& face) {
 
 class PageComposer {
 public:
-    PageComposer(EaselDocument& document, PrintSurface& surface)
+    PageComposer(EaselDocument& document, PrintSurface& surface, const Bitmap& current_face)
         : document_(document),
           surface_(surface),
+          current_face_(current_face),
           face_(document.Face(0).Width(), document.Face(0).Height()),
           w_(face_.width),
           h_(face_.height) {}
@@ -111,7 +112,8 @@ private:
     // Nothing for a face the drawing does not have.
     void PlaceFace(int32_t face, Point at, bool turned = false) {
         if (face < 0 || face >= document_.FaceCount()) return;
-        const PictureSource source = PictureSource::Of(document_.Face(face));
+        const PictureSource source =
+            PictureSource::Of(face == document_.GetFace() ? current_face_ : document_.Face(face));
         if (turned) {
             CopyTurned(page_, at, source);
         } else {
@@ -330,6 +332,7 @@ private:
 
     EaselDocument& document_;
     PrintSurface& surface_;
+    const Bitmap& current_face_;
     Size face_;
     int32_t w_;
     int32_t h_;
@@ -380,8 +383,8 @@ int32_t PrintedPageCount(const EaselDocument& document) {
     return 1;
 }
 
-void ComposeLayoutPage(EaselDocument& document, PrintSurface& surface, int32_t page) {
-    PageComposer(document, surface).Compose(LayoutOfCode(document.EaselCode()).layout, page);
+void ComposeLayoutPage(EaselDocument& document, PrintSurface& surface, int32_t page, const Bitmap& current_face) {
+    PageComposer(document, surface, current_face).Compose(LayoutOfCode(document.EaselCode()).layout, page);
 }
 
 }  // namespace vardo

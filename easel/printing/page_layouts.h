@@ -14,6 +14,7 @@
 
 namespace vardo {
 
+class Bitmap;
 class EaselDocument;
 class PrintSurface;
 
@@ -46,8 +47,9 @@ int32_t PrintedPageCount(const EaselDocument& document);
 
 // Composes the page of the drawing's layout into the surface's page, with
 // the document's portrait flag as it stands (the second page of a
-// decoration turns it to portrait). A page the layout does not have
-// composes nothing, and the surface keeps any page it had.
-void ComposeLayoutPage(EaselDocument& document, PrintSurface& surface, int32_t page);
+// decoration turns it to portrait), and `current_face` (of the faces' size)
+// in place of the current face. A page the layout does not have composes
+// nothing, and the surface keeps any page it had.
+void ComposeLayoutPage(EaselDocument& document, PrintSurface& surface, int32_t page, const Bitmap& current_face);
 
 }  // namespace vardo

@@ -88,6 +88,7 @@ void Dialog::MoveFocus(bool backwards) {
         }
         if (takes(controls_[index])) {
             SetFocus(controls_[index]->Id());
+            controls_[index]->OnTabbedInto();
             return;
         }
     }
@@ -104,7 +105,7 @@ Control* Dialog::EnterButton() {
 
 Control* Dialog::ControlAt(int32_t x, int32_t y) {
     for (const std::unique_ptr<Control>& control : controls_) {
-        if (control->Visible() && control->Rect().Contains(x, y)) return control.get();
+        if (control->Visible() && control->TakesMouse() && control->Rect().Contains(x, y)) return control.get();
     }
     return nullptr;
 }
@@ -135,6 +136,20 @@ std::optional<DialogCommand> Dialog::HandleInput(const DialogInput& input) {
             captured_ = nullptr;
             if (control == nullptr) return std::nullopt;
             const std::optional<int32_t> code = control->OnMouseUp(input.x, input.y);
+            if (code) return DialogCommand{control->Id(), *code};
+            return std::nullopt;
+        }
+        case DialogInput::Kind::kMouseMove: {
+            if (captured_ == nullptr) return std::nullopt;
+            const std::optional<int32_t> code = captured_->OnMouseDrag(input.x, input.y);
+            if (code) return DialogCommand{captured_->Id(), *code};
+            return std::nullopt;
+        }
+        case DialogInput::Kind::kWheel: {
+            Control* control = ControlAt(input.x, input.y);
+            if (control == nullptr || !control->Enabled()) control = focus_;
+            if (control == nullptr) return std::nullopt;
+            const std::optional<int32_t> code = control->OnWheel(input.wheel);
             if (code) return DialogCommand{control->Id(), *code};
             return std::nullopt;
         }

@@ -13,7 +13,9 @@
 // - Esc, and the window's close button, send command 2 (cancel), unless a
 //   control 2 is there and disabled.
 // A mouse press and release on the same usable button presses it; the press
-// gives it the focus.
+// gives it the focus. The pointer's moves while the button is held go to the
+// control it went down on; the wheel goes to the control under the pointer,
+// else to the focused one.
 
 #include <cstdint>
 #include <memory>

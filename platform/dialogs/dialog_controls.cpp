@@ -3,12 +3,15 @@
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/picture_text.h"
 
+#include <algorithm>
+
+#include "platform/fonts/wrapped_text.h"
+#include "platform/windows_1252.h"
+
 namespace vardo::platform {
 namespace {
 
-PixelRect Inset(const PixelRect& rect, int32_t by) {
-    return PixelRect{rect.x + by, rect.y + by, rect.width - 2 * by, rect.height - 2 * by};
-}
+PixelRect Inset(const PixelRect& rect, int32_t by) { return InsetRect(rect, by); }
 
 PixelRect Shifted(const PixelRect& rect, int32_t by) { return PixelRect{rect.x + by, rect.y + by, rect.width, rect.height}; }
 
@@ -48,6 +51,17 @@ void DrawRaisedFrame(TrueColourPicture& picture, const PixelRect& rect, uint32_t
     picture.Fill(PixelRect{rect.x, rect.y + rect.height - 1, rect.width, 1}, bottom_right);
     picture.Fill(PixelRect{rect.x + rect.width - 1, rect.y, 1, rect.height}, bottom_right);
 }
+
+PixelRect InsetRect(const PixelRect& rect, int32_t by) {
+    return PixelRect{rect.x + by, rect.y + by, rect.width - 2 * by, rect.height - 2 * by};
+}
+
+void DrawSunkenFrame(TrueColourPicture& picture, const PixelRect& rect) {
+    DrawRaisedFrame(picture, rect, dialog_colour::kShadow, dialog_colour::kHighlight);
+    DrawRaisedFrame(picture, InsetRect(rect, 1), dialog_colour::kDarkShadow, dialog_colour::kLight);
+}
+
+const DialogFont* Control::FontOfDialog() const { return dialog_ != nullptr ? &dialog_->Font() : nullptr; }
 
 void Control::Changed() {
     if (dialog_ != nullptr) dialog_->Invalidate();
@@ -124,6 +138,27 @@ void StaticText::Paint(TrueColourPicture& picture, const ControlPaint& paint) co
 
 void PictureArea::Paint(TrueColourPicture& picture, const ControlPaint&) const {
     if (painter_) painter_(picture, Rect());
+}
+
+}  // namespace vardo::platform
+
+namespace vardo::platform {
+
+void GroupBox::Paint(TrueColourPicture& picture, const ControlPaint& paint) const {
+    const PixelRect& rect = Rect();
+    const Font* font = paint.font.Face();
+    // The frame's top line runs through the middle of the text's line.
+    const int32_t cell = font != nullptr ? font->Metrics().CellHeight() : 0;
+    const PixelRect frame{rect.x, rect.y + cell / 2, rect.width - 1, rect.height - cell / 2 - 1};
+    DrawRaisedFrame(picture, frame, dialog_colour::kShadow, dialog_colour::kShadow);
+    DrawRaisedFrame(picture, Shifted(frame, 1), dialog_colour::kHighlight, dialog_colour::kHighlight);
+    DrawRaisedFrame(picture, frame, dialog_colour::kShadow, dialog_colour::kShadow);
+    if (font == nullptr || Text().empty()) return;
+    const std::string text = " " + Text() + " ";
+    const PixelRect label{rect.x + 6, rect.y, rect.width - 12, cell};
+    picture.Fill(PixelRect{label.x, label.y, std::min(label.width, MeasureLine(*font, Utf8ToWindows1252(text))), cell},
+                 dialog_colour::kFace);
+    DrawLabel(picture, font, text, label, Enabled(), TextLayout::kLine);
 }
 
 }  // namespace vardo::platform

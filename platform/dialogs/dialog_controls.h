@@ -33,6 +33,8 @@ inline constexpr uint32_t kGreyText = Rgb(0x80, 0x80, 0x80);
 
 // The code of a command that a button's press sends.
 inline constexpr int32_t kClicked = 0;
+// The code of a command that a list box sends when the user changed its selection.
+inline constexpr int32_t kSelectionChanged = 1;
 
 struct ControlPaint {
     const DialogFont& font;
@@ -66,11 +68,20 @@ public:
     // Whether Tab and a click give it the focus (when it is usable).
     virtual bool TakesFocus() const { return false; }
     virtual bool IsPushButton() const { return false; }
+    // Whether a click on it reaches it; one that does not is seen through
+    // to whatever lies under it.
+    virtual bool TakesMouse() const { return true; }
 
     // Input the control handles itself; each answers the code of a command
     // it sends, if any.
     virtual std::optional<int32_t> OnMouseDown(int32_t /*x*/, int32_t /*y*/) { return std::nullopt; }
     virtual std::optional<int32_t> OnMouseUp(int32_t /*x*/, int32_t /*y*/) { return std::nullopt; }
+    // The pointer moved while the button went down on the control and is held.
+    virtual std::optional<int32_t> OnMouseDrag(int32_t /*x*/, int32_t /*y*/) { return std::nullopt; }
+    // The wheel turned over the control (or, elsewhere, while it has the focus).
+    virtual std::optional<int32_t> OnWheel(int32_t /*notches*/) { return std::nullopt; }
+    // The focus came to it by Tab (a click places a caret of its own).
+    virtual void OnTabbedInto() {}
     // A key or typed text while it has the focus, other than the dialog's
     // own keys (Tab, Enter, Esc, and Space on a button).
     virtual std::optional<int32_t> OnKey(const DialogInput& /*input*/) { return std::nullopt; }
@@ -83,6 +94,8 @@ public:
 protected:
     // Tells the dialog that the control must be painted again.
     void Changed();
+    // The font of the dialog it belongs to; null before it joins one.
+    const DialogFont* FontOfDialog() const;
 
 private:
     friend class Dialog;
@@ -141,6 +154,23 @@ public:
 private:
     Painter painter_;
 };
+
+// A frame around a group of controls, etched into the face, with its text
+// (if any) over the frame's top line.
+class GroupBox final : public Control {
+public:
+    GroupBox(int32_t id, const PixelRect& rect, std::string text) : Control(id, rect, std::move(text)) {}
+
+    // The controls inside it take the clicks.
+    bool TakesMouse() const override { return false; }
+
+    void Paint(TrueColourPicture& picture, const ControlPaint& paint) const override;
+};
+
+// The sunken frame of edits and list boxes, two pixels wide, inside the rectangle.
+void DrawSunkenFrame(TrueColourPicture& picture, const PixelRect& rect);
+// The rectangle less `by` pixels on every side.
+PixelRect InsetRect(const PixelRect& rect, int32_t by);
 
 // The system's raised and sunken frames, one pixel a line, inside the rectangle.
 void DrawRaisedFrame(TrueColourPicture& picture, const PixelRect& rect, uint32_t top_left, uint32_t bottom_right);

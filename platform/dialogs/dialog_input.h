@@ -1,7 +1,8 @@
 #pragma once
 // What the user does to a dialog window, as its window turns the system's
 // events into the toolkit's: keys, the left mouse button at a point of the
-// client area, typed text, and the window's close button.
+// client area, the pointer's moves, the wheel, typed text, and the window's
+// close button.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,9 @@ struct DialogInput {
         kKeyDown,
         kMouseDown,  // the left button, at (x, y) of the client area
         kMouseUp,
+        kMouseMove,  // the pointer moved to (x, y)
+        kWheel,      // the wheel turned `wheel` notches (away from the user
+                     // is positive) with the pointer at (x, y)
         kText,   // typed text, UTF-8
         kClose,  // the window's close button, or the window manager's close
     };
@@ -40,6 +44,7 @@ struct DialogInput {
     bool shift = false;
     int32_t x = 0;
     int32_t y = 0;
+    int32_t wheel = 0;
     std::string text;
 
     static DialogInput Key(DialogKey key, bool shift = false) {
@@ -50,6 +55,12 @@ struct DialogInput {
     }
     static DialogInput MouseDown(int32_t x, int32_t y) { return Pointer(Kind::kMouseDown, x, y); }
     static DialogInput MouseUp(int32_t x, int32_t y) { return Pointer(Kind::kMouseUp, x, y); }
+    static DialogInput MouseMove(int32_t x, int32_t y) { return Pointer(Kind::kMouseMove, x, y); }
+    static DialogInput Wheel(int32_t notches, int32_t x, int32_t y) {
+        DialogInput input = Pointer(Kind::kWheel, x, y);
+        input.wheel = notches;
+        return input;
+    }
     static DialogInput Text(std::string text) {
         DialogInput input;
         input.kind = Kind::kText;

@@ -159,6 +159,27 @@ public:
                 event.button.y = input.y;
                 SDL_PushEvent(&event);
                 return;
+            case DialogInput::Kind::kMouseMove:
+                event.type = SDL_MOUSEMOTION;
+                event.motion.windowID = id_;
+                event.motion.x = input.x;
+                event.motion.y = input.y;
+                SDL_PushEvent(&event);
+                return;
+            case DialogInput::Kind::kWheel:
+                // The pointer goes where the wheel turns, as it would be.
+                event.type = SDL_MOUSEMOTION;
+                event.motion.windowID = id_;
+                event.motion.x = input.x;
+                event.motion.y = input.y;
+                SDL_PushEvent(&event);
+                event = SDL_Event{};
+                event.type = SDL_MOUSEWHEEL;
+                event.wheel.windowID = id_;
+                event.wheel.y = input.wheel;
+                event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                SDL_PushEvent(&event);
+                return;
             case DialogInput::Kind::kText: {
                 std::string_view rest = input.text;
                 while (!rest.empty()) {
@@ -210,6 +231,17 @@ public:
                 Queue(event.type == SDL_MOUSEBUTTONDOWN ? DialogInput::MouseDown(event.button.x, event.button.y)
                                                         : DialogInput::MouseUp(event.button.x, event.button.y));
                 break;
+            case SDL_MOUSEMOTION:
+                pointer_x_ = event.motion.x;
+                pointer_y_ = event.motion.y;
+                Queue(DialogInput::MouseMove(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                const int32_t notches =
+                    event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+                if (notches != 0) Queue(DialogInput::Wheel(notches, pointer_x_, pointer_y_));
+                break;
+            }
             case SDL_KEYDOWN:
                 Queue(DialogInput::Key(KeyOf(event.key.keysym.sym), (event.key.keysym.mod & KMOD_SHIFT) != 0));
                 break;
@@ -235,6 +267,8 @@ private:
     int32_t texture_width_ = 0;
     int32_t texture_height_ = 0;
     bool enabled_ = true;
+    int32_t pointer_x_ = 0;  // where the pointer last was over the window
+    int32_t pointer_y_ = 0;
     std::deque<DialogInput> input_;
 };
 
@@ -295,6 +329,8 @@ void SdlDialogSystem::Pump() {
             case SDL_WINDOWEVENT: window_id = event.window.windowID; break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: window_id = event.button.windowID; break;
+            case SDL_MOUSEMOTION: window_id = event.motion.windowID; break;
+            case SDL_MOUSEWHEEL: window_id = event.wheel.windowID; break;
             case SDL_KEYDOWN: window_id = event.key.windowID; break;
             case SDL_TEXTINPUT: window_id = event.text.windowID; break;
             default: continue;

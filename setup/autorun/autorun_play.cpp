@@ -32,15 +32,6 @@ std::string LauncherParent(const AutorunContext& context) {
     return parent.empty() ? "/" : parent;
 }
 
-// The file of the table's path (its drive slot dropped) on the disc, else
-// in the launcher folder's parent: what "..\<name>" names from the
-// current folder.
-std::optional<std::string> FromDiscOrLauncherParent(const AutorunContext& context, uint32_t common_id) {
-    const std::string name = WithoutDriveSlot(context.texts.Common(common_id));
-    if (const std::optional<std::string> disc = FindTitleDisc(context)) return RegularFileIn(*disc, name);
-    return RegularFileIn(LauncherParent(context), name);
-}
-
 platform::MessageBoxAnswer Ask(const AskForCdFunction& ask_for_cd) {
     return ask_for_cd ? ask_for_cd() : platform::MessageBoxAnswer::kCancel;
 }
@@ -51,8 +42,18 @@ std::optional<std::string> FindTitleDisc(const AutorunContext& context) {
     return context.discs.FindTitleCd(context.texts.Block(block_string::kVolumeLabel));
 }
 
+std::string TitleRoot(const AutorunContext& context) {
+    if (const std::optional<std::string> disc = FindTitleDisc(context)) return *disc;
+    return LauncherParent(context);
+}
+
+// What "..\<name>" names from the launcher's current folder.
+std::optional<std::string> FindTitleFile(const AutorunContext& context, uint32_t common_id) {
+    return RegularFileIn(TitleRoot(context), WithoutDriveSlot(context.texts.Common(common_id)));
+}
+
 std::optional<std::string> FindBootStream(const AutorunContext& context) {
-    return FromDiscOrLauncherParent(context, common_string::kBootStream);
+    return FindTitleFile(context, common_string::kBootStream);
 }
 
 std::optional<std::string> FindPlayer(const AutorunContext& context) {
@@ -84,7 +85,7 @@ bool PlayEntry(const AutorunContext& context, const AskForCdFunction& ask_for_cd
 }
 
 std::optional<std::string> FindHelpFile(const AutorunContext& context) {
-    return FromDiscOrLauncherParent(context, common_string::kHelpFile);
+    return FindTitleFile(context, common_string::kHelpFile);
 }
 
 bool ShowHelp(const AutorunContext& context, const AskForCdFunction& ask_for_cd) {

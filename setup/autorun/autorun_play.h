@@ -43,6 +43,15 @@ using AskForCdFunction = std::function<platform::MessageBoxAnswer()>;
 // The title disc's root, as FindTitleCd finds it by the title's label.
 std::optional<std::string> FindTitleDisc(const AutorunContext& context);
 
+// Where the title's files are looked for: the disc's root, else the
+// launcher folder's parent.
+std::string TitleRoot(const AutorunContext& context);
+
+// The host path of the regular file that a path of the table (common string
+// `common_id`, its drive slot dropped) names under the title's root; none
+// when there is none.
+std::optional<std::string> FindTitleFile(const AutorunContext& context, uint32_t common_id);
+
 // The host path of the boot stream the player is given; none without one.
 std::optional<std::string> FindBootStream(const AutorunContext& context);
 

@@ -1,6 +1,6 @@
 // The track list played by the real player in a window on an X server of
 // the test's own, with a friend's track placed on drive A: by the sample's
-// writer: from the boot through the sign-in and the hub to the list, where
+// writer: from a boot at the sign-in through the hub to the list, where
 // the disk-load button brings the friend's track in as the player's first
 // numbered set, and the disk-save button sends a chosen track out to drive
 // A: as its three floppy files.
@@ -15,10 +15,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "sample/screen_assets.h"
 #include "sample/stock_tracks.h"
 #include "sample/title_builder.h"
+#include "tests/support/placeholder_screen.h"
 #include "tests/support/player_black_box.h"
 
 namespace vardo {
@@ -26,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::PlayerRun;
+using test_support::XColour;
 using test_support::XStage;
 
 constexpr const char* kSignIn = "scr_8xp1";
@@ -33,6 +37,14 @@ constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kLoadTrack = "scr_8x11";
 
 Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+// A point inside a placeholder's frame, clear of its lettering.
+Point Inside(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
+
+XColour PlaceholderColour(std::string_view picture) {
+    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
+    const size_t entry = test_support::PlaceholderColourEntry(picture);
+    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
+}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,6 +68,16 @@ protected:
         }
         return std::nullopt;
     }
+    // Does `act`, then again each time `shown` has not come true within
+    // `patience`: a click may meet a spoken hint, or a movie under the
+    // screen's cover.
+    static bool Repeat(const std::function<void()>& act, const std::function<bool()>& shown,
+                       std::chrono::milliseconds patience = std::chrono::milliseconds(600)) {
+        return test_support::WaitUntil([&] {
+            act();
+            return test_support::WaitUntil(shown, patience);
+        });
+    }
     // Does `act`, then again each time the screen's probe has not shown
     // within `patience`.
     static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
@@ -69,15 +91,24 @@ protected:
 };
 
 TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
+    // Each sign told from what lies behind it.
+    for (const auto& [sign, behind] : {std::pair{"mov_8x11trl_revchooseJungle", "img_8x11_trl_JunglePlate"},
+                                       std::pair{"img_8x11trl_loadMinimaps", "img_8x11trl_canvasMask"},
+                                       std::pair{"img_8x11trl_minimapHigh1", "img_8x11trl_loadMinimaps"}}) {
+        ASSERT_FALSE(PlaceholderColour(sign) == PlaceholderColour(behind)) << sign;
+    }
     test_support::XvfbServer server(800, 600);
     if (!server.Started()) GTEST_SKIP() << server.WhyNot();
     // The friend's track: the second stock track's files, as the sample's
-    // writer places a user's files on drive A:.
-    WriteSampleTitle();
+    // writer places a user's files on drive A:. The title boots at the
+    // sign-in: the opening's screens are the opening's own run.
+    const fs::path stock = PrivateFolder() / "stock";
+    sample::WriteStockTracks(stock);
     sample::SampleTitleOptions options;
+    options.first_screen_name = kSignIn;
     for (const char* extension : {".dat", ".map", ".ma2"}) {
-        options.user_files.push_back(
-            {std::string("A:\\floppy") + extension, ReadAll(StockTrack("jungle2", extension))});
+        options.user_files.push_back({std::string("A:\\floppy") + extension,
+                                      ReadAll(stock / sample::kStockTrackFolder / (std::string("jungle2") + extension))});
     }
     WriteSampleTitle(options);
     SetWindowed();
@@ -85,23 +116,28 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
-    stage.PressKey("space");
     ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stage.Type("Ana");
     ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); }))
+    // The first click cuts the hub's greeting short, a later one presses the
+    // layout button.
+    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
+                      std::chrono::milliseconds(600)))
         << "the player said:\n" << run.Output();
 
-    // The introduction takes the first click; the edit floor's movies, then
-    // OK opens the list.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    stage.ClickAt(CentreOf(sample::kLoadTrackFloorRects[4]));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    stage.ClickAt(CentreOf(sample::kLoadTrackOkRect));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // The introduction takes the first click, a later one the edit floor:
+    // the jungle's put-back movie plays. Then OK opens the list, once the
+    // floors' movies and the floor's name have let the screen go.
+    const Point put_back = Inside(sample::kLoadTrackFloorRects[0]);
+    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::kLoadTrackFloorRects[4])); },
+                       [&] { return stage.ColourAt(put_back) == PlaceholderColour("mov_8x11trl_revchooseJungle"); }))
+        << "the player said:\n" << run.Output();
+    const Point panel = Inside(sample::kLoadTrackPanelRect);
+    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+                       [&] { return stage.ColourAt(panel) == PlaceholderColour("img_8x11trl_loadMinimaps"); }))
+        << "the player said:\n" << run.Output();
     stage.ClickAt(CentreOf(sample::kLoadTrackLoadDiskRect));
     ASSERT_TRUE(test_support::WaitUntil([&] { return FolderWithANewSet().has_value(); },
                                         std::chrono::seconds(5)))
@@ -109,10 +145,17 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
     const fs::path player = *FolderWithANewSet();
     EXPECT_EQ(ReadAll(player / "1.map"), ReadAll(StockTrack("jungle2", ".map")));
 
-    // The new track's page: the third stock track beside it, sent out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The new track's page: the third stock track beside it, chosen (its
+    // window's highlight shows round it) and sent out. One click only: a
+    // second would open the track in the editor.
     stage.ClickAt(CentreOf(sample::kLoadTrackWindowRects[0]));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Rect window = sample::kLoadTrackWindowRects[0];
+    // The highlight lies behind the window, a little larger than it.
+    const Point round_the_window(window.x - 2, window.y + window.height / 2);
+    ASSERT_TRUE(test_support::WaitUntil(
+        [&] { return stage.ColourAt(round_the_window) == PlaceholderColour("img_8x11trl_minimapHigh1"); },
+        std::chrono::seconds(5)))
+        << "the player said:\n" << run.Output();
     stage.ClickAt(CentreOf(sample::kLoadTrackSaveDiskRect));
     const fs::path floppy = folders_.UserRoot() / "drive_a";
     EXPECT_TRUE(test_support::WaitUntil(

@@ -11,12 +11,14 @@
 #include <fstream>
 #include <optional>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/support/unprivileged.h"
 
 namespace vardo::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ScopedEnvironment;
 
 class PathsTest : public ::testing::Test {
 protected:
@@ -69,32 +71,6 @@ TEST_F(PathsTest, EachDotDotOfARelativeHostPathClimbsOneLevel) {
     EXPECT_EQ(mapper_->ToHost("a/../../b"), "./../b");
     EXPECT_EQ(mapper_->ToHost("..\\..\\..\\x"), "./../../../x");
 }
-
-// Sets or unsets environment variables for a scope.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, std::optional<std::string> value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(UserRootTest, ComesFromTheDataHomeTheHomeOrThePasswordDatabase) {
     const passwd* entry = getpwuid(geteuid());

@@ -63,7 +63,7 @@ protected:
 
 // From the hub to the floor; rural confirmed: its dump movie, then the
 // trailer to the editor with a new track on rural; the editor's return
-// leads back.
+// leads back to the list.
 TEST_F(LoadTrackPlayTest, ATerrainConfirmedLeadsUnderTheTrailerToANewTrack) {
     BootAt(kHub);
     Names unbound{"not looked at"};
@@ -82,11 +82,13 @@ TEST_F(LoadTrackPlayTest, ATerrainConfirmedLeadsUnderTheTrailerToANewTrack) {
                          dump_played = true;
                          transition = Document()->GetTransitionMode();
                      }});
-    steps.push_back({"the editor", Displayed(kEditor), [&] { Click("hsp_8x00_return"); }});
-    steps.push_back({"back", Displayed(kHub), [&] { Quit(); }});
+    steps.push_back({"the editor", ProbeShows(kEditor), [] {}});
+    // Past the editor's introduction, which a press would only stop.
+    steps.push_back({"its introduction", SecondsLater(1.5), [&] { Click("hsp_8x00_return"); }});
+    steps.push_back({"back", Displayed(kLoadTrack), [&] { Quit(); }});
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
     EXPECT_TRUE(boxes_.Shown().empty());
-    EXPECT_EQ(ScreensShown(), (Names{kHub, kLoadTrack, kEditor, kHub}));
+    EXPECT_EQ(ScreensShown(), (Names{kHub, kLoadTrack, kEditor, kLoadTrack}));
     EXPECT_EQ(unbound, Names{});
     EXPECT_TRUE(dump_played);
     EXPECT_EQ(transition, RootDocument::kTrailer);

@@ -231,9 +231,9 @@ TEST(RaceDriveTest, ACarDrivesTheCourseIntoAnEdgeAndOnPastTheLastTileToItsSecond
     EXPECT_EQ(recorded.shots[3].tick, w);
     const GoldenFrame golden[] = {
         {"race at the start", 0x0bda287427c2b461ull},
-        {"race at tick 40", 0x0408a86384a15c24ull},
-        {"race at the bounce", 0x789608f6ca304a71ull},
-        {"race after the wrap", 0x6f16cbbd58501870ull},
+        {"race at tick 40", 0x19ee471522fab764ull},
+        {"race at the bounce", 0x22443d241316bb98ull},
+        {"race after the wrap", 0xac223fe2b9f24760ull},
     };
     for (size_t i = 0; i < 4; ++i) test_support::ExpectGoldenFrame(recorded.shots[i].frame, golden[i]);
 

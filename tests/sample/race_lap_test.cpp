@@ -273,7 +273,7 @@ TEST(RaceLapTest, ACarDrivesAWholeLapThroughTurnsAJumpABridgeAndThePitStop) {
     const int moments[] = {lap.curve_step_2, lap.jump_top, lap.on_bridge, lap.pit_stop, lap.lap_2};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(lap.shots[i].tick, moments[i]) << i;
     const GoldenFrame golden[] = {
-        {"lap at the first turn's step 2", 0x6b8e7c1553ca75b5ull},
+        {"lap at the first turn's step 2", 0xf89c77464e908439ull},
         {"lap at the top of the jump", 0x71e29b210d58ac6bull},
         {"lap on the bridge", 0x19222576fdcb9047ull},
         {"lap during the pit stop", 0x5d10ffd6d1410c49ull},

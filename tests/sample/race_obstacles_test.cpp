@@ -210,8 +210,8 @@ TEST_F(RaceObstaclesTest, TheCarKnocksOverAPalmTreeTakesANitroAndTheVinesTurnWit
     EXPECT_EQ(shots[0].tick, before_tick);
     EXPECT_EQ(shots[1].tick, hit_tick);
     const GoldenFrame golden[] = {
-        {"palm tree ahead", 0xc41b7401e304f9acull},
-        {"palm tree knocked over", 0xb5f9aa3fc49f1088ull},
+        {"palm tree ahead", 0xa6d98556b99f173cull},
+        {"palm tree knocked over", 0xef15c46441794876ull},
     };
     for (size_t i = 0; i < 2; ++i) test_support::ExpectGoldenFrame(shots[i].frame, golden[i]);
 }

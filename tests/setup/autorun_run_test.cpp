@@ -21,6 +21,9 @@
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/single_instance.h"
 #include "setup/autorun/autorun_controls.h"
+#include "setup/install/custom_install_dialog.h"
+#include "setup/install/license_dialog.h"
+#include "setup/install/setup_dialog.h"
 #include "setup/base/registered_program.h"
 #include "setup/launcher_main.h"
 #include "tests/support/fake_volumes.h"
@@ -69,12 +72,17 @@ public:
         const std::unique_ptr<platform::SdlDialogSystem> dialogs = platform::SdlDialogSystem::Open(&why_not);
         ASSERT_NE(dialogs, nullptr) << why_not;
         dialog_code = RunAutorunDialogOn(session, *dialogs, platform::DialogLoopSources{nullptr, &watch_, nullptr},
-                                         [this](platform::DialogLoop& loop) { user_.Attach(loop); });
+                                         [this](platform::DialogLoop& loop) { user_.Attach(loop); },
+                                         [this](AutorunDialog&, const std::string& folder) {
+                                             installs.push_back(folder);
+                                         });
     }
 
     RecordingSpawner starter;
     std::string own_program;
     std::optional<int> dialog_code;
+    // The folders Setup handed to the install run.
+    std::vector<std::string> installs;
 
 private:
     test_support::ScriptedUser& user_;
@@ -155,6 +163,34 @@ TEST_F(AutorunRunTest, WithoutAnInstallSetupMustComeFirst) {
     EXPECT_EQ(LauncherMain({disc_.string()}, host_), 0);
     EXPECT_EQ(host_.dialog_code, 0);
     EXPECT_TRUE(user_.Finished() && !user_.GaveUp());
+    EXPECT_TRUE(host_.starter.started.empty());
+}
+
+TEST_F(AutorunRunTest, SetupAsksForTheLicenseAndTheFolderAndHandsTheFolderChosenToTheInstall) {
+    fs::create_directories(folders_.UserRoot() / "drive_c/GAMES");
+    user_.Press(kAutorunDialogId, control::kSetup)
+        .Check(kLicenseDialogId,
+               [](platform::ModalDialog& open) {
+                   EXPECT_EQ(open.Contents().Find(license_control::kText)->Text().substr(0, 30),
+                             "VARDO SPEEDLINE SAMPLE TITLE\r\n")
+                       << "the sample disc's LICENSE.TXT";
+               })
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kBrowse)
+        .Choose(kCustomInstallDialogId, custom_install_control::kFolders, "[GAMES]")
+        .Press(kCustomInstallDialogId, custom_install_control::kOk)
+        .Check(kSetupDialogId,
+               [](platform::ModalDialog& open) {
+                   EXPECT_EQ(open.Contents().Find(setup_control::kFolder)->Text(), "C:\\GAMES\\");
+               })
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .WaitUntil("the install run", [this] { return !host_.installs.empty(); })
+        .Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kDisagree)
+        .Press(kAutorunDialogId, control::kExit);
+    EXPECT_EQ(LauncherMain({disc_.string()}, host_), 0);
+    EXPECT_TRUE(user_.Finished() && !user_.GaveUp());
+    EXPECT_EQ(host_.installs, (std::vector<std::string>{"C:\\GAMES\\"})) << "once, and not after Disagree";
     EXPECT_TRUE(host_.starter.started.empty());
 }
 

@@ -51,6 +51,7 @@ public:
     void SetJumpPending() override { jump_pending = true; }
     void SetRamp(bool raised, int16_t step) override { ramps.push_back({raised, step}); }
     void StartLapWrap() override { lap_wrap = true; }
+    void ShowRub() override { ++rubs; }
     bool LapWrapStarted() const override { return lap_wrap; }
     // The mask given, at the picture's left and top; none without one.
     const HitMask* GetMask(int32_t /*frame*/) override {
@@ -93,6 +94,7 @@ public:
     std::vector<Place> places;
     CourseSpot spot;
     int shadow_refreshes = 0;
+    int rubs = 0;
     bool turning = false;
     bool jump_pending = false;
     bool lap_wrap = false;

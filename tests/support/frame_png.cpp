@@ -1,37 +1,22 @@
 #include "tests/support/frame_png.h"
 
-#include <png.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "platform/png_writer.h"
 
 namespace vardo::test_support {
 
 namespace {
 
 // Writes rows of 8-bit RGB, each filled by `row_of(y, row)`.
-template <typename RowOf>
-bool WriteRgbPng(int width, int height, const std::filesystem::path& path, const RowOf& row_of) {
-    if (width <= 0 || height <= 0) return false;
+bool WriteRgbPng(int width, int height, const std::filesystem::path& path, const platform::PngRowFunction& row_of) {
+    const std::vector<uint8_t> bytes = platform::EncodeRgbPng(width, height, row_of);
+    if (bytes.empty()) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-    bool written = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            row_of(y, row.data());
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
 
@@ -66,7 +51,7 @@ bool WriteFramePng(const platform::RecordedFrame& frame, const std::filesystem::
     using platform::kStageHeight;
     using platform::kStageWidth;
     if (frame.indices.size() != static_cast<size_t>(kStageWidth) * kStageHeight) return false;
-    return WriteRgbPng(kStageWidth, kStageHeight, path, [&](int y, png_byte* row) {
+    return WriteRgbPng(kStageWidth, kStageHeight, path, [&](int y, uint8_t* row) {
         for (int x = 0; x < kStageWidth; ++x) {
             const platform::DeviceColour colour = frame.ColourAt(x, y);
             row[3 * static_cast<size_t>(x)] = colour.red;
@@ -81,7 +66,7 @@ bool WriteFramePng(const IndexedPicture& picture, const std::filesystem::path& p
         picture.indices.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
         return false;
     }
-    return WriteRgbPng(picture.width, picture.height, path, [&](int y, png_byte* row) {
+    return WriteRgbPng(picture.width, picture.height, path, [&](int y, uint8_t* row) {
         for (int x = 0; x < picture.width; ++x) {
             const platform::DeviceColour colour = picture.ColourAt(x, y);
             row[3 * static_cast<size_t>(x)] = colour.red;
@@ -92,7 +77,7 @@ bool WriteFramePng(const IndexedPicture& picture, const std::filesystem::path& p
 }
 
 bool WriteFramePng(const platform::TrueColourPicture& picture, const std::filesystem::path& path) {
-    return WriteRgbPng(picture.Width(), picture.Height(), path, [&](int y, png_byte* row) {
+    return WriteRgbPng(picture.Width(), picture.Height(), path, [&](int y, uint8_t* row) {
         for (int x = 0; x < picture.Width(); ++x) {
             const uint32_t colour = picture.At(x, y);
             row[3 * static_cast<size_t>(x)] = platform::RedOf(colour);

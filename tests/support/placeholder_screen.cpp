@@ -1,6 +1,7 @@
 #include "tests/support/placeholder_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@
 #include "engine/actors/stage/stage_actor.h"
 #include "engine/actors/text/canvas_actor.h"
 #include "engine/actors/text/font_actor.h"
+#include "engine/actors/text/printer_actor.h"
 #include "engine/actors/text/text_actor.h"
 #include "sample/lettering.h"
 #include "sample/title_builder.h"
@@ -130,12 +132,17 @@ size_t ChunkNumber(const PlaceholderScreenSpec& spec) {
 }
 
 // Four characters: the kind's letter, the context's and the row's number in
-// base 36, so no two actors of the title share a chunk id.
+// base 36, so no two actors of the title share a chunk id. Rows from 1296
+// on (a terrain of the track editor has some 1,500) take the kind's letter
+// in lower case.
 std::string ChunkId(char kind, const PlaceholderScreenSpec& spec, size_t row) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    constexpr size_t kRowsALetter = 36 * 36;
     const size_t screen_index = ChunkNumber(spec);
-    if (row >= 36 * 36) throw std::logic_error("a placeholder screen has at most 1296 rows");
-    return {kind, kDigits[screen_index % 36], kDigits[row / 36], kDigits[row % 36]};
+    if (row >= 2 * kRowsALetter) throw std::logic_error("a placeholder screen has at most 2592 rows");
+    const char letter = row < kRowsALetter ? kind : static_cast<char>(std::tolower(static_cast<unsigned char>(kind)));
+    row %= kRowsALetter;
+    return {letter, kDigits[screen_index % 36], kDigits[row / 36], kDigits[row % 36]};
 }
 
 class Builder {
@@ -302,6 +309,9 @@ private:
                 WriteKeepDataParameter(out, 0);
                 WriteSoundChunkIdParameter(out, chunk);
                 WriteSoundFormatParameter(out, sound);
+                for (const double cue : row.cues) {
+                    WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(cue), bc::Block{});
+                }
                 break;
             }
             case AssetKind::kTimer:
@@ -359,6 +369,10 @@ private:
                 WriteNameParameter(out, row.name);
                 out.Int16(PaletteActor::kColoursParameter).Raw(row.colours);
                 break;
+            case AssetKind::kPrinter:
+                WriteCreateActor(out, context, PrinterActor::kTypeId, id);
+                WriteNameParameter(out, row.name);
+                break;
             case AssetKind::kMovie: break;
         }
         WriteEndOfParameters(out);
@@ -411,6 +425,7 @@ private:
         WriteMovieChunkIdParameters(out, MovieIds(i));
         Place(out, row);
         out.Int16(StreamMovieActor::kShownParameter).Byte(row.visible ? 1 : 0);
+        for (const double cue : row.cues) WriteHandlerParameter(out, kCueEvent, bc::ValueForm::Time(cue), bc::Block{});
         WriteEndOfParameters(out);
     }
 

@@ -20,11 +20,14 @@
 //   Sans; a hole given to it is left transparent;
 // - a sprite's cels and a movie's frames are such rectangles, numbered from
 //   1; a movie plays ten frames a second from a stream of its own;
-// - a sound is a tone of the row's length at a pitch derived from its name;
-// - a timer ticks once a period, as many times as its row says;
+// - a sound is a tone of the row's length at a pitch derived from its name,
+//   with the row's cues;
+// - a timer ticks once a period, as many times as its row says; a movie
+//   cues at the times its row gives;
 // - text actors share a font whose glyphs are rendered from Liberation Sans
 //   as the context is built, a bar its caret;
-// - canvases, hotspots, stages and cameras are as the row places them;
+// - canvases, hotspots, stages and cameras are as the row places them; a
+//   printer is its name alone;
 // - a picture row may bring a picture of its own, which takes the framed
 //   rectangle's place; a palette row brings its colours.
 //
@@ -67,6 +70,8 @@ enum class AssetKind {
     // The screen's probe as a picture of its own, at the probe's place (its
     // rectangle is not read).
     kProbe,
+    // A printer; only its name is read.
+    kPrinter,
 };
 
 // A sprite's sequence: its segment id and its number of cels.
@@ -103,6 +108,9 @@ struct AssetRow {
     int16_t frames = 4;
     // A movie's or a sound's length, in seconds.
     double seconds = 1.0;
+    // A sound's or a movie's cues, in seconds from its start (the media
+    // clock reports each as it passes).
+    std::vector<double> cues{};
     // A timer's period, in seconds, and how many times it ticks, once a
     // period.
     double period = 1.0;

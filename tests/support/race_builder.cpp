@@ -389,6 +389,26 @@ PixelGrid TiltPicture(int frame) {
     return grid;
 }
 
+PixelGrid CrashPicture(int index) {
+    const PixelGrid car = CarPicture(16, 0);
+    PixelGrid grid(kCarPictureSize, kCarPictureSize, 0);
+    constexpr double kMiddle = kCarPictureSize / 2.0;
+    const double angle = index * 2.0 * kStep;
+    const double c = std::cos(angle), s = std::sin(angle);
+    // Each pixel from the upright car's, turned back.
+    for (int32_t y = 0; y < grid.height; ++y) {
+        for (int32_t x = 0; x < grid.width; ++x) {
+            const double dx = x + 0.5 - kMiddle, dy = y + 0.5 - kMiddle;
+            const auto sx = static_cast<int32_t>(std::floor(kMiddle + dx * c + dy * s));
+            const auto sy = static_cast<int32_t>(std::floor(kMiddle - dx * s + dy * c));
+            if (sx >= 0 && sx < car.width && sy >= 0 && sy < car.height) grid.At(x, y) = car.At(sx, sy);
+        }
+    }
+    return grid;
+}
+
+std::string CrashPictureName(int index) { return "img_8x10_crash_" + std::to_string(index); }
+
 std::string TiltPictureName(int frame) { return std::string("img_8x10_car_") + kTiltNames[std::clamp(frame, 0, 4)]; }
 
 PixelGrid ShadowPicture(int index) {
@@ -559,6 +579,53 @@ std::vector<AssetRow> RaceScreenRows() {
         // 320) it covers the view down to line 400.
         list.push_back({.kind = AssetKind::kMovie, .name = kPitStopMovie, .rect = {0, 0, 640, 400}, .layer = 100,
                         .visible = false, .seconds = kPitStopSeconds});
+        // The crash: its canvases and pictures, the puff, the repair movie.
+        for (int k = 0; k < kCrashPictures; ++k) {
+            list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_1crash_" + std::to_string(k), .rect = frame,
+                            .layer = 100, .visible = false});
+            list.push_back({.kind = AssetKind::kPicture, .name = CrashPictureName(k), .rect = frame, .layer = 300,
+                            .visible = false, .picture = CrashPicture(k)});
+        }
+        list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_1endOfCrash", .rect = {0, 0, 100, 80},
+                        .layer = 90, .visible = false, .frames = 5});
+        list.push_back({.kind = AssetKind::kMovie, .name = kRepairMovie, .rect = {0, 0, 640, 400}, .layer = 100,
+                        .visible = false, .seconds = kRepairSeconds});
+        // The effects around the car.
+        for (int i = 1; i <= 9; ++i) {
+            const std::string number = std::to_string(i);
+            list.push_back({.kind = AssetKind::kSprite, .name = "smoke1" + number, .rect = {0, 0, 36, 36},
+                            .layer = 90, .visible = false, .frames = 3});
+            list.push_back({.kind = AssetKind::kSprite, .name = "fire1" + number, .rect = {0, 0, 30, 40},
+                            .layer = 90, .visible = false, .frames = 3});
+            list.push_back({.kind = AssetKind::kSprite, .name = "skid1" + number + "j", .rect = {0, 0, 40, 20},
+                            .layer = 90, .visible = false, .frames = 3});
+        }
+        list.push_back({.kind = AssetKind::kSprite, .name = "jungle_rub1", .rect = {0, 0, 50, 30}, .layer = 90,
+                        .visible = false, .frames = 3});
+        list.push_back({.kind = AssetKind::kSprite, .name = "jungle_peelout1", .rect = {0, 0, 50, 30}, .layer = 90,
+                        .visible = false, .frames = 3});
+        for (int i = 1; i <= 4; ++i) {
+            list.push_back({.kind = AssetKind::kSprite, .name = "crash1" + std::to_string(i), .rect = {0, 0, 40, 40},
+                            .layer = 90, .visible = false, .frames = 2});
+        }
+        // The engine's takes, each with its cue.
+        std::vector<std::string> engine;
+        for (int level = 1; level <= 5; ++level) {
+            for (int take = 1; take <= 2; ++take) {
+                engine.push_back("snd_smallEngine" + std::to_string(level) + "_1_" + std::to_string(take));
+            }
+        }
+        for (const char* kind : {"snd_accel_1_", "snd_decel_1_"}) {
+            for (int take = 1; take <= 2; ++take) engine.push_back(kind + std::to_string(take));
+        }
+        for (const std::string& name : engine) {
+            list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = kEngineTakeSeconds,
+                            .cues = {kEngineCueSeconds}});
+        }
+        for (const char* name : {"snd_Crash1", "snd_Crash2", "snd_Crash3"}) {
+            list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = 0.6});
+        }
+        list.push_back({.kind = AssetKind::kSound, .name = "snd_8x10_endOfCrash", .seconds = 0.4});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_starting", .seconds = 0.5});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_stopping", .seconds = 0.5});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpStart", .seconds = 0.3});

@@ -5,7 +5,10 @@
 // 50 ms, player 1's steering and tilt canvases and shadows, the starting,
 // stopping and jump sounds, the car's pictures, player 1's pit-stop movie
 // "pitstop1", and the screen's probe on a layer above the views) and the
-// jungle's context ("cxt_8x10_Jungle": the tile pictures of image sets 1
+// player 1's crash canvases and end-of-crash puff, its repair movie
+// "fixit1", its smoke, fire, skid, rub, peel-out and bump sprites, its
+// fourteen engine sounds (each with one cue near its end), the crash
+// sounds) and the jungle's context ("cxt_8x10_Jungle": the tile pictures of image sets 1
 // and 2, the turns' five pictures among them, the terrain's palette, and
 // the edge and rough-ground sounds).
 //
@@ -18,7 +21,9 @@
 // its wheels. Until the race gives a car its frame set, these car pictures
 // are images ("img_8x10_car<frame>_<sub>", and for the tilt view
 // "img_8x10_car_<up1, up2, down1, down2, level>": the car of heading 16
-// larger, as it rises) that a test draws into the canvases.
+// larger, as it rises, and for the crash view "img_8x10_crash_<0 to 15>":
+// the car of heading 16 turned a sixteenth of a turn more each) that a test
+// draws into the canvases.
 //
 // A turn's picture k + 1 is painted from the turn's zones of variant k; what
 // of it lies beyond the tile's own square before the turn is see-through,
@@ -63,6 +68,12 @@ inline constexpr int32_t kCarPictureSize = 180;
 inline constexpr const char* kTiltNames[5] = {"up1", "up2", "down1", "down2", "level"};
 inline constexpr const char* kPitStopMovie = "pitstop1";
 inline constexpr double kPitStopSeconds = 1.0;
+inline constexpr const char* kRepairMovie = "fixit1";
+inline constexpr double kRepairSeconds = 1.0;
+inline constexpr int kCrashPictures = 16;
+// The engine's takes: their length, and their cue near the end.
+inline constexpr double kEngineTakeSeconds = 0.5;
+inline constexpr double kEngineCueSeconds = 0.45;
 
 // Player 1's heads-up display and the minimap.
 inline constexpr const char* kHudPrefix = "overlay_";
@@ -112,6 +123,9 @@ PixelGrid TiltPicture(int frame);
 std::string TiltPictureName(int frame);
 // Heading 8 + index.
 PixelGrid ShadowPicture(int index);
+// Crash picture 0 to 15, and its name.
+PixelGrid CrashPicture(int index);
+std::string CrashPictureName(int index);
 // The jungle's obstacles of a kind (24 to 31), and the pick-ups' sprites.
 inline constexpr int kSampleObstaclesOfAKind = 4;
 inline constexpr int32_t kObstaclePictureSize = 80;

@@ -40,6 +40,9 @@ bool RaceRig::HandleEvent(TitleEvent event, const NameRecord* source, const Even
 void RaceRig::Build(const Options& options) {
     SetRaceDocument(&document_, &document_.player_files);
     document_.terrain = static_cast<int32_t>(Terrain::kJungle);
+    // As the race screen starts a race: no hit counted, no crash.
+    document_.player_files.ResetRotation();
+    document_.crash_count = 0;
     for (ShortPtrList<int32_t>& list : document_.input_lists) list.ClearOwned();
     for (const int32_t word : options.recorded) document_.input_lists[0].Append(new int32_t(word));
     chance_.Seed(options.chance_seed);
@@ -80,7 +83,12 @@ void RaceRig::Build(const Options& options) {
         const ImageProxy picture(TiltPictureName(frame), nullptr, nullptr);
         car_->Tilt().DrawFrame(0, 0, &picture, frame, 0);
     }
+    for (int16_t k = 0; k < kCrashPictures; ++k) {
+        const ImageProxy picture(CrashPictureName(k), nullptr, nullptr);
+        car_->Crash().DrawFrame(0, 0, &picture, static_cast<int16_t>(CrashView::kFirstFrame + k), 0);
+    }
     car_->SetWrapMovie(kPitStopMovie);
+    car_->SetCrashMovie(kRepairMovie);
     if (options.displays) {
         hud_ = new RaceHud(kHudPrefix);
         controller_->AddHud(hud_);

@@ -5,11 +5,12 @@
 // the jungle's context through a holder of its own and waits for the
 // context's event 13; then it builds the sound bank, a time trial's
 // controller, course 1 with its tiles from the jungle's two image sets
-// and the obstacles and pick-ups the test asks for, and player 1's car (its steering and tilt canvases filled from the
-// sample's car pictures, its pit stop the sample's "pitstop1"), places the
-// car at the start (as the race's controller resets and prepares a race)
-// and starts the race; on request with player 1's heads-up display and the
-// minimap. Each tick of
+// and the obstacles and pick-ups the test asks for, and player 1's car (its
+// steering, tilt and crash canvases filled from the sample's car pictures,
+// its pit stop the sample's "pitstop1", its repair "fixit1"), resets the
+// rotating counter and the crash count, places the car at the start (as
+// the race's controller resets and prepares a race) and starts the race;
+// on request with player 1's heads-up display and the minimap. Each tick of
 // the race timer ("tmr_8x10_race") is one RaceController::Tick, between
 // the test's own hooks.
 //

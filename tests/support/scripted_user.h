@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialogs/list_box.h"
 #include "platform/dialogs/modal_dialog.h"
 
 namespace vardo::test_support {
@@ -31,6 +32,22 @@ public:
     ScriptedUser& Press(int32_t dialog, int32_t control) {
         return Add(dialog, control, "press " + std::to_string(control), [control](platform::ModalDialog& open) {
             const platform::PixelRect& rect = open.Contents().Find(control)->Rect();
+            open.Window()->PushUserInput(platform::DialogInput::MouseDown(rect.CentreX(), rect.CentreY()));
+            open.Window()->PushUserInput(platform::DialogInput::MouseUp(rect.CentreX(), rect.CentreY()));
+        });
+    }
+    // A click on a list box's item, scrolled into view first as a user
+    // would scroll to it; fails the test when the list lacks the item.
+    ScriptedUser& Choose(int32_t dialog, int32_t list, std::string item) {
+        return Add(dialog, list, "choosing " + item, [list, item](platform::ModalDialog& open) {
+            auto* box = dynamic_cast<platform::ListBox*>(open.Contents().Find(list));
+            const int32_t index = box != nullptr ? box->Find(item) : platform::ListBox::kNoSelection;
+            if (index == platform::ListBox::kNoSelection) {
+                ADD_FAILURE() << "list " << list << " has no item " << item;
+                return;
+            }
+            box->ScrollIntoView(index);
+            const platform::PixelRect rect = box->ItemRect(index);
             open.Window()->PushUserInput(platform::DialogInput::MouseDown(rect.CentreX(), rect.CentreY()));
             open.Window()->PushUserInput(platform::DialogInput::MouseUp(rect.CentreX(), rect.CentreY()));
         });

@@ -49,6 +49,7 @@
 #include "platform/clock.h"
 #include "platform/headless_stage_screen.h"
 #include "platform/output_gain.h"
+#include "platform/recording_print_backend.h"
 #include "platform/temporary_folder.h"
 #include "sample/sample_title.h"
 #include "tests/support/fake_wave_out.h"
@@ -120,6 +121,7 @@ protected:
         temporary_scope_ = std::make_unique<platform::ScopedTemporaryFolder>(*temporary_);
         machine_.mapper = platform::WaveCapabilities{0x50, platform::kWaveSupportsVolume};
         machine_.devices = {machine_.mapper};
+        services_.SetPrintBackend(&printer_);
     }
     ~TitleRun() override {
         platform::SetProgramOutputGain({});
@@ -346,6 +348,8 @@ protected:
     FrameTimingClock clock_{kClockStartMicroseconds, kClockStepMicroseconds, host_.screen};
     platform::ScopedClock clock_scope_{clock_};
     FakeWaveOutSystem machine_;
+    // Pages printed go here, never to a printer of the machine's.
+    platform::RecordingPrintBackend printer_;
     PlayerEngineServices services_{[this] { return &host_.screen; }, [this] { return &machine_; }};
     GameApp game_;
 

@@ -152,12 +152,12 @@ void PlayerFiles::ComputeCarStats(Car& car) const {
     if (upgrades.tyre_kind == 41) Add(stats, kDurability, 5);
 }
 
-void PlayerFiles::RefreshCarParts(Car& car, int catalogue_index, bool opponent) {
+bool PlayerFiles::RefitCarParts(Car& car) const {
     const int variant = TyreVariant(car);
-    if (variant < 0 || variant > 2) return;
+    if (variant < 0 || variant > 2) return false;
     const CarPartRow& variant_row = kCarPartTable[static_cast<size_t>(kFirstTyreVariantRow + variant)];
     CarStats& front_tyres = car.body.parts[kFrontTyres].stats;
-    if (front_tyres[kDurability] == variant_row.stats[kDurability]) return;
+    if (front_tyres[kDurability] == variant_row.stats[kDurability]) return false;
 
     CarBody& body = car.body;
     FitTyres(body.parts[kFrontBody], variant, variant_row, body.parts[kFrontTyres]);
@@ -166,7 +166,12 @@ void PlayerFiles::RefreshCarParts(Car& car, int catalogue_index, bool opponent) 
         if (const CarPartRow* row = CarPartRowAt(body.parts[role].model_index)) body.parts[role].stats = row->stats;
     }
     ComputeCarStats(car);
+    return true;
+}
 
+void PlayerFiles::RefreshCarParts(Car& car, int catalogue_index, bool opponent) {
+    if (!RefitCarParts(car)) return;
+    CarBody& body = car.body;
     // A car is saved only over its own file, so a wrong index or a car whose
     // read failed never overwrites another car.
     const std::string path = opponent ? OpponentCarPath(catalogue_index, kCarExtension)

@@ -159,6 +159,9 @@ public:
     // with `opponent`) is the car's own file. Nothing happens when the
     // front tyres already have their variant's durability.
     void RefreshCarParts(Car& car, int catalogue_index, bool opponent);
+    // The same refit in memory alone, never saved; false when nothing
+    // changed.
+    bool RefitCarParts(Car& car) const;
 
 private:
     struct OtherPlayerCar {

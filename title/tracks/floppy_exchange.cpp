@@ -41,6 +41,15 @@ FloppyOutcome CopySet(const std::array<std::string, 3>& sources, const std::arra
             return FloppyOutcome::kFailed;
         }
     }
+    // A target that cannot be replaced (a read-only file of the floppy's
+    // set) fails the set before any is renamed: an older set is never left
+    // half replaced.
+    for (const std::string& target : targets) {
+        if (!CanRenameOnto(target)) {
+            remove_parts();
+            return FloppyOutcome::kFailed;
+        }
+    }
     for (size_t i = 0; i < targets.size(); ++i) {
         if (RenameFile(Part(targets[i]), targets[i])) continue;
         remove_parts();

@@ -2,11 +2,13 @@
 
 #include "title/framework/screens/screen_factory.h"
 #include "title/tracks/load_track_screen.h"
+#include "title/tracks/track_editor_screen.h"
 
 namespace vardo {
 
 void RegisterTrackScreens(ScreenFactory& factory) {
     factory.Register(LoadTrackScreen::kScreenName, MakeScreen<LoadTrackScreen>);
+    factory.Register(TrackEditorScreen::kScreenName, MakeScreen<TrackEditorScreen>);
 }
 
 }  // namespace vardo

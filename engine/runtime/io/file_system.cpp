@@ -50,6 +50,12 @@ bool IsRootFolder(const std::string& host) {
 // the host would let the owner of a writable folder delete it.
 bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
 
+// A rename keeps a folder and a read-only file where it would land.
+bool CanRenameOntoHost(const std::string& target) {
+    struct stat st {};
+    return lstat(target.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || IsReadOnlyFile(st));
+}
+
 // Empties the open folder `folder_fd`. Entries are looked at without
 // following links: only a real folder is opened and walked into. A read-only
 // file is a failure.
@@ -175,8 +181,13 @@ bool RenameFile(std::string_view from, std::string_view to) {
     if (!source || !target) return false;
     struct stat st {};
     if (lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (lstat(target->c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || IsReadOnlyFile(st))) return false;
+    if (!CanRenameOntoHost(*target)) return false;
     return std::rename(source->c_str(), target->c_str()) == 0;
+}
+
+bool CanRenameOnto(std::string_view path) {
+    const std::optional<std::string> target = HostPath(path);
+    return target && CanRenameOntoHost(*target);
 }
 
 String TitleFolder() {

@@ -61,6 +61,10 @@ bool CopyFileContents(std::string_view source, std::string_view destination, int
 // when the source is no file, or the destination is a folder or a file its
 // owner made read-only, which are kept as they are.
 bool RenameFile(std::string_view from, std::string_view to);
+// Whether RenameFile would put a file at the path: nothing is there, or a
+// file (or a link) that is not read-only. A set of renames checks each
+// target first, so that none is replaced unless all can be.
+bool CanRenameOnto(std::string_view path);
 
 // The title's folder under the Windows folder, with a trailing backslash:
 // "C:\WINDOWS\" + the title folder name + "\".

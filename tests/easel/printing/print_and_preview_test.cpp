@@ -1,8 +1,8 @@
 // The composed page shown shrunk on a canvas and printed on the recording
 // printer: where the preview lands, the preview doing nothing without a
 // composed page, the print in the layout's orientation freeing the page
-// and forgetting it, the page thrown away, and the pending drawing
-// committed before a page is composed.
+// and forgetting it, the page thrown away, and the pending drawing on the
+// page while the drawing keeps it pending.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,14 +123,20 @@ TEST_F(PrintAndPreviewTest, APrintTakesTheLayoutsOrientationPrintsThePageBetween
     EXPECT_EQ(backend.Jobs().size(), std::size(cases)) << "no page, no print";
 }
 
-TEST_F(PrintAndPreviewTest, ComposingCommitsThePendingDrawingIntoTheCurrentFace) {
-    const auto drawing = Drawing(9, Size(20, 10), 1);
+TEST_F(PrintAndPreviewTest, ThePageTakesThePendingDrawingOfTheCurrentFaceAndTheDrawingKeepsItPending) {
+    // A card drawn on its face 2: the pending pixel is the card's, on face 2.
+    const auto drawing = Drawing(3, Size(20, 10), 4);
+    MemoryBitmap shown;
+    EaselDocumentBase::AllocateImage(shown, Size(20, 10));
+    ASSERT_TRUE(drawing->SetFace(2, shown));
     drawing->Overlay().Pixels()[5 * drawing->Overlay().Info().stride + 7] = 42;
     CurrentEaselSettings().overlay_extent = Rect(0, 0, 20, 10);
     ComposePrintPage(*drawing, 0);
-    EXPECT_EQ(PageAt(7, 5), 42);
-    EXPECT_EQ(PixelAt(drawing->Face(0), 7, 5), 42);
-    EXPECT_EQ(PixelAt(drawing->Overlay(), 7, 5), 0);
+    // Face 2 stands turned at the top left: its pixel (7, 5) at (12, 4).
+    EXPECT_EQ(PageAt(12, 4), 42);
+    EXPECT_EQ(PageAt(20 + 31 + 12, 4), FaceColour(1)) << "face 1 has nothing pending";
+    EXPECT_EQ(PixelAt(drawing->Face(2), 7, 5), FaceColour(2));
+    EXPECT_EQ(PixelAt(drawing->Overlay(), 7, 5), 42);
 }
 
 }  // namespace

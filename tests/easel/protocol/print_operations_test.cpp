@@ -6,6 +6,7 @@
 // kept, and the calls that do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,37 @@ TEST_F(PrintOperationsTest, APosterPageIsComposedPreviewedOnAnotherCanvasAndPrin
     const std::vector<uint8_t> shown = Preview();
     Call({Number(2), Number(73), CanvasValue("cvs_preview")});
     EXPECT_EQ(Preview(), shown);
+}
+
+TEST_F(PrintOperationsTest, APageComposedWhileATextIsTypedPrintsTheTextAndKeepsTheTypingGoing) {
+    test_support::BlockFonts fonts;
+    const platform::ScopedFonts installed(fonts);
+    const ScriptValue draw = CanvasValue("cvs_draw");
+    std::vector<uint8_t> page;
+    // "HI" typed on a single page, composed or not, then taken back with
+    // two backspaces.
+    const auto type_and_take_back = [&](bool compose) {
+        Open(9);
+        CallEasel({Number(3), Number(23), draw, Number(13)});
+        CallEasel({Number(2), Number(4), draw, Number(2), Number(20)});
+        CallEasel({Number(2), Number(5), draw, Number(2), Number(20)});
+        CallEasel({Number(2), Number(34), draw, Number('H')});
+        CallEasel({Number(2), Number(34), draw, Number('I')});
+        if (compose) {
+            Call({Number(2), Number(72), Number(0)});
+            page = PixelsOf(*Page());
+        }
+        CallEasel({Number(2), Number(34), draw, Number(8)});
+        CallEasel({Number(2), Number(34), draw, Number(8)});
+        const std::vector<uint8_t> shown = PixelsOf(*Canvas("cvs_draw").Picture());
+        CallEasel({Number(2), Number(2)});
+        return shown;
+    };
+    const std::vector<uint8_t> not_composed = type_and_take_back(false);
+    // The letters typed before the page was composed are taken back like any others.
+    EXPECT_EQ(type_and_take_back(true), not_composed);
+    // And the page holds what was typed: more than the new drawing's white.
+    EXPECT_NE(std::count(page.begin(), page.end(), 255), static_cast<ptrdiff_t>(page.size()));
 }
 
 TEST_F(PrintOperationsTest, TheBannerPageCountTakesOddCountsFrom3To9) {

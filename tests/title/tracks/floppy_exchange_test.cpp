@@ -163,6 +163,7 @@ TEST_F(FloppyExchangeTest, AnExportReplacesTheFloppysSetWholeOrNotAtAll) {
         const char* big;      // the track's file too big for the disk, if any
         const char* missing;  // the track's file that is not there, if any
         FloppyOutcome outcome;
+        const char* kept = nullptr;  // the floppy's file its owner made read-only, if any
     };
     const Row rows[] = {
         {"the whole set", nullptr, nullptr, FloppyOutcome::kDone},
@@ -171,6 +172,8 @@ TEST_F(FloppyExchangeTest, AnExportReplacesTheFloppysSetWholeOrNotAtAll) {
         {"the second picture fails part way", "1.ma2", nullptr, FloppyOutcome::kFailed},
         {"no layout", nullptr, "1.dat", FloppyOutcome::kNotOpened},
         {"no second picture", nullptr, "1.ma2", FloppyOutcome::kNotOpened},
+        {"the floppy's layout is read-only", nullptr, nullptr, FloppyOutcome::kFailed, "FLOPPY.DAT"},
+        {"the floppy's second picture is read-only", nullptr, nullptr, FloppyOutcome::kFailed, "FLOPPY.MA2"},
     };
     constexpr uint64_t kDiskLimit = 8192;
     for (const Row& row : rows) {
@@ -184,6 +187,7 @@ TEST_F(FloppyExchangeTest, AnExportReplacesTheFloppysSetWholeOrNotAtAll) {
         Floppy("FLOPPY.DAT", Layout("Older") + std::string(300, 'x'));
         Floppy("FLOPPY.MAP", std::string(500, 'o'));
         Floppy("FLOPPY.MA2", std::string(900, 'o'));
+        if (row.kept != nullptr) fs::permissions(floppy_ / row.kept, fs::perms::owner_write, fs::perm_options::remove);
         files_.ScanTracks();
         const Folder before = Contents(floppy_);
         FloppyOutcome outcome;

@@ -21,6 +21,7 @@
 #include "tests/support/temp_root.h"
 #include "tests/support/title_test_host.h"
 #include "tests/support/track_file_image.h"
+#include "tests/support/screen_contexts.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/scene/button.h"
@@ -40,10 +41,7 @@ using test_support::TitleTestHost;
 using test_support::TrackFileImage;
 using L = LoadTrackScreen;
 
-struct ScreenContext {
-    uint16_t id;
-    const char* name;
-};
+using test_support::ScreenContext;
 constexpr ScreenContext kHub{35, "scr_8xn1"};
 constexpr ScreenContext kLoadTrack{38, "scr_8x11"};
 constexpr ScreenContext kEditor{40, "scr_8x13"};

@@ -294,6 +294,10 @@ void ScreenBase::FollowPointer(const DragItem& item) {
                          drag_hotspot_->GetLastMouseY() + item.offset_y);
 }
 
+void ScreenBase::ResumeDrag() {
+    if (dragging_) drag_hotspot_->EnableMouse();
+}
+
 void ScreenBase::EndDrag() {
     drag_hotspot_->DisableMouse();
     drag_catch_->DisableMouse();

@@ -148,6 +148,9 @@ public:
     void BeginDrag(ActorProxy* item1, int32_t x1, int32_t y1, ActorProxy* item2, int32_t x2, int32_t y2);
     // The items get their layers back.
     void EndDrag();
+    // A press ended the drag hotspot's hold on the mouse (so that the actor
+    // under the pointer is entered); the drag goes on.
+    void ResumeDrag();
     void StopClip();
     void StopMovieClip();
 

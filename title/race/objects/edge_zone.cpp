@@ -28,6 +28,7 @@ void EdgeZone::Bounce(Racer& vehicle, int32_t shape) {
     vehicle.SetSpeed(WholePart(vehicle.Speed() * 0.8));
     vehicle.SetBounce(shape);
     vehicle.AddDamage(1);
+    vehicle.ShowRub();
 }
 
 bool EdgeZone::ContainsPoint(int32_t x, int32_t y) const {

@@ -66,6 +66,9 @@ public:
     // In the pit lane at a lap's end: the pit stop's movie plays while the
     // car waits.
     virtual void StartLapWrap() = 0;
+    // Scraping the road's edge: the terrain's rub puff under the car (a car
+    // without one has nothing to show).
+    virtual void ShowRub() {}
     // Whether its pit stop has begun (and not yet ended).
     virtual bool LapWrapStarted() const = 0;
 };

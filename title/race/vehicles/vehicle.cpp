@@ -11,6 +11,7 @@
 #include "title/race/base/race_document.h"
 #include "title/race/base/race_numbers.h"
 #include "title/race/base/turn_steps.h"
+#include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
@@ -27,6 +28,14 @@ constexpr int16_t kTurnLeft = 0;
 constexpr int16_t kTurnRight = 1;
 // From this ramp step on a raised car shows its straight-up picture.
 constexpr int16_t kLastRamp = 3;
+// Where the rub and peel-out puffs lie below the car's centre, and the bump
+// flash left of it.
+constexpr int32_t kRubBelow = 40;
+constexpr int32_t kPeelOutBelow = 120;
+constexpr int32_t kBumpLeft = 20;
+// The engine's levels by the speed's share of the top speed, from the
+// highest: above 0.85 level 5 (position 8), ... else level 1 (position 0).
+constexpr double kEngineShares[] = {0.85, 0.7, 0.5, 0.35};
 
 std::string ShadowName(int16_t player, int32_t number) {
     char name[32];
@@ -41,6 +50,25 @@ uint16_t IntervalOf(int32_t value) {
     if (value <= 50) return 2;
     if (value <= 75) return 1;
     return 0;
+}
+
+std::string EngineSoundName(int32_t position, int16_t player) {
+    char name[40];
+    const int take = position % 2 + 1;
+    if (position < Vehicle::kAccelerating) {
+        std::snprintf(name, sizeof name, "snd_smallEngine%d_%d_%d", position / 2 + 1, player, take);
+    } else {
+        std::snprintf(name, sizeof name, "%s_%d_%d", position < Vehicle::kBraking ? "snd_accel" : "snd_decel", player,
+                      take);
+    }
+    return name;
+}
+
+void RestartSprite(SpriteProxy& sprite, int32_t x, int32_t y) {
+    sprite.MoveTo(x, y);
+    sprite.Rewind();
+    sprite.Show();
+    sprite.Play();
 }
 
 }  // namespace
@@ -58,7 +86,8 @@ Vehicle::Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, st
       steering_(this, player, course != nullptr ? &course->Stage() : nullptr),
       start_sound_(start_sound),
       run_sound_(run_sound),
-      stop_sound_(stop_sound) {
+      stop_sound_(stop_sound),
+      crash_(this, player, course != nullptr ? &course->Stage() : nullptr) {
     SetKind(race_kinds::kKeyboardVehicle);
     if (copy_ != nullptr) copy_->primary_ = this;
     SetHandling(stats.handling);
@@ -71,12 +100,50 @@ Vehicle::Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, st
         shadows_[i] = std::make_unique<ImageProxy>(ShadowName(player, i + 1), nullptr, nullptr);
         if (course_ != nullptr) course_->Stage().AdoptActor(shadows_[i].get());
     }
+    if (player == kFirstPlayer || player == kSecondPlayer) MakeEffects(player);
+    for (int32_t i = 0; i < kBumps; ++i) {
+        bumps_[i] = std::make_unique<SpriteProxy>("crash" + std::to_string(player) + std::to_string(i + 1),
+                                                  &media_events_, nullptr);
+        bumps_[i]->SetLayer(kRubAndBumpLayer);
+        if (course_ != nullptr) course_->Stage().AdoptActor(bumps_[i].get());
+    }
+}
+
+void Vehicle::MakeEffects(int16_t player) {
+    StageProxy* stage = course_ != nullptr ? &course_->Stage() : nullptr;
+    const std::string number = std::to_string(player);
+    const std::string_view terrain = TerrainWord(static_cast<int32_t>(RaceTerrain()));
+    smoke_ = std::make_unique<VehicleEffect>(VehicleEffect::kSmoke, "smoke" + number, this, stage);
+    smoke_->SetLayer(kSmokeLayer);
+    fire_ = std::make_unique<VehicleEffect>(VehicleEffect::kFire, "fire" + number, this, stage);
+    fire_->SetLayer(kFireLayer);
+    skid_ = std::make_unique<VehicleEffect>(VehicleEffect::kSkid, "skid" + number, this, stage, terrain.substr(0, 1));
+    skid_->SetLayer(kSkidLayer);
+    rub_ = std::make_unique<SpriteProxy>(std::string(terrain) + "_rub" + number, &media_events_, nullptr);
+    rub_->SetLayer(kRubAndBumpLayer);
+    peel_out_ = std::make_unique<SpriteProxy>(std::string(terrain) + "_peelout" + number, &media_events_, nullptr);
+    peel_out_->SetLayer(kPeelOutLayer);
+    if (stage != nullptr) {
+        stage->AdoptActor(rub_.get());
+        stage->AdoptActor(peel_out_.get());
+    }
+    for (int32_t i = 0; i < kEngineSounds; ++i) {
+        engine_sounds_[i] = std::make_unique<SoundProxy>(EngineSoundName(i, player), &media_events_, nullptr);
+    }
 }
 
 Vehicle::~Vehicle() = default;
 
 ImageProxy* Vehicle::Shadow(int32_t index) const {
     return index >= 0 && index < kShadows ? shadows_[index].get() : nullptr;
+}
+
+SpriteProxy* Vehicle::Bump(int32_t index) const {
+    return index >= 0 && index < kBumps ? bumps_[index].get() : nullptr;
+}
+
+SoundProxy* Vehicle::EngineSoundAt(int32_t position) const {
+    return position >= 0 && position < kEngineSounds ? engine_sounds_[position].get() : nullptr;
 }
 
 // ---- As a race object ----
@@ -207,20 +274,29 @@ bool Vehicle::Update() {
     if (busy_) {
         RefreshHud();
         if (playback) SkipRecordedWord();
-        if (movie_missing_) MovieOver(nullptr);
+        if (movie_missing_) EndMovie();
         return false;
+    }
+    if (crash_pending_) {
+        crash_pending_ = false;
+        StartCrash();
+        if (playback) SkipRecordedWord();
+        return true;
     }
     if (jump_pending_) {
         StartJump();
         if (playback) SkipRecordedWord();
         return true;
     }
+    const bool held_back = bounce_pending_ || pushed_back_ || pushed_forward_;
     if (raised_) {
         ShowRampFrame();
         if (copy_ != nullptr) copy_->ShowRampFrame();
+    } else if (crashed_ && !held_back) {
+        // Wrecked: the repair's movie.
+        PlayMovie(crash_movie_.get());
     }
 
-    const bool held_back = bounce_pending_ || pushed_back_ || pushed_forward_;
     bool skid = false;
     if (!finished_ && !raised_ && !held_back) {
         // Each steering key turns only while it is held: the timer counts
@@ -275,19 +351,25 @@ bool Vehicle::Update() {
             }
         }
     }
-    if (entry_speed == 0 && speed_ != 0) PlayUnlessPlaying(start_sound_);
+    if (entry_speed == 0 && speed_ != 0) ShowSkid(true);
     if (entry_speed != 0 && speed_ == 0) PlayUnlessPlaying(stop_sound_);
     if (speed_ == 0) {
         if (run_sound_ != nullptr) run_sound_->Stop();
         RefreshHud();
     }
+    EngineSound(controls.accelerate, controls.brake);
 
     const int32_t bonus = Behind() ? WholePart(speed_ * 0.3) : 0;
-    if (!skid || held_back || bonus != 0) {
+    if (!skid || held_back) {
         Move(speed_ + bonus, heading_);
     } else {
-        // A skid slides on in the old direction.
-        Move(WholePart(speed_ * 0.8), entry_heading);
+        if (bonus != 0) {
+            Move(speed_ + bonus, heading_);
+        } else {
+            // A skid slides on in the old direction.
+            Move(WholePart(speed_ * 0.8), entry_heading);
+        }
+        ShowSkid(false);
     }
     RefreshFrame();
     RefreshHud();
@@ -401,6 +483,7 @@ void Vehicle::TurnStep(int32_t direction) {
     } else if (heading_ != kHighestHeading) {
         heading_ = heading_ == 31 ? 0 : heading_ + 1;
     }
+    UpdateDamageEffects();
     RefreshFrame();
 }
 
@@ -423,6 +506,8 @@ void Vehicle::RefreshOwnShadow() {
         shadow->CentreOn(CentreX(), CentreY());
         shadow->Show();
     }
+    // Smoke and fire with it, at every tick's frame too.
+    UpdateDamageEffects();
 }
 
 void Vehicle::RefreshShadow() {
@@ -448,6 +533,13 @@ bool Vehicle::Behind() {
 
 void Vehicle::MoveBy(int32_t dx, int32_t dy) {
     steering_.MoveTo(steering_.StoredX() + dx, steering_.StoredY() + dy);
+    if (HasEffects()) {
+        smoke_->Place();
+        fire_->Place();
+        skid_->Place();
+        rub_->MoveTo(CentreX(), CentreY() + kRubBelow);
+        peel_out_->MoveTo(CentreX(), CentreY() + kPeelOutBelow);
+    }
     SyncCopy();
     if (course_ != nullptr) course_->ScrollStageBy(-dx, -dy);
 }
@@ -469,6 +561,7 @@ void Vehicle::Stop() {
     if (copy_ != nullptr) copy_->Stop();
     if (run_sound_ != nullptr) run_sound_->Stop();
     PlayUnlessPlaying(stop_sound_);
+    StopEngineSounds();
 }
 
 void Vehicle::Pause() {
@@ -482,8 +575,11 @@ void Vehicle::Resume() {
     if (finished_) return;
     running_ = true;
     speed_ = saved_speed_;
-    steering_.Start();
-    if (copy_ != nullptr) copy_->steering_.Start();
+    // Under a spin or a jump the wheels wait for that view's end, which
+    // starts them again.
+    for (Vehicle* car : {this, copy_.get()}) {
+        if (car != nullptr && !car->crash_.InProgress() && !car->tilt_.IsRunning()) car->steering_.Start();
+    }
 }
 
 void Vehicle::Start() {
@@ -504,6 +600,14 @@ void Vehicle::Reset() {
     damage_ = 0;
     shadow_shown_ = true;
     first_update_ = true;
+    waiting_movie_ = nullptr;
+    // A spin of the race before ends here, for the car and its copy, so
+    // that its end never reaches this race.
+    crash_.Cancel();
+    if (copy_ != nullptr) {
+        copy_->crash_.Cancel();
+        copy_->busy_ = false;
+    }
     steering_.Stop();
     steering_.Hide();
     steering_.Reset();
@@ -556,6 +660,34 @@ void Vehicle::EndJump() {
     jump_pending_ = false;
 }
 
+void Vehicle::StartCrash() {
+    for (Vehicle* car : {this, copy_.get()}) {
+        if (car == nullptr) continue;
+        // Counted once a crash: the copy only shows its primary's.
+        if (car->primary_ == nullptr) {
+            if (RootDocument* document = RaceDocument()) ++document->crash_count;
+        }
+        car->steering_.Stop();
+        car->busy_ = true;
+        car->crash_.Start();
+    }
+}
+
+void Vehicle::EndCrash() {
+    heading_ = kStraightUp;
+    if (player_ == kFirstPlayer || player_ == kSecondPlayer) {
+        MoveBy(kRoadCentreX - CentreX(), 0);
+        AddDamage(WholePart(stats_.durability * 0.2));
+    }
+    steering_.SetFrame(kStraightUp);
+    steering_.Start();
+    RefreshShadow();
+    busy_ = false;
+    // Standing, on a resume too when the crash ended in a pause.
+    saved_speed_ = 0;
+    SetSpeed(0);
+}
+
 void Vehicle::StartLapWrap() {
     lap_wrap_ = true;
     crash_pending_ = bounce_pending_ = pushed_back_ = pushed_forward_ = false;
@@ -564,18 +696,28 @@ void Vehicle::StartLapWrap() {
 }
 
 std::unique_ptr<MovieProxy> Vehicle::MakeMovie(std::string_view name) {
-    auto movie = std::make_unique<MovieProxy>(name, &movie_events_, nullptr);
+    auto movie = std::make_unique<MovieProxy>(name, &media_events_, nullptr);
     movie->SetLayer(kMovieLayer);
     if (course_ != nullptr) course_->Stage().AdoptActor(movie.get());
     return movie;
 }
 
-void Vehicle::SetCrashMovie(std::string_view name) { crash_movie_ = MakeMovie(name); }
-void Vehicle::SetWrapMovie(std::string_view name) { wrap_movie_ = MakeMovie(name); }
+void Vehicle::SetCrashMovie(std::string_view name) {
+    // A car waiting for the movie replaced waits no more.
+    if (crash_movie_ != nullptr && waiting_movie_ == crash_movie_.get()) EndMovie();
+    crash_movie_ = MakeMovie(name);
+}
+
+void Vehicle::SetWrapMovie(std::string_view name) {
+    if (wrap_movie_ != nullptr && waiting_movie_ == wrap_movie_.get()) EndMovie();
+    wrap_movie_ = MakeMovie(name);
+}
 
 void Vehicle::PlayMovie(MovieProxy* movie) {
     busy_ = true;
-    // A movie the title lacks would never end: the car waits one tick.
+    waiting_movie_ = movie;
+    // A movie the title lacks would never end: the car waits one tick, so
+    // a pit stop still holds the car for the rest of its step.
     if (movie == nullptr || movie->BoundActor() == nullptr) {
         movie_missing_ = true;
         return;
@@ -585,31 +727,162 @@ void Vehicle::PlayMovie(MovieProxy* movie) {
     movie->Play();
 }
 
-void Vehicle::OnMovieEnded(const NameRecord* source) {
-    MovieProxy* movie = crash_movie_ != nullptr && crash_movie_->IsSource(source) ? crash_movie_.get()
-                        : wrap_movie_ != nullptr && wrap_movie_->IsSource(source) ? wrap_movie_.get()
-                                                                                   : nullptr;
-    if (movie != nullptr) MovieOver(movie);
+bool Vehicle::OnMovieEnded(const NameRecord* source) {
+    if (waiting_movie_ == nullptr || !waiting_movie_->IsSource(source)) return false;
+    waiting_movie_->Hide();
+    EndMovie();
+    return true;
 }
 
-void Vehicle::MovieOver(MovieProxy* movie) {
-    if (movie != nullptr) movie->Hide();
+void Vehicle::EndMovie() {
+    waiting_movie_ = nullptr;
     movie_missing_ = false;
     busy_ = false;
     crashed_ = false;
     if (lap_wrap_) {
         lap_wrap_ = false;
         damage_ = 0;
+        if (HasEffects()) {
+            smoke_->Stop();
+            fire_->Stop();
+        }
     } else {
         damage_ = WholePart<uint16_t>(stats_.durability * 0.4);
     }
 }
 
-bool Vehicle::MovieEvents::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    // A movie that fails to start or is cut short ends the wait too.
-    if (!IsMediaEnd(event)) return EventTarget::HandleEvent(event, source, argument);
-    car_.OnMovieEnded(source);
+bool Vehicle::OnSpriteEnded(const NameRecord* source) {
+    SpriteProxy* ended = nullptr;
+    for (SpriteProxy* sprite : {rub_.get(), peel_out_.get(), Bump(current_bump_)}) {
+        if (sprite != nullptr && sprite->IsSource(source)) ended = sprite;
+    }
+    if (ended == nullptr) return false;
+    ended->Hide();
+    ended->Rewind();
     return true;
+}
+
+// ---- Its effects and engine sounds ----
+
+void Vehicle::UpdateDamageEffects() {
+    if (!HasEffects()) return;
+    const Vehicle& primary = primary_ != nullptr ? *primary_ : *this;
+    const double durability = primary.stats_.durability;
+    for (const auto& [effect, share] : {std::pair{smoke_.get(), 0.33}, std::pair{fire_.get(), 0.66}}) {
+        if (primary.damage_ > durability * share) {
+            effect->Place();
+            effect->ShowAt(heading_);
+        } else {
+            effect->Stop();
+        }
+    }
+}
+
+void Vehicle::ShowSkid(bool with_sound) {
+    if (!HasEffects()) return;
+    skid_->Place();
+    skid_->ShowAt(heading_);
+    if (with_sound) PlayUnlessPlaying(start_sound_);
+}
+
+void Vehicle::ShowRub() {
+    if (rub_ == nullptr || rub_->IsPlaying()) return;
+    RestartSprite(*rub_, CentreX(), CentreY() + kRubBelow);
+}
+
+void Vehicle::ShowBump() {
+    for (const std::unique_ptr<SpriteProxy>& bump : bumps_) {
+        if (bump->IsPlaying()) return;
+    }
+    RootDocument* document = RaceDocument();
+    const int32_t k = std::clamp(document != nullptr ? document->RandomInt(0, kBumps - 1) : 0, 0, kBumps - 1);
+    for (const std::unique_ptr<SpriteProxy>& bump : bumps_) bump->Hide();
+    current_bump_ = static_cast<int16_t>(k);
+    RestartSprite(*bumps_[k], CentreX() - kBumpLeft, CentreY());
+}
+
+void Vehicle::HideOwnShadowsAndEffects() {
+    shadow_shown_ = false;
+    for (const std::unique_ptr<ImageProxy>& shadow : shadows_) shadow->Hide();
+    if (HasEffects()) {
+        smoke_->Stop();
+        fire_->Stop();
+    }
+}
+
+void Vehicle::HideShadowsAndEffects() {
+    HideOwnShadowsAndEffects();
+    if (copy_ != nullptr) copy_->HideOwnShadowsAndEffects();
+}
+
+void Vehicle::StopEngineSounds() {
+    // Forgotten too, so that the next tick's sound starts again (after a
+    // pause, at the same level).
+    current_engine_ = partner_engine_ = kNoEngineSound;
+    if (!HasEffects()) return;
+    for (const std::unique_ptr<SoundProxy>& sound : engine_sounds_) sound->Stop();
+}
+
+void Vehicle::SwitchEngineSound(int16_t position, bool stop_all) {
+    if (stop_all) {
+        StopEngineSounds();
+    } else {
+        for (const int16_t old : {current_engine_, partner_engine_}) {
+            if (SoundProxy* sound = EngineSoundAt(old)) sound->Stop();
+        }
+    }
+    current_engine_ = position;
+    partner_engine_ = static_cast<int16_t>(position + 1);
+}
+
+void Vehicle::EngineSound(bool accelerate, bool brake) {
+    if (Kind() == race_kinds::kComputerVehicle || !HasEffects()) return;
+    if (speed_ == 0) {
+        StopEngineSounds();
+        return;
+    }
+    if ((accelerate && speed_ < stats_.top_speed) || brake) {
+        const int16_t position = accelerate && speed_ < stats_.top_speed ? kAccelerating : kBraking;
+        if (current_engine_ != position) SwitchEngineSound(position, true);
+        SoundProxy* current = EngineSoundAt(current_engine_);
+        SoundProxy* partner = EngineSoundAt(partner_engine_);
+        if (!current->IsPlaying() && !partner->IsPlaying()) current->Play();
+        return;
+    }
+    int16_t position = 0;
+    for (size_t level = 0; level < std::size(kEngineShares); ++level) {
+        // A top speed of 0 counts as the highest share.
+        if (stats_.top_speed == 0 || speed_ > stats_.top_speed * kEngineShares[level]) {
+            position = static_cast<int16_t>(2 * (std::size(kEngineShares) - level));
+            break;
+        }
+    }
+    if (position == current_engine_) return;
+    SwitchEngineSound(position, false);
+    EngineSoundAt(current_engine_)->Play();
+}
+
+bool Vehicle::OnEngineCue(const NameRecord* source) {
+    SoundProxy* current = EngineSoundAt(current_engine_);
+    SoundProxy* partner = EngineSoundAt(partner_engine_);
+    if (current == nullptr || partner == nullptr) return false;
+    if (current->IsSource(source)) {
+        if (speed_ != 0) partner->Play();
+        return true;
+    }
+    if (partner->IsSource(source)) {
+        if (speed_ != 0) current->Play();
+        return true;
+    }
+    return false;
+}
+
+bool Vehicle::MediaEvents::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    // A movie that fails to start or is cut short ends the wait too.
+    if (IsMediaEnd(event) && car_.OnMovieEnded(source)) return true;
+    if (event == TitleEvent::kMediaEnded && car_.OnSpriteEnded(source)) return true;
+    if (event == TitleEvent::kTimerTick && car_.OnEngineCue(source)) return true;
+    return EventTarget::HandleEvent(event, source, argument);
 }
 
 }  // namespace vardo

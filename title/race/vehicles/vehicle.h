@@ -12,9 +12,17 @@
 // while its tilt view climbs the course; on a bridge's ramps it is raised
 // (straight ahead, shown in the ramp's picture, without steering); in the
 // pit lane at the lap's end it stops, busy while the pit stop's movie
-// plays, which repairs it. Its pictures are its steering view, under which
-// one of its 17 shadows lies; the course scrolls so that it keeps its place
-// on the screen.
+// plays, which repairs it. A crash spins it out in its crash view and puts
+// it back on the road's centre line, more damaged; damage beyond its
+// durability wrecks it, busy while the repair movie plays. Its pictures are
+// its steering view, under which one of its 17 shadows lies; the course
+// scrolls so that it keeps its place on the screen.
+//
+// Players 1 and 2 show smoke and fire as they take damage, skid marks, a
+// rub puff at the road's edge, and sound their engine by speed and
+// controls (five levels, accelerating and braking, each sound two takes
+// that alternate at the sound's cue); their copies have none of these.
+// Every car has its bump flashes.
 //
 // Controls, as a recorded word: 8 left, 4 right, 2 accelerate, 1 brake.
 // Player p's words are the document's input list of p (players 1 and 2).
@@ -28,8 +36,10 @@
 #include "title/framework/base/short_ptr_list.h"
 #include "title/race/objects/race_referee.h"
 #include "title/race/objects/racer.h"
+#include "title/race/vehicles/crash_view.h"
 #include "title/race/vehicles/steering_view.h"
 #include "title/race/vehicles/tilt_view.h"
+#include "title/race/vehicles/vehicle_effect.h"
 
 namespace vardo {
 
@@ -40,6 +50,7 @@ class RaceHud;
 class RaceMinimap;
 class RaceReferee;
 class SoundProxy;
+class SpriteProxy;
 
 // Set from the car at construction.
 struct VehicleStats {
@@ -81,11 +92,30 @@ public:
     // from the car's centre.
     static constexpr int32_t kMovieLayer = 27980;
     static constexpr int32_t kMovieFromCentre = -320;
+    // Where a crash puts players 1 and 2 back: the road's centre line.
+    static constexpr int32_t kRoadCentreX = 814;
+    // The effects' layers.
+    static constexpr int32_t kRubAndBumpLayer = 27990;
+    static constexpr int32_t kFireLayer = 28003;
+    static constexpr int32_t kSmokeLayer = 28007;
+    static constexpr int32_t kPeelOutLayer = 28010;
+    static constexpr int32_t kSkidLayer = 28011;
+    static constexpr int32_t kBumps = 4;
+    // The engine's sounds: five levels of two takes ("snd_smallEngine<level>
+    // _<player>_<take>", level L take T at 2(L - 1) + T - 1), then the
+    // accelerating and the braking sound's two takes ("snd_accel_<player>
+    // _<take>", "snd_decel_...").
+    static constexpr int32_t kEngineSounds = 14;
+    static constexpr int16_t kAccelerating = 10;
+    static constexpr int16_t kBraking = 12;
+    static constexpr int16_t kNoEngineSound = -1;
 
     // A copy (the car shown in the other player's course) is the vehicle's
     // own; the sounds are the holder's, any may be none. The steering and
     // tilt views' canvases and the shadows ("vehicleShadow<player>_<nn>",
-    // with "t" after on the tundra) are handed to the course's stage.
+    // with "t" after on the tundra) are handed to the course's stage, and so
+    // are the crash view's, the effects' sprites and the bump flashes
+    // ("crash<player>1" to "crash<player>4").
     Vehicle(int16_t player, RaceReferee* controller, RaceCourse* course, std::unique_ptr<Vehicle> copy,
             SoundProxy* start_sound, SoundProxy* run_sound, SoundProxy* stop_sound, const VehicleStats& stats,
             const DrivingKeys& keys);
@@ -133,6 +163,9 @@ public:
     // The pit stop: the car busy while the pit-stop movie plays at its
     // centre; what else was pending is dropped.
     void StartLapWrap() override;
+    // Unless it plays already: the rub puff under the car, from its first
+    // frame.
+    void ShowRub() override;
 
     // ---- One race tick ----
 
@@ -141,9 +174,10 @@ public:
     // keys, with the car straightening itself when no steering key is held,
     // recorded as a new word while recording.
     virtual Controls ReadInput();
-    // False for a car that has finished, and while busy (a jump, the pit
-    // stop), which in playback takes two recorded words a tick; a pending
-    // jump starts and takes the tick, two words too.
+    // False for a car that has finished, and while busy (a crash, a jump,
+    // the pit stop, the repair), which in playback takes two recorded words
+    // a tick; a pending crash or jump starts and takes the tick, two words
+    // too. A wrecked car's repair begins in its tick.
     virtual bool Update();
     // The tick's move at the speed along the heading; while turning, the
     // road's next step turns the car with it about the step's pivot.
@@ -180,6 +214,31 @@ public:
     void StartJump();
     // The tilt view has landed the car.
     void EndJump();
+    // For the car and its copy: busy, the steering view stopped, the crash
+    // begun (and counted in the document).
+    void StartCrash();
+    // The crash view has ended: the car straight up and standing, players 1
+    // and 2 back on the road's centre line with a fifth of their durability
+    // more damage.
+    void EndCrash();
+
+    // ---- Its effects and engine sounds (players 1 and 2) ----
+
+    // Smoke above a third of the durability in damage, fire above two
+    // thirds; each stops below.
+    void UpdateDamageEffects();
+    // The skid marks under the car; with the sound, the start sound too
+    // unless it plays.
+    void ShowSkid(bool with_sound);
+    // Unless a bump flash plays: one of the four at random (the document's
+    // draw), at the centre less (20, 0). Every car has them.
+    void ShowBump();
+    // For the car and its copy: no shadow, smoke or fire.
+    void HideShadowsAndEffects();
+    // The engine's sound for the speed and the controls: none standing,
+    // accelerating below the top speed, braking, else the level of the
+    // speed's share of the top speed. Nothing for a computer's car.
+    void EngineSound(bool accelerate, bool brake);
     // The movies of a crash and of the pit stop, by name, at the movie
     // layer on the course's stage; each replaces the one before.
     void SetCrashMovie(std::string_view name);
@@ -201,6 +260,17 @@ public:
 
     SteeringView& Steering() { return steering_; }
     TiltView& Tilt() { return tilt_; }
+    CrashView& Crash() { return crash_; }
+    // None for players 3 and 4.
+    VehicleEffect* Smoke() const { return smoke_.get(); }
+    VehicleEffect* Fire() const { return fire_.get(); }
+    VehicleEffect* Skid() const { return skid_.get(); }
+    SpriteProxy* Rub() const { return rub_.get(); }
+    SpriteProxy* PeelOut() const { return peel_out_.get(); }
+    SpriteProxy* Bump(int32_t index) const;
+    SoundProxy* EngineSoundAt(int32_t position) const;
+    int16_t CurrentEngineSound() const { return current_engine_; }
+    int16_t PartnerEngineSound() const { return partner_engine_; }
     MovieProxy* CrashMovie() const { return crash_movie_.get(); }
     MovieProxy* WrapMovie() const { return wrap_movie_.get(); }
     Vehicle* Copy() const { return copy_.get(); }
@@ -232,10 +302,10 @@ public:
     bool ShadowShown() const { return shadow_shown_; }
 
 private:
-    // Receives the events of the car's movies.
-    class MovieEvents final : public EventTarget {
+    // Receives the events of the car's movies, sprites and engine sounds.
+    class MediaEvents final : public EventTarget {
     public:
-        explicit MovieEvents(Vehicle& car) : car_(car) {}
+        explicit MediaEvents(Vehicle& car) : car_(car) {}
         bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
 
     private:
@@ -261,13 +331,28 @@ private:
     // turned with the road; else the car turns no more.
     void TurnWithRoad(int32_t& move_x, int32_t& move_y);
     std::unique_ptr<MovieProxy> MakeMovie(std::string_view name);
-    // Busy while the movie plays at the car's centre.
+    // Busy while the movie plays at the car's centre; for a movie the title
+    // lacks, until the next tick.
     void PlayMovie(MovieProxy* movie);
-    // A movie of the car's has ended, failed or been stopped.
-    void OnMovieEnded(const NameRecord* source);
-    // The car drives again, repaired after the pit stop; the movie, when
-    // there is one, hidden.
-    void MovieOver(MovieProxy* movie);
+    // The movie the car waits for has ended (or failed, or was stopped):
+    // the car drives again, repaired after the pit stop, with 0.4 of its
+    // durability in damage after a wreck.
+    bool OnMovieEnded(const NameRecord* source);
+    void EndMovie();
+    // The end of a rub, peel-out or bump sprite: hidden, at its first frame.
+    bool OnSpriteEnded(const NameRecord* source);
+    // A take of the current engine sound, or of its partner, at its cue:
+    // the other take plays while the car moves.
+    bool OnEngineCue(const NameRecord* source);
+    // Players 1 and 2 have effects and engine sounds.
+    bool HasEffects() const { return smoke_ != nullptr; }
+    void MakeEffects(int16_t player);
+    void HideOwnShadowsAndEffects();
+    // Every engine sound stopped; none current.
+    void StopEngineSounds();
+    // The pair at the position becomes current, after every sound stopped
+    // or only the pair before.
+    void SwitchEngineSound(int16_t position, bool stop_all);
 
     int16_t player_;
     std::unique_ptr<Vehicle> copy_;
@@ -308,7 +393,7 @@ private:
     bool bounce_left_ = false;
     bool raised_ = false;
     bool lap_wrap_ = false;
-    // Busy for a movie the title lacks.
+    // Busy for a movie the title lacks: it ends at the next tick.
     bool movie_missing_ = false;
     bool shadow_shown_ = true;
     int16_t ramp_step_ = 0;
@@ -321,9 +406,22 @@ private:
     SoundProxy* start_sound_;
     SoundProxy* run_sound_;
     SoundProxy* stop_sound_;
-    MovieEvents movie_events_{*this};
+    MediaEvents media_events_{*this};
     std::unique_ptr<MovieProxy> crash_movie_;
     std::unique_ptr<MovieProxy> wrap_movie_;
+    // The movie the car is busy for; none.
+    MovieProxy* waiting_movie_ = nullptr;
+    CrashView crash_;
+    std::unique_ptr<VehicleEffect> smoke_;
+    std::unique_ptr<VehicleEffect> fire_;
+    std::unique_ptr<VehicleEffect> skid_;
+    std::unique_ptr<SpriteProxy> rub_;
+    std::unique_ptr<SpriteProxy> peel_out_;
+    std::array<std::unique_ptr<SpriteProxy>, kBumps> bumps_;
+    int16_t current_bump_ = -1;
+    std::array<std::unique_ptr<SoundProxy>, kEngineSounds> engine_sounds_;
+    int16_t current_engine_ = kNoEngineSound;
+    int16_t partner_engine_ = kNoEngineSound;
 };
 
 }  // namespace vardo

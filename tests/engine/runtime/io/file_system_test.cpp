@@ -249,7 +249,8 @@ TEST_F(FileSystemTest, ACopyReplacesTheDestinationWholeOrNotAtAll) {
 }
 
 // A rename replaces a file in one step; a read-only file, a folder and a
-// missing source change nothing. Names resolve in any case.
+// missing source change nothing, and CanRenameOnto tells which. Names
+// resolve in any case.
 TEST_F(FileSystemTest, RenameReplacesAFileOrChangesNothing) {
     root_.Write("drive_a/floppy.map.part", "new");
     const fs::path old = root_.Write("drive_a/FLOPPY.MAP", "old");
@@ -267,6 +268,11 @@ TEST_F(FileSystemTest, RenameReplacesAFileOrChangesNothing) {
     EXPECT_FALSE(RenameFile("A:\\folder", "A:\\other"));
     EXPECT_EQ(TempRoot::Read(root_.Path() / "drive_a/next"), "next");
     EXPECT_FALSE(fs::exists(root_.Path() / "drive_a/other"));
+    // What a rename would keep, asked before a set of renames.
+    EXPECT_FALSE(CanRenameOnto("A:\\floppy.map"));
+    EXPECT_FALSE(CanRenameOnto("A:\\folder"));
+    EXPECT_TRUE(CanRenameOnto("A:\\next"));
+    EXPECT_TRUE(CanRenameOnto("A:\\other"));
 }
 
 TEST_F(FileSystemTest, SavesAndFoldersAreTheUsersAlone) {

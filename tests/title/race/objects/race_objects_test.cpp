@@ -151,7 +151,7 @@ TEST_F(RaceObjectsTest, AnEdgeAnswersWithTheFirstShapeThatHoldsATestPoint) {
     EXPECT_TRUE(edge.ContainsPoint(626, 902));
 }
 
-TEST_F(RaceObjectsTest, ABounceTurnsTheCarAwayFromItsEdgeSlowsItAndDamagesIt) {
+TEST_F(RaceObjectsTest, ABounceTurnsTheCarAwayFromItsEdgeSlowsItDamagesItAndRubsIt) {
     struct Case {
         int32_t shape;
         uint16_t heading;
@@ -173,6 +173,7 @@ TEST_F(RaceObjectsTest, ABounceTurnsTheCarAwayFromItsEdgeSlowsItAndDamagesIt) {
         EXPECT_EQ(car->speed, c.speed_after);
         EXPECT_EQ(car->damage, 5);
         EXPECT_EQ(car->bounces, std::vector<int32_t>{c.shape});
+        EXPECT_EQ(car->rubs, 1);
     }
 }
 

@@ -371,9 +371,11 @@ TEST_F(VehiclePiecesTest, TheLapWrapStopsTheCarInThePitWhileThePitStopPlaysAndTh
     EXPECT_EQ(car.CentreX(), 421);
     EXPECT_EQ(car.CentreY(), 449 + 1800) << "tile 0's top less the last tile's, standing";
 
-    // The end of a crash's movie leaves the car with 0.4 of its durability.
+    // The end of the repair movie, which the car is not waiting for, changes
+    // nothing.
     world_.host.MediaClock(*world_.host.FindActor("fixit1"), 1.0, 3);
-    EXPECT_EQ(car.Damage(), 20);
+    EXPECT_EQ(car.Damage(), 0);
+    EXPECT_FALSE(car.IsBusy());
 }
 
 

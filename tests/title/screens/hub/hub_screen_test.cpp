@@ -20,6 +20,7 @@
 #include "engine/runtime/title/context_manager.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
+#include "tests/support/screen_contexts.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/scene/button.h"
@@ -37,10 +38,8 @@ using test_support::Lines;
 using test_support::TitleTestHost;
 using H = HubScreen;
 
-struct ScreenContext {
-    uint16_t id;
-    const char* name;
-};
+using test_support::ScreenContext;
+using test_support::SwitchTo;
 constexpr ScreenContext kSignIn{34, "scr_8xp1"};
 constexpr ScreenContext kHub{35, "scr_8xn1"};
 constexpr ScreenContext kRace{36, "scr_8x10"};
@@ -50,9 +49,6 @@ constexpr ScreenContext kRaceSetup{39, "scr_8x12"};
 constexpr ScreenContext kGarage{40, "scr_8x21"};
 constexpr ScreenContext kTrophyRoom{41, "scr_8x40"};
 
-std::string SwitchTo(const ScreenContext& context) {
-    return "document: 201(aid " + std::to_string(context.id) + ", ptok 1801)";
-}
 
 // Every asset the hub binds.
 std::vector<std::string> HubAssets() {

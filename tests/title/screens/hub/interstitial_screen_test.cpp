@@ -14,6 +14,7 @@
 #include "engine/runtime/events/events.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
+#include "tests/support/screen_contexts.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_factory.h"
@@ -27,10 +28,7 @@ using test_support::Lines;
 using test_support::TitleTestHost;
 using I = InterstitialScreen;
 
-struct ScreenContext {
-    uint16_t id;
-    const char* name;
-};
+using test_support::ScreenContext;
 constexpr ScreenContext kRace{36, "scr_8x10"};
 constexpr ScreenContext kInterlude{37, "scr_8x50"};
 constexpr ScreenContext kSignIn{34, "scr_8xp1"};

@@ -15,6 +15,7 @@
 #include "engine/runtime/title/context_manager.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/title_test_host.h"
+#include "tests/support/screen_contexts.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_factory.h"
@@ -32,20 +33,14 @@ using test_support::TitleTestHost;
 constexpr int32_t kNamesHeight = 900;
 
 // The screens' contexts, and the contexts they lead to.
-struct ScreenContext {
-    uint16_t id;
-    const char* name;
-};
+using test_support::ScreenContext;
+using test_support::SwitchTo;
 constexpr ScreenContext kPublisher{30, "scr_8xb1"};
 constexpr ScreenContext kMaker{31, "scr_8xb2"};
 constexpr ScreenContext kTitleMovie{32, "scr_8xt1"};
 constexpr ScreenContext kCredits{33, "scr_8xc1"};
 constexpr ScreenContext kSignIn{34, "scr_8xp1"};
 
-// The document's switch to a context, as the log shows it.
-std::string SwitchTo(const ScreenContext& context) {
-    return "document: 201(aid " + std::to_string(context.id) + ", ptok 1801)";
-}
 
 class OpeningScreensTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "tests/support/root_actors.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/title_test_host.h"
+#include "tests/support/screen_contexts.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_factory.h"
@@ -39,17 +40,12 @@ using S = SignInScreen;
 
 constexpr const char* kUserData = "drive_c/WINDOWS/Pellam/Vardo Speedline/";
 
-struct ScreenContext {
-    uint16_t id;
-    const char* name;
-};
+using test_support::ScreenContext;
+using test_support::SwitchTo;
 constexpr ScreenContext kCredits{33, "scr_8xc1"};
 constexpr ScreenContext kSignIn{34, "scr_8xp1"};
 constexpr ScreenContext kHub{35, "scr_8xn1"};
 
-std::string SwitchTo(const ScreenContext& context) {
-    return "document: 201(aid " + std::to_string(context.id) + ", ptok 1801)";
-}
 
 // Every asset the sign-in binds.
 std::vector<std::string> SignInAssets() {

@@ -21,6 +21,7 @@
 #include "tests/support/root_actors.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/title_test_host.h"
+#include "tests/support/screen_contexts.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/scene/button_group.h"
 #include "title/framework/scene/recurrent_scheduler.h"
@@ -41,17 +42,12 @@ using T = TrophyRoomScreen;
 
 constexpr const char* kUserData = "drive_c/WINDOWS/Pellam/Vardo Speedline/";
 
-struct ScreenContext {
-    uint16_t id;
-    const char* name;
-};
+using test_support::ScreenContext;
+using test_support::SwitchTo;
 constexpr ScreenContext kHub{35, "scr_8xn1"};
 constexpr ScreenContext kTrophyRoom{41, "scr_8x40"};
 constexpr ScreenContext kPressRoom{42, "scr_8x41"};
 
-std::string SwitchTo(const ScreenContext& context) {
-    return "document: 201(aid " + std::to_string(context.id) + ", ptok 1801)";
-}
 std::string Line(std::string_view actor, const char* call) { return std::string(actor) + ": " + call; }
 
 // Every asset the room binds.
