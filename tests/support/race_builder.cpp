@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/actors/text/text_layout.h"
 #include "title/race/collision/zone_shapes.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/obstacle_field.h"
@@ -205,6 +206,90 @@ void Parallelogram(PixelGrid& grid, Vec a, Vec b, Vec forward, double length, do
     }
 }
 
+
+// The heads-up display's and the minimap's pictures: plain shapes in the
+// race's colours.
+PixelGrid Filled(int32_t width, int32_t height, uint8_t fill, uint8_t frame) {
+    PixelGrid grid(width, height, fill);
+    for (int32_t x = 0; x < width; ++x) grid.At(x, 0) = grid.At(x, height - 1) = frame;
+    for (int32_t y = 0; y < height; ++y) grid.At(0, y) = grid.At(width - 1, y) = frame;
+    return grid;
+}
+
+// Dial picture k: a half disc with its needle at the k-th of eight places
+// from the left.
+PixelGrid DialPicture(int k) {
+    constexpr int32_t kWidth = 56, kHeight = 32;
+    PixelGrid grid(kWidth, kHeight, 0);
+    const double cx = kWidth / 2.0, cy = kHeight - 2.0, radius = kHeight - 3.0;
+    const double angle = 3.14159265358979323846 * (k - 1) / 7.0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r > radius || dy > 0) continue;
+            // The needle's distance from the point.
+            const double along = -dx * std::cos(angle) - dy * std::sin(angle);
+            const double across = std::abs(dx * std::sin(angle) - dy * std::cos(angle));
+            grid.At(x, y) = along > 0 && across < 1.5 ? c::kBody : r > radius - 2 ? c::kRail : c::kLineBlack;
+        }
+    }
+    return grid;
+}
+
+// A minimap icon: the road from the cell's middle to each edge it joins
+// (up, right, down, left), on grass for the jungle's set. The icon reaches
+// three pixels into each neighbouring cell.
+PixelGrid MinimapIcon(int icon, bool jungle) {
+    constexpr int32_t kSize = 20, kCell = 14, kInset = 3, kHalfRoad = 3;
+    struct Joins {
+        bool up, right, down, left;
+    };
+    constexpr Joins kJoins[] = {
+        {true, false, true, false}, {false, true, false, true}, {true, true, false, false},
+        {true, false, false, true}, {false, false, true, true}, {false, true, true, false},
+        {true, false, true, false}, {false, true, false, true}, {true, true, true, true},
+        {true, false, true, false},
+    };
+    const Joins joins = kJoins[icon];
+    PixelGrid grid(kSize, kSize, 0);
+    if (jungle) {
+        for (int32_t y = kInset; y < kInset + kCell; ++y) {
+            for (int32_t x = kInset; x < kInset + kCell; ++x) grid.At(x, y) = c::kGrassDark;
+        }
+    }
+    const int32_t mid = kInset + kCell / 2;
+    const auto road = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = left; x < right; ++x) grid.At(x, y) = c::kRoad;
+        }
+    };
+    road(mid - kHalfRoad, mid - kHalfRoad, mid + kHalfRoad, mid + kHalfRoad);
+    if (joins.up) road(mid - kHalfRoad, kInset, mid + kHalfRoad, mid);
+    if (joins.down) road(mid - kHalfRoad, mid, mid + kHalfRoad, kInset + kCell);
+    if (joins.left) road(kInset, mid - kHalfRoad, mid, mid + kHalfRoad);
+    if (joins.right) road(mid, mid - kHalfRoad, kInset + kCell, mid + kHalfRoad);
+    if (icon == 6 || icon == 7) {
+        // The S-curve's line.
+        for (int32_t t = -4; t < 4; ++t) {
+            const int32_t wiggle = t < 0 ? -1 : 1;
+            if (icon == 6) grid.At(mid + wiggle, mid + t) = c::kRoadLine;
+            if (icon == 7) grid.At(mid + t, mid + wiggle) = c::kRoadLine;
+        }
+    }
+    if (icon == 8) {
+        // The bridge over the crossing.
+        for (int32_t y = kInset; y < kInset + kCell; ++y) grid.At(mid - kHalfRoad, y) = grid.At(mid + kHalfRoad - 1, y) = c::kRail;
+    }
+    if (icon == 9) {
+        for (int32_t x = mid - kHalfRoad; x < mid + kHalfRoad; ++x) {
+            grid.At(x, mid - 1) = (x % 2) != 0 ? c::kLineWhite : c::kLineBlack;
+            grid.At(x, mid) = (x % 2) != 0 ? c::kLineBlack : c::kLineWhite;
+        }
+    }
+    return grid;
+}
+
 }  // namespace
 
 std::vector<uint8_t> RaceColours() {
@@ -219,6 +304,14 @@ std::vector<uint8_t> RaceColours() {
         for (int k = 0; k < 3; ++k) colours[3 * (i + 1) + k] = kOwn[i][k];
     }
     return colours;
+}
+
+std::string MinimapIconName(int icon, bool jungle) {
+    constexpr const char* kNames[] = {
+        "mmStraightUD", "mmStraightLR", "mmRightUp",  "mmLeftUp",    "mmRightDown",
+        "mmLeftDown",   "mmSCurveUD",   "mmSCurveLR", "mmOverUnder", "mmStart",
+    };
+    return std::string(kNames[icon]) + (jungle ? "J" : "");
 }
 
 std::string CarPictureName(int frame, int sub) {
@@ -381,6 +474,73 @@ PixelGrid ObstaclePicture(RaceObjectKind kind, bool hit) {
     return lying;
 }
 
+namespace {
+
+void AppendRaceDisplayRows(std::vector<AssetRow>& list) {
+    using text_alignment::kLeft;
+    using text_alignment::kTop;
+    // Player 1's heads-up display, in front of the views at the bottom
+    // left; all hidden until the race shows it.
+    const std::string hud = kHudPrefix;
+    list.push_back({.kind = AssetKind::kPicture, .name = hud + "image", .rect = kHudPanelRect, .layer = 8,
+                    .visible = false,
+                    .picture = Filled(kHudPanelRect.width, kHudPanelRect.height, c::kLineBlack, c::kRail)});
+    const auto text = [&](const char* name, Rect rect, uint16_t length, const char* first) {
+        list.push_back({.kind = AssetKind::kText, .name = hud + name, .rect = rect, .layer = 6, .visible = false,
+                        .horizontal = kLeft, .vertical = kTop, .max_length = length, .text = first});
+    };
+    text("lapText", {24, 370, 40, 32}, 4, "1");
+    text("timeText", {72, 370, 110, 32}, 12, "00:00.0");
+    text("speedText", {190, 420, 56, 32}, 4, "000");
+    for (int k = 1; k <= 8; ++k) {
+        list.push_back({.kind = AssetKind::kPicture, .name = hud + "bigdial" + std::to_string(k),
+                        .rect = {184, 372, 56, 32}, .layer = 6, .visible = false, .picture = DialPicture(k)});
+    }
+    list.push_back({.kind = AssetKind::kSprite, .name = hud + "smalldial", .rect = {20, 404, 32, 32}, .layer = 6,
+                    .visible = false, .frames = 4});
+    // The dots of each colour, at their common place; the display spreads them.
+    const struct {
+        char letter;
+        int count;
+        uint8_t colour;
+    } dots[] = {{'b', 43, c::kGlass}, {'y', 28, c::kLamp}, {'r', 14, c::kBody}};
+    for (const auto& dot : dots) {
+        for (int n = dot.count; n >= 1; --n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s%cdot%02d", kHudPrefix, dot.letter, n);
+            list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = kHudDotRect, .layer = 5,
+                            .visible = false,
+                            .picture = PixelGrid(kHudDotRect.width, kHudDotRect.height, dot.colour)});
+        }
+    }
+    // The minimap's canvas at the top right, its icons (drawn into it,
+    // never shown) and the racers' markers.
+    list.push_back({.kind = AssetKind::kCanvas, .name = "minimapCanvas", .rect = kMinimapCanvasRect, .layer = 8,
+                    .visible = false});
+    for (const bool jungle : {false, true}) {
+        for (int icon = 0; icon < 10; ++icon) {
+            list.push_back({.kind = AssetKind::kPicture, .name = MinimapIconName(icon, jungle),
+                            .rect = {0, 0, 20, 20}, .layer = 9, .visible = false,
+                            .picture = MinimapIcon(icon, jungle)});
+        }
+    }
+    list.push_back({.kind = AssetKind::kPicture, .name = "img_bluMini", .rect = {0, 0, 5, 5}, .layer = 4,
+                    .visible = false, .picture = Filled(5, 5, c::kGlass, c::kLineWhite)});
+    list.push_back({.kind = AssetKind::kPicture, .name = "img_redMini", .rect = {0, 0, 5, 5}, .layer = 3,
+                    .visible = false, .picture = Filled(5, 5, c::kBody, c::kLineWhite)});
+    // What the race's end shows: the flag wavers over each view and the
+    // winner's pictures in the middle.
+    list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_1flagDweeble", .rect = {40, 40, 96, 96},
+                    .layer = 7, .visible = false, .frames = 4});
+    list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_2flagDweeble", .rect = {840, 40, 96, 96},
+                    .layer = 7, .visible = false, .frames = 4});
+    for (const char* winner : {"img_winner_p1", "img_winner_p2", "img_winner_tt"}) {
+        list.push_back({.kind = AssetKind::kPicture, .name = winner, .rect = {200, 160, 240, 80}, .layer = 2,
+                        .visible = false});
+    }
+}
+}  // namespace
+
 std::vector<AssetRow> RaceScreenRows() {
     static const std::vector<AssetRow> rows = [] {
         std::vector<AssetRow> list;
@@ -470,6 +630,7 @@ std::vector<AssetRow> RaceScreenRows() {
         list.push_back({.kind = AssetKind::kSound, .name = "snd_stopping", .seconds = 0.5});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpStart", .seconds = 0.3});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpLand", .seconds = 0.3});
+        AppendRaceDisplayRows(list);
         list.push_back({.kind = AssetKind::kProbe, .name = "img_8x10_probe", .layer = 0});
         return list;
     }();

@@ -29,6 +29,13 @@
 // of it lies beyond the tile's own square before the turn is see-through,
 // over the terrain's background.
 //
+// The race screen also holds player 1's heads-up display (prefix
+// "overlay_": its panel, the lap, time and speed texts, the eight dial
+// pictures, the small dial and the 85 damage dots), the minimap's canvas
+// "minimapCanvas" with the plain and the jungle icons drawn into it and the
+// two racers' markers, the two flag wavers and the three winner pictures,
+// all hidden until the race shows them.
+//
 // The jungle also holds what lies on its courses: four obstacles of each
 // jungle kind (24 to 31), each with its normal and knocked-over pictures
 // for both courses ("img_junglePalmTree1_0", "img2_junglePalmTree1Hit_3"),
@@ -68,6 +75,14 @@ inline constexpr int kCrashPictures = 16;
 inline constexpr double kEngineTakeSeconds = 0.5;
 inline constexpr double kEngineCueSeconds = 0.45;
 
+// Player 1's heads-up display and the minimap.
+inline constexpr const char* kHudPrefix = "overlay_";
+inline constexpr Rect kHudPanelRect(8, 362, 240, 110);
+// Where the dots of each colour were authored, before the display spreads
+// them 5 pixels apart.
+inline constexpr Rect kHudDotRect(20, 448, 4, 12);
+inline constexpr Rect kMinimapCanvasRect(0, 0, 156, 156);
+
 // Entries of the race's colours.
 namespace race_colours {
 inline constexpr uint8_t kRoad = 1;
@@ -95,6 +110,8 @@ inline constexpr uint8_t kRamp = 19;
 // probes' entries and the frame's and lettering's stay).
 std::vector<uint8_t> RaceColours();
 
+// The minimap's icon 0 to 9 of the plain or the jungle set.
+std::string MinimapIconName(int icon, bool jungle);
 // "img_8x10_car<frame>_<sub>".
 std::string CarPictureName(int frame, int sub);
 

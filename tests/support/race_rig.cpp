@@ -8,6 +8,8 @@
 #include "title/race/base/race_document.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
+#include "title/race/display/race_hud.h"
+#include "title/race/display/race_minimap.h"
 #include "title/race/sounds/race_sound_bank.h"
 
 namespace vardo::test_support {
@@ -49,6 +51,7 @@ void RaceRig::Build(const Options& options) {
     timer_->SetRepeatCount(TimerProxy::kRepeatForEver);
     bank_ = std::make_unique<RaceSoundBank>(this, &terrain_holder_, chance_);
     RaceSoundBank::SetCurrent(bank_.get());
+    laps_ = options.laps;
     controller_ = std::make_unique<RaceController>(kTimeTrial, this);
     controller_->SetInputMode(options.input);
 
@@ -86,12 +89,17 @@ void RaceRig::Build(const Options& options) {
     }
     car_->SetWrapMovie(kPitStopMovie);
     car_->SetCrashMovie(kRepairMovie);
-    // As the controller readies a race: the tiles and the car reset, then
-    // the car at its start line.
-    course_->ResetTiles();
-    car_->Reset();
-    course_->PlaceAtStart(kFirstPlayer);
-    course_->PrepareTiles();
+    if (options.displays) {
+        hud_ = new RaceHud(kHudPrefix);
+        controller_->AddHud(hud_);
+        car_->SetHud(hud_);
+        minimap_ = std::make_unique<RaceMinimap>(options.pieces, controller_.get());
+        controller_->SetMinimap(minimap_.get());
+    }
+    // As the race screen readies its race: the tiles and the car reset, the
+    // car at its start line, then all shown.
+    controller_->Reset();
+    controller_->PrepareAll();
     // As the race screen ends its build: the whole stage redrawn at once.
     document_.StepTransition();
 }
@@ -116,9 +124,28 @@ void RaceRig::StopRaceTimer() {
     if (timer_ != nullptr) timer_->Stop();
 }
 
+void RaceRig::PlayFlagWaver(int16_t course) {
+    ++flag_waves_;
+    auto sprite = std::make_unique<SpriteProxy>("spr_8x10_" + std::to_string(course) + "flagDweeble", this, nullptr);
+    sprite->Show();
+    sprite->Play();
+    flag_wavers_.push_back(std::move(sprite));
+}
+
+void RaceRig::ShowWinnerPicture(std::string_view name) {
+    winner_pictures_.emplace_back(name);
+    auto picture = std::make_unique<ImageProxy>(name, this, nullptr);
+    picture->Show();
+    winner_images_.push_back(std::move(picture));
+}
+
 void RaceRig::TearDown() {
     if (timer_ != nullptr) timer_->Stop();
     controller_.reset();
+    hud_ = nullptr;
+    minimap_.reset();
+    flag_wavers_.clear();
+    winner_images_.clear();
     field_.reset();
     course_ = nullptr;
     car_ = nullptr;

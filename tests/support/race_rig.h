@@ -8,8 +8,9 @@
 // and the obstacles and pick-ups the test asks for, and player 1's car (its
 // steering, tilt and crash canvases filled from the sample's car pictures,
 // its pit stop the sample's "pitstop1", its repair "fixit1"), resets the
-// rotating counter and the crash count, places the
-// car at the start and starts the race. Each tick of
+// rotating counter and the crash count, places the car at the start (as
+// the race's controller resets and prepares a race) and starts the race;
+// on request with player 1's heads-up display and the minimap. Each tick of
 // the race timer ("tmr_8x10_race") is one RaceController::Tick, between
 // the test's own hooks.
 //
@@ -19,12 +20,15 @@
 //   ... at the end, before the title quits: rig.TearDown();
 //
 // The rig answers the controller as the race screen will (the race timer,
-// the lap total) and sets the race's document, with the document's player
+// the lap total, the flag wavers and the winner's picture shown, the rest of
+// the race's end counted) and sets the race's document, with the document's player
 // files for the rotating counter.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/core/chance_generator.h"
@@ -38,8 +42,12 @@
 
 namespace vardo {
 
+class ImageProxy;
 class RaceCourse;
+class RaceHud;
+class RaceMinimap;
 class RaceSoundBank;
+class SpriteProxy;
 class RootDocument;
 class ScreenBase;
 class TimerProxy;
@@ -59,6 +67,11 @@ public:
         // The words played back, for player 1.
         std::vector<int32_t> recorded;
         uint32_t chance_seed = 1;
+        // The race's laps.
+        int16_t laps = 3;
+        // Player 1's heads-up display ("overlay_") and the minimap of the
+        // pieces, as the race screen binds them.
+        bool displays = false;
     };
     using TickHook = std::function<void(int tick)>;
 
@@ -94,7 +107,26 @@ public:
 
     void PlayRaceTimer() override;
     void StopRaceTimer() override;
-    int16_t LapTotal() const override { return 3; }
+    int16_t LapTotal() const override { return laps_; }
+    // The race's end, as the screen shows it: the flag waver of a course
+    // shown and played, a winner's picture shown; the rest is counted.
+    void PlayFlagWaver(int16_t course) override;
+    void ShowWinnerPicture(std::string_view name) override;
+    void ClearRaceStarted() override { ++race_started_cleared_; }
+    void StopAmbientSound() override { ++ambient_stops_; }
+    void ShowWinner(int16_t winner) override { winners_shown_.push_back(winner); }
+    void SaveSnapshot() override { snapshot_ticks_.push_back(ticks_); }
+
+    // What the race's end asked of the screen.
+    int FlagWaves() const { return flag_waves_; }
+    const std::vector<std::string>& WinnerPictures() const { return winner_pictures_; }
+    const std::vector<int16_t>& WinnersShown() const { return winners_shown_; }
+    // The ticks at whose end the snapshot was asked for.
+    const std::vector<int>& SnapshotTicks() const { return snapshot_ticks_; }
+    int AmbientStops() const { return ambient_stops_; }
+
+    RaceHud* Hud() const { return hud_; }
+    RaceMinimap* Minimap() const { return minimap_.get(); }
 
 private:
     RootDocument& document_;
@@ -110,6 +142,18 @@ private:
     std::unique_ptr<ObstacleField> field_;
     RaceCourse* course_ = nullptr;
     Vehicle* car_ = nullptr;
+    // The screen's: it goes after the controller.
+    std::unique_ptr<RaceMinimap> minimap_;
+    RaceHud* hud_ = nullptr;
+    int16_t laps_ = 3;
+    std::vector<std::unique_ptr<SpriteProxy>> flag_wavers_;
+    std::vector<std::unique_ptr<ImageProxy>> winner_images_;
+    int flag_waves_ = 0;
+    std::vector<std::string> winner_pictures_;
+    std::vector<int16_t> winners_shown_;
+    std::vector<int> snapshot_ticks_;
+    int race_started_cleared_ = 0;
+    int ambient_stops_ = 0;
     TickHook before_;
     TickHook after_;
     int ticks_ = 0;

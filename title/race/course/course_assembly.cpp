@@ -125,6 +125,8 @@ void LayCourse(RaceCourse& course, std::span<const PieceKind> pieces, const Tile
     for (int32_t i = 0; i < count; ++i) {
         TrackTile* tile = TileOf(pieces[i], y, i == 0, second ? second_set : first_set, first_set, second_set);
         if (tile != nullptr) {
+            // The last turn of a lap carries the lap line.
+            if (pieces[i] == PieceKind::kRightTurn && i == count - 2) tile->AddRaceObject(new LapLine(course.Referee()));
             tile->SetOtherVehicle(other_vehicle);
             tile->Arm();
             course.AddTile(tile);

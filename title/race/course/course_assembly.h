@@ -5,7 +5,8 @@
 // their pictures from the two image sets of the course in turn, so that
 // they never share a picture. The first start/finish piece takes the first
 // set's finish picture and arch, any later one the second set's, and only a
-// later one has the pit lane's lap wrap.
+// later one has the pit lane's lap wrap. A right turn as the last piece but
+// one carries the lap line, given to the course's referee.
 
 #include <array>
 #include <cstdint>

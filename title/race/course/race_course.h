@@ -46,6 +46,7 @@ public:
     // The car that drives this course and scrolls it.
     void SetDrivingVehicle(Racer* vehicle) { vehicle_ = vehicle; }
     Racer* DrivingVehicle() const { return vehicle_; }
+    RaceReferee* Referee() const { return controller_; }
     StageProxy& Stage() const { return *stage_; }
     ShortPtrList<TrackTile>& Tiles() { return tiles_; }
     // None without tiles.

@@ -1,5 +1,6 @@
 #include "title/race/objects/track_zones.h"
 
+#include "title/race/objects/race_referee.h"
 #include "title/race/objects/racer.h"
 
 namespace vardo {
@@ -65,6 +66,15 @@ void LapWrapZone::OnHit(Racer* vehicle) {
     vehicle->MoveBy(spot.centre_x + lane - vehicle->CentreX(), spot.centre_y + kPitY - vehicle->CentreY());
     vehicle->RefreshShadow();
     vehicle->StartLapWrap();
+}
+
+LapLine::LapLine(RaceReferee* referee) : referee_(referee) {
+    SetKind(race_kinds::kLapLine);
+    SetShapes(LapLineShapes());
+}
+
+void LapLine::OnHit(Racer* vehicle) {
+    if (vehicle != nullptr && referee_ != nullptr) referee_->OnLapLine(vehicle);
 }
 
 }  // namespace vardo

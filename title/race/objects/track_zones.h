@@ -9,6 +9,8 @@
 //   past ramp 3 it is down again;
 // - the lap wrap (kind 51) in the pit lane of a course's last start/finish
 //   tile: the car stops in its lane of the pit and its pit stop begins.
+// - the lap line (kind 52) on the last turn of a lap: the car is passed to
+//   the race's referee, at every sub-step it touches the line.
 // None of them has a picture or a sound.
 
 #include <cstdint>
@@ -16,6 +18,8 @@
 #include "title/race/objects/race_object.h"
 
 namespace vardo {
+
+class RaceReferee;
 
 class TurnZone final : public RaceObject {
 public:
@@ -51,6 +55,16 @@ public:
     // Standing, straight up, its centre on its lane's place, its shadow
     // under it; then the pit stop.
     void OnHit(Racer* vehicle) override;
+};
+
+class LapLine final : public RaceObject {
+public:
+    // The referee may be none.
+    explicit LapLine(RaceReferee* referee);
+    void OnHit(Racer* vehicle) override;
+
+private:
+    RaceReferee* referee_;
 };
 
 }  // namespace vardo

@@ -13,6 +13,8 @@
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
+#include "title/race/display/race_hud.h"
+#include "title/race/display/race_minimap.h"
 #include "title/race/objects/race_referee.h"
 #include "title/race/vehicles/directions.h"
 
@@ -195,8 +197,21 @@ void Vehicle::PlaceAt(int32_t x, int32_t y) {
 }
 
 void Vehicle::CountLap() {
+    RefreshHud();
     if (!finished_) ++lap_;
 }
+
+void Vehicle::RefreshHud() {
+    if (hud_ == nullptr) return;
+    const uint16_t damage = primary_ != nullptr ? primary_->damage_ : damage_;
+    hud_->Update({lap_, GetRaceTime(), speed_, stats_.top_speed, damage, stats_.durability});
+}
+
+void Vehicle::RefreshMinimap() {
+    if (minimap_ != nullptr) minimap_->UpdateMarker(this);
+}
+
+RaceClock Vehicle::GetRaceTime() const { return controller_ != nullptr ? controller_->GetClock() : RaceClock(); }
 
 // ---- One race tick ----
 
@@ -257,6 +272,7 @@ bool Vehicle::Update() {
     }
     const bool playback = controller_ != nullptr && controller_->Input() == RaceReferee::InputMode::kPlayback;
     if (busy_) {
+        RefreshHud();
         if (playback) SkipRecordedWord();
         if (movie_missing_) EndMovie();
         return false;
@@ -337,7 +353,10 @@ bool Vehicle::Update() {
     }
     if (entry_speed == 0 && speed_ != 0) ShowSkid(true);
     if (entry_speed != 0 && speed_ == 0) PlayUnlessPlaying(stop_sound_);
-    if (speed_ == 0 && run_sound_ != nullptr) run_sound_->Stop();
+    if (speed_ == 0) {
+        if (run_sound_ != nullptr) run_sound_->Stop();
+        RefreshHud();
+    }
     EngineSound(controls.accelerate, controls.brake);
 
     const int32_t bonus = Behind() ? WholePart(speed_ * 0.3) : 0;
@@ -353,6 +372,8 @@ bool Vehicle::Update() {
         ShowSkid(false);
     }
     RefreshFrame();
+    RefreshHud();
+    RefreshMinimap();
     return true;
 }
 
@@ -451,7 +472,7 @@ void Vehicle::TurnWithRoad(int32_t& move_x, int32_t& move_y) {
 }
 
 void Vehicle::FollowCourse(int32_t dy) {
-    if (course_ != nullptr) course_->ScrollCheck(CentreY() + dy);
+    if (course_ != nullptr && course_->ScrollCheck(CentreY() + dy)) RefreshMinimap();
 }
 
 // ---- Its other operations ----
@@ -592,6 +613,8 @@ void Vehicle::Reset() {
     steering_.Stop();
     steering_.Hide();
     steering_.Reset();
+    RefreshHud();
+    RefreshMinimap();
 }
 
 Racer::CourseSpot Vehicle::GetCourseSpot() {

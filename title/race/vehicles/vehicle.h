@@ -34,6 +34,7 @@
 
 #include "title/framework/base/event_target.h"
 #include "title/framework/base/short_ptr_list.h"
+#include "title/race/objects/race_referee.h"
 #include "title/race/objects/racer.h"
 #include "title/race/vehicles/crash_view.h"
 #include "title/race/vehicles/steering_view.h"
@@ -45,6 +46,8 @@ namespace vardo {
 class ImageProxy;
 class MovieProxy;
 class RaceCourse;
+class RaceHud;
+class RaceMinimap;
 class RaceReferee;
 class SoundProxy;
 class SpriteProxy;
@@ -242,6 +245,18 @@ public:
     void SetWrapMovie(std::string_view name);
 
     void SetOpponent(Vehicle* opponent) { opponent_ = opponent; }
+    // The displays are the race's; either may be none.
+    void SetHud(RaceHud* hud) { hud_ = hud; }
+    void SetMinimap(RaceMinimap* minimap) { minimap_ = minimap; }
+    RaceHud* Hud() const { return hud_; }
+    // The heads-up display shows this car's lap, speed and damage and the
+    // race clock; the minimap's marker goes to its current piece.
+    void RefreshHud();
+    void RefreshMinimap();
+    // The referee's race clock; 00:00.0 without one.
+    RaceClock GetRaceTime() const;
+    // Set by the race controller: the car takes part no more.
+    void MarkFinished() { finished_ = true; }
 
     SteeringView& Steering() { return steering_; }
     TiltView& Tilt() { return tilt_; }
@@ -345,6 +360,8 @@ private:
     RaceReferee* controller_;
     RaceCourse* course_;
     Vehicle* opponent_ = nullptr;
+    RaceHud* hud_ = nullptr;
+    RaceMinimap* minimap_ = nullptr;
 
     uint16_t speed_ = 0;
     uint16_t heading_ = 16;

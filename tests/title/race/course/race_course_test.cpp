@@ -299,6 +299,14 @@ TEST_F(CourseLayingTest, EachPieceIsLaidAsItsTileWithItsPicturesAndZones) {
     EXPECT_EQ(ImageNames(*other.Tiles().ItemAt(1)), std::vector<std::string>{"img_8x10_jungle_1straight"});
     EXPECT_EQ(ZoneKinds(other.Tiles().ItemAt(2)->RaceObjects()), (std::vector<RaceObjectKind>{kLapWrapZone, kEdgeZone, kRoughZone}))
         << "any start/finish tile after the first has the lap wrap";
+
+    // The right turn before the last piece carries the lap line; the one at
+    // index 8 above does not.
+    RaceCourse lap(&referee_, kStageName);
+    const PieceKind last_turn[] = {PieceKind::kStartFinish, PieceKind::kStraight, PieceKind::kRightTurn,
+                                   PieceKind::kStartFinish};
+    LayCourse(lap, last_turn, sets_[0], sets_[1], nullptr);
+    EXPECT_EQ(ZoneKinds(lap.Tiles().ItemAt(2)->RaceObjects()), (std::vector<RaceObjectKind>{kTurnZone, kLapLine}));
 }
 
 // One picture of a set serves every tile of that kind and set: the tiles
