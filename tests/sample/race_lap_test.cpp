@@ -13,6 +13,7 @@
 
 #include "engine/actors/stage/stage_refresher.h"
 #include "engine/runtime/shell/player_app.h"
+#include "tests/support/playback_words.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
 #include "tests/support/race_rig.h"
@@ -36,21 +37,9 @@ const std::vector<PieceKind> kCourse = {
 constexpr int32_t kLastTile = 11;
 constexpr int kTicksAfterTheWrap = 4;
 
-// The recorded words: 4 right, 2 accelerate.
-constexpr int32_t kNone = 0;
-constexpr int32_t kRight = 4;
-constexpr int32_t kAccelerate = 2;
-
-struct Run {
-    int count;
-    int32_t word;
-};
-
-std::vector<int32_t> Words(std::initializer_list<Run> runs) {
-    std::vector<int32_t> words;
-    for (const Run& run : runs) words.insert(words.end(), run.count, run.word);
-    return words;
-}
+constexpr int32_t kNone = test_support::kNoKeyWord;
+constexpr int32_t kRight = test_support::kRightWord;
+constexpr int32_t kAccelerate = test_support::kAccelerateWord;
 
 // Word by word (a busy tick takes two): the flying start gives 75, which the
 // car keeps. On each turn's band the road turns it four steps to the left
@@ -59,7 +48,7 @@ std::vector<int32_t> Words(std::initializer_list<Run> runs) {
 // jump's take-off and the bridge's first ramp straighten it. Through the
 // last turn nothing is held: the car leaves it up and to the left, into
 // the pit lane. After the pit stop it starts off again.
-const std::vector<int32_t> kWords = Words({
+const std::vector<int32_t> kWords = test_support::PlaybackWords({
     {1, kAccelerate},
     {30, kNone},
     {10, kRight},  // the first turn

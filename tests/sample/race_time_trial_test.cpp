@@ -20,6 +20,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "engine/runtime/io/file_system.h"
 #include "platform/paths.h"
+#include "tests/support/playback_words.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
 #include "tests/support/race_rig.h"
@@ -44,21 +45,10 @@ constexpr int16_t kLaps = 2;
 // 2.0 s on the race clock: a tenth every second tick.
 constexpr int kTwoSeconds = 40;
 
-constexpr int32_t kNone = 0;
-constexpr int32_t kRight = 4;
-constexpr int32_t kAccelerate = 2;
-constexpr int32_t kLeft = 8;
-
-struct Run {
-    int count;
-    int32_t word;
-};
-
-std::vector<int32_t> Words(std::initializer_list<Run> runs) {
-    std::vector<int32_t> words;
-    for (const Run& run : runs) words.insert(words.end(), run.count, run.word);
-    return words;
-}
+constexpr int32_t kNone = test_support::kNoKeyWord;
+constexpr int32_t kRight = test_support::kRightWord;
+constexpr int32_t kAccelerate = test_support::kAccelerateWord;
+constexpr int32_t kLeft = test_support::kLeftWord;
 
 // The flying start gives 75; with nothing held the road's edges take the
 // car through the turn and into the pit lane. Lap 2 starts from standing
@@ -66,7 +56,7 @@ std::vector<int32_t> Words(std::initializer_list<Run> runs) {
 // which the car leaves turning right: four steps on the spot, then eleven
 // ticks of accelerate (45, then 3 more a tick, up to 75), the last three
 // turning it back left with the next five, onto the road; then as lap 1.
-const std::vector<int32_t> kWords = Words({
+const std::vector<int32_t> kWords = test_support::PlaybackWords({
     {1, kAccelerate},
     {114, kNone},  // the turn, the pit stop, a wait
     {8, kRight},   // out of the pit lane
