@@ -31,6 +31,8 @@ constexpr const char* kEditor = "scr_8x13";
 constexpr int kStraightSlot = 4;
 // Cells far apart: the new track's landmarks may take some of them.
 constexpr int kCells[] = {40, 20, 64, 33, 47};
+// Below the grid, clear of the tool bar and the buttons.
+constexpr Point kOffTheGrid(300, 450);
 
 Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 Point Inside(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
@@ -95,9 +97,11 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
                       std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
 
-    // The introduction takes the first press. A straight lies on a cell
-    // once the road's colour shows at its centre; a cell a landmark holds
-    // refuses it, and the drag goes on to the next.
+    // The introduction takes the first press. A dragged piece follows the
+    // pointer, so the pointer moves off the grid before the cell is read: a
+    // straight lies on a cell once the road's colour shows at its centre
+    // then. A cell a landmark holds (they fall at random) refuses it, and
+    // the drag goes on to the next.
     const XColour road = ColourOf("road");
     bool laid = false;
     for (size_t tries = 0; tries < 3 * std::size(kCells) && !laid; ++tries) {
@@ -105,11 +109,16 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
         stage.ClickAt(CentreOf(sample::TrackEditorToolRect(kStraightSlot)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stage.ClickAt(CellCentre(cell));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stage.MovePointerTo(kOffTheGrid);
         laid = test_support::WaitUntil([&] { return stage.ColourAt(CellCentre(cell)) == road; },
                                        std::chrono::milliseconds(600));
     }
     EXPECT_TRUE(laid) << "the player said:\n" << run.Output();
 
+    // The interface bar takes every press while a piece is dragged; a right
+    // press ends a drag still going, so the return button can act.
+    stage.RightClickAt(kOffTheGrid);
     ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
     ASSERT_TRUE(stage.CloseWindow());

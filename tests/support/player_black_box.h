@@ -152,6 +152,14 @@ public:
         const Point point = ScreenPoint(stage);
         display_.ClickAt(point.x, point.y);
     }
+    void MovePointerTo(Point stage) {
+        const Point point = ScreenPoint(stage);
+        display_.MovePointerTo(point.x, point.y);
+    }
+    void RightClickAt(Point stage) {
+        MovePointerTo(stage);
+        display_.RightClick();
+    }
     // A key as X names its symbol ("space", "Escape", "a").
     void PressKey(const char* key_name) { display_.PressKey(key_name); }
     // Letters and digits, capitals with Shift.

@@ -96,6 +96,19 @@ void XDisplayClient::ClickAt(int x, int y) {
     XSync(display_, False);
 }
 
+void XDisplayClient::RightClick() {
+    if (display_ == nullptr) return;
+    XTestFakeButtonEvent(display_, 3, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 3, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplayClient::MovePointerTo(int x, int y) {
+    if (display_ == nullptr) return;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XSync(display_, False);
+}
+
 void XDisplayClient::PressKey(const char* key_name) {
     if (display_ == nullptr) return;
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key_name));

@@ -49,6 +49,10 @@ public:
 
     // The left button pressed and released at a point of the screen.
     void ClickAt(int x, int y);
+    // The right button pressed and released where the pointer is.
+    void RightClick();
+    // The pointer moved to a point of the screen, no button pressed.
+    void MovePointerTo(int x, int y);
     // A key pressed and released, named as X names its key symbols
     // ("Escape", "Return", "a").
     void PressKey(const char* key_name);
