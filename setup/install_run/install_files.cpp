@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/file_replacement.h"
 #include "platform/profile.h"
 #include "platform/regular_file.h"
 
@@ -143,8 +142,22 @@ int SystemInstallFiles::Rename(const std::string& from, const std::string& to) {
 }
 
 int SystemInstallFiles::WriteFile(const std::string& host_path, std::string_view bytes) {
+    // As a copy: a new file beside it, renamed over it once it is on the
+    // disk, so a link or a read-only file there is replaced.
+    const size_t slash = host_path.rfind('/');
+    if (slash == std::string::npos) return EINVAL;
+    std::string written;
+    if (const int error = CreateNewFile(host_path.substr(0, slash), host_path.substr(slash + 1), written)) return error;
     errno = 0;
-    return platform::ReplaceFile(host_path, bytes.data(), bytes.size()) ? 0 : LastError();
+    Descriptor file(::open(written.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    int error = file.Get() < 0 ? LastError() : 0;
+    if (error == 0 && !WriteAll(file.Get(), bytes.data(), bytes.size())) error = LastError();
+    if (error == 0 && ::fchmod(file.Get(), 0666 & ~CurrentUmask()) != 0) error = LastError();
+    if (error == 0 && ::fsync(file.Get()) != 0) error = LastError();
+    if (error == 0) error = file.Close();
+    if (error == 0) error = Rename(written, host_path);
+    if (error != 0) ::unlink(written.c_str());
+    return error;
 }
 
 int SystemInstallFiles::WriteProfileValue(std::string_view file, std::string_view section, std::string_view key,

@@ -44,7 +44,8 @@ public:
 
     virtual int Rename(const std::string& from, const std::string& to) = 0;
 
-    // Replaces a file's contents whole (platform/file_replacement.h).
+    // Replaces a file's contents whole: written into a new file beside it,
+    // put on the disk, and renamed over it.
     virtual int WriteFile(const std::string& host_path, std::string_view bytes) = 0;
 
     // Sets or, without a value, removes a key of a settings file

@@ -329,6 +329,11 @@ private:
     }
 
     void TakeBack() {
+        // Once more, where the removal before the copy failed.
+        const std::string value = ReadInstalledStreamPath(texts_, block_string::kTitleKeyWord);
+        if (!value.empty() && platform::Paths().ToHost(value) == InFolder(StreamName())) {
+            files_.WriteProfileValue(SettingsFile(), SettingsSection(), kInstallKey, std::nullopt);
+        }
         for (const std::string& file : record_.unfinished) files_.RemoveFile(file);
         for (const std::string& file : record_.files_written) files_.RemoveFile(file);
         std::set<std::string> folders(record_.folders_made.begin(), record_.folders_made.end());
