@@ -20,9 +20,13 @@ constexpr mode_t kOwnerFolder = S_IRWXU;
 // The error number of a call that failed, never 0.
 int LastError() { return errno != 0 ? errno : EIO; }
 
+// The umask, read once: reading it means setting it.
 mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
     return mask;
 }
 
@@ -116,7 +120,8 @@ int SystemInstallFiles::CopyInto(const std::string& source, const std::string& t
     errno = 0;
     Descriptor from(platform::OpenRegularFile(source, O_RDONLY | O_NOFOLLOW));
     if (from.Get() < 0) return LastError();
-    Descriptor to(platform::OpenRegularFile(target, O_WRONLY | O_NOFOLLOW | O_TRUNC));
+    // The target is a new file of CreateNewFile's, empty.
+    Descriptor to(platform::OpenRegularFile(target, O_WRONLY | O_NOFOLLOW));
     if (to.Get() < 0) return LastError();
     struct stat info {};
     if (::fstat(from.Get(), &info) != 0) return LastError();
