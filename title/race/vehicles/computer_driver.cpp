@@ -121,7 +121,23 @@ Controls ComputerDriver::Decide() {
     }
     // Randomness in whole hundreds: below 100 half the ticks are random.
     const int32_t threshold = (row_.randomness / 100 + 1) * 50;
-    if (Draw(1, 100) <= threshold) return StyleControls();
+    if (Draw(1, 100) <= threshold) {
+        DriverSight sight;
+        sight.c = Draw(1, 100);
+        sight.lead = Lead();
+        sight.kind = GetCourseSpot().kind;
+        sight.speed = Speed();
+        sight.top_speed = TopSpeed();
+        sight.x = CentreX();
+        sight.y = CentreY();
+        sight.heading = Heading();
+        if (Vehicle* opponent = Opponent()) {
+            sight.opponent = true;
+            sight.opponent_x = opponent->CentreX();
+            sight.opponent_y = opponent->CentreY();
+        }
+        return DriveByStyle(row_.style, row_.caution, sight);
+    }
     switch (Draw(0, 4)) {
         case 0: controls.left = true; break;
         case 1: controls.right = true; break;
@@ -136,37 +152,34 @@ Controls ComputerDriver::Decide() {
     return controls;
 }
 
-Controls ComputerDriver::StyleControls() {
+Controls DriveByStyle(int16_t style_number, int16_t caution, const DriverSight& sight) {
     Controls controls;
-    const int32_t c = Draw(1, 100);
-    const int16_t lead = Lead();
-    const PieceKind kind = GetCourseSpot().kind;
-    if (static_cast<int32_t>(kind) > static_cast<int32_t>(PieceKind::kSCurve)) return controls;
-    const Style& style = kStyles[row_.style >= 0 && row_.style <= 3 ? row_.style : 2];
-    const double speed = Speed();
-    const double top = TopSpeed();
-    const int32_t x = CentreX();
-    if (kind == PieceKind::kLeftTurn || kind == PieceKind::kRightTurn) {
+    if (static_cast<int32_t>(sight.kind) > static_cast<int32_t>(PieceKind::kSCurve)) return controls;
+    const Style& style = kStyles[style_number >= 0 && style_number <= 3 ? style_number : 2];
+    const double speed = sight.speed;
+    const double top = sight.top_speed;
+    const int16_t lead = sight.lead;
+    if (sight.kind == PieceKind::kLeftTurn || sight.kind == PieceKind::kRightTurn) {
         if (speed > style.turn_brake * top || lead >= style.turn_lead) {
             controls.brake = true;
         } else if (speed < style.turn_accelerate * top || lead < 0) {
             controls.accelerate = true;
         }
-        Straighten(controls, Heading());
+        Straighten(controls, sight.heading);
         return controls;
     }
-    if (kind == PieceKind::kSCurve) {
+    if (sight.kind == PieceKind::kSCurve) {
         if (speed > style.s_brake * top || lead > style.s_lead) {
             controls.brake = true;
         } else if (speed < style.s_accelerate * top || lead < 0) {
             controls.accelerate = true;
         }
-        if (x > kSCurveLeftOf) {
+        if (sight.x > kSCurveLeftOf) {
             controls.left = true;
-        } else if (x < kSCurveRightOf) {
+        } else if (sight.x < kSCurveRightOf) {
             controls.right = true;
         } else {
-            Straighten(controls, Heading());
+            Straighten(controls, sight.heading);
         }
         return controls;
     }
@@ -176,27 +189,23 @@ Controls ComputerDriver::StyleControls() {
         controls.brake = true;
     }
     // Caution in whole hundreds too.
-    const int32_t ram_chance = row_.caution / 100 * 50 + style.ram_extra;
-    Vehicle* opponent = Opponent();
-    if (lead == 0 && c < ram_chance && opponent != nullptr) {
-        const int32_t target = opponent->CentreX();
-        controls.left = target < x;
-        controls.right = target > x;
-        if (row_.style == 0) {
+    const int32_t ram_chance = caution / 100 * 50 + style.ram_extra;
+    if (lead == 0 && sight.c < ram_chance && sight.opponent) {
+        controls.left = sight.opponent_x < sight.x;
+        controls.right = sight.opponent_x > sight.x;
+        if (style_number == 0) {
             // The first style follows the player along the course too.
-            const int32_t y = CentreY();
-            const int32_t target_y = opponent->CentreY();
-            if (y > target_y) controls.accelerate = true;
-            if (y < target_y) controls.brake = true;
+            if (sight.y > sight.opponent_y) controls.accelerate = true;
+            if (sight.y < sight.opponent_y) controls.brake = true;
         }
         return controls;
     }
-    if (x > style.lane_high) {
+    if (sight.x > style.lane_high) {
         controls.left = true;
-    } else if (x < style.lane_low) {
+    } else if (sight.x < style.lane_low) {
         controls.right = true;
     } else {
-        Straighten(controls, Heading());
+        Straighten(controls, sight.heading);
     }
     return controls;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "title/race/base/race_kinds.h"
 #include "title/race/vehicles/vehicle.h"
 
 namespace vardo {
@@ -42,6 +43,31 @@ inline constexpr int16_t kDrivers = 24;
 // In the driver roster's order.
 extern const std::array<DriverRow, kDrivers> kDriverTable;
 
+// What the driver's style looks at on a tick: the piece it is on, its speed
+// and top speed, its lead, its centre and heading on its course, the
+// opponent's centre (when there is one), and the tick's draw c (1..100).
+struct DriverSight {
+    PieceKind kind = PieceKind::kStraight;
+    int32_t speed = 0;
+    int32_t top_speed = 0;
+    int16_t lead = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    uint16_t heading = 16;
+    bool opponent = false;
+    int32_t opponent_x = 0;
+    int32_t opponent_y = 0;
+    int32_t c = 1;
+};
+
+// The controls of style 0, 1, 2 or 3 (any other is style 2) with the
+// driver's caution: in turns it brakes when too fast or ahead, else
+// accelerates when slow or behind, and straightens; in S-curves likewise,
+// keeping to the middle; elsewhere it accelerates unless ahead and rams
+// the opponent when level and the draw falls below its ram chance, or keeps
+// its lane. Nothing on a piece it does not know.
+Controls DriveByStyle(int16_t style, int16_t caution, const DriverSight& sight);
+
 class ComputerDriver final : public Vehicle {
 public:
     // Far enough ahead, in tiles, to wait for the player.
@@ -65,7 +91,6 @@ public:
 
 private:
     Controls Decide();
-    Controls StyleControls();
 
     int16_t driver_;
     DriverRow row_;
