@@ -56,7 +56,9 @@ protected:
                                  Rect(0, 0, 180, 180));
             }
         }
-        for (int level = 1; level <= 5; ++level) world_.AddRecording("snd_smallEngine" + std::to_string(level) + "_2_1");
+        for (int level = 1; level <= 5; ++level) {
+            world_.AddRecording("snd_smallEngine" + std::to_string(level) + "_2_1");
+        }
         world_.AddRecording("snd_accel_2_1");
         // Tile 1 a left turn, 2 an S-curve, the others straights.
         for (auto* course : {&player_course_, &driver_course_}) {
