@@ -195,7 +195,9 @@ TEST_F(ComputerDriverTest, ARandomMoveBelowSixTenthsOfTheTopSpeedAcceleratesAndN
     int accelerating = 0;
     for (const Controls& controls : Ticks(driver, 200)) {
         EXPECT_FALSE(controls.accelerate && controls.brake);
-        if (controls.brake) EXPECT_EQ(controls, kBrake);
+        if (controls.brake) {
+            EXPECT_EQ(controls, kBrake);
+        }
         braking += controls.brake ? 1 : 0;
         accelerating += controls.accelerate ? 1 : 0;
     }
@@ -223,7 +225,6 @@ TEST(DriveByStyleTest, EachStyleOnTurnsSCurvesAndTheOtherPieces) {
         Controls controls;
     };
     const Controls kLeft{true, false, false, false};
-    const Controls kRight{false, true, false, false};
     const Case cases[] = {
         // Turns: brake above a of the top speed or at a lead of k; else
         // accelerate below b or when behind; straighten.
