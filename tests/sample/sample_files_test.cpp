@@ -39,7 +39,7 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     for (const SampleContext& context : SampleContexts()) names.push_back(context.file_name);
     for (const char* movie :
          {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm", "pitstop1.stm",
-          "fixit1.stm"}) {
+          "fixit1.stm", "pitstop2.stm", "fixit2.stm"}) {
         names.push_back(movie);
     }
     // Each movie of the hub, the interlude, the trophy room, the press room, the track list and the editor

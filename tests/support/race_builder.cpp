@@ -550,19 +550,7 @@ std::vector<AssetRow> RaceScreenRows() {
         list.push_back({.kind = AssetKind::kStage, .name = kCourseStage2, .rect = {0, 0, 1764, 500}, .stage = kViewStage2});
         list.push_back({.kind = AssetKind::kTimer, .name = kRaceTimerName, .period = kRaceTimerSeconds});
         const Rect frame(0, 0, kCarPictureSize, kCarPictureSize);
-        for (int f = 12; f <= 20; ++f) {
-            for (int s = 0; s < 3; ++s) {
-                list.push_back({.kind = AssetKind::kCanvas,
-                                .name = "cvs_8x10_1car" + std::to_string(f) + "_" + std::to_string(s),
-                                .rect = frame, .layer = 100, .visible = false});
-            }
-        }
-        for (int i = 0; i < 17; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "vehicleShadow1_%02d", i + 1);
-            list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = frame, .layer = 200, .visible = false,
-                            .picture = ShadowPicture(i)});
-        }
+        // The car pictures the tests draw into every car's canvases.
         for (int f = 12; f <= 20; ++f) {
             for (int s = 0; s < 3; ++s) {
                 list.push_back({.kind = AssetKind::kPicture, .name = CarPictureName(f, s), .rect = frame, .layer = 300,
@@ -570,57 +558,86 @@ std::vector<AssetRow> RaceScreenRows() {
             }
         }
         for (int f = 0; f < 5; ++f) {
-            list.push_back({.kind = AssetKind::kCanvas, .name = std::string("cvs_8x10_1") + kTiltNames[f],
-                            .rect = frame, .layer = 100, .visible = false});
             list.push_back({.kind = AssetKind::kPicture, .name = TiltPictureName(f), .rect = frame, .layer = 300,
                             .visible = false, .picture = TiltPicture(f)});
         }
-        // The pit stop, behind the car; from the car's centre less (320,
-        // 320) it covers the view down to line 400.
-        list.push_back({.kind = AssetKind::kMovie, .name = kPitStopMovie, .rect = {0, 0, 640, 400}, .layer = 100,
-                        .visible = false, .seconds = kPitStopSeconds});
-        // The crash: its canvases and pictures, the puff, the repair movie.
         for (int k = 0; k < kCrashPictures; ++k) {
-            list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_1crash_" + std::to_string(k), .rect = frame,
-                            .layer = 100, .visible = false});
             list.push_back({.kind = AssetKind::kPicture, .name = CrashPictureName(k), .rect = frame, .layer = 300,
                             .visible = false, .picture = CrashPicture(k)});
         }
-        list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_1endOfCrash", .rect = {0, 0, 100, 80},
-                        .layer = 90, .visible = false, .frames = 5});
-        list.push_back({.kind = AssetKind::kMovie, .name = kRepairMovie, .rect = {0, 0, 640, 400}, .layer = 100,
-                        .visible = false, .seconds = kRepairSeconds});
-        // The effects around the car.
-        for (int i = 1; i <= 9; ++i) {
-            const std::string number = std::to_string(i);
-            list.push_back({.kind = AssetKind::kSprite, .name = "smoke1" + number, .rect = {0, 0, 36, 36},
-                            .layer = 90, .visible = false, .frames = 3});
-            list.push_back({.kind = AssetKind::kSprite, .name = "fire1" + number, .rect = {0, 0, 30, 40},
-                            .layer = 90, .visible = false, .frames = 3});
-            list.push_back({.kind = AssetKind::kSprite, .name = "skid1" + number + "j", .rect = {0, 0, 40, 20},
-                            .layer = 90, .visible = false, .frames = 3});
-        }
-        list.push_back({.kind = AssetKind::kSprite, .name = "jungle_rub1", .rect = {0, 0, 50, 30}, .layer = 90,
-                        .visible = false, .frames = 3});
-        list.push_back({.kind = AssetKind::kSprite, .name = "jungle_peelout1", .rect = {0, 0, 50, 30}, .layer = 90,
-                        .visible = false, .frames = 3});
-        for (int i = 1; i <= 4; ++i) {
-            list.push_back({.kind = AssetKind::kSprite, .name = "crash1" + std::to_string(i), .rect = {0, 0, 40, 40},
-                            .layer = 90, .visible = false, .frames = 2});
-        }
-        // The engine's takes, each with its cue.
-        std::vector<std::string> engine;
-        for (int level = 1; level <= 5; ++level) {
-            for (int take = 1; take <= 2; ++take) {
-                engine.push_back("snd_smallEngine" + std::to_string(level) + "_1_" + std::to_string(take));
+        // Every car's canvases (steering, tilt, crash), shadows, end-of-
+        // crash puff and bump flashes: players 1 and 2 and their copies.
+        for (int p = 1; p <= 4; ++p) {
+            const std::string player = std::to_string(p);
+            for (int f = 12; f <= 20; ++f) {
+                for (int s = 0; s < 3; ++s) {
+                    list.push_back({.kind = AssetKind::kCanvas,
+                                    .name = "cvs_8x10_" + player + "car" + std::to_string(f) + "_" + std::to_string(s),
+                                    .rect = frame, .layer = 100, .visible = false});
+                }
+            }
+            for (int i = 0; i < 17; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "vehicleShadow%d_%02d", p, i + 1);
+                list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = frame, .layer = 200,
+                                .visible = false, .picture = ShadowPicture(i)});
+            }
+            for (int f = 0; f < 5; ++f) {
+                list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + player + kTiltNames[f],
+                                .rect = frame, .layer = 100, .visible = false});
+            }
+            for (int k = 0; k < kCrashPictures; ++k) {
+                list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + player + "crash_" + std::to_string(k),
+                                .rect = frame, .layer = 100, .visible = false});
+            }
+            list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_" + player + "endOfCrash",
+                            .rect = {0, 0, 100, 80}, .layer = 90, .visible = false, .frames = 5});
+            for (int i = 1; i <= 4; ++i) {
+                list.push_back({.kind = AssetKind::kSprite, .name = "crash" + player + std::to_string(i),
+                                .rect = {0, 0, 40, 40}, .layer = 90, .visible = false, .frames = 2});
             }
         }
-        for (const char* kind : {"snd_accel_1_", "snd_decel_1_"}) {
-            for (int take = 1; take <= 2; ++take) engine.push_back(kind + std::to_string(take));
+        // The players' pit stops and repairs, behind the car; from the
+        // car's centre less (320, 320) they cover the view down to line 400.
+        for (const char* movie : {kPitStopMovie, kSecondPitStopMovie}) {
+            list.push_back({.kind = AssetKind::kMovie, .name = movie, .rect = {0, 0, 640, 400}, .layer = 100,
+                            .visible = false, .seconds = kPitStopSeconds});
         }
-        for (const std::string& name : engine) {
-            list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = kEngineTakeSeconds,
-                            .cues = {kEngineCueSeconds}});
+        for (const char* movie : {kRepairMovie, kSecondRepairMovie}) {
+            list.push_back({.kind = AssetKind::kMovie, .name = movie, .rect = {0, 0, 640, 400}, .layer = 100,
+                            .visible = false, .seconds = kRepairSeconds});
+        }
+        // The players' effects around the car, and their engines' takes,
+        // each with its cue.
+        for (int p = 1; p <= 2; ++p) {
+            const std::string player = std::to_string(p);
+            for (int i = 1; i <= 9; ++i) {
+                const std::string number = std::to_string(i);
+                list.push_back({.kind = AssetKind::kSprite, .name = "smoke" + player + number, .rect = {0, 0, 36, 36},
+                                .layer = 90, .visible = false, .frames = 3});
+                list.push_back({.kind = AssetKind::kSprite, .name = "fire" + player + number, .rect = {0, 0, 30, 40},
+                                .layer = 90, .visible = false, .frames = 3});
+                list.push_back({.kind = AssetKind::kSprite, .name = "skid" + player + number + "j",
+                                .rect = {0, 0, 40, 20}, .layer = 90, .visible = false, .frames = 3});
+            }
+            list.push_back({.kind = AssetKind::kSprite, .name = "jungle_rub" + player, .rect = {0, 0, 50, 30},
+                            .layer = 90, .visible = false, .frames = 3});
+            list.push_back({.kind = AssetKind::kSprite, .name = "jungle_peelout" + player, .rect = {0, 0, 50, 30},
+                            .layer = 90, .visible = false, .frames = 3});
+            std::vector<std::string> engine;
+            for (int level = 1; level <= 5; ++level) {
+                for (int take = 1; take <= 2; ++take) {
+                    engine.push_back("snd_smallEngine" + std::to_string(level) + "_" + player + "_" +
+                                     std::to_string(take));
+                }
+            }
+            for (const char* kind : {"snd_accel_", "snd_decel_"}) {
+                for (int take = 1; take <= 2; ++take) engine.push_back(kind + player + "_" + std::to_string(take));
+            }
+            for (const std::string& name : engine) {
+                list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = kEngineTakeSeconds,
+                                .cues = {kEngineCueSeconds}});
+            }
         }
         for (const char* name : {"snd_Crash1", "snd_Crash2", "snd_Crash3"}) {
             list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = 0.6});
@@ -658,15 +675,17 @@ std::vector<AssetRow> JungleRows() {
             for (int step = 1; step <= kTurnVariants; ++step) curves.push_back(turn + std::to_string(step));
         }
         std::vector<AssetRow> list;
-        for (const int set : {1, 2}) {
+        // Course 2's sets 3 and 4 look as course 1's 1 and 2.
+        for (const int set : {1, 2, 3, 4}) {
+            const int look = (set - 1) % 2 + 1;
             for (const std::string& curve : curves) {
-                PixelGrid picture = TilePicture(PieceKind::kLeftTurn, curve, set);
+                PixelGrid picture = TilePicture(PieceKind::kLeftTurn, curve, look);
                 const Rect rect(0, 480, picture.width, picture.height);
                 list.push_back({.kind = AssetKind::kPicture, .name = TileImageName("jungle", set, curve), .rect = rect,
                                 .layer = kTileLayer, .visible = false, .picture = std::move(picture)});
             }
             for (const Piece& piece : pieces) {
-                PixelGrid picture = TilePicture(piece.kind, piece.picture, set);
+                PixelGrid picture = TilePicture(piece.kind, piece.picture, look);
                 // Below the stage until a course takes them.
                 const Rect rect(0, 480, picture.width, picture.height);
                 list.push_back({.kind = AssetKind::kPicture, .name = TileImageName("jungle", set, piece.picture),

@@ -2,15 +2,17 @@
 // The race's art, drawn by the program, for the sample title and the
 // race's tests: the race screen's context ("scr_8x10": its two view
 // windows with the course stages inside them, the race timer ticking every
-// 50 ms, player 1's steering and tilt canvases and shadows, the starting,
-// stopping and jump sounds, the car's pictures, player 1's pit-stop movie
-// "pitstop1", and the screen's probe on a layer above the views) and the
-// player 1's crash canvases and end-of-crash puff, its repair movie
-// "fixit1", its smoke, fire, skid, rub, peel-out and bump sprites, its
-// fourteen engine sounds (each with one cue near its end), the crash
-// sounds) and the jungle's context ("cxt_8x10_Jungle": the tile pictures of image sets 1
-// and 2, the turns' five pictures among them, the terrain's palette, and
-// the edge and rough-ground sounds).
+// 50 ms, the car's pictures, the starting, stopping and jump sounds, the
+// crash sounds, and the screen's probe on a layer above the views; for
+// every car, players 1 and 2 and their copies 3 and 4, its steering, tilt
+// and crash canvases, shadows, end-of-crash puff and bump flashes; for
+// players 1 and 2 their pit-stop movies "pitstop1" and "pitstop2", their
+// repairs "fixit1" and "fixit2", their smoke, fire, skid, rub and peel-out
+// sprites and their fourteen engine sounds, each with one cue near its end)
+// and the jungle's context ("cxt_8x10_Jungle": the tile pictures of image
+// sets 1 and 2 for course 1 and 3 and 4 for course 2, the turns' five
+// pictures among them, the terrain's palette, and the edge and rough-ground
+// sounds).
 //
 // A tile is painted from its piece's zone shapes: grass where an edge
 // shape lies, gravel where a rough shape does, road between them; so a
@@ -69,6 +71,8 @@ inline constexpr const char* kTiltNames[5] = {"up1", "up2", "down1", "down2", "l
 inline constexpr const char* kPitStopMovie = "pitstop1";
 inline constexpr double kPitStopSeconds = 1.0;
 inline constexpr const char* kRepairMovie = "fixit1";
+inline constexpr const char* kSecondPitStopMovie = "pitstop2";
+inline constexpr const char* kSecondRepairMovie = "fixit2";
 inline constexpr double kRepairSeconds = 1.0;
 inline constexpr int kCrashPictures = 16;
 // The engine's takes: their length, and their cue near the end.
