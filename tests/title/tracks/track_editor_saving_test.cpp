@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "tests/support/scoped_path_prefixes.h"
 #include "tests/title/tracks/track_editor_test_host.h"
@@ -35,6 +36,7 @@ TrackFileImage LoopImage(std::string_view name) {
 constexpr const char* kObstacleTools[] = {"hsp_8x13_Obstacle1", "hsp_8x13_Obstacle2", "hsp_8x13_Obstacle3",
                                           "hsp_8x13_Obstacle4", "hsp_8x13_Obstacle5", "hsp_8x13_Obstacle6",
                                           "hsp_8x13_Obstacle7", "hsp_8x13_Obstacle8"};
+constexpr uint16_t kRaceSetupId = 39;
 constexpr int16_t kCone = 0;
 constexpr int16_t kTree = 2;
 constexpr int32_t kObstacleSize = 24;
@@ -349,6 +351,157 @@ TEST_F(TrackEditorSavingTest, TheCaretBlinksByTheTimeGoneBy) {
         SCOPED_TRACE(tick.seconds);
         host_.MediaClock(Actor(E::kCursorTimerName), tick.seconds, kMediaClockCue);
         EXPECT_EQ(host_.TakeLog(), tick.sent);
+    }
+}
+
+// ---- Saving, on disk ----
+
+// The file the builder makes of a grid, its path and its obstacles.
+std::string DatOf(std::string_view name, const EditorGrid& grid, const std::vector<TrackObstacleRecord>& obstacles) {
+    TrackFileImage image = LoopImage(name);
+    for (int cell = 0; cell < kGridCellCount; ++cell) {
+        const TrackCell& content = grid[static_cast<size_t>(cell)];
+        if (IsLandmark(content.kind)) image.Landmark(static_cast<size_t>(cell), static_cast<int32_t>(content.kind));
+    }
+    for (const TrackObstacleRecord& o : obstacles) image.Obstacle(o.hit_x, o.hit_y, o.draw_x, o.draw_y, o.kind);
+    return image.AsString();
+}
+
+TEST_F(TrackEditorSavingTest, SavingAsATableOnDisk) {
+    enum Start { kNewTrack, kOwnTrack, kStockTrack, kNewTrackDestroyed, kLongNamedTrack };
+    const std::string long_name(TrackFileRecord::kMaxNameBytes, 'a');
+    const std::string longer_name = long_name + "bcd";
+    struct Row {
+        const char* what;
+        Start start;
+        const char* name;     // in the name field at the save
+        const char* failing;  // the file whose write fails, or none
+        const char* written;  // the set saved: "1" or "2"; none when the save fails
+    };
+    const Row rows[] = {
+        {"a new track: the next free set", kNewTrack, "Loop", nullptr, "1"},
+        {"a player's track, its name unchanged: its own files", kOwnTrack, "Mine", nullptr, "1"},
+        {"a player's track renamed: a new set, beside its own and a third", kOwnTrack, "Yours", nullptr, "2"},
+        {"a name past 99 bytes, cut, is the name unchanged", kLongNamedTrack, longer_name.c_str(), nullptr, "1"},
+        {"a stock track, its name unchanged: a new set", kStockTrack, "Stock", nullptr, "1"},
+        {"a new track destroyed, then saved without a name: a new set", kNewTrackDestroyed, "", nullptr, "2"},
+        {"the .map fails", kOwnTrack, "Mine", ".map", nullptr},
+        {"the .ma2 fails", kOwnTrack, "Mine", ".ma2", nullptr},
+        {"the .dat fails", kOwnTrack, "Mine", ".dat", nullptr},
+        {"the .dat of a new set fails", kNewTrack, "Loop", ".dat", nullptr},
+    };
+    host_.DeclareContext(kRaceSetupId, E::kRaceSetupName);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(player_);
+        fs::create_directories(player_);
+        fs::remove_all(root_.DriveC() / "install");
+        std::optional<test_support::ScopedPathPrefixes> install;
+        document_.player_files.ScanTracks();
+        TrackEditorScreen* screen = nullptr;
+        switch (row.start) {
+            case kNewTrack: screen = InObstaclePhase(); break;
+            case kOwnTrack:
+            case kLongNamedTrack:
+            case kStockTrack:
+                if (row.start == kStockTrack) {
+                    install.emplace("C:\\cd\\data\\", "C:\\install\\");
+                    for (const char* extension : {".map", ".ma2"}) {
+                        root_.Write(std::string("drive_c/install/models/stock") + extension, extension);
+                    }
+                    root_.Write("drive_c/install/models/stock.dat", LoopImage("Stock").AsString());
+                    document_.player_files.ScanTracks();
+                    document_.current_track_index = 0;
+                    document_.editor_mode = E::kEditTrackMode;
+                } else {
+                    OwnTrack(LoopImage(row.start == kLongNamedTrack ? long_name : "Mine"));
+                    Write(player_ / "3.dat", LoopImage("Third").AsString());
+                    document_.player_files.ScanTracks();
+                    const PlayerFiles& files = document_.player_files;
+                    while (files.TrackFilePath(document_.current_track_index, ".dat").ends_with("3.dat")) {
+                        ++document_.current_track_index;
+                    }
+                }
+                screen = Made();
+                TerrainLoaded();
+                Displayed();
+                Ends(E::kIntroductionName, kSoundEnded);
+                screen->CheckTrack();
+                Ends(E::kCheckPassedName, kSoundEnded);
+                break;
+            case kNewTrackDestroyed:
+                // Another player's track is the document's current one.
+                OwnTrack(LoopImage("Other"));
+                document_.editor_mode = E::kNewTrackMode;
+                screen = InObstaclePhase();
+                screen->DestroyTrack();
+                StopHint();
+                host_.Mouse(vardo::kMouseDown, &Actor(E::kDestroyOkayName));
+                Ends(E::kOkaySpriteName, kSpriteSegmentEnded);
+                host_.MediaClock(Actor(E::kHugeExplosionName), 0.5, kMediaClockCue);
+                Ends(E::kHugeExplosionName, kMovieEnded);
+                ASSERT_FALSE(screen->SavesAsNew());
+                LayLoop(screen);
+                screen->CheckTrack();
+                Ends(E::kCheckPassedName, kSoundEnded);
+                break;
+        }
+        ASSERT_TRUE(screen->IsObstaclePhase());
+        Place(screen, kTree, 2, 100, 120);
+        host_.Mouse(vardo::kMouseDown, &Actor(ScreenBase::kDragItemName), kRightDown);
+        screen->OpenSavePanel();
+        host_.Answer(E::kSaveNameName, method_ids::kTextGet, ScriptValue::OfString(String(row.name)));
+        const std::string expected_dat = DatOf(std::string_view(row.name).substr(0, TrackFileRecord::kMaxNameBytes),
+                                               screen->Layout().Grid(), screen->Obstacles());
+        const std::map<std::string, std::string> before = Folder();
+        const std::string stock_before =
+            row.start == kStockTrack ? TempRoot::Read(root_.DriveC() / "install/models/stock.dat") : "";
+        if (row.failing != nullptr) {
+            // A folder where the staged file would go: that write fails.
+            fs::create_directories(player_ / ("1" + std::string(row.failing) + std::string(kStagedFileSuffix)));
+        }
+        host_.ClearLog();
+        testing::internal::CaptureStderr();
+        screen->ConfirmSave();
+        const std::string told = testing::internal::GetCapturedStderr();
+        const Lines log = Sent();
+
+        std::map<std::string, std::string> after = Folder();
+        if (row.written == nullptr) {
+            EXPECT_EQ(after, before) << "nothing on disk changes";
+            EXPECT_TRUE(screen->IsSavePanelOpen());
+            EXPECT_EQ(told, "Vardo Speedline: The track could not be saved.\n");
+            EXPECT_FALSE(Logged(log, "document: 201"));
+            EXPECT_EQ(log.back(), kScreenCoverOff);
+            EXPECT_EQ(screen->Layout().Grid()[16].kind, EditorCellKind::kStraight) << "the editor keeps its track";
+        } else {
+            const std::string set = row.written;
+            EXPECT_EQ(after[set + ".dat"], expected_dat);
+            for (const auto& [extension, size] : {std::pair{".map", Size(128, 96)}, std::pair{".ma2", Size(256, 192)}}) {
+                const auto picture = picture_files_.ReadPictureFile(PlayerFiles::PlayerSlotFolder(0) + set + extension);
+                EXPECT_EQ(picture != nullptr ? Size(picture->Width(), picture->Height()) : Size(), size) << extension;
+            }
+            // What was there before stays byte for byte, but the set written
+            // over.
+            for (const auto& [file, bytes] : before) {
+                if (!file.starts_with(set + ".")) EXPECT_EQ(after[file], bytes) << file;
+            }
+            EXPECT_EQ(after.size(), before.size() + (before.contains(set + ".dat") ? 0 : 3)) << "no staged file left";
+            EXPECT_TRUE(told.empty()) << told;
+            EXPECT_TRUE(Has(log, "document: 201(aid 39, ptok 1801)"));
+            EXPECT_EQ(screen->Layout().Grid()[16].kind, EditorCellKind::kEmpty) << "the editor is emptied";
+            const PlayerFiles& files = document_.player_files;
+            if (!before.contains(set + ".dat")) {
+                EXPECT_EQ(files.TrackFilePath(files.TrackIndex(), ".dat"),
+                          PlayerFiles::PlayerSlotFolder(0) + set + ".dat")
+                    << "the remembered track is the new one";
+            }
+        }
+        if (row.start == kStockTrack) {
+            EXPECT_EQ(TempRoot::Read(root_.DriveC() / "install/models/stock.dat"), stock_before);
+            EXPECT_EQ(TempRoot::Read(root_.DriveC() / "install/models/stock.map"), ".map");
+        }
+        host_.SendActorEvent(Actor(E::kScreenName), kContextLeft);
     }
 }
 
