@@ -383,6 +383,22 @@ TEST_F(TrackEditorScreenTest, Destroying) {
     }
 }
 
+// The screen goes while the huge explosion plays: the explosion's cue and
+// end, coming after, reach nothing of it.
+TEST_F(TrackEditorScreenTest, LeavingDuringTheHugeExplosion) {
+    document_.editor_mode = E::kNewTrackMode;
+    TrackEditorScreen* screen = Ready();
+    screen->DestroyTrack();
+    host_.Mouse(vardo::kMouseDown, &Actor(RootDocument::kInterruptCoverName));
+    host_.Mouse(vardo::kMouseDown, &Actor(E::kDestroyOkayName));
+    Ends(E::kOkaySpriteName, kSpriteSegmentEnded);
+    host_.SendActorEvent(Actor(E::kScreenName), kContextLeft);
+    ASSERT_EQ(document_.CurrentScreen(), nullptr);
+    host_.MediaClock(Actor(E::kHugeExplosionName), 0.5, kMediaClockCue);
+    Ends(E::kHugeExplosionName, kMovieEnded);
+    EXPECT_EQ(document_.editor_mode, E::kNewTrackMode);
+}
+
 TEST_F(TrackEditorScreenTest, ReadingAStoredLayout) {
     OwnTrack(TrackFileImage()
                  .Name("Loop")
