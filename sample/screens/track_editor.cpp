@@ -47,9 +47,9 @@ constexpr Rect kOkayRect(190, 260, 120, 60);
 constexpr Rect kNoWayRect(330, 260, 120, 60);
 // Every press but the panel's while it shows; clear of the probe.
 constexpr Rect kDestroyCoverRect(0, 0, 632, 480);
-constexpr Rect kSavePanelRect(120, 100, 400, 280);
+constexpr Rect kSavePanelRect = kTrackEditorSavePanelRect;
 constexpr Rect kSaveNameRect(280, 160, 220, 34);
-constexpr Rect kSaveOkRect(290, 300, 100, 50);
+constexpr Rect kSaveOkRect = kTrackEditorSaveOkRect;
 constexpr Rect kSaveNoWayRect(400, 300, 100, 50);
 // The track's picture at full size, then halved and quartered; the quarter
 // is the panel's preview.
@@ -60,8 +60,8 @@ constexpr Rect kObstacleBoardRect(552, 64, 88, 244);
 constexpr int32_t kObstacleSize = 24;
 // The tool bar's slots in the obstacle phase.
 constexpr std::array<int, Editor::kObstacleToolCount> kObstacleSlots = {0, 1, 2, 3, 4, 5, 6, 8};
-constexpr int kObstacleDetonatorSlot = 7;
-constexpr int kSaveSlot = 10;
+constexpr int kObstacleDetonatorSlot = kTrackEditorDetonatorSlot;
+constexpr int kSaveSlot = kTrackEditorSaveSlot;
 constexpr Rect kExplosionRect(0, 0, 200, 120);
 constexpr Rect kHugeExplosionRect(120, 90, 400, 300);
 constexpr double kNarrationSeconds = 1.0;
