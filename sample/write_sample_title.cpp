@@ -12,12 +12,17 @@
 
 int main(int argc, char** argv) {
     const std::string_view option = argc == 3 ? std::string_view(argv[2]) : std::string_view();
-    if (argc < 2 || argc > 3 || (argc == 3 && option != "--install" && option != "--disc")) {
-        std::fprintf(stderr, "usage: write_sample_title <folder> [--install | --disc]\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && option != "--install" && option != "--disc" && option != "--prebuilt")) {
+        std::fprintf(stderr, "usage: write_sample_title <folder> [--install | --disc | --prebuilt]\n");
         return 2;
     }
     try {
         const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
+        if (option == "--prebuilt") {
+            const std::string fingerprint = vardo::sample::WritePrebuiltSample(folder);
+            std::printf("Prebuilt sample %s written to %s\n", fingerprint.c_str(), folder.c_str());
+            return 0;
+        }
         if (option == "--disc") {
             vardo::sample::WriteSampleDisc(folder);
             std::printf("Sample disc written to %s\n", folder.c_str());
