@@ -27,6 +27,7 @@
 #include "setup/base/registered_program.h"
 #include "setup/launcher_main.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/prebuilt_sample.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_user.h"
 
@@ -108,7 +109,11 @@ protected:
         fs::create_directories(folders_.UserRoot() / "drive_c/WINDOWS");
         fs::permissions(folders_.UserRoot(), fs::perms::owner_all);
 
-        test_support::ProgramRun writer(VARDO_WRITE_SAMPLE_TITLE_PATH, {disc_.string(), "--disc"}, folders_.Environment());
+        // The writer copies the build's prebuilt sample when it matches.
+        std::vector<std::string> arguments = {disc_.string(), "--disc"};
+        const fs::path prebuilt = test_support::WithPrebuiltSample().prebuilt;
+        if (!prebuilt.empty()) arguments.insert(arguments.end(), {"--from", prebuilt.string()});
+        test_support::ProgramRun writer(VARDO_WRITE_SAMPLE_TITLE_PATH, arguments, folders_.Environment());
         // Writing the whole disc under the sanitizers takes a while on a busy
         // machine; the limit is only there to stop a writer that hangs.
         constexpr auto kWriterTimeLimit = 6 * test_support::kProgramTimeLimit;
