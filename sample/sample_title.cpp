@@ -1,8 +1,10 @@
 #include "sample/sample_title.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -101,19 +103,27 @@ const SampleScreen* FindSampleScreen(std::string_view name) {
     return nullptr;
 }
 
-void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options) {
-    const SampleScreen* first = FindSampleScreen(options.first_screen_name);
-    if (first == nullptr) throw std::invalid_argument("no screen " + options.first_screen_name + " in the sample");
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+namespace {
 
+// A prebuilt sample's parts: the title's files, the header's tables that
+// name them, and the fingerprint of the lot.
+constexpr const char* kPrebuiltTitleFolder = "title";
+constexpr const char* kPrebuiltLayoutFile = "layout.txt";
+constexpr const char* kPrebuiltFingerprintFile = "fingerprint";
+
+// The title's files that no option changes, and what the title header says
+// of them (all but the version).
+struct SampleBody {
     titles::TitleHeaderSpec header;
-    header.version = options.version;
+    std::vector<std::pair<std::string, StreamFileBuilder>> files;
+};
+
+SampleBody BuildSampleBody() {
+    SampleBody body;
+    titles::TitleHeaderSpec& header = body.header;
     header.actor_count = kDeclaredActorCount;
     header.files = {{titles::kBootFileId, kBootFileName}, {titles::kProfileFileId, kProfileFileName}};
     header.streams = {{titles::kBootStreamId, titles::kBootFileId, 0}, {titles::kProfileStreamId, titles::kProfileFileId, 0}};
-    std::vector<std::pair<std::string, StreamFileBuilder>> files;
     // A screen's context (with its screen's pair), or one beside the
     // screens'; index i numbers its stream and its chunks.
     const auto add_context = [&](const SampleScreen& screen, size_t i, bool is_screen) {
@@ -128,29 +138,171 @@ void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOpti
         spec.screen = is_screen;
         spec.chunk_number = static_cast<int>(i);
         test_support::PlaceholderScreen built = test_support::BuildPlaceholderScreen(spec);
-        files.emplace_back(screen.file_name, std::move(built.context));
+        body.files.emplace_back(screen.file_name, std::move(built.context));
         for (test_support::PlaceholderScreen::OwnStream& own : built.own_streams) {
             header.files.push_back({own.stream_id, own.file_name});
             header.streams.push_back({own.stream_id, own.stream_id, 0});
-            files.emplace_back(own.file_name, std::move(own.stream));
+            body.files.emplace_back(own.file_name, std::move(own.stream));
         }
     };
     const std::vector<SampleScreen>& screens = SampleScreens();
-    for (size_t i = 0; i < screens.size(); ++i) {
-        const SampleScreen& screen = screens[i];
-        add_context(screen, i, true);
-    }
+    for (size_t i = 0; i < screens.size(); ++i) add_context(screens[i], i, true);
     const std::vector<SampleContext>& beside = SampleContexts();
     for (size_t k = 0; k < beside.size(); ++k) add_context(beside[k], screens.size() + k, false);
+    return body;
+}
 
+void MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+}
+
+void WriteBodyFiles(const std::filesystem::path& folder, const SampleBody& body) {
+    StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
+    for (const auto& [name, stream] : body.files) stream.WriteTo(folder / name);
+    WriteStockTracks(folder);
+}
+
+// The header's tables, a record a line: "file <id> <name>",
+// "stream <id> <file id> <offset>", "context <id> <stream id> <name>",
+// "pair <screen> <context>", after "actors <count>"; a name is the rest of
+// its line. No context of the sample needs another.
+void WriteLayout(const std::filesystem::path& path, const titles::TitleHeaderSpec& header) {
+    for (const ContextDeclarationEntry& context : header.contexts) {
+        if (!context.needed.empty()) throw std::logic_error("the layout holds no needed contexts: " + context.name);
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << "actors " << header.actor_count << '\n';
+    for (const FileTableEntry& file : header.files) out << "file " << file.file_id << ' ' << file.name << '\n';
+    for (const StreamDirectoryEntry& stream : header.streams) {
+        out << "stream " << stream.stream_id << ' ' << stream.file_id << ' ' << stream.offset << '\n';
+    }
+    for (const ContextDeclarationEntry& context : header.contexts) {
+        out << "context " << context.context_id << ' ' << context.stream_id << ' ' << context.name << '\n';
+    }
+    for (const auto& [screen, context] : header.screen_pairs) out << "pair " << screen << ' ' << context << '\n';
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+titles::TitleHeaderSpec ReadLayout(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    titles::TitleHeaderSpec header;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        bool read = true;
+        if (kind == "actors") {
+            read = static_cast<bool>(fields >> header.actor_count);
+        } else if (kind == "file") {
+            FileTableEntry& file = header.files.emplace_back();
+            read = static_cast<bool>(fields >> file.file_id >> std::ws && std::getline(fields, file.name));
+        } else if (kind == "stream") {
+            StreamDirectoryEntry& stream = header.streams.emplace_back();
+            read = static_cast<bool>(fields >> stream.stream_id >> stream.file_id >> stream.offset);
+        } else if (kind == "context") {
+            ContextDeclarationEntry& context = header.contexts.emplace_back();
+            read = static_cast<bool>(fields >> context.context_id >> context.stream_id >> std::ws &&
+                                     std::getline(fields, context.name));
+        } else if (kind == "pair") {
+            auto& pair = header.screen_pairs.emplace_back();
+            read = static_cast<bool>(fields >> pair.first >> pair.second);
+        } else {
+            read = false;
+        }
+        if (!read) throw std::runtime_error("a line of " + path.string() + " is not a layout's: " + line);
+    }
+    return header;
+}
+
+// FNV-1a over every file below the folder, each by its path from there
+// and its bytes, in the order of their paths.
+std::string FingerprintOf(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) paths.push_back(std::filesystem::relative(entry.path(), folder));
+    }
+    std::sort(paths.begin(), paths.end());
+    uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&hash](std::string_view bytes) {
+        for (const char byte : bytes) {
+            hash ^= static_cast<uint8_t>(byte);
+            hash *= 0x100000001b3ull;
+        }
+    };
+    for (const std::filesystem::path& path : paths) {
+        add(path.generic_string());
+        add(std::string_view("\0", 1));
+        std::string bytes(std::filesystem::file_size(folder / path), '\0');
+        std::ifstream in(folder / path, std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        add(bytes);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+}  // namespace
+
+void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options) {
+    const SampleScreen* first = FindSampleScreen(options.first_screen_name);
+    if (first == nullptr) throw std::invalid_argument("no screen " + options.first_screen_name + " in the sample");
+    MakeFolder(folder);
+
+    titles::TitleHeaderSpec header;
+    if (options.prebuilt.empty()) {
+        SampleBody body = BuildSampleBody();
+        WriteBodyFiles(folder, body);
+        header = std::move(body.header);
+    } else {
+        header = ReadLayout(options.prebuilt / kPrebuiltLayoutFile);
+        std::error_code error;
+        std::filesystem::copy(options.prebuilt / kPrebuiltTitleFolder, folder,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing,
+                              error);
+        if (error) throw std::runtime_error("cannot copy " + options.prebuilt.string() + ": " + error.message());
+    }
+    header.version = options.version;
     // The hub's narrator speaks over its ambient sound.
     titles::BootStream(header, first->context_id, test_support::PlaceholderColours(), options.damaged_boot_header,
                        true)
         .WriteTo(folder / kBootFileName);
-    StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
-    for (const auto& [name, stream] : files) stream.WriteTo(folder / name);
-    WriteStockTracks(folder);
     for (const UserFile& file : options.user_files) WriteUserFile(file);
+}
+
+std::string WritePrebuiltSample(const std::filesystem::path& folder) {
+    // Written beside, then put in the old one's place, so that no reader
+    // meets half of one.
+    std::filesystem::path writing = folder;
+    writing += ".writing";
+    std::error_code error;
+    std::filesystem::remove_all(writing, error);
+    MakeFolder(writing / kPrebuiltTitleFolder);
+    const SampleBody body = BuildSampleBody();
+    WriteBodyFiles(writing / kPrebuiltTitleFolder, body);
+    WriteLayout(writing / kPrebuiltLayoutFile, body.header);
+    const std::string fingerprint = FingerprintOf(writing);
+    {
+        std::ofstream out(writing / kPrebuiltFingerprintFile, std::ios::trunc);
+        out << '"' << fingerprint << "\"\n";
+        if (!out) throw std::runtime_error("cannot write " + (writing / kPrebuiltFingerprintFile).string());
+    }
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::rename(writing, folder, error);
+    if (error) throw std::runtime_error("cannot put " + writing.string() + " in place: " + error.message());
+    return fingerprint;
+}
+
+std::optional<std::string> PrebuiltSampleFingerprint(const std::filesystem::path& folder) {
+    std::ifstream in(folder / kPrebuiltFingerprintFile);
+    std::string line;
+    if (!std::getline(in, line) || line.size() < 2 || line.front() != '"' || line.back() != '"') return std::nullopt;
+    return line.substr(1, line.size() - 2);
 }
 
 namespace {

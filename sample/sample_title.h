@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ struct SampleTitleOptions {
     // The screen the title boots into.
     std::string first_screen_name = kFirstScreenName;
     std::vector<UserFile> user_files;
+    // A prebuilt sample (WritePrebuiltSample) whose files are copied in place
+    // of building the title's contexts anew: the same bytes, when the same
+    // code wrote it. Empty: built anew.
+    std::filesystem::path prebuilt;
 };
 
 // One screen of the title: its name, its context (whose id its screen
@@ -78,6 +83,18 @@ const std::vector<SampleContext>& SampleContexts();
 // screen that is no screen of the title, and std::runtime_error when a file
 // cannot be written.
 void WriteSampleTitle(const std::filesystem::path& folder, const SampleTitleOptions& options = {});
+
+// The title's files that no option changes (every context and movie stream,
+// the profile and the stock tracks) with the tables of the title header
+// that name them, written once for many titles to be written from
+// (SampleTitleOptions::prebuilt) at the cost of a copy and a boot stream.
+// The folder is put in place whole, any old one's replaced. Answers the
+// fingerprint of its contents, which the folder also holds (as a C string
+// literal, so a build can compile it in).
+std::string WritePrebuiltSample(const std::filesystem::path& folder);
+// The fingerprint a prebuilt sample holds; none for a folder that holds
+// none.
+std::optional<std::string> PrebuiltSampleFingerprint(const std::filesystem::path& folder);
 
 // The sample title as its disc holds it, every name in capitals as an
 // ISO 9660 disc shows them: DATA\ holds what WriteSampleTitle writes, but

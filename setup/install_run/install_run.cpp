@@ -75,7 +75,7 @@ class InstallRunner {
 public:
     InstallRunner(AutorunDialog& autorun, std::string_view install_folder, const InstallRunParts& parts)
         : autorun_(autorun), context_(autorun.Context()), texts_(context_.texts), files_(parts.files),
-          menu_(parts.menu), chosen_folder_(install_folder) {}
+          menu_(parts.menu), remove_menu_(parts.remove_menu), chosen_folder_(install_folder) {}
 
     bool Run() {
         const std::optional<std::string> source = LocateSetupSource(context_, [this] { return autorun_.AskForCd(); });
@@ -102,6 +102,8 @@ public:
             modal->EnableWindow(true);
         }
         if (error != 0) {
+            // The picture shows no install half made.
+            autorun_.SetProgress(kFullPercent);
             // A quit request wants the launcher to end, not a box.
             if (!Ending()) ShowSystemError(error, modal);
             autorun_.BackToSetupNeeded();
@@ -176,6 +178,11 @@ private:
         stream_value_ = InstalledStreamValue(texts_, windows_folder);
         uninstaller_value_ = platform::JoinPath(windows_folder, UninstallerName());
 
+        // A folder of the path that is a link: the run would act through it.
+        for (const std::string& level : host_levels) {
+            struct stat info {};
+            if (::lstat(level.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return ENOTDIR;
+        }
         // What would copy the disc into itself, or a file onto itself.
         const std::string data_folder = RealPathOf(InstallFolderOf(source_stream_));
         if (LiesIn(RealPathOf(host_folder_), data_folder)) return EINVAL;
@@ -186,6 +193,8 @@ private:
             return EINVAL;
         }
 
+        // From here on a failure has things to take back.
+        checked_ = true;
         earlier_ = ReadInstallLog(InFolder(LogName()));
         const std::string value = ReadInstalledStreamPath(texts_, block_string::kTitleKeyWord);
         if (!value.empty() && platform::Paths().ToHost(value) == InFolder(StreamName())) {
@@ -329,6 +338,8 @@ private:
     }
 
     void TakeBack() {
+        // A run refused before it wrote changes nothing.
+        if (!checked_) return;
         // Once more, where the removal before the copy failed.
         const std::string value = ReadInstalledStreamPath(texts_, block_string::kTitleKeyWord);
         if (!value.empty() && platform::Paths().ToHost(value) == InFolder(StreamName())) {
@@ -336,6 +347,16 @@ private:
         }
         for (const std::string& file : record_.unfinished) files_.RemoveFile(file);
         for (const std::string& file : record_.files_written) files_.RemoveFile(file);
+        // The uninstall entry and the menu of the install that was here:
+        // they would start programs that are gone.
+        const std::string key = UninstallKeyPath(texts_);
+        const std::optional<std::string> uninstaller = ReadMachineValue(key, kUninstallStringValue);
+        if (uninstaller && platform::Paths().ToHost(*uninstaller) == InFolder(UninstallerName())) {
+            const std::string section = MachineKeySection(key);
+            files_.WriteProfileValue(kRegistryFile, section, kDisplayNameValue, std::nullopt);
+            files_.WriteProfileValue(kRegistryFile, section, kUninstallStringValue, std::nullopt);
+            if (remove_menu_) remove_menu_(texts_);
+        }
         std::set<std::string> folders(record_.folders_made.begin(), record_.folders_made.end());
         folders.insert(made_above_.begin(), made_above_.end());
         if (folder_made_) folders.insert(host_folder_);
@@ -365,6 +386,7 @@ private:
     const LauncherTexts& texts_;
     InstallFiles& files_;
     const std::function<bool(const AutorunContext&, std::string_view)>& menu_;
+    const std::function<bool(const LauncherTexts&)>& remove_menu_;
     std::string chosen_folder_;
 
     std::string source_stream_;
@@ -378,6 +400,7 @@ private:
     uint64_t running_ = 0;
     std::optional<InstallLog> earlier_;
     std::vector<std::string> made_above_;
+    bool checked_ = false;
     bool folder_made_ = false;
     bool log_written_ = false;
     CopyRecord record_;
@@ -414,7 +437,7 @@ bool RunSetup(AutorunDialog& autorun, std::string_view install_folder, const Ins
 
 InstallRun SystemInstallRun() {
     return [](AutorunDialog& autorun, const std::string& install_folder) {
-        RunSetup(autorun, install_folder, InstallRunParts{SystemFiles(), CreateDesktopMenu});
+        RunSetup(autorun, install_folder, InstallRunParts{SystemFiles(), CreateDesktopMenu, RemoveDesktopMenu});
     };
 }
 

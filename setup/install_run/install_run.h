@@ -21,11 +21,12 @@
 // A failure in steps 2 to 7 shows the system's text for it in one box and
 // takes the run back: what it made goes, and so does what the folder's
 // earlier install made (as its log lists it, files the run overwrote being
-// the run's), no key names the folder, and the dialog says setup is needed.
+// the run's), no key names the folder, an uninstall entry naming it goes
+// with the menu, and the dialog says setup is needed.
 // A quit request during the copy takes the run back the same way, without
 // the box, and the dialog ends. An install folder inside the source's data
-// folder, or a target that is its own source, fails before anything is
-// written.
+// folder, a path through a link, or a target that is its own source, fails
+// before anything is written or removed.
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,9 @@ struct InstallRunParts {
     InstallFiles& files;
     // The desktop's menu for the install folder (CreateDesktopMenu).
     std::function<bool(const AutorunContext& context, std::string_view install_folder)> menu;
+    // Takes the menu away (RemoveDesktopMenu): a failed run takes back the
+    // install that was in its folder, and with it its menu.
+    std::function<bool(const LauncherTexts& texts)> remove_menu;
 };
 
 // Runs the install into a folder on drive C: from the running autorun

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "sample/sample_title.h"
+#include "tests/support/prebuilt_sample.h"
 #include "tests/support/program_run.h"
 
 namespace vardo {
@@ -47,7 +48,7 @@ TEST_F(SetupBlackBoxTest, StartedWhileThePlayerRunsItBringsThePlayerForwardAndEn
     platform::PathMapper mapper(folders_.UserRoot().string());
     platform::ScopedPaths paths(mapper);
     const fs::path title = folders_.Root() / "title";
-    sample::WriteSampleTitle(title);
+    sample::WriteSampleTitle(title, test_support::WithPrebuiltSample());
     sample::WriteInstallSetting((title / sample::kContextFileName).string());
 
     ProgramRun player(VARDO_PLAYER_PATH, {(title / sample::kBootFileName).string()}, folders_.Environment());
@@ -72,7 +73,7 @@ TEST_F(SetupBlackBoxTest, StartedWhileThePlayerRunsItBringsThePlayerForwardAndEn
 
 TEST_F(SetupBlackBoxTest, OnTheDiscItStaysOpenASecondStartRaisesItAndSigtermEndsIt) {
     const fs::path disc = folders_.Root() / "disc";
-    sample::WriteSampleDisc(disc);
+    sample::WriteSampleDisc(disc, test_support::WithPrebuiltSample());
     ProgramRun launcher(VARDO_SETUP_PATH, {disc.string()}, folders_.Environment());
     ASSERT_TRUE(launcher.Started());
     // Up once it answers a second start's request from its dialog's loop.

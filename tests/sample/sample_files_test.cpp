@@ -12,6 +12,7 @@
 
 #include "engine/runtime/io/file_system.h"
 #include "platform/paths.h"
+#include "tests/support/prebuilt_sample.h"
 #include "tests/support/temp_root.h"
 
 namespace vardo::sample {
@@ -126,6 +127,31 @@ TEST(SampleFilesTest, TheDiscHoldsTheTitleInCapitalsWithTheContextAsTheInstallSt
     }
     EXPECT_NE(licence.find('\xA9'), std::string::npos) << "Windows-1252, not UTF-8";
     EXPECT_EQ(licence.find("\xC2\xA9"), std::string::npos);
+}
+
+// The tests' titles copy the build's prebuilt sample: a title written so,
+// with every option of its own, is the title built anew, byte for byte,
+// and so is its disc.
+TEST(SampleFilesTest, TitlesFromTheBuildsPrebuiltSampleAreTheTitlesBuiltAnew) {
+    const SampleTitleOptions from_prebuilt = test_support::WithPrebuiltSample();
+    ASSERT_FALSE(from_prebuilt.prebuilt.empty()) << "the build's prebuilt sample is this program's";
+    test_support::TempRoot root;
+    SampleTitleOptions options;
+    options.version = {4, 2, 1};
+    options.first_screen_name = "scr_8x13";
+    options.user_files = {{"NAMES", "Ann\r\n"}};
+    WriteSampleTitle(root.Path() / "anew", options);
+    options.prebuilt = from_prebuilt.prebuilt;
+    WriteSampleTitle(root.Path() / "prebuilt", options);
+    WriteSampleDisc(root.Path() / "disc", options);
+    const std::map<std::string, std::string> anew = TreeIn(root.Path() / "anew");
+    EXPECT_EQ(TreeIn(root.Path() / "prebuilt"), anew);
+
+    std::map<std::string, std::string> disc = TreeIn(root.Path() / "disc");
+    disc.erase(kDiscLicenceFile);
+    ASSERT_EQ(disc.size(), anew.size());
+    EXPECT_EQ(disc.at("DATA/BOOT.STM"), anew.at(kBootFileName));
+    EXPECT_EQ(disc.at(std::string("DATA/") + kDiscInstallStream), anew.at(kContextFileName));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "setup/base/registered_program.h"
 #include "setup/launcher_main.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/prebuilt_sample.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_user.h"
 
@@ -108,7 +109,11 @@ protected:
         fs::create_directories(folders_.UserRoot() / "drive_c/WINDOWS");
         fs::permissions(folders_.UserRoot(), fs::perms::owner_all);
 
-        test_support::ProgramRun writer(VARDO_WRITE_SAMPLE_TITLE_PATH, {disc_.string(), "--disc"}, folders_.Environment());
+        // The writer copies the build's prebuilt sample when it matches.
+        std::vector<std::string> arguments = {disc_.string(), "--disc"};
+        const fs::path prebuilt = test_support::WithPrebuiltSample().prebuilt;
+        if (!prebuilt.empty()) arguments.insert(arguments.end(), {"--from", prebuilt.string()});
+        test_support::ProgramRun writer(VARDO_WRITE_SAMPLE_TITLE_PATH, arguments, folders_.Environment());
         // Writing the whole disc under the sanitizers takes a while on a busy
         // machine; the limit is only there to stop a writer that hangs.
         constexpr auto kWriterTimeLimit = 6 * test_support::kProgramTimeLimit;
@@ -141,6 +146,17 @@ protected:
         std::ofstream(folders_.UserRoot() / "drive_c/WINDOWS/Vardo_Speedline.INI")
             << "[Vardo Speedline]\r\nInstall=C:\\PELLAM\\VARDO_SPEEDLINE\\Vardo_Speedline.CXT\r\n";
         return folder;
+    }
+
+    // The build puts the player and the uninstaller beside the launcher.
+    void PutProgramsBesideTheLauncher() {
+        const fs::path launcher = folders_.Root() / "launcher";
+        for (const auto& [built, name] : {std::pair{VARDO_PLAYER_PATH, "Vardo_Speedline"},
+                                          std::pair{VARDO_UNINSTALLER_PATH, "Uninstall_Vardo_Speedline"}}) {
+            std::error_code error;
+            fs::create_hard_link(built, launcher / name, error);
+            if (error) fs::copy_file(built, launcher / name);
+        }
     }
 
     // The player runs alone: it holds its lock and answers from its main
@@ -270,14 +286,7 @@ std::vector<std::string> ExecWords(std::string_view exec) {
 }
 
 TEST_F(AutorunRunTest, SetupInstallsTheTitleAndPlayAndTheMenuStartTheInstalledPlayer) {
-    // The build puts the player and the uninstaller beside the launcher.
-    const fs::path launcher = folders_.Root() / "launcher";
-    for (const auto& [built, name] : {std::pair{VARDO_PLAYER_PATH, "Vardo_Speedline"},
-                                      std::pair{VARDO_UNINSTALLER_PATH, "Uninstall_Vardo_Speedline"}}) {
-        std::error_code error;
-        fs::create_hard_link(built, launcher / name, error);
-        if (error) fs::copy_file(built, launcher / name);
-    }
+    PutProgramsBesideTheLauncher();
     // The disc holds no stream under the name the title loads it by.
     ASSERT_FALSE(fs::exists(disc_ / "DATA/Vardo_Speedline.CXT"));
     host_.real_install = true;
@@ -316,6 +325,49 @@ TEST_F(AutorunRunTest, SetupInstallsTheTitleAndPlayAndTheMenuStartTheInstalledPl
     const std::optional<pid_t> from_menu = StartProgram(exec);
     ASSERT_TRUE(from_menu.has_value());
     ExpectPlayerRunsAndEndsOnSigterm(*from_menu);
+}
+
+
+TEST_F(AutorunRunTest, AFailedSetupLeavesThePlayerAskingForTheInstallAndSetupThenRunsAgain) {
+    PutProgramsBesideTheLauncher();
+    // A folder where the stream goes fails the run at the stream's rename.
+    const fs::path folder = folders_.UserRoot() / "drive_c/PELLAM/VARDO_SPEEDLINE";
+    fs::create_directories(folder / "Vardo_Speedline.CXT/blocker");
+    host_.real_install = true;
+    std::string player_output;
+    std::optional<int> player_code;
+    user_.Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId,
+               [&](platform::ModalDialog& open) {
+                   const platform::Dialog& dialog = open.Contents();
+                   EXPECT_EQ(dialog.Find(control::kStatus)->Text(), "Setup must be performed before playing.");
+                   EXPECT_TRUE(dialog.Find(control::kSetup)->Enabled());
+                   EXPECT_FALSE(dialog.Find(control::kPlay)->Enabled());
+                   // The player, on the disc, finds no install.
+                   test_support::ProgramRun player(VARDO_PLAYER_PATH, {(disc_ / "DATA/BOOT.STM").string()},
+                                                   folders_.Environment());
+                   if (player.Started() && player.Wait(test_support::kProgramTimeLimit)) {
+                       player_code = player.ExitCode();
+                       player_output = player.Output();
+                   }
+                   fs::remove_all(folder / "Vardo_Speedline.CXT");
+               })
+        .Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId,
+               [](platform::ModalDialog& open) {
+                   const platform::Dialog& dialog = open.Contents();
+                   EXPECT_EQ(dialog.Find(control::kStatus)->Text(), "Ready to Play!");
+               })
+        .Press(kAutorunDialogId, control::kExit);
+    EXPECT_EQ(LauncherMain({disc_.string()}, host_), 0);
+    EXPECT_TRUE(user_.Finished() && !user_.GaveUp());
+    EXPECT_EQ(player_code, 255);
+    EXPECT_NE(player_output.find("Vardo Speedline: Install is required."), std::string::npos) << player_output;
+    EXPECT_TRUE(fs::is_regular_file(folder / "Vardo_Speedline.CXT"));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "platform/profile.h"
 #include "platform/stage_letterbox.h"
 #include "sample/sample_title.h"
+#include "tests/support/prebuilt_sample.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/x_display_client.h"
@@ -87,7 +88,7 @@ protected:
     std::filesystem::path PrivateFolder() const { return folders_.PrivateFolder(); }
     // The sample title, installed as the setup launcher would leave it.
     void WriteSampleTitle(const sample::SampleTitleOptions& options = {}, bool installed = true) {
-        sample::WriteSampleTitle(TitleFolder(), options);
+        sample::WriteSampleTitle(TitleFolder(), WithPrebuiltSample(options));
         if (installed) sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
     }
     // The player's window of the stage's size, in its settings.

@@ -54,6 +54,7 @@
 #include "sample/sample_title.h"
 #include "tests/support/fake_wave_out.h"
 #include "tests/support/headless_player_host.h"
+#include "tests/support/prebuilt_sample.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/temp_root.h"
@@ -134,7 +135,7 @@ protected:
     std::string BootStreamPath() const { return (TitleFolder() / sample::kBootFileName).string(); }
     // The sample title, installed as the setup launcher would leave it.
     void WriteTitle(const sample::SampleTitleOptions& options = {}) {
-        sample::WriteSampleTitle(TitleFolder(), options);
+        sample::WriteSampleTitle(TitleFolder(), WithPrebuiltSample(options));
         sample::WriteInstallSetting((TitleFolder() / sample::kContextFileName).string());
     }
     // The sample, booting into the screen.

@@ -152,10 +152,16 @@ protected:
         user_.Attach(loop);
         files_.dialog = &autorun;
         user_.Check(kAutorunDialogId, [&](platform::ModalDialog& open) {
-            installed_ = RunSetup(autorun, folder, InstallRunParts{files_, [this](const AutorunContext&, std::string_view at) {
-                                                                        menus_.emplace_back(at);
-                                                                        return true;
-                                                                    }});
+            const InstallRunParts parts{files_,
+                                        [this](const AutorunContext&, std::string_view at) {
+                                            menus_.emplace_back(at);
+                                            return true;
+                                        },
+                                        [this](const LauncherTexts&) {
+                                            ++menus_removed_;
+                                            return true;
+                                        }};
+            installed_ = RunSetup(autorun, folder, parts);
             if (after) after(autorun);
             if (!open.IsEnding()) open.End(AutorunDialog::kClosedCode);
         });
@@ -176,21 +182,22 @@ protected:
         std::string status;
         bool play, setup, uninstall;
         int32_t focus;
+        int progress;  // 100: the whole title picture
         friend bool operator==(const DialogState&, const DialogState&) = default;
         friend void PrintTo(const DialogState& s, std::ostream* out) {
             *out << "\"" << s.status << "\" play " << s.play << " setup " << s.setup << " uninstall " << s.uninstall
-                 << " focus " << s.focus;
+                 << " focus " << s.focus << " progress " << s.progress;
         }
     };
     static DialogState StateOf(AutorunDialog& autorun) {
         platform::Dialog& dialog = autorun.Contents();
         return DialogState{dialog.Find(control::kStatus)->Text(), dialog.Find(control::kPlay)->Enabled(),
                            dialog.Find(control::kSetup)->Enabled(), dialog.Find(control::kUninstall)->Enabled(),
-                           dialog.Focus()};
+                           dialog.Focus(), autorun.Progress()};
     }
-    static inline const DialogState kReady{"Ready to Play!", true, false, true, control::kPlay};
+    static inline const DialogState kReady{"Ready to Play!", true, false, true, control::kPlay, 100};
     static inline const DialogState kSetupNeeded{"Setup must be performed before playing.", false, true, false,
-                                                 control::kSetup};
+                                                 control::kSetup, 100};
 
     // The files of the sample disc's install.
     static std::set<std::string> SampleInstall() {
@@ -213,6 +220,7 @@ protected:
     SeamFiles files_;
     bool installed_ = false;
     std::vector<std::string> menus_;
+    int menus_removed_ = 0;
 };
 
 TEST_F(InstallRunTest, TheInstallWritesTheTitlesFilesItsLogTheKeyAndTheEntryAndIsReadyToPlay) {
@@ -427,9 +435,12 @@ TEST_F(InstallFailureTest, EachStepThatFailsShowsOneBoxAndTakesTheInstallAndTheE
 
         files_ = SeamFiles();
         files_.fault = SeamFiles::Fault{c.op, c.path_part, ENOSPC};
+        menus_removed_ = 0;
         std::optional<DialogState> after;
         RunInstall(kInstallFolder, [&](AutorunDialog& autorun) { after = StateOf(autorun); });
         ExpectTakenBack(after);
+        EXPECT_EQ(UninstallValue("UninstallString"), std::nullopt) << "the earlier install's entry";
+        EXPECT_EQ(menus_removed_, 1) << "and its menu";
         if (!boxes_.Shown().empty()) {
             EXPECT_EQ(boxes_.Shown()[0].caption, "GetLastError:");
             EXPECT_EQ(boxes_.Shown()[0].text, "No space left on device");
@@ -440,11 +451,16 @@ TEST_F(InstallFailureTest, EachStepThatFailsShowsOneBoxAndTakesTheInstallAndTheE
 TEST_F(InstallFailureTest, AnInstallInAnotherFolderKeepsItsKey) {
     WriteSampleDisc();
     SetInstallValue("C:\\OTHER\\Vardo_Speedline.CXT");
+    const std::string entry = MachineKeySection(UninstallKeyPath(Texts()));
+    ASSERT_TRUE(platform::WriteProfileString(kRegistryFile, entry, "UninstallString",
+                                             "C:\\OTHER\\Uninstall_Vardo_Speedline"));
     files_.fault = SeamFiles::Fault{Op::kCopyInto, "INSTALL.CXT", EIO};
     std::optional<DialogState> after;
     RunInstall(kInstallFolder, [&](AutorunDialog& autorun) { after = StateOf(autorun); });
     ExpectTakenBack(after);
     EXPECT_EQ(InstallValue(), "C:\\OTHER\\Vardo_Speedline.CXT");
+    EXPECT_EQ(UninstallValue("UninstallString"), "C:\\OTHER\\Uninstall_Vardo_Speedline") << "and its entry";
+    EXPECT_EQ(menus_removed_, 0) << "and its menu";
 }
 
 TEST_F(InstallFailureTest, AReadOnlyTargetFolderFailsForAnOrdinaryUser) {
@@ -528,6 +544,46 @@ TEST_F(InstallFailureTest, AFolderInsideTheSourcesDataOrAPathThroughALinkFailsBe
         EXPECT_EQ(Tree(root_.Path()), before);
         EXPECT_EQ(after, kSetupNeeded);
         EXPECT_EQ(boxes_.Shown().size(), 1u);
+    }
+}
+
+TEST_F(InstallFailureTest, ARefusedRunLeavesTheInstallThatIsThereAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> refuse;
+    };
+    const fs::path moved = root_.Path() / "elsewhere";
+    const std::vector<Case> cases{
+        {"the folder reached through a link",
+         [&] {
+             fs::rename(root_.DriveC() / "PELLAM", moved);
+             fs::create_directory_symlink(moved, root_.DriveC() / "PELLAM");
+         }},
+        {"the player there the launcher's own",
+         [&] {
+             fs::remove(InstallFolderOnHost() / "Vardo_Speedline");
+             fs::create_hard_link(root_.Path() / "other/launcher/Vardo_Speedline",
+                                  InstallFolderOnHost() / "Vardo_Speedline");
+         }},
+    };
+    WriteSampleDisc();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_.DriveC() / "PELLAM");
+        fs::remove_all(moved);
+        files_ = SeamFiles();
+        RunInstall();
+        ASSERT_TRUE(installed_);
+        c.refuse();
+        boxes_ = test_support::RecordingMessageBoxes();
+        const std::set<std::string> before = Tree(root_.Path());
+        std::optional<DialogState> after;
+        RunInstall(kInstallFolder, [&](AutorunDialog& autorun) { after = StateOf(autorun); });
+        EXPECT_FALSE(installed_);
+        EXPECT_EQ(boxes_.Shown().size(), 1u);
+        EXPECT_EQ(after, kSetupNeeded);
+        EXPECT_EQ(Tree(root_.Path()), before) << "the install, its key and its entry";
+        EXPECT_EQ(menus_removed_, 0);
     }
 }
 
