@@ -13,6 +13,7 @@
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
+#include "title/race/course/track_tile.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
 #include "title/race/objects/race_referee.h"
@@ -574,8 +575,17 @@ void Vehicle::MoveBy(int32_t dx, int32_t dy) {
 void Vehicle::SyncCopy() {
     if (copy_ == nullptr) return;
     const CourseSpot mine = GetCourseSpot();
-    const CourseSpot theirs = copy_->GetCourseSpot();
+    CourseSpot theirs = copy_->GetCourseSpot();
     const bool turn = mine.kind == PieceKind::kLeftTurn || mine.kind == PieceKind::kRightTurn;
+    // A course a tile on has left the car's turn at the step its own car
+    // turned it to: the copy stands on that step's road, as on the same
+    // turn. (A course a tile back shows the turn unturned, the car's own
+    // step away.)
+    if (turn && theirs.tile == mine.tile + 1 && copy_->course_ != nullptr) {
+        if (TrackTile* left = copy_->course_->Tiles().ItemAt(static_cast<int16_t>(mine.tile))) {
+            theirs = {mine.tile, left->Kind(), left->CurveStep(), left->CentreX(), left->CentreY()};
+        }
+    }
     const bool other_step = turn && mine.variant != theirs.variant;
     // The sign of the difference as the road turns: a left turn turns the
     // picture clockwise from step to step, a right turn the other way.
