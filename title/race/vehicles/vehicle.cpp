@@ -169,12 +169,15 @@ void Vehicle::SetSpeed(int32_t speed) {
     const auto value = static_cast<uint16_t>(speed);
     if (value > kFastest) return;
     speed_ = value;
-    if (copy_ != nullptr) copy_->speed_ = value;
-    if (!raised_) {
-        steering_.SetSpeedRate(speed_);
-        if (copy_ != nullptr) copy_->steering_.SetSpeedRate(speed_);
-    }
+    if (!raised_) steering_.SetSpeedRate(speed_);
+    PassSpeedToCopy();
     if (speed_ == 0) Stop();
+}
+
+void Vehicle::PassSpeedToCopy() {
+    if (copy_ == nullptr) return;
+    copy_->speed_ = speed_;
+    if (!raised_) copy_->steering_.SetSpeedRate(speed_);
 }
 
 void Vehicle::SetBounce(int32_t shape) {
@@ -604,6 +607,8 @@ void Vehicle::SyncCopy() {
         copy_->steering_.MoveTo(CentreX(), CentreY());
         copy_->SetHeading(heading_);
     }
+    // A bump slows the copy alone; from here it goes at its car's speed again.
+    PassSpeedToCopy();
     copy_->RefreshOwnShadow();
 }
 
@@ -745,6 +750,8 @@ void Vehicle::ShowRampFrame() {
 }
 
 void Vehicle::StartJump() {
+    // The copy climbs, and spins out below, at its car's speed.
+    PassSpeedToCopy();
     for (Vehicle* car : {this, copy_.get()}) {
         if (car == nullptr || car->tilt_.IsRunning()) continue;
         car->steering_.Stop();
@@ -759,6 +766,7 @@ void Vehicle::EndJump() {
 }
 
 void Vehicle::StartCrash() {
+    PassSpeedToCopy();
     for (Vehicle* car : {this, copy_.get()}) {
         if (car == nullptr) continue;
         // Counted once a crash: the copy only shows its primary's.

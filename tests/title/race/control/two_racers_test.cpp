@@ -251,6 +251,42 @@ TEST_F(TwoRacersTest, ABumpDamagesBothByTheirDurabilitiesThenSlowsThemTheWeakerT
     EXPECT_FALSE(car2_->Crashed());
 }
 
+TEST_F(TwoRacersTest, TheCopySlowedByABumpGoesAtItsCarsSpeedAgainFromTheCarsNextMoveOrJump) {
+    for (const int player : {2, 4}) {
+        for (const char* tilt : {"up1", "up2", "down1", "down2", "level"}) {
+            world_.AddCanvas("cvs_8x10_" + std::to_string(player) + tilt, Rect(0, 0, 180, 180));
+        }
+    }
+    StageKey up;
+    up.arrow = kKeyUpArrow;
+    input_.KeyPressed(up);
+    for (const bool moves_first : {true, false}) {
+        SCOPED_TRACE(moves_first ? "a move, then the jump" : "the jump at once");
+        Build(kTwoPlayers);
+        car2_->Update();  // the first update's flying start
+        // At its top speed, accelerate held: no change of speed of its own.
+        car2_->SetSpeed(100);
+        copy4_->OnHit(car1_);
+        ASSERT_EQ(copy4_->Speed(), 90);
+        if (moves_first) {
+            car2_->Update();
+            EXPECT_EQ(car2_->Speed(), 100);
+            EXPECT_EQ(copy4_->Speed(), 100);
+        }
+        car2_->SetJumpPending();
+        car2_->Update();
+        ASSERT_TRUE(copy4_->Tilt().IsRunning());
+        for (int step = 0; step < TiltView::kJumpSteps; ++step) {
+            world_.host.Pass(TiltView::kStepSeconds);
+            EXPECT_EQ(copy4_->Tilt().CentreY(), car2_->Tilt().CentreY()) << "step " << step;
+        }
+        world_.host.Pass(TiltView::kStepSeconds);
+        EXPECT_FALSE(car2_->IsBusy());
+        EXPECT_EQ(copy4_->CentreY(), car2_->CentreY()) << "landed with its car";
+    }
+    input_.KeyReleased(up);
+}
+
 TEST_F(TwoRacersTest, AContactStopsTheMoveAndPushesTheCarBehindBackAndTheOtherOn) {
     struct Case {
         const char* what;
