@@ -49,6 +49,12 @@ public:
         started.push_back({arguments, pid});
         return pid;
     }
+    // Reaps only the child it is asked about: the tests wait for the
+    // players they start themselves.
+    bool IsRunning(pid_t pid) const override {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) == 0;
+    }
     std::vector<Launch> started;
 };
 
