@@ -278,9 +278,7 @@ MessageBoxAnswer ModalDialog::ShowMessageBox(MessageBoxKind kind, std::string_vi
     // so the code that showed it sees them when it goes on.
     loop_.TakeMountChangeNow();
     loop_.NoteQuitRequest();
-    if (loop_.QuitRequested() && (kind == MessageBoxKind::kRetryCancel || kind == MessageBoxKind::kOkCancel)) {
-        answer = MessageBoxAnswer::kCancel;
-    }
+    if (loop_.QuitRequested() && kind == MessageBoxKind::kRetryCancel) answer = MessageBoxAnswer::kCancel;
     return answer;
 }
 

@@ -170,8 +170,8 @@ public:
     // none). While it is up the window takes no input: what the user did to
     // it meanwhile is dropped. A change of the mount table while it was up
     // reaches the dialogs before it answers, and a quit request that came
-    // meanwhile answers a Retry/Cancel or an OK/Cancel box with Cancel, so
-    // no retry or question outlasts it.
+    // meanwhile answers a Retry/Cancel box with Cancel, so no retry outlasts
+    // it.
     MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, std::string_view caption, std::string_view text);
 
 private:
