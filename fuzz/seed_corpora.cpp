@@ -19,6 +19,7 @@
 #include "tests/support/easel_index_text.h"
 #include "tests/support/field_writer.h"
 #include "tests/support/hit_mask_file_builder.h"
+#include "tests/support/install_log_builder.h"
 #include "tests/support/iso9660_image_builder.h"
 #include "tests/support/movie_builder.h"
 #include "tests/support/picture_builder.h"
@@ -573,6 +574,28 @@ void NamesFiles(Corpus corpus) {
     corpus.AddText("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n");
 }
 
+// Install logs over the harness's install, whose files each hold one byte
+// changed at second 1,000,000,000: the install's own records, each name by
+// its stamp; records reaching outside through "..", an absolute path and
+// the link; mangled records; another header.
+void InstallLogs(Corpus corpus) {
+    using test_support::InstallLogBuilder;
+    constexpr int64_t kStamp = 1'000'000'000'000'000'000;
+    InstallLogBuilder own;
+    own.Parents(2).Folder(".").Folder("Models").Folder("Models/SUB");
+    for (const char* file : {"Models/A.DAT", "Models/SUB/B.DAT", "Uninstall_Vardo_Speedline"}) own.File(1, kStamp, file);
+    corpus.AddText(own.Text());
+    InstallLogBuilder hostile;
+    hostile.Parents(64).File(1, kStamp, "../../../outside/victim").File(1, kStamp, "/etc/passwd");
+    hostile.File(1, kStamp, "LINK/victim").Folder("LINK/empty").Folder("LINK").Folder("../../../outside/empty");
+    corpus.AddText(hostile.Text());
+    InstallLogBuilder mangled;
+    mangled.Line("F 1").Line("F x 1 a").Line("F -1 0 b").Line("D ").Line("D a//b").Line("P -3").Line("Q").Line("F 1 1 ");
+    corpus.AddText(mangled.Text());
+    corpus.AddText(InstallLogBuilder("Vardo Speedline install log 2").Folder(".").Text());
+    corpus.AddText(std::string(InstallLogBuilder::kHeader));
+}
+
 // A small closed loop with landmarks and obstacles, whole, cut inside its
 // cells and without its end byte; a figure eight through a crossing; the
 // most obstacles a track holds.
@@ -687,5 +710,6 @@ int main(int argc, char** argv) {
     EaselIndexes(Corpus(folder, "easel_indexes_fuzz"));
     ArtPictures(Corpus(folder, "art_pictures_fuzz"));
     HitMaskFiles(Corpus(folder, "hit_mask_file_fuzz"));
+    InstallLogs(Corpus(folder, "install_log_fuzz"));
     return 0;
 }

@@ -21,8 +21,9 @@ constexpr std::string_view kMenuSuffix = ".menu";
 constexpr std::string_view kEntrySuffix = ".desktop";
 constexpr std::string_view kDirectorySuffix = ".directory";
 constexpr std::string_view kFileIdPrefix = "pellam-";
-// Far above any menu of ours; a larger file is not one.
+// Far above any menu or entry of ours; a larger file is not one.
 constexpr size_t kMenuFileLimit = 1 << 20;
+constexpr size_t kEntryFileLimit = 1 << 16;
 constexpr size_t kMenuDepthLimit = 8;
 
 std::optional<std::string> AbsoluteVariable(const char* name) {
@@ -312,6 +313,35 @@ std::string DesktopMenuGroups::MenuFilePath() const {
 std::string DesktopMenuGroups::EntryPath(std::string_view item_key) const {
     return folders_.ApplicationsFolder() + "/" + EntryFileName(item_key);
 }
+std::optional<std::string> DesktopMenuGroups::EntryString(std::string_view item_key, std::string_view key) const {
+    const std::optional<std::string> text = ReadSmallFile(EntryPath(item_key), kEntryFileLimit);
+    if (!text) return std::nullopt;
+    std::string_view rest(*text);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (line.size() <= key.size() || !line.starts_with(key) || line[key.size()] != '=') continue;
+        const std::string_view value = line.substr(key.size() + 1);
+        std::string out;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value[i] != '\\' || i + 1 == value.size()) {
+                out += value[i];
+                continue;
+            }
+            switch (value[++i]) {
+                case 's': out += ' '; break;
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                default: out += value[i];
+            }
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
 std::string DesktopMenuGroups::DirectoryPath(std::string_view group) const {
     return folders_.DirectoriesFolder() + "/" + DirectoryFileName(group);
 }

@@ -80,6 +80,10 @@ public:
 
     std::string MenuFilePath() const;
     std::string EntryPath(std::string_view item_key) const;
+    // A string value of an item's desktop entry, its escapes undone;
+    // nothing without the entry, the key, or for a file no entry of ours
+    // could be.
+    std::optional<std::string> EntryString(std::string_view item_key, std::string_view key) const;
     std::string DirectoryPath(std::string_view group) const;
 
     struct Group {

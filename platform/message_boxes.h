@@ -13,6 +13,7 @@ enum class MessageBoxKind {
     kInformation,  // information icon, OK
     kError,        // error icon, OK
     kRetryCancel,  // error icon, Retry and Cancel
+    kOkCancel,     // question icon, OK (the default) and Cancel
 };
 
 enum class MessageBoxAnswer { kOk, kRetry, kCancel };
@@ -30,7 +31,8 @@ public:
 
 // Writes "caption: text" as one line (line breaks of the text become blanks)
 // and answers the default button: OK, or Cancel for a Retry/Cancel box, so a
-// run without a user never waits or asks again forever.
+// run without a user never waits or asks again forever. A question's default
+// is OK, its first button.
 class HeadlessMessageBoxes final : public MessageBoxes {
 public:
     explicit HeadlessMessageBoxes(std::FILE* out = stderr) : out_(out) {}

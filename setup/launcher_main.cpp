@@ -8,6 +8,7 @@
 #include "setup/base/registered_program.h"
 #include "setup/install_run/install_run.h"
 #include "setup/startup/info_box.h"
+#include "setup/uninstall/start_uninstaller.h"
 
 namespace vardo::setup {
 
@@ -27,6 +28,7 @@ int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system,
     AutorunDialog dialog(AutorunContext{session.texts, session.discs, session.starter, session.own_program},
                          AutorunDialogFont());
     ConnectSetupButton(dialog, SystemSetupSteps(install ? std::move(install) : SystemInstallRun()));
+    ConnectUninstallButton(dialog);
     return dialog.Run(loop);
 }
 

@@ -44,21 +44,30 @@ MessageBoxAnswer SdlMessageBoxes::Show(MessageBoxKind kind, bool system_modal, s
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kRetryButton, "Retry"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelButton, "Cancel"},
     };
-    const bool asks = kind == MessageBoxKind::kRetryCancel;
+    const SDL_MessageBoxButtonData ok_cancel[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kOkButton, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancelButton, "Cancel"},
+    };
+    const bool retries = kind == MessageBoxKind::kRetryCancel;
+    const bool questions = kind == MessageBoxKind::kOkCancel;
+    const bool asks = retries || questions;
     SDL_MessageBoxData box{};
-    box.flags = (kind == MessageBoxKind::kInformation ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR) |
-                SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    // SDL has no question icon: a question shows the information one.
+    const bool informs = kind == MessageBoxKind::kInformation || questions;
+    box.flags = (informs ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = parent_;
     box.title = caption_text.c_str();
     box.message = message_text.c_str();
     box.numbuttons = asks ? 2 : 1;
-    box.buttons = asks ? retry_cancel : &ok;
+    box.buttons = retries ? retry_cancel : questions ? ok_cancel : &ok;
 
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return default_answer;
     if (!asks) return MessageBoxAnswer::kOk;
     // Closing the box without a button counts as Cancel.
-    return pressed == kRetryButton ? MessageBoxAnswer::kRetry : MessageBoxAnswer::kCancel;
+    if (pressed == kRetryButton) return MessageBoxAnswer::kRetry;
+    if (pressed == kOkButton && questions) return MessageBoxAnswer::kOk;
+    return MessageBoxAnswer::kCancel;
 }
 
 }  // namespace vardo::platform

@@ -41,6 +41,9 @@ void AutorunDialog::OnOpen(platform::ModalDialog& dialog) {
     progress_ = 100;
     busy_ = false;
     disc_gone_ = false;
+    second_raise_due_ = false;
+    watched_.reset();
+    watched_ended_ = nullptr;
     mounts_ = context_.discs.Mounts().Volumes();
 
     title_picture_ = DrawTitlePicture(texts.TitleName(), dialog_.Font().Face()).ToTrueColour();
@@ -132,10 +135,39 @@ void AutorunDialog::BringForward() {
     if (modal_ == nullptr) return;
     modal_->Raise();
     // The second show and raise comes from the timer: the loop goes on meanwhile.
+    second_raise_due_ = true;
     modal_->SetTimer(kSecondRaiseDelayMs);
 }
 
-void AutorunDialog::OnTimer(platform::ModalDialog& dialog) { dialog.Raise(); }
+void AutorunDialog::OnTimer(platform::ModalDialog& dialog) {
+    if (second_raise_due_) {
+        second_raise_due_ = false;
+        dialog.Raise();
+    }
+    if (watched_) LookAtWatched();
+}
+
+void AutorunDialog::HideWhileRunning(pid_t pid, std::function<void(AutorunDialog&)> ended) {
+    watched_ = pid;
+    watched_ended_ = std::move(ended);
+    if (modal_ == nullptr) return;
+    // A raise still due from before would show it again.
+    second_raise_due_ = false;
+    modal_->Hide();
+    modal_->SetTimer(kWatchPeriodMs);
+}
+
+void AutorunDialog::LookAtWatched() {
+    context_.starter.ReapEnded();
+    if (context_.starter.IsRunning(*watched_)) {
+        if (modal_ != nullptr) modal_->SetTimer(kWatchPeriodMs);
+        return;
+    }
+    watched_.reset();
+    const std::function<void(AutorunDialog&)> ended = std::move(watched_ended_);
+    watched_ended_ = nullptr;
+    if (ended) ended(*this);
+}
 
 void AutorunDialog::OnRaiseRequest(platform::ModalDialog& /*dialog*/) { BringForward(); }
 

@@ -12,7 +12,11 @@
 // - with 0 when the title disc goes away: at once while idle, else when
 //   Play or Help returns.
 // A second start of the launcher brings it forward: shown and raised, and
-// again a second later from its timer, while it goes on answering.
+// again a second later from its timer, while it goes on answering. While a
+// program it watches runs (the uninstaller) it is hidden, and the same
+// timer looks every kWatchPeriodMs whether the program still runs.
+
+#include <sys/types.h>
 
 #include <array>
 #include <functional>
@@ -39,6 +43,7 @@ public:
     static constexpr int kPlayedCode = 1;
     static constexpr int kClosedCode = 0;
     static constexpr uint32_t kSecondRaiseDelayMs = 1000;
+    static constexpr uint32_t kWatchPeriodMs = 200;
 
     // The context's parts must outlive the dialog.
     AutorunDialog(AutorunContext context, platform::DialogFont font);
@@ -66,6 +71,13 @@ public:
     // install): the title disc going away meanwhile ends the dialog only
     // once the work is done.
     void WhileBusy(const std::function<void()>& work);
+
+    // Hides the dialog while a program the context's starter started runs;
+    // once it has ended, `ended` brings the dialog back as it sees fit. A
+    // second start's raise shows the dialog meanwhile, and the title disc
+    // going away still ends it.
+    void HideWhileRunning(pid_t pid, std::function<void(AutorunDialog&)> ended);
+    bool IsWatching() const { return watched_.has_value(); }
 
     // What the Setup and Uninstall buttons do; nothing until they are given.
     std::function<void(AutorunDialog&)> on_setup;
@@ -100,6 +112,7 @@ private:
     void PaintPicture(platform::TrueColourPicture& picture, const platform::PixelRect& area) const;
     // Ends the dialog when the disc went while it was busy.
     void EndIfDiscGone();
+    void LookAtWatched();
 
     AutorunContext context_;
     platform::Dialog dialog_;
@@ -114,6 +127,9 @@ private:
     bool busy_ = false;
     bool disc_gone_ = false;
     std::vector<platform::MountedVolume> mounts_;
+    bool second_raise_due_ = false;
+    std::optional<pid_t> watched_;
+    std::function<void(AutorunDialog&)> watched_ended_;
 };
 
 }  // namespace vardo::setup

@@ -63,6 +63,10 @@ const platform::StringTable& LauncherStringTable() {
         {kEnglishBlockBase + block_string::kInsufficientSpace, "    ** Insufficient space available ** "},
         {kEnglishBlockBase + block_string::kPathNotValid, "Path %s is not valid.  Please specify a different path."},
         {kEnglishBlockBase + block_string::kTitleGroup, "Vardo Speedline"},
+        {kEnglishBlockBase + block_string::kUninstallQuestion, "Remove \"%T\" and all of its installed files from %s?\r\n\r\nThe players' names, records and drawings are kept."},
+        {kEnglishBlockBase + block_string::kUninstalled, "\"%T\" has been removed."},
+        {kEnglishBlockBase + block_string::kUninstalledFolderKept, "\"%T\" has been removed. The folder %s was kept, since it still holds files that setup did not install."},
+        {kEnglishBlockBase + block_string::kNotInstalled, "\"%T\" is not installed in %s."},
     };
     return table;
 }

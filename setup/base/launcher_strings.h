@@ -76,6 +76,11 @@ inline constexpr uint32_t kSetupExplainsCancel = 56;
 inline constexpr uint32_t kInsufficientSpace = 57;
 inline constexpr uint32_t kPathNotValid = 58;
 inline constexpr uint32_t kTitleGroup = 70;
+// The uninstaller's: %T the title's name, %s the install folder.
+inline constexpr uint32_t kUninstallQuestion = 80;
+inline constexpr uint32_t kUninstalled = 81;
+inline constexpr uint32_t kUninstalledFolderKept = 82;
+inline constexpr uint32_t kNotInstalled = 83;
 }  // namespace block_string
 
 // The base of the one block the table holds, English.

@@ -17,14 +17,20 @@ extern char** environ;
 namespace vardo::setup {
 
 std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments) {
-    if (arguments.empty() || arguments.front().empty()) return std::nullopt;
+    if (arguments.empty() || arguments.front().empty()) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     posix_spawnattr_t attributes;
-    if (posix_spawnattr_init(&attributes) != 0) return std::nullopt;
+    if (const int error = posix_spawnattr_init(&attributes)) {
+        errno = error;
+        return std::nullopt;
+    }
     // A session of its own (the original's new process group), and none of
     // the signals the launcher ignores or blocks.
     sigset_t no_signals;
@@ -39,7 +45,10 @@ std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments) {
     // A failed exec is reported here (and its child reaped by the call).
     const int error = posix_spawn(&pid, argv.front(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0 || pid <= 0) return std::nullopt;
+    if (error != 0 || pid <= 0) {
+        errno = error != 0 ? error : ECHILD;
+        return std::nullopt;
+    }
     return pid;
 }
 

@@ -18,7 +18,8 @@ namespace vardo::setup {
 // argument vector, in a session of its own, with the launcher's environment
 // and current folder, its signals at their defaults. Answers the child's
 // process id, or nothing when no program was executed (a missing or
-// unrunnable file included). The child must be reaped by the caller.
+// unrunnable file included; errno then says why). The child must be reaped
+// by the caller.
 std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments);
 
 // The program of that name in the folders of PATH, the first that holds it
@@ -34,6 +35,8 @@ public:
     virtual std::optional<pid_t> Start(const std::vector<std::string>& arguments) = 0;
     // Reaps the children started here that have ended, never waiting.
     virtual void ReapEnded() {}
+    // Whether a child started here has not been seen to end.
+    virtual bool IsRunning(pid_t pid) const = 0;
 };
 
 // The launcher's starter: starts through StartProgram and keeps the ids.
@@ -55,8 +58,7 @@ public:
     // waiting, and answers them.
     std::vector<Ended> TakeEnded();
 
-    // Whether a child started here has not been seen to end.
-    bool IsRunning(pid_t pid) const;
+    bool IsRunning(pid_t pid) const override;
 
 private:
     std::vector<pid_t> running_;

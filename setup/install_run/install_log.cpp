@@ -84,6 +84,14 @@ bool ReachedWithoutLinks(const std::string& host_folder, std::string_view relati
     return true;
 }
 
+bool LoggedFileStands(const std::string& host_folder, const LoggedFile& file) {
+    if (file.path == "." || !ReachedWithoutLinks(host_folder, file.path)) return false;
+    struct stat info {};
+    if (::lstat((host_folder + "/" + file.path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const int64_t modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return static_cast<uint64_t>(info.st_size) == file.bytes && modified_ns == file.modified_ns;
+}
+
 std::string FormatInstallLog(const InstallLog& log) {
     std::string text(kInstallLogHeader);
     text += "\nP " + std::to_string(log.parents_made) + "\n";

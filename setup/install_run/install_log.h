@@ -54,6 +54,11 @@ bool IsLoggablePath(std::string_view path);
 // folders alone, so that removing it never acts through a link.
 bool ReachedWithoutLinks(const std::string& host_folder, std::string_view relative);
 
+// Whether a logged file under a host folder is still the one the install
+// wrote: reached through real folders, a regular file (not a link) of the
+// logged size and modification time.
+bool LoggedFileStands(const std::string& host_folder, const LoggedFile& file);
+
 std::string FormatInstallLog(const InstallLog& log);
 std::optional<InstallLog> ParseInstallLog(std::string_view text);
 // Nothing when the file is missing, no regular file, too large, or no log.

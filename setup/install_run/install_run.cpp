@@ -26,8 +26,6 @@ namespace {
 constexpr int kFullPercent = 100;
 constexpr const char* kModelsFolder = "Models";
 constexpr const char* kUninstallKeyParent = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-constexpr std::string_view kDisplayNameValue = "DisplayName";
-constexpr std::string_view kUninstallStringValue = "UninstallString";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -280,11 +278,7 @@ private:
     }
 
     // Whether a file the earlier install logged is still the one it wrote.
-    bool EarlierFileStands(const LoggedFile& file) const {
-        if (!ReachedWithoutLinks(host_folder_, file.path)) return false;
-        const std::optional<LoggedFile> stamp = StampOf(InFolder(file.path));
-        return stamp && stamp->bytes == file.bytes && stamp->modified_ns == file.modified_ns;
-    }
+    bool EarlierFileStands(const LoggedFile& file) const { return LoggedFileStands(host_folder_, file); }
 
     // Step 6: what this run made, with what the earlier install made that
     // is still there, so the uninstaller takes both.

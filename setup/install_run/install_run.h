@@ -48,8 +48,10 @@ std::optional<std::string> LocateSetupSource(const AutorunContext& context, cons
 // The settings value of an install: the Windows path of its stream file.
 std::string InstalledStreamValue(const LauncherTexts& texts, std::string_view install_folder);
 
-// The uninstall entry's key under HKEY_LOCAL_MACHINE.
+// The uninstall entry's key under HKEY_LOCAL_MACHINE, and its two values.
 std::string UninstallKeyPath(const LauncherTexts& texts);
+inline constexpr std::string_view kDisplayNameValue = "DisplayName";
+inline constexpr std::string_view kUninstallStringValue = "UninstallString";
 
 struct InstallRunParts {
     InstallFiles& files;

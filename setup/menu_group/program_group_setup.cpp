@@ -119,4 +119,12 @@ bool RemoveDesktopMenu(const LauncherTexts& texts) {
     return true;
 }
 
+std::optional<std::string> DesktopMenuPlayer(const LauncherTexts& texts) {
+    const std::optional<platform::DesktopFolders> folders = platform::DesktopFolders::FromEnvironment();
+    if (!folders) return std::nullopt;
+    const platform::DesktopMenuGroups groups(*folders, TitleIconName(texts));
+    // The entry shows only while its player exists, so it names it.
+    return groups.EntryString(platform::ItemKey(texts.Block(block_string::kPlayerItem)), "TryExec");
+}
+
 }  // namespace vardo::setup

@@ -12,6 +12,7 @@
 // associated program.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,9 @@ void RemoveProgramGroups(const LauncherTexts& texts, platform::ProgramGroups& gr
 // nothing (false) when the user's folders are not known.
 bool CreateDesktopMenu(const AutorunContext& context, std::string_view install_folder);
 bool RemoveDesktopMenu(const LauncherTexts& texts);
+
+// The program the desktop menu's player item starts, as its entry names
+// it; nothing without the entry or the user's folders.
+std::optional<std::string> DesktopMenuPlayer(const LauncherTexts& texts);
 
 }  // namespace vardo::setup

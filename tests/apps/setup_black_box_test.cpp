@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,8 +15,10 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "sample/sample_title.h"
+#include "tests/support/install_log_builder.h"
 #include "tests/support/prebuilt_sample.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_root.h"
 
 namespace vardo {
 namespace {
@@ -94,6 +97,61 @@ TEST_F(SetupBlackBoxTest, OnTheDiscItStaysOpenASecondStartRaisesItAndSigtermEnds
     launcher.Signal(SIGTERM);
     ASSERT_TRUE(launcher.Wait()) << launcher.Output();
     EXPECT_EQ(launcher.ExitCode(), 0) << launcher.Output();
+}
+
+// The uninstaller from a folder of its own: a link of the built program,
+// so that it finds itself there.
+class UninstallerBlackBoxTest : public SetupBlackBoxTest {
+protected:
+    fs::path Uninstaller(const fs::path& folder) {
+        fs::create_directories(folder);
+        const fs::path program = folder / "Uninstall_Vardo_Speedline";
+        std::error_code error;
+        fs::create_hard_link(VARDO_UNINSTALLER_PATH, program, error);
+        if (error) fs::copy_file(VARDO_UNINSTALLER_PATH, program);
+        return program;
+    }
+    static void Write(const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string Run(const fs::path& program) {
+        std::vector<std::string> environment = folders_.Environment();
+        environment.push_back("XDG_CONFIG_HOME=" + (folders_.Root() / "config").string());
+        ProgramRun run(program.c_str(), {}, environment);
+        EXPECT_TRUE(run.Started());
+        EXPECT_TRUE(run.Wait()) << "the uninstaller did not end by itself; it said:\n" << run.Output();
+        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        return run.Output();
+    }
+};
+
+TEST_F(UninstallerBlackBoxTest, FromACopyOfAnInstallItRemovesItAndFromAFolderWithoutALogNothing) {
+    const fs::path drive = folders_.UserRoot() / "drive_c";
+    const fs::path folder = drive / "PELLAM/VARDO_SPEEDLINE";
+    const fs::path program = Uninstaller(folder);
+    Write(folder / "Vardo_Speedline.CXT", "stream");
+    Write(folder / "Models/A.DAT", "a");
+    Write(drive / "WINDOWS/Vardo_Speedline.INI", "[Vardo Speedline]\r\nInstall=C:\\PELLAM\\VARDO_SPEEDLINE\\Vardo_Speedline.CXT\r\n");
+    test_support::InstallLogBuilder log;
+    log.Parents(1).Folder(".").Folder("Models");
+    for (const char* file : {"Models/A.DAT", "Uninstall_Vardo_Speedline", "Vardo_Speedline.CXT"}) {
+        log.FileAsOnDisk(folder / file, file);
+    }
+    log.WriteTo(folder / "Uninstall_Vardo_Speedline.log");
+
+    const std::string said = Run(program);
+    EXPECT_NE(said.find("Vardo Speedline: \"Vardo Speedline\" has been removed.\n"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(drive / "PELLAM"));
+    EXPECT_TRUE(fs::exists(VARDO_UNINSTALLER_PATH)) << "only its own link went";
+    EXPECT_EQ(test_support::TempRoot::Read(drive / "WINDOWS/Vardo_Speedline.INI"), "[Vardo Speedline]\r\n");
+
+    const fs::path loose = folders_.Root() / "loose";
+    const fs::path other = Uninstaller(loose);
+    Write(loose / "Vardo_Speedline.CXT", "stream");
+    EXPECT_EQ(Run(other), "Vardo Speedline: \"Vardo Speedline\" is not installed in " + loose.string() + ".\n");
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(test_support::TempRoot::Read(loose / "Vardo_Speedline.CXT"), "stream");
 }
 
 }  // namespace

@@ -32,9 +32,12 @@ TEST(SdlMessageBoxesTest, WithoutADisplayEachBoxIsALineAndItsDefaultButton) {
     EXPECT_FALSE(SdlMessageBoxes::CanShowBoxes()) << "the dummy driver has no display";
     EXPECT_EQ(boxes.Show(MessageBoxKind::kRetryCancel, false, "Vardo Speedline", "Insert the disc\nthen Retry"),
               MessageBoxAnswer::kCancel);
+    EXPECT_EQ(boxes.Show(MessageBoxKind::kOkCancel, false, "Vardo Speedline", "Remove it?"), MessageBoxAnswer::kOk)
+        << "a question's first button";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
-    EXPECT_EQ(Contents(log), "Vardo Speedline: Install is required.\nVardo Speedline: Insert the disc then Retry\n");
+    EXPECT_EQ(Contents(log), "Vardo Speedline: Install is required.\nVardo Speedline: Insert the disc then Retry\n"
+                             "Vardo Speedline: Remove it?\n");
     std::fclose(log);
 }
 

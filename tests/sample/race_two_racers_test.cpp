@@ -7,7 +7,8 @@
 // touch, flash their bumps and are pushed apart, and through the left turn
 // each half shows the other car, its copy, where the car's own course puts
 // it, turned with the road while the two courses show the turn at
-// different steps. Three frames of the split view have golden hashes.
+// different steps, and while course 1, a tile on, shows the turn as car 1
+// left it. Three frames of the split view have golden hashes.
 //
 // Versus: the computer drives course 2 (its view off the screen) with a
 // seeded generator, laps the course and finishes; the race's end records
@@ -32,6 +33,7 @@
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
+#include "title/race/course/turn_tiles.h"
 #include "title/records/awards.h"
 #include "title/race/vehicles/computer_driver.h"
 
@@ -244,6 +246,7 @@ TEST_F(RaceTwoRacersTest, TwoPlayersTouchArePushedApartAndSeeEachOtherThroughThe
     // course 1 shows the turn.
     ASSERT_GT(race.turn, c);
     int turned = 0;
+    int left_behind_ticks = 0;
     for (int k = 1; k <= kTicks; ++k) {
         SCOPED_TRACE(k);
         for (int car = 0; car < 2; ++car) {
@@ -255,9 +258,12 @@ TEST_F(RaceTwoRacersTest, TwoPlayersTouchArePushedApartAndSeeEachOtherThroughThe
         }
         const CarState& second = at(k).car[1];
         const CarState& first = at(k).car[0];
-        if (second.tile != kTurnTile || first.tile != kTurnTile) continue;
+        // Car 1 a tile on has left the turn on course 1 at its last step.
+        const bool left_behind = first.tile == kTurnTile + 1;
+        if (second.tile != kTurnTile || (first.tile != kTurnTile && !left_behind)) continue;
         // A left turn: the copy turned by the steps course 1 stands apart.
-        const int32_t steps = first.step - second.step;
+        const int32_t steps = (left_behind ? TurnTile::kLastStep : first.step) - second.step;
+        left_behind_ticks += left_behind ? 1 : 0;
         const TurnedPoint expected = steps == 0 ? TurnedPoint{second.x, second.y}
                                                 : TurnAbout(814, PieceCentreY(6, kTurnTile), second.x, second.y, steps);
         EXPECT_EQ(second.copy_heading, std::clamp(second.heading + steps, 12, 20));
@@ -266,6 +272,7 @@ TEST_F(RaceTwoRacersTest, TwoPlayersTouchArePushedApartAndSeeEachOtherThroughThe
         turned += steps != 0 ? 1 : 0;
     }
     EXPECT_GE(turned, 3);
+    EXPECT_GE(left_behind_ticks, 3);
 
     ASSERT_EQ(race.shots.size(), 3u);
     EXPECT_EQ(race.shots[1].tick, c);

@@ -26,6 +26,12 @@
 #include "setup/install/setup_dialog.h"
 #include "setup/base/registered_program.h"
 #include "setup/launcher_main.h"
+#include "setup/autorun/setup_state.h"
+#include "setup/base/launcher_strings.h"
+#include "setup/base/registry.h"
+#include "setup/install_run/install_run.h"
+#include "platform/profile.h"
+#include "tests/support/temp_root.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/prebuilt_sample.h"
 #include "tests/support/program_run.h"
@@ -49,6 +55,12 @@ public:
         const std::optional<pid_t> pid = StartProgram(arguments);
         started.push_back({arguments, pid});
         return pid;
+    }
+    // Reaps only the child it is asked about: the tests wait for the
+    // players they start themselves.
+    bool IsRunning(pid_t pid) const override {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) == 0;
     }
     std::vector<Launch> started;
 };
@@ -194,6 +206,7 @@ protected:
     fs::path disc_ = folders_.Root() / "disc";
     test_support::ScriptedUser user_;
     DialogRunHost host_{user_};
+    const LauncherTexts session_texts_{LauncherStringTable(), kEnglishBlockBase};
 };
 
 TEST_F(AutorunRunTest, WithoutAnInstallSetupMustComeFirst) {
@@ -368,6 +381,82 @@ TEST_F(AutorunRunTest, AFailedSetupLeavesThePlayerAskingForTheInstallAndSetupThe
     EXPECT_EQ(player_code, 255);
     EXPECT_NE(player_output.find("Vardo Speedline: Install is required."), std::string::npos) << player_output;
     EXPECT_TRUE(fs::is_regular_file(folder / "Vardo_Speedline.CXT"));
+}
+
+// The files of ours in the user's desktop menu folders and icon theme.
+std::vector<std::string> MenuFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const char* folder : {"data/applications", "data/desktop-directories", "data/icons", "config/menus"}) {
+        if (!fs::exists(root / folder)) continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (entry.is_regular_file() && entry.path().filename().string().starts_with("pellam-")) {
+                files.push_back(fs::relative(entry.path(), root).string());
+            }
+        }
+    }
+    return files;
+}
+
+TEST_F(AutorunRunTest, UninstallRunsTheInstalledUninstallerAndTheDialogAsksForSetupAgain) {
+    PutProgramsBesideTheLauncher();
+    const fs::path players = folders_.UserRoot() / "drive_c/WINDOWS/Pellam/Vardo Speedline";
+    fs::create_directories(players / "USER1hi");
+    std::ofstream(players / "NAMES") << "Ana\r\n";
+    std::ofstream(players / "USER1hi/INFO") << "record";
+    const fs::path folder = folders_.UserRoot() / "drive_c/PELLAM/VARDO_SPEEDLINE";
+    const fs::path settings = folders_.UserRoot() / "drive_c/WINDOWS/Vardo_Speedline.INI";
+    const auto install_value = [&] {
+        return platform::ReadProfileString(settings.string(), "Vardo Speedline", "Install");
+    };
+    host_.real_install = true;
+    platform::ModalDialog* autorun = nullptr;
+    const auto status = [&] { return autorun->Contents().Find(control::kStatus)->Text(); };
+    user_.Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId,
+               [&](platform::ModalDialog& open) {
+                   autorun = &open;
+                   EXPECT_EQ(status(), "Ready to Play!");
+                   EXPECT_TRUE(fs::exists(folder / "Uninstall_Vardo_Speedline"));
+                   EXPECT_FALSE(MenuFiles(folders_.Root()).empty());
+               })
+        .Press(kAutorunDialogId, control::kUninstall)
+        .WaitUntil("the dialog back at setup", [&] { return status() == "Setup must be performed before playing."; })
+        .Check(kAutorunDialogId,
+               [&](platform::ModalDialog& open) {
+                   const platform::Dialog& dialog = open.Contents();
+                   EXPECT_TRUE(dialog.Find(control::kStatus)->Visible());
+                   EXPECT_FALSE(dialog.Find(control::kPlay)->Enabled());
+                   EXPECT_FALSE(dialog.Find(control::kUninstall)->Enabled());
+                   EXPECT_EQ(dialog.Focus(), control::kSetup);
+                   EXPECT_FALSE(fs::exists(folders_.UserRoot() / "drive_c/PELLAM")) << "the folders the install made";
+                   EXPECT_FALSE(install_value());
+                   EXPECT_FALSE(ReadMachineValue(UninstallKeyPath(session_texts_), "UninstallString"));
+                   EXPECT_FALSE(ReadMachineValue(UninstallKeyPath(session_texts_), "DisplayName"));
+                   EXPECT_EQ(MenuFiles(folders_.Root()), std::vector<std::string>{}) << "entries, menu and icons";
+                   EXPECT_EQ(test_support::TempRoot::Read(players / "NAMES"), "Ana\r\n");
+                   EXPECT_EQ(test_support::TempRoot::Read(players / "USER1hi/INFO"), "record");
+
+                   test_support::ProgramRun player(VARDO_PLAYER_PATH, {(disc_ / "DATA/BOOT.STM").string()},
+                                                   folders_.Environment());
+                   EXPECT_TRUE(player.Started() && player.Wait()) << player.Output();
+                   EXPECT_EQ(player.ExitCode(), 255) << player.Output();
+                   EXPECT_NE(player.Output().find("Vardo Speedline: Install is required."), std::string::npos)
+                       << player.Output();
+               })
+        .Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId, [&](platform::ModalDialog&) { EXPECT_EQ(status(), "Ready to Play!"); })
+        .Press(kAutorunDialogId, control::kExit);
+    EXPECT_EQ(LauncherMain({disc_.string()}, host_), 0);
+    EXPECT_TRUE(user_.Finished() && !user_.GaveUp());
+    ASSERT_EQ(host_.starter.started.size(), 1u);
+    EXPECT_EQ(host_.starter.started[0].arguments,
+              std::vector<std::string>{(folder / "Uninstall_Vardo_Speedline").string()});
+    EXPECT_EQ(install_value(), "C:\\PELLAM\\VARDO_SPEEDLINE\\Vardo_Speedline.CXT") << "installed again";
+    EXPECT_TRUE(IsInstallComplete(session_texts_, *install_value()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/race_course.h"
+#include "title/race/course/track_tile.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
 #include "title/race/objects/race_referee.h"
@@ -168,12 +169,15 @@ void Vehicle::SetSpeed(int32_t speed) {
     const auto value = static_cast<uint16_t>(speed);
     if (value > kFastest) return;
     speed_ = value;
-    if (copy_ != nullptr) copy_->speed_ = value;
-    if (!raised_) {
-        steering_.SetSpeedRate(speed_);
-        if (copy_ != nullptr) copy_->steering_.SetSpeedRate(speed_);
-    }
+    if (!raised_) steering_.SetSpeedRate(speed_);
+    PassSpeedToCopy();
     if (speed_ == 0) Stop();
+}
+
+void Vehicle::PassSpeedToCopy() {
+    if (copy_ == nullptr) return;
+    copy_->speed_ = speed_;
+    if (!raised_) copy_->steering_.SetSpeedRate(speed_);
 }
 
 void Vehicle::SetBounce(int32_t shape) {
@@ -574,8 +578,17 @@ void Vehicle::MoveBy(int32_t dx, int32_t dy) {
 void Vehicle::SyncCopy() {
     if (copy_ == nullptr) return;
     const CourseSpot mine = GetCourseSpot();
-    const CourseSpot theirs = copy_->GetCourseSpot();
+    CourseSpot theirs = copy_->GetCourseSpot();
     const bool turn = mine.kind == PieceKind::kLeftTurn || mine.kind == PieceKind::kRightTurn;
+    // A course a tile on has left the car's turn at the step its own car
+    // turned it to: the copy stands on that step's road, as on the same
+    // turn. (A course a tile back shows the turn unturned, the car's own
+    // step away.)
+    if (turn && theirs.tile == mine.tile + 1 && copy_->course_ != nullptr) {
+        if (TrackTile* left = copy_->course_->Tiles().ItemAt(static_cast<int16_t>(mine.tile))) {
+            theirs = {mine.tile, left->Kind(), left->CurveStep(), left->CentreX(), left->CentreY()};
+        }
+    }
     const bool other_step = turn && mine.variant != theirs.variant;
     // The sign of the difference as the road turns: a left turn turns the
     // picture clockwise from step to step, a right turn the other way.
@@ -594,6 +607,8 @@ void Vehicle::SyncCopy() {
         copy_->steering_.MoveTo(CentreX(), CentreY());
         copy_->SetHeading(heading_);
     }
+    // A bump slows the copy alone; from here it goes at its car's speed again.
+    PassSpeedToCopy();
     copy_->RefreshOwnShadow();
 }
 
@@ -735,6 +750,8 @@ void Vehicle::ShowRampFrame() {
 }
 
 void Vehicle::StartJump() {
+    // The copy climbs, and spins out below, at its car's speed.
+    PassSpeedToCopy();
     for (Vehicle* car : {this, copy_.get()}) {
         if (car == nullptr || car->tilt_.IsRunning()) continue;
         car->steering_.Stop();
@@ -749,6 +766,7 @@ void Vehicle::EndJump() {
 }
 
 void Vehicle::StartCrash() {
+    PassSpeedToCopy();
     for (Vehicle* car : {this, copy_.get()}) {
         if (car == nullptr) continue;
         // Counted once a crash: the copy only shows its primary's.

@@ -365,8 +365,12 @@ private:
     // in four, by the document's rotating counter.
     void CrashOnHardHit(int32_t distance);
     // The copy at the car's place and heading; where both courses show the
-    // car's turn at different steps, turned as the copy's course shows it.
+    // car's turn at different steps, turned as the copy's course shows it
+    // (a course a tile on shows it at the step its car left it).
     void SyncCopy();
+    // The copy at the car's speed, its wheels at the speed's rate unless
+    // raised.
+    void PassSpeedToCopy();
     void RotateBy(int32_t px, int32_t py, int32_t steps);
     void PlayUnlessPlaying(SoundProxy* sound);
     // The playback's cursor one word on, round to the first at the end.

@@ -159,6 +159,9 @@ TEST_F(TwoRacersTest, TheCopyTakesTheCarsPlaceAndHeadingOrTurnsAsItsCourseShowsT
         // about the tile's centre by these steps (0: the car's centre).
         int32_t heading_steps;
         int32_t centre_steps;
+        // The step the copy's course left the car's turn at, when it stands
+        // on; -1 when it has not turned it.
+        int16_t left_at = -1;
     };
     const Case cases[] = {
         {"left turn, the car at step 1, the copy at 3", kLeftTurn, 1, kLeftTurn, 3, 2, 2},
@@ -166,7 +169,9 @@ TEST_F(TwoRacersTest, TheCopyTakesTheCarsPlaceAndHeadingOrTurnsAsItsCourseShowsT
         {"right turn, the car at step 1, the copy at 4", kRightTurn, 1, kRightTurn, 4, -3, -3},
         {"right turn, the car at step 3, the copy at 0", kRightTurn, 3, kRightTurn, 0, 3, 3},
         {"left turn at step 2, the copy's course a tile back", kLeftTurn, 2, kLeftTurn - 1, 0, -2, 0},
-        {"right turn at step 2, the copy's course a tile on", kRightTurn, 2, kRightTurn + 1, 0, 2, 0},
+        {"right turn at step 2, the copy's course a tile on, past the turn", kRightTurn, 2, kRightTurn + 1, 0, -2, -2, 4},
+        {"left turn at step 1, the copy's course a tile on, past the turn", kLeftTurn, 1, kLeftTurn + 1, 0, 3, 3, 4},
+        {"left turn at step 4, the copy's course a tile on, past the turn", kLeftTurn, 4, kLeftTurn + 1, 0, 0, 0, 4},
         {"the same turn at the same step", kLeftTurn, 2, kLeftTurn, 2, 0, 0},
         {"a left turn two tiles on", kLeftTurn, 2, kLeftTurn + 2, 0, 0, 0},
         {"the car on a straight, the copy on the turn", kLeftTurn - 1, 0, kLeftTurn, 3, 0, 0},
@@ -175,10 +180,14 @@ TEST_F(TwoRacersTest, TheCopyTakesTheCarsPlaceAndHeadingOrTurnsAsItsCourseShowsT
         SCOPED_TRACE(c.what);
         Build(kTwoPlayers);
         StandAt(*course1_, c.car_tile, c.car_step);
+        if (c.left_at >= 0) StandAt(*course2_, c.car_tile, c.left_at);
         StandAt(*course2_, c.copy_tile, c.copy_step);
-        const TrackTile& copy_tile = *course2_->CurrentTile();
-        const int32_t cx = course2_->GetPosition().centre_x;
-        const int32_t cy = course2_->GetPosition().centre_y;
+        // Turned about the centre of the copy's tile, or of the turn its
+        // course has left.
+        TrackTile& copy_tile =
+            *course2_->Tiles().ItemAt(static_cast<int16_t>(c.left_at >= 0 ? c.car_tile : c.copy_tile));
+        const int32_t cx = copy_tile.CentreX();
+        const int32_t cy = copy_tile.CentreY();
         ASSERT_EQ(cx, 814);
         ASSERT_EQ(cy, PieceCentreY(kPieces, copy_tile.Index()));
         car1_->SetHeading(17);
@@ -240,6 +249,42 @@ TEST_F(TwoRacersTest, ABumpDamagesBothByTheirDurabilitiesThenSlowsThemTheWeakerT
     EXPECT_TRUE(car1_->Crashed());
     EXPECT_EQ(car1_->Speed(), 0);
     EXPECT_FALSE(car2_->Crashed());
+}
+
+TEST_F(TwoRacersTest, TheCopySlowedByABumpGoesAtItsCarsSpeedAgainFromTheCarsNextMoveOrJump) {
+    for (const int player : {2, 4}) {
+        for (const char* tilt : {"up1", "up2", "down1", "down2", "level"}) {
+            world_.AddCanvas("cvs_8x10_" + std::to_string(player) + tilt, Rect(0, 0, 180, 180));
+        }
+    }
+    StageKey up;
+    up.arrow = kKeyUpArrow;
+    input_.KeyPressed(up);
+    for (const bool moves_first : {true, false}) {
+        SCOPED_TRACE(moves_first ? "a move, then the jump" : "the jump at once");
+        Build(kTwoPlayers);
+        car2_->Update();  // the first update's flying start
+        // At its top speed, accelerate held: no change of speed of its own.
+        car2_->SetSpeed(100);
+        copy4_->OnHit(car1_);
+        ASSERT_EQ(copy4_->Speed(), 90);
+        if (moves_first) {
+            car2_->Update();
+            EXPECT_EQ(car2_->Speed(), 100);
+            EXPECT_EQ(copy4_->Speed(), 100);
+        }
+        car2_->SetJumpPending();
+        car2_->Update();
+        ASSERT_TRUE(copy4_->Tilt().IsRunning());
+        for (int step = 0; step < TiltView::kJumpSteps; ++step) {
+            world_.host.Pass(TiltView::kStepSeconds);
+            EXPECT_EQ(copy4_->Tilt().CentreY(), car2_->Tilt().CentreY()) << "step " << step;
+        }
+        world_.host.Pass(TiltView::kStepSeconds);
+        EXPECT_FALSE(car2_->IsBusy());
+        EXPECT_EQ(copy4_->CentreY(), car2_->CentreY()) << "landed with its car";
+    }
+    input_.KeyReleased(up);
 }
 
 TEST_F(TwoRacersTest, AContactStopsTheMoveAndPushesTheCarBehindBackAndTheOtherOn) {
