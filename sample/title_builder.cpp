@@ -13,6 +13,7 @@
 #include "engine/actors/pictures/image_actor.h"
 #include "engine/actors/pictures/palette_actor.h"
 #include "engine/actors/stage/hotspot_actor.h"
+#include "engine/actors/text/canvas_actor.h"
 #include "engine/devices/display/display.h"
 #include "engine/runtime/core/string_resources.h"
 #include "engine/runtime/events/events.h"
@@ -23,6 +24,7 @@
 #include "tests/support/movie_builder.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_base.h"
+#include "title/tracks/car_picture_pre_render.h"
 
 namespace vardo::titles {
 namespace {
@@ -145,6 +147,13 @@ void WriteSharedActors(FieldWriter& out) {
                       0);
     WriteCover(out, kDragCatchId, ScreenBase::kDragCatchName, kOverlayZ - 4, false);
     WriteCover(out, kDragItemId, ScreenBase::kDragItemName, kOverlayZ - 5, false);
+
+    WriteCreateActor(out, 0, CanvasActor::kTypeId, kRacingPicturesId);
+    WriteNameParameter(out, CarPicturePreRender::kCanvasName);
+    OnRootStage(out, kRacingPicturesRect, kOverlayZ - 6);
+    out.Int16(CanvasActor::kVisibleParameter).Byte(0);
+    out.Int16(CanvasActor::kMouseEnabledParameter).Byte(0);
+    WriteEndOfParameters(out);
 }
 
 // The blimp: a grey hull with a tail, its cel `index` with the tail's fins

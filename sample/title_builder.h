@@ -67,12 +67,15 @@ inline constexpr int16_t kReturnRolloverId = 116;
 inline constexpr int16_t kHelpRolloverId = 117;
 inline constexpr int16_t kDragCatchId = 118;
 inline constexpr int16_t kDragItemId = 119;
+// The canvas a car's pictures are rendered into.
+inline constexpr int16_t kRacingPicturesId = 120;
 // The shared actors the boot stream activates once their pictures and cels
 // are in, in order (the timer and the palette need no activation).
 inline constexpr int16_t kSharedActivated[] = {
     kKeyboardCoverId, kInterruptCoverId, kScreenCoverId,    kKeyCoverId,      kBlimpPictureId, kBlimpSpriteId,
     kArchPictureId,   kArchSpriteId,     kTrailerPictureId, kTrailerSpriteId, kReturnSpriteId, kHelpSpriteId,
-    kReturnHotspotId, kHelpHotspotId,    kReturnRolloverId, kHelpRolloverId,  kDragCatchId,    kDragItemId};
+    kReturnHotspotId, kHelpHotspotId,    kReturnRolloverId, kHelpRolloverId,  kDragCatchId,    kDragItemId,
+    kRacingPicturesId};
 // The after-display timer ticks this soon after it starts.
 inline constexpr double kAfterDisplaySeconds = 0.05;
 // The blimp's cels, and how fast it flies through them.
@@ -82,6 +85,8 @@ inline constexpr Rect kBlimpRect(220, 180, 200, 100);
 // The help and return sprites, in the stage's top corners.
 inline constexpr Rect kReturnSpriteRect(20, 20, 40, 40);
 inline constexpr Rect kHelpSpriteRect(580, 20, 40, 40);
+// Where the car pictures show while they are rendered.
+inline constexpr Rect kRacingPicturesRect(142, 130, 180, 180);
 // The shared actors lie in front of every screen's.
 inline constexpr int16_t kCoverZ = -100;
 inline constexpr int16_t kTransitionZ = -90;

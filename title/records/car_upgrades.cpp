@@ -173,15 +173,16 @@ void PlayerFiles::RefreshCarParts(Car& car, int catalogue_index, bool opponent) 
     if (!RefitCarParts(car)) return;
     CarBody& body = car.body;
     // A car is saved only over its own file, so a wrong index or a car whose
-    // read failed never overwrites another car.
+    // read failed never overwrites another car; and only in the player's
+    // folder, so the title's cars and other players' are never rewritten.
     const std::string path = opponent ? OpponentCarPath(catalogue_index, kCarExtension)
                                       : CarFilePath(catalogue_index, kCarExtension);
-    if (!path.empty() && path == body.path) {
-        car.WriteFile(path);
-    } else {
+    if (path.empty() || path != body.path) {
         std::printf("Refreshed car \"%s\" not saved: catalogue index %d names \"%s\"\n", body.path.c_str(),
                     catalogue_index, path.c_str());
+        return;
     }
+    if (IsOwnCarFile(path)) car.WriteFile(path);
 }
 
 }  // namespace vardo

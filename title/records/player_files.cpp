@@ -1,7 +1,9 @@
 #include "title/records/player_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "engine/runtime/io/binary_file.h"
 #include "engine/runtime/io/file_system.h"
@@ -203,9 +205,21 @@ std::string PlayerFiles::CarPicturePath(int index, std::string_view suffix) cons
     car.FindCatalogueIndex(*this);
     const int origin = ReadUpgradeFile(car).catalogue_index;
     // A car built from another one shows that car's pictures; an origin
-    // outside the catalogue has none.
-    if (origin < opponents || origin >= car_count_) return CarPicturePath(origin, suffix);
+    // outside the catalogue has none, and −1 is the car itself.
+    if (origin != -1 && (origin < opponents || origin >= car_count_)) return CarPicturePath(origin, suffix);
     return player_folder_ + own_cars_[own] + "\\" + own_cars_[own] + tail;
+}
+
+bool PlayerFiles::IsOwnCarFile(std::string_view car_path) const {
+    if (player_folder_.empty() || car_path.empty()) return false;
+    const platform::PathMapper& paths = platform::Paths();
+    const std::optional<std::string> file = paths.ToHost(car_path);
+    const std::optional<std::string> folder = paths.ToHost(player_folder_);
+    if (!file || !folder) return false;
+    const std::string normal_file = std::filesystem::path(*file).lexically_normal().string();
+    std::string normal_folder = std::filesystem::path(*folder).lexically_normal().string();
+    if (normal_folder.empty() || normal_folder.back() != '/') normal_folder += '/';
+    return normal_file.size() > normal_folder.size() && normal_file.starts_with(normal_folder);
 }
 
 std::string PlayerFiles::OpponentCarPath(int index, std::string_view extension) const {

@@ -81,6 +81,10 @@ public:
     // The signed-in player's folder, ending in "\", or empty for none.
     void SetPlayerFolder(std::string folder) { player_folder_ = std::move(folder); }
     const std::string& PlayerFolder() const { return player_folder_; }
+    // Whether a car file is the signed-in player's own: its path, resolved
+    // on disk (case, "..", separators), lies inside the player's folder.
+    // False with nobody signed in.
+    bool IsOwnCarFile(std::string_view car_path) const;
 
     UserInfo& Info() { return info_; }
     const UserInfo& Info() const { return info_; }
@@ -113,7 +117,8 @@ public:
     std::string CarFilePath(int index, std::string_view extension) const;
     // A picture file of a car: the file named like the car plus the suffix,
     // in a folder named like the car. A player's own car whose upgrade
-    // record names another car of the catalogue uses that car's pictures.
+    // record names another car of the catalogue uses that car's pictures;
+    // an origin of −1 stands for the car itself.
     std::string CarPicturePath(int index, std::string_view suffix) const;
     // The same, for the race.
     std::string RaceCarPicturePath(int index, std::string_view suffix) const {
@@ -156,8 +161,10 @@ public:
     // Fits the tyres of the car's tyre variant to its front and back bodies,
     // gives the bodies their rows' statistics, recomputes the car's, and
     // saves the car when the file of that catalogue index (of the opponents
-    // with `opponent`) is the car's own file. Nothing happens when the
-    // front tyres already have their variant's durability.
+    // with `opponent`) is the car's own file and the player's own
+    // (IsOwnCarFile): a stock car, an opponent or another player's car is
+    // refreshed in memory only. Nothing happens when the front tyres already
+    // have their variant's durability.
     void RefreshCarParts(Car& car, int catalogue_index, bool opponent);
     // The same refit in memory alone, never saved; false when nothing
     // changed.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/record_image.h"
+#include "tests/support/scoped_path_prefixes.h"
 #include "tests/support/temp_root.h"
 #include "title/records/car_part_table.h"
 #include "title/records/player_files.h"
@@ -233,6 +234,36 @@ TEST_F(RefreshCarTest, ACarFromAnotherFileIsNeverWrittenOverTheIndexedOne) {
     files_.RefreshCarParts(other, 0, true);  // no opponents: no path at all
     EXPECT_EQ(TempRoot::Read(root_.Path() / kPlayerOnDisk / "racer.car"), own_before);
     EXPECT_EQ(TempRoot::Read(root_.DriveC() / "elsewhere/racer.car"), other_before);
+}
+
+TEST_F(RefreshCarTest, TheTitlesCarsAndOtherPlayersCarsAreRefreshedInMemoryOnly) {
+    const test_support::ScopedPathPrefixes prefixes("C:\\data\\", "C:\\install\\");
+    const struct {
+        const char* what;
+        const char* file;
+        bool opponent;
+    } cases[] = {
+        {"a stock car", "C:\\install\\models\\stock.car", false},
+        {"an opponent", "C:\\install\\models\\opponent\\aliens.car", true},
+        {"another player's car", "C:\\WINDOWS\\Pellam\\Vardo Speedline\\USER3\\theirs.car", false},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(fs::path(platform::Paths().ToHost(c.file).value()).parent_path());
+        Car stored = Racer();
+        ASSERT_TRUE(stored.WriteFile(c.file)) << c.what;
+    }
+    files_.ScanCars();
+    for (const auto& c : cases) {
+        Car car;
+        ASSERT_TRUE(car.ReadFile(c.file)) << c.what;
+        car.FindCatalogueIndex(files_);
+        const int index = c.opponent ? 0 : car.catalogue_index;
+        ASSERT_EQ(c.opponent ? files_.OpponentCarPath(index, ".car") : files_.CarFilePath(index, ".car"), c.file);
+        const std::string before = TempRoot::Read(platform::Paths().ToHost(c.file).value());
+        files_.RefreshCarParts(car, index, c.opponent);
+        EXPECT_EQ(car.body.parts[kFrontTyres].model_index, 47) << c.what << ": refreshed in memory";
+        EXPECT_EQ(TempRoot::Read(platform::Paths().ToHost(c.file).value()), before) << c.what << ": not written";
+    }
 }
 
 }  // namespace

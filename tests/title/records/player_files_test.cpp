@@ -202,6 +202,32 @@ TEST_F(PlayerFilesTest, CarPicturePaths) {
     EXPECT_EQ(files_.CarPicturePath(10, "_1.msp"), "");
     WriteUserFile("USER7/mine.ugd", record_naming(10));
     EXPECT_EQ(files_.CarPicturePath(10, "_1.msp"), user + "USER7\\mine\\mine_1.msp");
+    WriteUserFile("USER7/mine.ugd", record_naming(-1));
+    EXPECT_EQ(files_.CarPicturePath(10, "_1.msp"), user + "USER7\\mine\\mine_1.msp") << "-1 is the car itself";
+}
+
+TEST_F(PlayerFilesTest, OwnCarFilesLieInThePlayersFolder) {
+    GivenCars();
+    const std::string user(kUserData);
+    const struct {
+        std::string path;
+        bool own;
+    } cases[] = {
+        {user + "USER7\\mine.car", true},
+        {"c:\\windows\\PELLAM\\vardo speedline\\user7\\mine.car", true},
+        {user + "USER7/mine.car", true},
+        {user + "USER7\\new\\x.car", true},
+        {user + "USER7\\..\\USER1\\red.car", false},
+        {user + "USER1\\red.car", false},
+        {user + "USER70\\x.car", false},
+        {user + "USER7\\", false},
+        {user + "USER7", false},
+        {"C:\\install\\models\\stockA.car", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files_.IsOwnCarFile(c.path), c.own) << c.path;
+    files_.SetPlayerFolder("");
+    EXPECT_FALSE(files_.IsOwnCarFile(user + "USER7\\mine.car")) << "nobody signed in";
 }
 
 TEST_F(PlayerFilesTest, TheTrackCatalogue) {

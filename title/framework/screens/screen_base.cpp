@@ -4,6 +4,7 @@
 
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/proxies/media_proxies.h"
+#include "title/framework/proxies/viewer_proxy.h"
 #include "title/framework/base/member_callback.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/proxies/visual_proxies.h"
@@ -65,6 +66,8 @@ ScreenBase::~ScreenBase() {
     SetKeyboardCover(true);
     if (shared_button_spec_.owner == this) shared_button_spec_ = ButtonSpec{};
 }
+
+void ScreenBase::SetPictureViewer(std::unique_ptr<ViewerProxy> viewer) { picture_viewer_ = std::move(viewer); }
 
 bool ScreenBase::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     using enum TitleEvent;

@@ -24,6 +24,7 @@
 // the proxy given to hide, puts the cover off and calls OnBlockingClipEnded.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,15 @@
 namespace vardo {
 
 class ActorProxy;
+class Car;
+class HitMaskCanvas;
 class HotspotProxy;
 class ImageProxy;
 class MovieProxy;
 class RootDocument;
 class SoundProxy;
 class SpriteProxy;
+class ViewerProxy;
 
 class ScreenBase : public SceneLayer {
 public:
@@ -154,6 +158,18 @@ public:
     void StopClip();
     void StopMovieClip();
 
+    // The tools of a screen that renders car pictures: the 3D viewer, the
+    // canvas each rendering is copied into (a child of the screen's holder)
+    // and the car being rendered (a racer car of the document). None until
+    // set. A later viewer takes the place of the one before, whose actor
+    // stays with the screen's context.
+    ViewerProxy* PictureViewer() const { return picture_viewer_.get(); }
+    void SetPictureViewer(std::unique_ptr<ViewerProxy> viewer);
+    HitMaskCanvas* PictureCanvas() const { return picture_canvas_; }
+    void SetPictureCanvas(HitMaskCanvas* canvas) { picture_canvas_ = canvas; }
+    Car* PictureCar() const { return picture_car_; }
+    void SetPictureCar(Car* car) { picture_car_ = car; }
+
 private:
     struct DragItem {
         ActorProxy* proxy = nullptr;
@@ -189,6 +205,9 @@ private:
     SoundProxy* blocking_sound_ = nullptr;
     MovieProxy* blocking_movie_ = nullptr;
     ActorProxy* to_hide_ = nullptr;
+    std::unique_ptr<ViewerProxy> picture_viewer_;
+    HitMaskCanvas* picture_canvas_ = nullptr;
+    Car* picture_car_ = nullptr;
 };
 
 }  // namespace vardo

@@ -21,7 +21,7 @@ public:
     using CanvasProxy::DrawActor;
     // The actor drawn into the canvas at (x, y); with `rebuild`, the mask
     // built afterwards.
-    void DrawActor(int32_t x, int32_t y, const ActorLink* actor, bool rebuild);
+    virtual void DrawActor(int32_t x, int32_t y, const ActorLink* actor, bool rebuild);
 
     using CanvasProxy::LoadPicture;
     using CanvasProxy::SavePicture;
@@ -31,12 +31,12 @@ public:
     // The canvas's picture written as a picture file: false without a
     // picture or when not written whole; with `rebuild`, the mask built
     // afterwards.
-    bool SavePicture(const std::string& path, bool rebuild);
+    virtual bool SavePicture(const std::string& path, bool rebuild);
     // The mask of a mask file (hit_mask_file.h) in place of the canvas's;
     // false, the mask as it was, when the file does not open or is refused.
     bool ReadMaskFile(const std::string& path);
     // False without a mask, or when the file was not written whole.
-    bool WriteMaskFile(const std::string& path) const;
+    virtual bool WriteMaskFile(const std::string& path) const;
     // Another record's words, place and size, shared with it (not its widest
     // word); the words live as long as either record holds them.
     void AdoptMask(const HitMask& mask);
