@@ -107,6 +107,8 @@ public:
 
     Race Drive() {
         BootAt("scr_8x10");
+        // The rig builds its race over the stand-in screen.
+        UseStandIns({"scr_8x10"});
         Race race;
         std::optional<RaceRig> rig;
         const auto after = [&](int tick) {

@@ -196,6 +196,14 @@ public:
     // up to 75 1, above 0; acceleration likewise.
     void SetHandling(int32_t handling) override;
     void SetAcceleration(int32_t acceleration);
+    // The tyres' change of handling, acceleration and top speed on the
+    // race's terrain (codes 41, 42, 43 and 74; any other changes nothing).
+    void AdjustForTires(int32_t tire_code);
+    int32_t TireCode() const { return tire_code_; }
+    // From the car's shields: what a bump with another car adds, five times
+    // over, to that car's damage.
+    void SetCollisionBonus(int16_t bonus) { collision_bonus_ = bonus; }
+    int16_t CollisionBonus() const { return collision_bonus_; }
     // Whether it trails its opponent: fewer laps, or the same laps on a
     // lower tile.
     bool Behind();
@@ -371,6 +379,8 @@ private:
     uint16_t steering_interval_ = 0;
     uint16_t acceleration_interval_ = 0;
     uint16_t damage_ = 0;
+    int16_t collision_bonus_ = 0;
+    int32_t tire_code_ = 0;
     DrivingKeys keys_;
 
     uint16_t steering_timer_ = 0;
