@@ -200,6 +200,7 @@ public:
     // race's terrain (codes 41, 42, 43 and 74; any other changes nothing).
     void AdjustForTires(int32_t tire_code);
     int32_t TireCode() const { return tire_code_; }
+    const DrivingKeys& Keys() const { return keys_; }
     // From the car's shields: what a bump with another car adds, five times
     // over, to that car's damage.
     void SetCollisionBonus(int16_t bonus) { collision_bonus_ = bonus; }
@@ -253,6 +254,7 @@ public:
     void SetWrapMovie(std::string_view name);
 
     void SetOpponent(Vehicle* opponent) { opponent_ = opponent; }
+    Vehicle* Opponent() const { return opponent_; }
     // The displays are the race's; either may be none.
     void SetHud(RaceHud* hud) { hud_ = hud; }
     void SetMinimap(RaceMinimap* minimap) { minimap_ = minimap; }
