@@ -327,6 +327,27 @@ TEST_F(RaceScreenTest, TheVersusPortraitFollowsTheOpponentsIndex) {
     EXPECT_EQ(screen->Portrait()->Name(), "img_8x10gg929");
 }
 
+TEST_F(RaceScreenTest, PlayerOnesUpgradesGiveTheCollisionBonusAndTheTyres) {
+    OwnTrack(Track({0, 1, 0}).AsString());
+    // The upgrade record: tyres 41, the shields' level 2 at offset 8, and
+    // the index of the car's frame set -1 (none) at offset 14.
+    const std::string record("\x29\0\0\0" "\0\0\1\0" "\x02\0" "\0\0" "\0\0" "\xff\xff", 16);
+    root_.Write(fs::relative(player_ / "car1.ugd", root_.Path()), record);
+    document_.player_car.body.path = PlayerFiles::PlayerSlotFolder(0) + "car1.car";
+    document_.player_car.body.stats[kHandling] = 60;
+    document_.player_car.body.stats[kAcceleration] = 60;
+    document_.player_car.body.stats[kTopSpeed] = 100;
+    RaceScreen* screen = Made(kTimeTrial);
+    JungleLoaded();
+    Vehicle* car = screen->Player(1);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->CollisionBonus(), 2);
+    EXPECT_EQ(car->TireCode(), 41);
+    // Tyres 41 on the jungle.
+    EXPECT_EQ(car->Handling(), 70);
+    EXPECT_EQ(car->TopSpeed(), 110);
+}
+
 TEST_F(RaceScreenTest, ABuiltRaceAndOneLeftAtConstructionTearDownClean) {
     OwnTrack(Track({0, 1, 4, 1, 0}).Obstacle(100, 90, 80, 70, 1).AsString());
     for (const bool built : {true, false}) {
