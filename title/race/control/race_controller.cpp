@@ -284,6 +284,9 @@ bool RaceController::OnFinish(Racer* racer) {
 
 void RaceController::Celebrate(Vehicle& racer) {
     racer.SetHeading(kStraightUp);
+    // A finished car's picture no longer follows its heading: the pose
+    // shows its own.
+    racer.Steering().SetFrame(static_cast<int16_t>(racer.Heading()));
     racer.MoveBy(kWinnerX - racer.CentreX(), kWinnerY - racer.CentreY());
     racer.RefreshShadow();
 }

@@ -150,6 +150,8 @@ public:
         world.AddStage("stg_8x10_Stage2", Rect(0, 0, 1764, 9500));
         world.AddCanvas("cvs_8x10_1car16_0", Rect(0, 0, 180, 180));
         world.AddCanvas("cvs_8x10_2car16_0", Rect(0, 0, 180, 180));
+        world.AddCanvas("cvs_8x10_1car14_0", Rect(0, 0, 180, 180));
+        world.AddCanvas("cvs_8x10_2car14_0", Rect(0, 0, 180, 180));
         world.AddRecording("vehicleShadow1_09");
         world.AddRecording("vehicleShadow2_09");
         const int racers = mode == kTimeTrial ? 1 : 2;
@@ -215,6 +217,8 @@ TEST(RaceFinishTest, TheFinishOfEachKindOfRace) {
         race.Ticks(40);
         race.screen.calls.clear();
         for (const int finisher : s.finishers) {
+            // Steering as it reaches the end of its lap.
+            race.cars[finisher]->SetHeading(14);
             EXPECT_TRUE(race.controller.OnFinish(race.cars[finisher]));
             EXPECT_TRUE(race.cars[finisher]->IsFinished());
             EXPECT_EQ(race.cars[finisher]->Speed(), 0);
@@ -242,9 +246,10 @@ TEST(RaceFinishTest, TheFinishOfEachKindOfRace) {
             EXPECT_EQ(results->race_mode, s.mode);
         }
         // The winner stands straight up at (813, 340) of its course, over
-        // its shadow.
+        // its shadow, and is drawn so.
         Vehicle& winner = *race.cars[s.winner - 1];
         EXPECT_EQ(winner.Heading(), 16);
+        EXPECT_EQ(winner.Steering().Frame(), 16);
         EXPECT_EQ(winner.CentreX(), 813);
         EXPECT_EQ(winner.CentreY(), 340);
         EXPECT_TRUE(winner.ShadowShown());
