@@ -24,8 +24,6 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::vector<uint8_t> PictureFileOf(const PixelGrid& grid) { return RawPictureFile(grid, (grid.width + 3) & ~3); }
-
 }  // namespace
 
 std::vector<uint8_t> MaskFileOf(const PixelGrid& picture) {
@@ -45,21 +43,34 @@ std::vector<uint8_t> MaskFileOf(const PixelGrid& picture) {
         .Build();
 }
 
-void WriteCarFrameSet(const std::filesystem::path& base, const CarFrameSet& set) {
-    if (base.has_parent_path()) std::filesystem::create_directories(base.parent_path());
-    const auto at = [&](const std::string& suffix) { return std::filesystem::path(base.string() + suffix); };
+CarFrameFiles CarFrameSetFiles(const CarFrameSet& set) {
+    const auto picture_file = [&set](const PixelGrid& grid) {
+        constexpr uint16_t kKeyedRows = 7;
+        return RawPictureFile(grid, (grid.width + 3) & ~3, set.keyed ? kKeyedRows : 0);
+    };
+    CarFrameFiles files;
     for (int frame = 12; frame <= 20; ++frame) {
         const int number = 16 + 3 * (frame - 12);
         for (int variant = 0; variant < 3; ++variant) {
             const PixelGrid picture = set.steering(frame, variant);
-            WriteFile(at(Suffix(".%03d", number + variant)), PictureFileOf(picture));
-            if (variant == 0 && set.masks) WriteFile(at(Suffix(".b%02d", number)), MaskFileOf(picture));
+            files.emplace_back(Suffix(".%03d", number + variant), picture_file(picture));
+            if (variant == 0 && set.masks) files.emplace_back(Suffix(".b%02d", number), MaskFileOf(picture));
         }
     }
-    for (int pose = 0; pose < 5; ++pose) WriteFile(at(Suffix(".%03d", 55 + pose)), PictureFileOf(set.jump(pose)));
+    for (int pose = 0; pose < 5; ++pose) files.emplace_back(Suffix(".%03d", 55 + pose), picture_file(set.jump(pose)));
     for (int frame = 25; frame <= 40; ++frame) {
-        WriteFile(at(Suffix(".%03d", 60 + frame - 25)), PictureFileOf(set.crash(frame)));
+        files.emplace_back(Suffix(".%03d", 60 + frame - 25), picture_file(set.crash(frame)));
     }
+    return files;
+}
+
+void WriteCarFrameFiles(const std::filesystem::path& base, const CarFrameFiles& files) {
+    if (base.has_parent_path()) std::filesystem::create_directories(base.parent_path());
+    for (const auto& [suffix, bytes] : files) WriteFile(std::filesystem::path(base.string() + suffix), bytes);
+}
+
+void WriteCarFrameSet(const std::filesystem::path& base, const CarFrameSet& set) {
+    WriteCarFrameFiles(base, CarFrameSetFiles(set));
 }
 
 }  // namespace vardo::test_support

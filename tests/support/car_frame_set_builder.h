@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/picture_builder.h"
@@ -23,11 +25,19 @@ struct CarFrameSet {
     std::function<vardo::PixelGrid(int frame)> crash;
     // Without, no mask file is written.
     bool masks = true;
+    // The pictures' colour 0 see-through (keyed rows), as a transparent
+    // canvas saves them, rather than opaque raw rows.
+    bool keyed = false;
 };
+
+// Each file's suffix and bytes, in the order they are written.
+using CarFrameFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+CarFrameFiles CarFrameSetFiles(const CarFrameSet& set);
 
 // Writes the files, making the folder when missing. Throws
 // std::runtime_error when a file cannot be written.
 void WriteCarFrameSet(const std::filesystem::path& base, const CarFrameSet& set);
+void WriteCarFrameFiles(const std::filesystem::path& base, const CarFrameFiles& files);
 
 // The mask file of a picture's solid (non-zero) pixels, at (0, 0).
 std::vector<uint8_t> MaskFileOf(const PixelGrid& picture);

@@ -58,6 +58,7 @@ inline constexpr const char* kRaceScreenName = "scr_8x10";
 inline constexpr const char* kJungleContextName = "cxt_8x10_Jungle";
 inline constexpr const char* kRaceTimerName = "tmr_8x10_race";
 inline constexpr double kRaceTimerSeconds = 0.05;
+inline constexpr const char* kFadeTimerName = "tmr_8x10_Fade";
 // The two view windows and the two courses' stages inside them.
 inline constexpr const char* kViewStage1 = "stg_8x10_Stage_1";
 inline constexpr const char* kViewStage2 = "stg_8x10_Stage_2";
@@ -77,6 +78,9 @@ inline constexpr double kEngineCueSeconds = 0.45;
 
 // Player 1's heads-up display and the minimap.
 inline constexpr const char* kHudPrefix = "overlay_";
+// Player 2's, the same in the right half.
+inline constexpr const char* kHud2Prefix = "overlay2_";
+inline constexpr int32_t kHud2Offset = 320;
 inline constexpr Rect kHudPanelRect(8, 362, 240, 110);
 // Where the dots of each colour were authored, before the display spreads
 // them 5 pixels apart.
