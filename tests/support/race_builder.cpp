@@ -315,10 +315,6 @@ std::string MinimapIconName(int icon, bool jungle) {
     return std::string(kNames[icon]) + (jungle ? "J" : "");
 }
 
-std::string CarPictureName(int frame, int sub) {
-    return "img_8x10_car" + std::to_string(frame) + "_" + std::to_string(sub);
-}
-
 PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set) {
     if (picture == "finish") return StartFinish(set);
     if (picture == "overPassTop") return OverPassTop();
@@ -407,10 +403,6 @@ PixelGrid CrashPicture(int index) {
     }
     return grid;
 }
-
-std::string CrashPictureName(int index) { return "img_8x10_crash_" + std::to_string(index); }
-
-std::string TiltPictureName(int frame) { return std::string("img_8x10_car_") + kTiltNames[std::clamp(frame, 0, 4)]; }
 
 PixelGrid ShadowPicture(int index) {
     const int heading = 8 + index;
@@ -614,11 +606,10 @@ namespace {
 
 // A racer's canvases, shadows, crash puff and bump flashes; the players'
 // (1 and 2) also their pit stop and repair movies, their effects and their
-// engine's takes. Player 1's pictures for the rig come between them.
+// engine's takes.
 void AppendVehicleRows(std::vector<AssetRow>& list, int player) {
     const std::string n = std::to_string(player);
     const bool driven = player <= 2;
-    const bool rig_pictures = player == 1;
     const Rect frame(0, 0, kCarPictureSize, kCarPictureSize);
     for (int f = 12; f <= 20; ++f) {
         for (int s = 0; s < 3; ++s) {
@@ -633,21 +624,9 @@ void AppendVehicleRows(std::vector<AssetRow>& list, int player) {
         list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = frame, .layer = 200, .visible = false,
                         .picture = ShadowPicture(i)});
     }
-    if (rig_pictures) {
-        for (int f = 12; f <= 20; ++f) {
-            for (int s = 0; s < 3; ++s) {
-                list.push_back({.kind = AssetKind::kPicture, .name = CarPictureName(f, s), .rect = frame,
-                                .layer = 300, .visible = false, .picture = CarPicture(f, s)});
-            }
-        }
-    }
     for (int f = 0; f < 5; ++f) {
         list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + n + kTiltNames[f], .rect = frame,
                         .layer = 100, .visible = false});
-        if (rig_pictures) {
-            list.push_back({.kind = AssetKind::kPicture, .name = TiltPictureName(f), .rect = frame, .layer = 300,
-                            .visible = false, .picture = TiltPicture(f)});
-        }
     }
     // The pit stop, behind the car; from the car's centre less (320,
     // 320) it covers the view down to line 400.
@@ -655,15 +634,10 @@ void AppendVehicleRows(std::vector<AssetRow>& list, int player) {
         list.push_back({.kind = AssetKind::kMovie, .name = "pitstop" + n, .rect = {0, 0, 640, 400}, .layer = 100,
                         .visible = false, .seconds = kPitStopSeconds});
     }
-    // The crash: its canvases (and the rig's pictures), the puff, the
-    // repair movie.
+    // The crash: its canvases, the puff, the repair movie.
     for (int k = 0; k < kCrashPictures; ++k) {
         list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + n + "crash_" + std::to_string(k),
                         .rect = frame, .layer = 100, .visible = false});
-        if (rig_pictures) {
-            list.push_back({.kind = AssetKind::kPicture, .name = CrashPictureName(k), .rect = frame, .layer = 300,
-                            .visible = false, .picture = CrashPicture(k)});
-        }
     }
     list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_" + n + "endOfCrash", .rect = {0, 0, 100, 80},
                     .layer = 90, .visible = false, .frames = 5});

@@ -10,6 +10,7 @@
 #include "title/race/course/race_course.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
+#include "title/race/screen/car_frames.h"
 #include "title/race/sounds/race_sound_bank.h"
 
 namespace vardo::test_support {
@@ -73,20 +74,10 @@ void RaceRig::Build(const Options& options) {
                        DrivingKeys{});
     course_->SetDrivingVehicle(car_);
     controller_->AddRacer(car_);
-    for (int16_t frame = SteeringView::kFirstFrame; frame <= SteeringView::kLastFrame; ++frame) {
-        for (int16_t sub = 0; sub < VehicleView::kSubFrames; ++sub) {
-            const ImageProxy picture(CarPictureName(frame, sub), nullptr, nullptr);
-            car_->Steering().DrawFrame(0, 0, &picture, frame, sub);
-        }
-    }
-    for (int16_t frame = TiltView::kUp1; frame <= TiltView::kLevel; ++frame) {
-        const ImageProxy picture(TiltPictureName(frame), nullptr, nullptr);
-        car_->Tilt().DrawFrame(0, 0, &picture, frame, 0);
-    }
-    for (int16_t k = 0; k < kCrashPictures; ++k) {
-        const ImageProxy picture(CrashPictureName(k), nullptr, nullptr);
-        car_->Crash().DrawFrame(0, 0, &picture, static_cast<int16_t>(CrashView::kFirstFrame + k), 0);
-    }
+    // Stock car 0's frame set, from the title's folder.
+    PlayerFiles& files = document_.player_files;
+    files.ScanCars();
+    LoadCarFrameSet([&files](std::string_view suffix) { return files.RaceCarPicturePath(0, suffix); }, {car_});
     car_->SetWrapMovie(kPitStopMovie);
     car_->SetCrashMovie(kRepairMovie);
     if (options.displays) {

@@ -6,8 +6,8 @@
 // context's event 13; then it builds the sound bank, a time trial's
 // controller, course 1 with its tiles from the jungle's two image sets
 // and the obstacles and pick-ups the test asks for, and player 1's car (its
-// steering, tilt and crash canvases filled from the sample's car pictures,
-// its pit stop the sample's "pitstop1", its repair "fixit1"), resets the
+// steering, tilt and crash views filled from the frame set of the sample's
+// stock car 0, its pit stop the sample's "pitstop1", its repair "fixit1"), resets the
 // rotating counter and the crash count, places the car at the start (as
 // the race's controller resets and prepares a race) and starts the race;
 // on request with player 1's heads-up display and the minimap. Each tick of
