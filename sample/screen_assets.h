@@ -108,6 +108,13 @@ inline constexpr double kPressSpeechSeconds = 1.0;
 // The track editor's tools, two columns down the tool bar on the right;
 // the layout tools take their places in the order of their group.
 constexpr Rect TrackEditorToolRect(int slot) { return Rect(556 + 42 * (slot % 2), 70 + 48 * (slot / 2), 40, 40); }
+// In the obstacle phase: the check's slot, the obstacle detonator's and
+// the save button's; the save panel and its OK button.
+inline constexpr int kTrackEditorCheckSlot = 6;
+inline constexpr int kTrackEditorDetonatorSlot = 7;
+inline constexpr int kTrackEditorSaveSlot = 10;
+inline constexpr Rect kTrackEditorSavePanelRect(120, 100, 400, 280);
+inline constexpr Rect kTrackEditorSaveOkRect(290, 300, 100, 50);
 
 std::vector<AssetRow> PublisherBumperAssets();  // scr_8xb1
 std::vector<AssetRow> MakerBumperAssets();      // scr_8xb2

@@ -6,6 +6,7 @@
 #include "setup/base/language_block.h"
 #include "setup/base/launcher_strings.h"
 #include "setup/base/registered_program.h"
+#include "setup/install_run/install_run.h"
 #include "setup/startup/info_box.h"
 
 namespace vardo::setup {
@@ -17,9 +18,15 @@ int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system,
     platform::DialogLoop loop(system, sources);
     loop.SetWindowIcon(DrawWindowIcon());
     if (prepare) prepare(loop);
+    // Children that ended (the help viewer, a player) are reaped while the
+    // dialog waits, so none stays a zombie until the launcher ends.
+    loop.SetIdleHook([inner = loop.GetIdleHook(), &starter = session.starter](platform::DialogLoop& running) {
+        starter.ReapEnded();
+        if (inner) inner(running);
+    });
     AutorunDialog dialog(AutorunContext{session.texts, session.discs, session.starter, session.own_program},
                          AutorunDialogFont());
-    ConnectSetupButton(dialog, SystemSetupSteps(std::move(install)));
+    ConnectSetupButton(dialog, SystemSetupSteps(install ? std::move(install) : SystemInstallRun()));
     return dialog.Run(loop);
 }
 

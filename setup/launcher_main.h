@@ -67,7 +67,9 @@ public:
 // Runs the autorun dialog on a dialog system, its loop fed by the sources,
 // the windows with the launcher's icon; `prepare` sees the loop first (the
 // tests' scripted user attaches there). Setup asks through its dialogs and
-// then hands the folder chosen to `install`. The launcher stays until the
+// then hands the folder chosen to `install` (the system's install run,
+// SystemInstallRun, when none is given). Ended children of the session's
+// starter are reaped from the loop's idle passes. The launcher stays until the
 // dialog ends: Exit, a successful Play, the title disc going away, or a
 // quit request. Answers the dialog's code.
 int RunAutorunDialogOn(LauncherSession& session, platform::DialogSystem& system, platform::DialogLoopSources sources,

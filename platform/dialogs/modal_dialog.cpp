@@ -39,6 +39,21 @@ void DialogLoop::RunPass(ModalDialog& running) {
     Wait();
 }
 
+void DialogLoop::PumpWithoutInput(ModalDialog& running) {
+    system_.Pump();
+    TakeQuitRequest(running);
+    TakeRaiseRequests();
+    TakeMountChangeNow();
+    TakeDueTimers();
+    for (ModalDialog* dialog : open_) {
+        if (DialogWindow* window = dialog->Window()) {
+            while (window->TakeInput()) {
+            }
+        }
+    }
+    for (ModalDialog* dialog : open_) dialog->PresentNow();
+}
+
 void DialogLoop::NoteQuitRequest() {
     if (system_.TakeQuitRequest()) quit_requested_ = true;
     if (sources_.session_end != nullptr && sources_.session_end->TakeNotice()) quit_requested_ = true;

@@ -72,6 +72,14 @@ public:
 
     using IdleHook = std::function<void(DialogLoop& loop)>;
     void SetIdleHook(IdleHook hook) { idle_hook_ = std::move(hook); }
+    const IdleHook& GetIdleHook() const { return idle_hook_; }
+
+    // For work that runs inside a dialog's handler for a while (a copy): one
+    // pass that never waits and calls no idle hook. It delivers a quit
+    // request, raise requests, a change of the mount table and due timers,
+    // drops the windows' input (the work's dialog is disabled meanwhile),
+    // and presents what changed.
+    void PumpWithoutInput(ModalDialog& running);
 
     // The icon of every window the loop opens.
     void SetWindowIcon(TrueColourPicture icon) { icon_ = std::move(icon); }
@@ -150,6 +158,8 @@ public:
     void Minimise();
     void Raise();
     void SetWaitCursor(bool waiting);
+    // A disabled window takes no input.
+    void EnableWindow(bool enabled);
 
     // One timer a dialog: a new one replaces the one set before.
     void SetTimer(uint32_t delay_ms);
@@ -168,7 +178,6 @@ private:
     friend class DialogLoop;
 
     void SyncWindow();
-    void EnableWindow(bool enabled);
 
     DialogLoop& loop_;
     Dialog& dialog_;

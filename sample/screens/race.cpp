@@ -1,7 +1,7 @@
 // "scr_8x10": the race's art (tests/support/race_builder.h) until the race
-// screen's own table comes: its views and courses, the race timer, player
-// 1's canvases, shadows and car pictures, its sounds and its probe; and the
-// jungle's context beside it.
+// screen's own table comes: its views and courses, the race timer, every
+// car's canvases and shadows, the car pictures, the players' movies, effects
+// and sounds, and its probe; and the jungle's context beside it.
 #include "sample/screen_assets.h"
 #include "tests/support/race_builder.h"
 

@@ -11,6 +11,13 @@
 // (L the upper-left side, U the upper-right, R the lower-right, D the
 // lower-left), lettered with its number. A crossing's bridge picture is the
 // bridge road alone, so the road under it shows through.
+//
+// In the obstacle phase the tool bar holds the terrain's eight obstacles
+// (the first seven where the pieces and the check were, the eighth where
+// the grid lines were), the obstacle detonator where the layout's was, and
+// the save button. An obstacle is a small square in its kind's colour; the
+// save panel shows the track's quarter picture on its left, the name field
+// on its right.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,11 +47,21 @@ constexpr Rect kOkayRect(190, 260, 120, 60);
 constexpr Rect kNoWayRect(330, 260, 120, 60);
 // Every press but the panel's while it shows; clear of the probe.
 constexpr Rect kDestroyCoverRect(0, 0, 632, 480);
-constexpr Rect kSavePanelRect(150, 120, 340, 240);
-constexpr Rect kSaveNameRect(180, 180, 280, 34);
-constexpr Rect kSaveOkRect(190, 290, 110, 50);
-constexpr Rect kSaveNoWayRect(340, 290, 110, 50);
-constexpr Rect kTrackCanvasRect(190, 220, 128, 96);
+constexpr Rect kSavePanelRect = kTrackEditorSavePanelRect;
+constexpr Rect kSaveNameRect(280, 160, 220, 34);
+constexpr Rect kSaveOkRect = kTrackEditorSaveOkRect;
+constexpr Rect kSaveNoWayRect(400, 300, 100, 50);
+// The track's picture at full size, then halved and quartered; the quarter
+// is the panel's preview.
+constexpr Rect kTrackCanvasRect(0, 0, kGridWidth, kGridHeight);
+constexpr Rect kDoubleCanvasRect(0, 0, kGridWidth / 2, kGridHeight / 2);
+constexpr Rect kSaveCanvasRect(Editor::kPreviewPlace.x, Editor::kPreviewPlace.y, kGridWidth / 4, kGridHeight / 4);
+constexpr Rect kObstacleBoardRect(552, 64, 88, 244);
+constexpr int32_t kObstacleSize = 24;
+// The tool bar's slots in the obstacle phase.
+constexpr std::array<int, Editor::kObstacleToolCount> kObstacleSlots = {0, 1, 2, 3, 4, 5, 6, 8};
+constexpr int kObstacleDetonatorSlot = kTrackEditorDetonatorSlot;
+constexpr int kSaveSlot = kTrackEditorSaveSlot;
 constexpr Rect kExplosionRect(0, 0, 200, 120);
 constexpr Rect kHugeExplosionRect(120, 90, 400, 300);
 constexpr double kNarrationSeconds = 1.0;
@@ -55,11 +72,13 @@ constexpr double kClickSeconds = 0.2;
 constexpr int16_t kBackgroundLayer = 100;
 constexpr int16_t kUnderLayer = 62;
 constexpr int16_t kPieceLayer = 60;
+constexpr int16_t kObstacleLayer = 58;
 constexpr int16_t kGridLinesLayer = 56;
 constexpr int16_t kHighlightLayer = 55;
 constexpr int16_t kGridHotspotLayer = 50;
 constexpr int16_t kExplosionLayer = 45;
 constexpr int16_t kBarLayer = 40;
+constexpr int16_t kBoardLayer = 39;
 constexpr int16_t kRolloverLayer = 38;
 constexpr int16_t kToolHotspotLayer = 36;
 constexpr int16_t kBarCoverLayer = 34;
@@ -227,6 +246,19 @@ PixelGrid GridLines() {
     return grid;
 }
 
+// A square in the kind's colour, framed.
+PixelGrid ObstaclePicture(const std::string& name) {
+    PixelGrid grid(kObstacleSize, kObstacleSize);
+    const uint8_t colour = Entry(name);
+    for (int32_t y = 0; y < grid.height; ++y) {
+        for (int32_t x = 0; x < grid.width; ++x) {
+            const bool rim = x < 2 || y < 2 || x >= grid.width - 2 || y >= grid.height - 2;
+            grid.At(x, y) = rim ? 254 : colour;
+        }
+    }
+    return grid;
+}
+
 AssetRow Tool(const char* hotspot, int slot) {
     return {.kind = kHotspot, .name = hotspot, .rect = TrackEditorToolRect(slot), .layer = kToolHotspotLayer};
 }
@@ -266,13 +298,14 @@ std::vector<AssetRow> TrackEditorAssets() {
         rows.push_back(Sound(names.click, kClickSeconds));
     }
     for (int kind = 0; kind < Editor::kObstacleToolCount; ++kind) {
-        rows.push_back(Tool(("hsp_8x13_Obstacle" + std::to_string(kind + 1)).c_str(), kind));
+        rows.push_back(Tool(("hsp_8x13_Obstacle" + std::to_string(kind + 1)).c_str(),
+                            kObstacleSlots[static_cast<size_t>(kind)]));
     }
-    rows.push_back(Tool(Editor::kObstacleDetonatorTool.hotspot, 8));
-    rows.push_back(Rollover(Editor::kObstacleDetonatorTool.rollover, 8));
+    rows.push_back(Tool(Editor::kObstacleDetonatorTool.hotspot, kObstacleDetonatorSlot));
+    rows.push_back(Rollover(Editor::kObstacleDetonatorTool.rollover, kObstacleDetonatorSlot));
     rows.push_back(Sound(Editor::kObstacleDetonatorTool.click, kClickSeconds));
-    rows.push_back(Tool(Editor::kSaveTool.hotspot, 10));
-    rows.push_back(Rollover(Editor::kSaveTool.rollover, 10));
+    rows.push_back(Tool(Editor::kSaveTool.hotspot, kSaveSlot));
+    rows.push_back(Rollover(Editor::kSaveTool.rollover, kSaveSlot));
     rows.push_back(Sound(Editor::kSaveTool.click, kClickSeconds));
     // The destroy panel.
     rows.push_back({.kind = kPicture, .name = Editor::kDestroyPanelName, .rect = kDestroyPanelRect,
@@ -301,12 +334,12 @@ std::vector<AssetRow> TrackEditorAssets() {
                     .layer = kPanelHotspotLayer});
     rows.push_back({.kind = kPicture, .name = Editor::kNoWayTool.rollover, .rect = kSaveNoWayRect,
                     .layer = kPanelPartLayer, .visible = false});
-    for (const char* canvas : Editor::kCanvasNames) {
-        rows.push_back({.kind = kCanvas, .name = canvas, .rect = kTrackCanvasRect, .layer = kPanelPartLayer,
-                        .visible = false});
+    for (const auto& [canvas, rect] : {std::pair{Editor::kCanvasNames[0], kTrackCanvasRect},
+                                       std::pair{Editor::kCanvasNames[1], kSaveCanvasRect},
+                                       std::pair{Editor::kCanvasNames[2], kDoubleCanvasRect},
+                                       std::pair{Editor::kTempCanvasName, kTrackCanvasRect}}) {
+        rows.push_back({.kind = kCanvas, .name = canvas, .rect = rect, .layer = kPanelPartLayer, .visible = false});
     }
-    rows.push_back({.kind = kCanvas, .name = Editor::kTempCanvasName, .rect = kTrackCanvasRect,
-                    .layer = kPanelPartLayer, .visible = false});
     rows.push_back({.kind = kTimer, .name = Editor::kCursorTimerName, .period = 0.1});
     // The explosions.
     rows.push_back({.kind = kMovie, .name = Editor::kTrackExplosionName, .rect = kExplosionRect,
@@ -373,6 +406,27 @@ std::vector<AssetRow> DrawTerrainAssets(int terrain) {
                              kClickSeconds));
     }
     rows.push_back(Sound("snd_8x13su" + code + "07all_turnTrack", kClickSeconds));
+
+    // The obstacle palette.
+    if (const char* board = Editor::ObstacleBoardName(terrain)) {
+        rows.push_back({.kind = kPicture, .name = board, .rect = kObstacleBoardRect, .layer = kBoardLayer,
+                        .visible = false});
+    }
+    std::vector<std::string> sounds;
+    for (int kind = 0; kind < Editor::kObstacleToolCount; ++kind) {
+        const Editor::ObstacleNames& names = Editor::ObstacleKindNames(terrain, kind);
+        rows.push_back(Rollover(names.rollover, kObstacleSlots[static_cast<size_t>(kind)]));
+        for (const char* sound : {names.click, names.placing}) {
+            if (std::find(sounds.begin(), sounds.end(), sound) == sounds.end()) sounds.emplace_back(sound);
+        }
+        const PixelGrid picture = ObstaclePicture(Editor::ObstaclePictureName(terrain, kind, 0));
+        for (int number = 0; number < Editor::kObstaclePictureNumbers; ++number) {
+            rows.push_back({.kind = kPicture, .name = Editor::ObstaclePictureName(terrain, kind, number),
+                            .rect = {0, 0, kObstacleSize, kObstacleSize}, .layer = kObstacleLayer,
+                            .visible = false, .picture = picture});
+        }
+    }
+    for (const std::string& sound : sounds) rows.push_back(Sound(sound, kClickSeconds));
     return rows;
 }
 

@@ -64,21 +64,38 @@ void AutorunDialog::OnOpen(platform::ModalDialog& dialog) {
     dialog_.AddButton(control::kUninstall, layout_.uninstall, texts.Block(block_string::kUninstallButton));
     dialog_.AddButton(control::kExit, layout_.exit, texts.Block(block_string::kExitButton));
 
-    const AutorunControlStates states = ControlStatesFor(state_);
+    ApplyControlStates(state_);
+
+    const platform::DesktopGeometry desktop = dialog.Desktop();
+    const WindowRect place = CentreWindow(WindowSize{layout_.client_width, layout_.client_height}, std::nullopt,
+                                          DesktopArea{ToWindowRect(desktop.screen), ToWindowRect(desktop.work_area)});
+    dialog.MoveTo(place.x, place.y);
+}
+
+void AutorunDialog::ApplyControlStates(SetupState state) {
+    const AutorunControlStates states = ControlStatesFor(state);
     platform::Control& status = *dialog_.Find(control::kStatus);
     status.Show(states.status_block_string.has_value());
-    if (states.status_block_string) status.SetText(texts.Block(*states.status_block_string));
+    if (states.status_block_string) status.SetText(context_.texts.Block(*states.status_block_string));
     dialog_.Find(control::kPlay)->Enable(states.play_enabled);
     dialog_.Find(control::kSetup)->Show(states.setup_shown);
     dialog_.Find(control::kSetup)->Enable(states.setup_enabled);
     dialog_.Find(control::kUninstall)->Show(states.uninstall_shown);
     dialog_.Find(control::kUninstall)->Enable(states.uninstall_enabled);
     if (states.focus != platform::kNoFocus) dialog_.SetFocus(states.focus);
+}
 
-    const platform::DesktopGeometry desktop = dialog.Desktop();
-    const WindowRect place = CentreWindow(WindowSize{layout_.client_width, layout_.client_height}, std::nullopt,
-                                          DesktopArea{ToWindowRect(desktop.screen), ToWindowRect(desktop.work_area)});
-    dialog.MoveTo(place.x, place.y);
+void AutorunDialog::ShowInstalled(std::string installed_stream_path) {
+    state_ = SetupState::kInstalled;
+    installed_stream_path_ = std::move(installed_stream_path);
+    ApplyControlStates(state_);
+}
+
+void AutorunDialog::WhileBusy(const std::function<void()>& work) {
+    busy_ = true;
+    work();
+    busy_ = false;
+    EndIfDiscGone();
 }
 
 void AutorunDialog::PaintPicture(platform::TrueColourPicture& picture, const platform::PixelRect& area) const {
@@ -156,10 +173,7 @@ void AutorunDialog::Play() {
 }
 
 void AutorunDialog::Help() {
-    busy_ = true;
-    ShowHelp(context_, [this] { return AskForCd(); });
-    busy_ = false;
-    EndIfDiscGone();
+    WhileBusy([this] { ShowHelp(context_, [this] { return AskForCd(); }); });
 }
 
 void AutorunDialog::EndIfDiscGone() {

@@ -58,6 +58,14 @@ public:
     void BackToSetupNeeded();
     // Shown normally and raised, and again a second later (message 1048).
     void BringForward();
+    // The state a finished install leaves: "Ready to Play!", Play and
+    // Uninstall enabled, Setup disabled, the focus on Play.
+    void ShowInstalled(std::string installed_stream_path);
+
+    // Runs work that takes a while inside a command (Play, Help, the
+    // install): the title disc going away meanwhile ends the dialog only
+    // once the work is done.
+    void WhileBusy(const std::function<void()>& work);
 
     // What the Setup and Uninstall buttons do; nothing until they are given.
     std::function<void(AutorunDialog&)> on_setup;
@@ -87,6 +95,8 @@ public:
 private:
     void Play();
     void Help();
+    // The status line and the buttons as the state sets them.
+    void ApplyControlStates(SetupState state);
     void PaintPicture(platform::TrueColourPicture& picture, const platform::PixelRect& area) const;
     // Ends the dialog when the disc went while it was busy.
     void EndIfDiscGone();

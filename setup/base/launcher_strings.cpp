@@ -15,6 +15,7 @@ const platform::StringTable& LauncherStringTable() {
         {common_string::kInstallStream, "0:\\DATA\\INSTALL.CXT"},
         {common_string::kInstalledStreamName, "Vardo_Speedline.CXT"},
         {common_string::kUninstaller, "Uninstall_Vardo_Speedline"},
+        {common_string::kInstallLog, "Uninstall_Vardo_Speedline.log"},
         {common_string::kBootStream, "0:\\DATA\\BOOT.STM"},
         {common_string::kPublisherWord, "Pellam"},
         {common_string::kAutorunProgramValue, "Autorun Program"},

@@ -24,6 +24,7 @@ inline constexpr uint32_t kSetupMode = 9;
 inline constexpr uint32_t kInstallStream = 11;
 inline constexpr uint32_t kInstalledStreamName = 12;
 inline constexpr uint32_t kUninstaller = 13;
+inline constexpr uint32_t kInstallLog = 14;  // in the install folder, read by the uninstaller
 inline constexpr uint32_t kBootStream = 16;
 inline constexpr uint32_t kPublisherWord = 17;
 inline constexpr uint32_t kAutorunProgramValue = 24;

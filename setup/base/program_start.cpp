@@ -72,7 +72,7 @@ std::optional<pid_t> SpawnedPrograms::Start(const std::vector<std::string>& argu
     return pid;
 }
 
-std::vector<SpawnedPrograms::Ended> SpawnedPrograms::ReapEnded() {
+std::vector<SpawnedPrograms::Ended> SpawnedPrograms::TakeEnded() {
     std::vector<Ended> ended;
     for (auto it = running_.begin(); it != running_.end();) {
         int status = 0;

@@ -32,6 +32,8 @@ public:
     virtual ~ProgramStarter() = default;
     // StartProgram, as the launcher's parts call it.
     virtual std::optional<pid_t> Start(const std::vector<std::string>& arguments) = 0;
+    // Reaps the children started here that have ended, never waiting.
+    virtual void ReapEnded() {}
 };
 
 // The launcher's starter: starts through StartProgram and keeps the ids.
@@ -48,9 +50,10 @@ public:
 
     std::optional<pid_t> Start(const std::vector<std::string>& arguments) override;
 
+    void ReapEnded() override { TakeEnded(); }
     // Reaps the children that have ended since the last call, never
-    // waiting; called from the launcher's loop.
-    std::vector<Ended> ReapEnded();
+    // waiting, and answers them.
+    std::vector<Ended> TakeEnded();
 
     // Whether a child started here has not been seen to end.
     bool IsRunning(pid_t pid) const;

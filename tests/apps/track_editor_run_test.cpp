@@ -2,11 +2,15 @@
 // the test's own: from a boot at the track list through its rural floor to
 // a new track in the editor, where a straight taken
 // from the tool bar is laid on the grid (a press on the tool, a move, a
-// press on the cell), and the return button leads back to the list.
+// press on the cell), and the return button leads back to the list; and
+// from a boot at the sign-in, a new track whose loop is laid, checked and
+// saved, which leads to the race setup.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <string_view>
 #include <thread>
@@ -27,6 +31,23 @@ using test_support::XStage;
 
 constexpr const char* kLoadTrack = "scr_8x11";
 constexpr const char* kEditor = "scr_8x13";
+constexpr const char* kSignIn = "scr_8xp1";
+constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kRaceSetup = "scr_8x12";
+// The minimal loop: its cells, the tool slots of its pieces (the curve, the
+// straight) and the space presses that turn each while dragged.
+// Its look is told by the roads at its sides: the two it joins, and one
+// it must not reach (points of the cell's picture near each side).
+constexpr Point kLeftLeg(20, 20), kUpLeg(44, 20), kDownLeg(20, 44);
+struct LoopPiece {
+    int cell;
+    int slot;
+    Point joined[2];
+    Point not_reached;
+};
+constexpr LoopPiece kLoop[] = {{9, 2, {kLeftLeg, kDownLeg}, kUpLeg},
+                               {16, 4, {kUpLeg, kDownLeg}, kLeftLeg},
+                               {23, 2, {kLeftLeg, kUpLeg}, kDownLeg}};
 // The straight, the fifth of the layout tools.
 constexpr int kStraightSlot = 4;
 // Cells far apart: the new track's landmarks may take some of them.
@@ -49,6 +70,20 @@ XColour ColourOf(std::string_view name) {
 
 class TrackEditorRunTest : public test_support::PlayerBlackBox {
 protected:
+    std::filesystem::path UserData() const {
+        return folders_.UserRoot() / "drive_c/WINDOWS/Pellam/Vardo Speedline";
+    }
+    // The player folder that holds a whole first set; none while none does.
+    std::optional<std::filesystem::path> FolderWithANewSet() const {
+        for (int slot = 0; slot < 10; ++slot) {
+            const std::filesystem::path folder = UserData() / ("USER" + std::to_string(slot));
+            if (std::filesystem::exists(folder / "1.dat") && std::filesystem::exists(folder / "1.map") &&
+                std::filesystem::exists(folder / "1.ma2")) {
+                return folder;
+            }
+        }
+        return std::nullopt;
+    }
     // Does `act`, then again each time `shown` has not come true within
     // `patience`: a click may meet a spoken hint, or a movie under the
     // screen's cover.
@@ -121,6 +156,101 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     stage.RightClickAt(kOffTheGrid);
     ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
+    ASSERT_TRUE(stage.CloseWindow());
+    ASSERT_TRUE(run.Wait()) << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+}
+
+TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
+    test_support::XvfbServer server(800, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    // A player signs in, so that the track has a folder to go to.
+    sample::SampleTitleOptions options;
+    options.first_screen_name = kSignIn;
+    WriteSampleTitle(options);
+    SetWindowed();
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    XStage stage(server.DisplayName());
+    ASSERT_TRUE(stage.IsOpen());
+    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stage.Type("Ana");
+    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
+                      std::chrono::milliseconds(600)))
+        << "the player said:\n" << run.Output();
+    const Rect rural = sample::kLoadTrackFloorRects[1];
+    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(rural)); },
+                       [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
+        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(Until(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+                      std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
+        << "the player said:\n" << run.Output();
+
+    // Each piece dragged in, then pressed until it shows its look (the
+    // first turn's spoken hint takes a press of its own). Read with the
+    // pointer off the grid, since a dragged piece follows it. A landmark on
+    // the loop's cell (they fall at random) is blown away first.
+    const XColour road = ColourOf("road");
+    const auto road_at = [&](int cell, Point in_picture) {
+        const Point place = CellPicturePosition(cell);
+        return stage.ColourAt(Point(kGridOrigin.x + place.x + in_picture.x, kGridOrigin.y + place.y + in_picture.y)) ==
+               road;
+    };
+    for (const LoopPiece& piece : kLoop) {
+        bool laid = false;
+        for (int tries = 0; tries < 4 && !laid; ++tries) {
+            if (tries % 2 == 1) {
+                stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorDetonatorSlot)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                stage.ClickAt(CellCentre(piece.cell));
+                std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            }
+            stage.ClickAt(CentreOf(sample::TrackEditorToolRect(piece.slot)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stage.ClickAt(CellCentre(piece.cell));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stage.MovePointerTo(kOffTheGrid);
+            laid = test_support::WaitUntil([&] { return road_at(piece.cell, Point(32, 32)); },
+                                           std::chrono::milliseconds(600));
+            // A drag still going (a refused drop) ends before the next try.
+            if (!laid) stage.RightClickAt(kOffTheGrid);
+        }
+        ASSERT_TRUE(laid) << "cell " << piece.cell << "; the player said:\n" << run.Output();
+        const auto looks_right = [&] {
+            return road_at(piece.cell, piece.joined[0]) && road_at(piece.cell, piece.joined[1]) &&
+                   !road_at(piece.cell, piece.not_reached);
+        };
+        // The editor reads the pointer's cell when it takes the press, so
+        // the pointer stays on the cell while the piece is turned (no piece
+        // follows it now).
+        for (int presses = 0; presses < 8 && !test_support::WaitUntil(looks_right, std::chrono::milliseconds(600));
+             ++presses) {
+            stage.ClickAt(CellCentre(piece.cell));
+        }
+        ASSERT_TRUE(looks_right()) << "cell " << piece.cell << "; the player said:\n" << run.Output();
+    }
+
+    // The check, then the save panel (a press may first stop a spoken hint),
+    // a name, and OK.
+    const XColour board = ColourOf("img_8x13gg201all_RuralObstacles");
+    const Point on_the_board(600, 290);
+    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorCheckSlot))); },
+                       [&] { return stage.ColourAt(on_the_board) == board; }, std::chrono::milliseconds(1500)))
+        << "the player said:\n" << run.Output();
+    const XColour panel = ColourOf("img_8x13gg802lang_SaveTrack");
+    const Point on_the_panel(Inside(sample::kTrackEditorSavePanelRect).x, 360);
+    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorSaveSlot))); },
+                       [&] { return stage.ColourAt(on_the_panel) == panel; }, std::chrono::milliseconds(1500)))
+        << "the player said:\n" << run.Output();
+    stage.Type("Loop");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Until(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrackEditorSaveOkRect)); }))
+        << "the player said:\n" << run.Output();
+    EXPECT_TRUE(FolderWithANewSet().has_value());
+
     ASSERT_TRUE(stage.CloseWindow());
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();

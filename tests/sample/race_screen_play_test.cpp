@@ -80,14 +80,31 @@ struct StartLine {
     int racers = 0;
     int32_t steering_width = 0;
     int32_t second_steering_width = 0;
+    // The colour of a body pixel of frame 16 in each player's car.
+    int16_t body = -1;
+    int16_t second_body = -1;
 };
+
+// A pixel of the car's body in frame 16.
+Point BodyPixel() {
+    const PixelGrid car = test_support::CarPicture(16, 0);
+    for (int32_t y = 0; y < car.height; ++y) {
+        for (int32_t x = 0; x < car.width; ++x) {
+            if (car.At(x, y) == test_support::race_colours::kBody) return Point(x, y);
+        }
+    }
+    return Point();
+}
 
 class StartLineRun final : public RaceScreenPlayTest {
 public:
     void TestBody() override {}
 
     StartLine Run(RaceMode mode) {
-        BootAt(kCredits);
+        // Another player's car comes before the opponents in the catalogue.
+        sample::SampleTitleOptions options;
+        options.user_files = {{"USER1\\1.car", "car"}};
+        BootAt(kCredits, options);
         StartLine line;
         std::vector<Step> steps;
         steps.push_back({"the credits", Displayed(kCredits), [&] { ChooseRace(mode, 0); }});
@@ -98,9 +115,14 @@ public:
                              line.palette_set = race.TerrainPalette() != nullptr;
                              line.racers = race.Controller()->RacerCount();
                              // Frame 16's first picture, read from the car's set.
-                             line.steering_width = race.Player(1)->Steering().Canvas(16, 0)->GetWidth();
+                             const Point body = BodyPixel();
+                             HitMaskCanvas* first = race.Player(1)->Steering().Canvas(16, 0);
+                             line.steering_width = first->GetWidth();
+                             line.body = first->GetPixel(body.x, body.y);
                              if (Vehicle* second = race.Player(2)) {
-                                 line.second_steering_width = second->Steering().Canvas(16, 0)->GetWidth();
+                                 HitMaskCanvas* canvas = second->Steering().Canvas(16, 0);
+                                 line.second_steering_width = canvas->GetWidth();
+                                 line.second_body = canvas->GetPixel(body.x, body.y);
                              }
                              Quit();
                          }});
@@ -119,8 +141,8 @@ TEST(RaceStartLineTest, EachModeBuildsItsRaceOverTheSampleAtItsStartLine) {
     };
     const Case cases[] = {
         {kTimeTrial, 1, GoldenFrame{"time trial start line", 0x9c68b6bbdd09cd31ull}},
-        {kVersus, 2, std::nullopt},
-        {kTwoPlayers, 2, std::nullopt},
+        {kVersus, 2, GoldenFrame{"versus start line", 0x2a90b98d616576d2ull}},
+        {kTwoPlayers, 2, GoldenFrame{"two-player start line", 0xfc94232ed7ca06f4ull}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -132,9 +154,14 @@ TEST(RaceStartLineTest, EachModeBuildsItsRaceOverTheSampleAtItsStartLine) {
         EXPECT_EQ(line.unbound, Names{});
         EXPECT_TRUE(line.palette_set);
         EXPECT_EQ(line.racers, c.racers);
+        // Stock car 0 is red; stock car 1 and the opponent gold, where the
+        // computer's record index counted without the cars before the
+        // opponents would find opponent 8, red.
         EXPECT_EQ(line.steering_width, test_support::kCarPictureSize) << "player 1's frames from the disc folder";
+        EXPECT_EQ(line.body, test_support::race_colours::kBody);
         if (c.racers == 2) {
             EXPECT_EQ(line.second_steering_width, test_support::kCarPictureSize);
+            EXPECT_EQ(line.second_body, test_support::race_colours::kRamp);
         }
         if (c.golden) test_support::ExpectGoldenFrame(line.frame, *c.golden);
     }

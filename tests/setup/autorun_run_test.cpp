@@ -71,18 +71,19 @@ public:
         std::string why_not;
         const std::unique_ptr<platform::SdlDialogSystem> dialogs = platform::SdlDialogSystem::Open(&why_not);
         ASSERT_NE(dialogs, nullptr) << why_not;
+        InstallRun recording = [this](AutorunDialog&, const std::string& folder) { installs.push_back(folder); };
         dialog_code = RunAutorunDialogOn(session, *dialogs, platform::DialogLoopSources{nullptr, &watch_, nullptr},
                                          [this](platform::DialogLoop& loop) { user_.Attach(loop); },
-                                         [this](AutorunDialog&, const std::string& folder) {
-                                             installs.push_back(folder);
-                                         });
+                                         real_install ? nullptr : recording);
     }
 
     RecordingSpawner starter;
     std::string own_program;
     std::optional<int> dialog_code;
-    // The folders Setup handed to the install run.
+    // The folders Setup handed to the install run, unless the run is the
+    // system's.
     std::vector<std::string> installs;
+    bool real_install = false;
 
 private:
     test_support::ScriptedUser& user_;
@@ -94,13 +95,14 @@ private:
 class AutorunRunTest : public ::testing::Test {
 protected:
     AutorunRunTest() : mapper_(folders_.UserRoot().string()), paths_(mapper_) {
-        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("XDG_DATA_HOME", (folders_.Root() / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folders_.Root() / "config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (folders_.Root() / "run").c_str(), 1);
         ::unsetenv(kHandedOverVariable);
         fs::create_directories(folders_.UserRoot() / "drive_c/WINDOWS");
@@ -139,6 +141,45 @@ protected:
         std::ofstream(folders_.UserRoot() / "drive_c/WINDOWS/Vardo_Speedline.INI")
             << "[Vardo Speedline]\r\nInstall=C:\\PELLAM\\VARDO_SPEEDLINE\\Vardo_Speedline.CXT\r\n";
         return folder;
+    }
+
+    // The build puts the player and the uninstaller beside the launcher.
+    void PutProgramsBesideTheLauncher() {
+        const fs::path launcher = folders_.Root() / "launcher";
+        for (const auto& [built, name] : {std::pair{VARDO_PLAYER_PATH, "Vardo_Speedline"},
+                                          std::pair{VARDO_UNINSTALLER_PATH, "Uninstall_Vardo_Speedline"}}) {
+            std::error_code error;
+            fs::create_hard_link(built, launcher / name, error);
+            if (error) fs::copy_file(built, launcher / name);
+        }
+    }
+
+    // The player runs alone: it holds its lock and answers from its main
+    // loop; SIGTERM ends it with 0.
+    void ExpectPlayerRunsAndEndsOnSigterm(pid_t pid) {
+        const auto deadline = std::chrono::steady_clock::now() + test_support::kProgramTimeLimit;
+        bool answers = false;
+        while (!answers && std::chrono::steady_clock::now() < deadline) {
+            answers = platform::AskRunningInstanceToRaise(folders_.PrivateFolder().string(), platform::kPlayerInstance,
+                                                          10000);
+            if (!answers) std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(answers) << "the player did not come up";
+
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        while (std::chrono::steady_clock::now() < deadline + test_support::kProgramTimeLimit &&
+               (ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+            std::this_thread::sleep_for(20ms);
+        }
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the player did not end on SIGTERM";
+        }
+        ASSERT_EQ(ended, pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 
     test_support::ProgramRunFolders folders_;
@@ -210,30 +251,118 @@ TEST_F(AutorunRunTest, PlayStartsTheInstalledPlayerOnTheDiscsBootStream) {
               (std::vector<std::string>{(folder / "Vardo_Speedline").string(), (disc_ / "DATA/BOOT.STM").string()}));
     ASSERT_TRUE(started.pid.has_value());
 
-    // The player runs alone: it holds its lock and answers from its main loop.
-    const auto deadline = std::chrono::steady_clock::now() + test_support::kProgramTimeLimit;
-    bool answers = false;
-    while (!answers && std::chrono::steady_clock::now() < deadline) {
-        answers = platform::AskRunningInstanceToRaise(folders_.PrivateFolder().string(), platform::kPlayerInstance,
-                                                      10000);
-        if (!answers) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_TRUE(answers) << "the player did not come up";
+    ExpectPlayerRunsAndEndsOnSigterm(*started.pid);
+}
 
-    ::kill(*started.pid, SIGTERM);
-    int status = 0;
-    pid_t ended = 0;
-    while (std::chrono::steady_clock::now() < deadline + test_support::kProgramTimeLimit &&
-           (ended = ::waitpid(*started.pid, &status, WNOHANG)) == 0) {
-        std::this_thread::sleep_for(20ms);
+// The words of a desktop entry's Exec value: blanks between words, double
+// quotes round a word with a backslash before ", `, $ and \.
+std::vector<std::string> ExecWords(std::string_view exec) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    bool any = false;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted && c == '\\' && i + 1 < exec.size()) {
+            word += exec[++i];
+        } else if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any || !word.empty()) words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
     }
-    if (ended == 0) {
-        ::kill(*started.pid, SIGKILL);
-        ::waitpid(*started.pid, &status, 0);
-        FAIL() << "the player did not end on SIGTERM";
+    if (any || !word.empty()) words.push_back(word);
+    return words;
+}
+
+TEST_F(AutorunRunTest, SetupInstallsTheTitleAndPlayAndTheMenuStartTheInstalledPlayer) {
+    PutProgramsBesideTheLauncher();
+    // The disc holds no stream under the name the title loads it by.
+    ASSERT_FALSE(fs::exists(disc_ / "DATA/Vardo_Speedline.CXT"));
+    host_.real_install = true;
+    user_.Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId,
+               [](platform::ModalDialog& open) {
+                   const platform::Dialog& dialog = open.Contents();
+                   EXPECT_EQ(dialog.Find(control::kStatus)->Text(), "Ready to Play!");
+                   EXPECT_FALSE(dialog.Find(control::kSetup)->Enabled());
+                   EXPECT_TRUE(dialog.Find(control::kUninstall)->Enabled());
+                   EXPECT_EQ(dialog.Focus(), control::kPlay);
+               })
+        .Press(kAutorunDialogId, control::kPlay);
+    EXPECT_EQ(LauncherMain({disc_.string()}, host_), 0);
+    EXPECT_EQ(host_.dialog_code, 1);
+    EXPECT_TRUE(user_.Finished() && !user_.GaveUp());
+    const fs::path folder = folders_.UserRoot() / "drive_c/PELLAM/VARDO_SPEEDLINE";
+    EXPECT_TRUE(fs::exists(folder / "Vardo_Speedline.CXT"));
+    ASSERT_EQ(host_.starter.started.size(), 1u);
+    const auto& started = host_.starter.started[0];
+    EXPECT_EQ(started.arguments,
+              (std::vector<std::string>{(folder / "Vardo_Speedline").string(), (disc_ / "DATA/BOOT.STM").string()}));
+    ASSERT_TRUE(started.pid.has_value());
+    ExpectPlayerRunsAndEndsOnSigterm(*started.pid);
+
+    // The menu's player entry, started without a shell.
+    std::ifstream entry(folders_.Root() / "data/applications/pellam-vardo_speedline.desktop");
+    std::string line;
+    std::vector<std::string> exec;
+    while (std::getline(entry, line)) {
+        if (line.rfind("Exec=", 0) == 0) exec = ExecWords(std::string_view(line).substr(5));
     }
-    ASSERT_EQ(ended, *started.pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ASSERT_EQ(exec, started.arguments);
+    const std::optional<pid_t> from_menu = StartProgram(exec);
+    ASSERT_TRUE(from_menu.has_value());
+    ExpectPlayerRunsAndEndsOnSigterm(*from_menu);
+}
+
+
+TEST_F(AutorunRunTest, AFailedSetupLeavesThePlayerAskingForTheInstallAndSetupThenRunsAgain) {
+    PutProgramsBesideTheLauncher();
+    // A folder where the stream goes fails the run at the stream's rename.
+    const fs::path folder = folders_.UserRoot() / "drive_c/PELLAM/VARDO_SPEEDLINE";
+    fs::create_directories(folder / "Vardo_Speedline.CXT/blocker");
+    host_.real_install = true;
+    std::string player_output;
+    std::optional<int> player_code;
+    user_.Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId,
+               [&](platform::ModalDialog& open) {
+                   const platform::Dialog& dialog = open.Contents();
+                   EXPECT_EQ(dialog.Find(control::kStatus)->Text(), "Setup must be performed before playing.");
+                   EXPECT_TRUE(dialog.Find(control::kSetup)->Enabled());
+                   EXPECT_FALSE(dialog.Find(control::kPlay)->Enabled());
+                   // The player, on the disc, finds no install.
+                   test_support::ProgramRun player(VARDO_PLAYER_PATH, {(disc_ / "DATA/BOOT.STM").string()},
+                                                   folders_.Environment());
+                   if (player.Started() && player.Wait(test_support::kProgramTimeLimit)) {
+                       player_code = player.ExitCode();
+                       player_output = player.Output();
+                   }
+                   fs::remove_all(folder / "Vardo_Speedline.CXT");
+               })
+        .Press(kAutorunDialogId, control::kSetup)
+        .Press(kLicenseDialogId, license_control::kAgree)
+        .Press(kSetupDialogId, setup_control::kSetup)
+        .Check(kAutorunDialogId,
+               [](platform::ModalDialog& open) {
+                   const platform::Dialog& dialog = open.Contents();
+                   EXPECT_EQ(dialog.Find(control::kStatus)->Text(), "Ready to Play!");
+               })
+        .Press(kAutorunDialogId, control::kExit);
+    EXPECT_EQ(LauncherMain({disc_.string()}, host_), 0);
+    EXPECT_TRUE(user_.Finished() && !user_.GaveUp());
+    EXPECT_EQ(player_code, 255);
+    EXPECT_NE(player_output.find("Vardo Speedline: Install is required."), std::string::npos) << player_output;
+    EXPECT_TRUE(fs::is_regular_file(folder / "Vardo_Speedline.CXT"));
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/headless_dialogs.h"
 #include "platform/message_boxes.h"
+#include "setup/autorun/autorun_controls.h"
+#include "setup/base/launcher_strings.h"
+#include "tests/support/scripted_user.h"
 #include "setup/base/registered_program.h"
 #include "tests/support/recording_starter.h"
 #include "tests/support/fake_volumes.h"
@@ -149,6 +153,21 @@ TEST_F(LauncherMainTest, AFitMachineGoesOnToTheDialogWithTheNamedDisc) {
     const std::vector<std::string> split = {(root_.Path() / "my").string(), "disc"};
     EXPECT_EQ(Run(split), 0) << "the arguments are one line";
     EXPECT_EQ(host_.steps.back(), "dialog");
+}
+
+TEST_F(LauncherMainTest, AChildThatEndedIsReapedWhileTheDialogWaits) {
+    const LauncherTexts texts(LauncherStringTable(), kEnglishBlockBase);
+    const TitleDiscSearch discs(host_.mounts, host_.labels, std::nullopt, host_.device_folder);
+    SpawnedPrograms programs;
+    LauncherSession session{texts, discs, programs, host_.own_program};
+    const std::optional<pid_t> child = programs.Start({"/bin/true"});
+    ASSERT_TRUE(child.has_value());
+    platform::HeadlessDialogSystem system;
+    test_support::ScriptedUser user;
+    user.WaitUntil("the child reaped", [&] { return !programs.IsRunning(*child); })
+        .Press(kAutorunDialogId, autorun_control::kExit);
+    RunAutorunDialogOn(session, system, {}, [&](platform::DialogLoop& loop) { user.Attach(loop); });
+    EXPECT_TRUE(user.Finished() && !user.GaveUp());
 }
 
 }  // namespace

@@ -539,7 +539,6 @@ void AppendRaceDisplayRows(std::vector<AssetRow>& list) {
     }
 }
 
-
 // The rest of the screen's own: the key explanation and its OK, the
 // opening and the narrator's lines, the pause, the chequered flag, the
 // celebrations and their last frames, the start arches, the race-again
@@ -602,86 +601,6 @@ void AppendRaceFlowRows(std::vector<AssetRow>& list) {
 
 }  // namespace
 
-namespace {
-
-// A racer's canvases, shadows, crash puff and bump flashes; the players'
-// (1 and 2) also their pit stop and repair movies, their effects and their
-// engine's takes.
-void AppendVehicleRows(std::vector<AssetRow>& list, int player) {
-    const std::string n = std::to_string(player);
-    const bool driven = player <= 2;
-    const Rect frame(0, 0, kCarPictureSize, kCarPictureSize);
-    for (int f = 12; f <= 20; ++f) {
-        for (int s = 0; s < 3; ++s) {
-            list.push_back({.kind = AssetKind::kCanvas,
-                            .name = "cvs_8x10_" + n + "car" + std::to_string(f) + "_" + std::to_string(s),
-                            .rect = frame, .layer = 100, .visible = false});
-        }
-    }
-    for (int i = 0; i < 17; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "vehicleShadow%d_%02d", player, i + 1);
-        list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = frame, .layer = 200, .visible = false,
-                        .picture = ShadowPicture(i)});
-    }
-    for (int f = 0; f < 5; ++f) {
-        list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + n + kTiltNames[f], .rect = frame,
-                        .layer = 100, .visible = false});
-    }
-    // The pit stop, behind the car; from the car's centre less (320,
-    // 320) it covers the view down to line 400.
-    if (driven) {
-        list.push_back({.kind = AssetKind::kMovie, .name = "pitstop" + n, .rect = {0, 0, 640, 400}, .layer = 100,
-                        .visible = false, .seconds = kPitStopSeconds});
-    }
-    // The crash: its canvases, the puff, the repair movie.
-    for (int k = 0; k < kCrashPictures; ++k) {
-        list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + n + "crash_" + std::to_string(k),
-                        .rect = frame, .layer = 100, .visible = false});
-    }
-    list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_" + n + "endOfCrash", .rect = {0, 0, 100, 80},
-                    .layer = 90, .visible = false, .frames = 5});
-    if (driven) {
-        list.push_back({.kind = AssetKind::kMovie, .name = "fixit" + n, .rect = {0, 0, 640, 400}, .layer = 100,
-                        .visible = false, .seconds = kRepairSeconds});
-        // The effects around the car.
-        for (int i = 1; i <= 9; ++i) {
-            const std::string number = std::to_string(i);
-            list.push_back({.kind = AssetKind::kSprite, .name = "smoke" + n + number, .rect = {0, 0, 36, 36},
-                            .layer = 90, .visible = false, .frames = 3});
-            list.push_back({.kind = AssetKind::kSprite, .name = "fire" + n + number, .rect = {0, 0, 30, 40},
-                            .layer = 90, .visible = false, .frames = 3});
-            list.push_back({.kind = AssetKind::kSprite, .name = "skid" + n + number + "j", .rect = {0, 0, 40, 20},
-                            .layer = 90, .visible = false, .frames = 3});
-        }
-        list.push_back({.kind = AssetKind::kSprite, .name = "jungle_rub" + n, .rect = {0, 0, 50, 30}, .layer = 90,
-                        .visible = false, .frames = 3});
-        list.push_back({.kind = AssetKind::kSprite, .name = "jungle_peelout" + n, .rect = {0, 0, 50, 30},
-                        .layer = 90, .visible = false, .frames = 3});
-    }
-    for (int i = 1; i <= 4; ++i) {
-        list.push_back({.kind = AssetKind::kSprite, .name = "crash" + n + std::to_string(i), .rect = {0, 0, 40, 40},
-                        .layer = 90, .visible = false, .frames = 2});
-    }
-    if (!driven) return;
-    // The engine's takes, each with its cue.
-    std::vector<std::string> engine;
-    for (int level = 1; level <= 5; ++level) {
-        for (int take = 1; take <= 2; ++take) {
-            engine.push_back("snd_smallEngine" + std::to_string(level) + "_" + n + "_" + std::to_string(take));
-        }
-    }
-    for (const char* kind : {"snd_accel_", "snd_decel_"}) {
-        for (int take = 1; take <= 2; ++take) engine.push_back(kind + n + "_" + std::to_string(take));
-    }
-    for (const std::string& name : engine) {
-        list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = kEngineTakeSeconds,
-                        .cues = {kEngineCueSeconds}});
-    }
-}
-
-}  // namespace
-
 std::vector<AssetRow> RaceScreenRows() {
     static const std::vector<AssetRow> rows = [] {
         std::vector<AssetRow> list;
@@ -690,7 +609,81 @@ std::vector<AssetRow> RaceScreenRows() {
         list.push_back({.kind = AssetKind::kStage, .name = kCourseStage1, .rect = {0, 0, 1764, 500}, .stage = kViewStage1});
         list.push_back({.kind = AssetKind::kStage, .name = kCourseStage2, .rect = {0, 0, 1764, 500}, .stage = kViewStage2});
         list.push_back({.kind = AssetKind::kTimer, .name = kRaceTimerName, .period = kRaceTimerSeconds});
-        AppendVehicleRows(list, 1);
+        const Rect frame(0, 0, kCarPictureSize, kCarPictureSize);
+        // Every car's canvases (steering, tilt, crash), shadows, end-of-
+        // crash puff and bump flashes: players 1 and 2 and their copies.
+        for (int p = 1; p <= 4; ++p) {
+            const std::string player = std::to_string(p);
+            for (int f = 12; f <= 20; ++f) {
+                for (int s = 0; s < 3; ++s) {
+                    list.push_back({.kind = AssetKind::kCanvas,
+                                    .name = "cvs_8x10_" + player + "car" + std::to_string(f) + "_" + std::to_string(s),
+                                    .rect = frame, .layer = 100, .visible = false});
+                }
+            }
+            for (int i = 0; i < 17; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "vehicleShadow%d_%02d", p, i + 1);
+                list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = frame, .layer = 200,
+                                .visible = false, .picture = ShadowPicture(i)});
+            }
+            for (int f = 0; f < 5; ++f) {
+                list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + player + kTiltNames[f],
+                                .rect = frame, .layer = 100, .visible = false});
+            }
+            for (int k = 0; k < kCrashPictures; ++k) {
+                list.push_back({.kind = AssetKind::kCanvas, .name = "cvs_8x10_" + player + "crash_" + std::to_string(k),
+                                .rect = frame, .layer = 100, .visible = false});
+            }
+            list.push_back({.kind = AssetKind::kSprite, .name = "spr_8x10_" + player + "endOfCrash",
+                            .rect = {0, 0, 100, 80}, .layer = 90, .visible = false, .frames = 5});
+            for (int i = 1; i <= 4; ++i) {
+                list.push_back({.kind = AssetKind::kSprite, .name = "crash" + player + std::to_string(i),
+                                .rect = {0, 0, 40, 40}, .layer = 90, .visible = false, .frames = 2});
+            }
+        }
+        // The players' pit stops and repairs, behind the car; from the
+        // car's centre less (320, 320) they cover the view down to line 400.
+        for (const char* movie : {kPitStopMovie, kSecondPitStopMovie}) {
+            list.push_back({.kind = AssetKind::kMovie, .name = movie, .rect = {0, 0, 640, 400}, .layer = 100,
+                            .visible = false, .seconds = kPitStopSeconds});
+        }
+        for (const char* movie : {kRepairMovie, kSecondRepairMovie}) {
+            list.push_back({.kind = AssetKind::kMovie, .name = movie, .rect = {0, 0, 640, 400}, .layer = 100,
+                            .visible = false, .seconds = kRepairSeconds});
+        }
+        // The players' effects around the car, and their engines' takes,
+        // each with its cue.
+        for (int p = 1; p <= 2; ++p) {
+            const std::string player = std::to_string(p);
+            for (int i = 1; i <= 9; ++i) {
+                const std::string number = std::to_string(i);
+                list.push_back({.kind = AssetKind::kSprite, .name = "smoke" + player + number, .rect = {0, 0, 36, 36},
+                                .layer = 90, .visible = false, .frames = 3});
+                list.push_back({.kind = AssetKind::kSprite, .name = "fire" + player + number, .rect = {0, 0, 30, 40},
+                                .layer = 90, .visible = false, .frames = 3});
+                list.push_back({.kind = AssetKind::kSprite, .name = "skid" + player + number + "j",
+                                .rect = {0, 0, 40, 20}, .layer = 90, .visible = false, .frames = 3});
+            }
+            list.push_back({.kind = AssetKind::kSprite, .name = "jungle_rub" + player, .rect = {0, 0, 50, 30},
+                            .layer = 90, .visible = false, .frames = 3});
+            list.push_back({.kind = AssetKind::kSprite, .name = "jungle_peelout" + player, .rect = {0, 0, 50, 30},
+                            .layer = 90, .visible = false, .frames = 3});
+            std::vector<std::string> engine;
+            for (int level = 1; level <= 5; ++level) {
+                for (int take = 1; take <= 2; ++take) {
+                    engine.push_back("snd_smallEngine" + std::to_string(level) + "_" + player + "_" +
+                                     std::to_string(take));
+                }
+            }
+            for (const char* kind : {"snd_accel_", "snd_decel_"}) {
+                for (int take = 1; take <= 2; ++take) engine.push_back(kind + player + "_" + std::to_string(take));
+            }
+            for (const std::string& name : engine) {
+                list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = kEngineTakeSeconds,
+                                .cues = {kEngineCueSeconds}});
+            }
+        }
         for (const char* name : {"snd_Crash1", "snd_Crash2", "snd_Crash3"}) {
             list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = 0.6});
         }
@@ -700,8 +693,6 @@ std::vector<AssetRow> RaceScreenRows() {
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpStart", .seconds = 0.3});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpLand", .seconds = 0.3});
         AppendRaceDisplayRows(list);
-        // Player 2 and the copies (player 1's is number 3, player 2's 4).
-        for (int player = 2; player <= 4; ++player) AppendVehicleRows(list, player);
         AppendHudRows(list, kHud2Prefix, kHud2Offset);
         AppendRaceFlowRows(list);
         list.push_back({.kind = AssetKind::kProbe, .name = "img_8x10_probe", .layer = 0});
@@ -731,16 +722,17 @@ std::vector<AssetRow> JungleRows() {
             for (int step = 1; step <= kTurnVariants; ++step) curves.push_back(turn + std::to_string(step));
         }
         std::vector<AssetRow> list;
-        // Sets 3 and 4 are course 2's, painted as 1 and 2.
-        for (const int set : {1, 2}) {
+        // Course 2's sets 3 and 4 look as course 1's 1 and 2.
+        for (const int set : {1, 2, 3, 4}) {
+            const int look = (set - 1) % 2 + 1;
             for (const std::string& curve : curves) {
-                PixelGrid picture = TilePicture(PieceKind::kLeftTurn, curve, set);
+                PixelGrid picture = TilePicture(PieceKind::kLeftTurn, curve, look);
                 const Rect rect(0, 480, picture.width, picture.height);
                 list.push_back({.kind = AssetKind::kPicture, .name = TileImageName("jungle", set, curve), .rect = rect,
                                 .layer = kTileLayer, .visible = false, .picture = std::move(picture)});
             }
             for (const Piece& piece : pieces) {
-                PixelGrid picture = TilePicture(piece.kind, piece.picture, set);
+                PixelGrid picture = TilePicture(piece.kind, piece.picture, look);
                 // Below the stage until a course takes them.
                 const Rect rect(0, 480, picture.width, picture.height);
                 list.push_back({.kind = AssetKind::kPicture, .name = TileImageName("jungle", set, piece.picture),
@@ -783,18 +775,6 @@ std::vector<AssetRow> JungleRows() {
                  "snd_Vines2", "snd_PalmTree1", "snd_PalmTree2", "snd_QuickSand1", "snd_QuickSand2", "snd_Rocket",
                  "snd_Rocket2", "snd_Tire", "snd_Wrench"}) {
             list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = 0.3});
-        }
-        // Course 2's sets 3 and 4: the pictures of sets 1 and 2.
-        const size_t tiles = list.size();
-        for (size_t i = 0; i < tiles; ++i) {
-            const std::string name = list[i].name;
-            for (const int set : {1, 2}) {
-                const std::string prefix = TileImageName("jungle", set, "");
-                if (!name.starts_with(prefix)) continue;
-                AssetRow row = list[i];
-                row.name = TileImageName("jungle", set + 2, name.substr(prefix.size()));
-                list.push_back(std::move(row));
-            }
         }
         return list;
     }();

@@ -70,6 +70,8 @@ inline constexpr const char* kTiltNames[5] = {"up1", "up2", "down1", "down2", "l
 inline constexpr const char* kPitStopMovie = "pitstop1";
 inline constexpr double kPitStopSeconds = 1.0;
 inline constexpr const char* kRepairMovie = "fixit1";
+inline constexpr const char* kSecondPitStopMovie = "pitstop2";
+inline constexpr const char* kSecondRepairMovie = "fixit2";
 inline constexpr double kRepairSeconds = 1.0;
 inline constexpr int kCrashPictures = 16;
 // The engine's takes: their length, and their cue near the end.

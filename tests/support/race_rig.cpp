@@ -2,6 +2,7 @@
 
 #include "tests/support/race_builder.h"
 #include "title/framework/proxies/media_proxies.h"
+#include "title/framework/proxies/stage_proxy.h"
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_base.h"
@@ -12,6 +13,7 @@
 #include "title/race/display/race_minimap.h"
 #include "title/race/screen/car_frames.h"
 #include "title/race/sounds/race_sound_bank.h"
+#include "title/race/vehicles/computer_driver.h"
 
 namespace vardo::test_support {
 
@@ -46,6 +48,7 @@ void RaceRig::Build(const Options& options) {
     document_.crash_count = 0;
     for (ShortPtrList<int32_t>& list : document_.input_lists) list.ClearOwned();
     for (const int32_t word : options.recorded) document_.input_lists[0].Append(new int32_t(word));
+    for (const int32_t word : options.second_recorded) document_.input_lists[1].Append(new int32_t(word));
     chance_.Seed(options.chance_seed);
 
     timer_ = std::make_unique<TimerProxy>(kRaceTimerName, this, nullptr);
@@ -53,33 +56,79 @@ void RaceRig::Build(const Options& options) {
     bank_ = std::make_unique<RaceSoundBank>(this, &terrain_holder_, chance_);
     RaceSoundBank::SetCurrent(bank_.get());
     laps_ = options.laps;
-    controller_ = std::make_unique<RaceController>(kTimeTrial, this);
+    controller_ = std::make_unique<RaceController>(options.mode, this);
     controller_->SetInputMode(options.input);
+    const bool two = options.mode != kTimeTrial;
+    for (const auto& [name, window] : {std::pair{kViewStage1, options.first_window},
+                                       std::pair{kViewStage2, options.second_window}}) {
+        if (!window) continue;
+        StageProxy view(name, nullptr, nullptr);
+        view.SetRect(window->x, window->y, window->width, window->height);
+    }
 
-    course_ = new RaceCourse(controller_.get(), kCourseStage1);
     const auto pieces = static_cast<int32_t>(options.pieces.size());
-    course_->SetStageArea(0, 0, kCourseStageWidth, CourseStageHeight(pieces));
-    controller_->AddCourse(course_);
-    const TileImageSet first = MakeTileImageSet("jungle", 1, this, &terrain_holder_, course_->Stage());
-    const TileImageSet second = MakeTileImageSet("jungle", 2, this, &terrain_holder_, course_->Stage());
-    LayCourse(*course_, options.pieces, first, second, nullptr);
+    const auto make_course = [&](const char* stage) {
+        auto* course = new RaceCourse(controller_.get(), stage);
+        course->SetStageArea(0, 0, kCourseStageWidth, CourseStageHeight(pieces));
+        controller_->AddCourse(course);
+        return course;
+    };
+    course_ = make_course(kCourseStage1);
+    if (two) second_course_ = make_course(kCourseStage2);
+    // The copies first: each is the other course's other car.
+    std::unique_ptr<Vehicle> first_copy;
+    std::unique_ptr<Vehicle> second_copy;
+    if (two) {
+        first_copy = std::make_unique<Vehicle>(kFirstPlayer + 2, controller_.get(), second_course_, nullptr, nullptr,
+                                               nullptr, nullptr, options.stats, DrivingKeys{});
+        second_copy = std::make_unique<Vehicle>(kSecondPlayer + 2, controller_.get(), course_, nullptr, nullptr,
+                                                nullptr, nullptr, options.second_stats, DrivingKeys{});
+    }
+    const auto lay = [&](RaceCourse& course, int first_set, Racer* other) {
+        const TileImageSet first = MakeTileImageSet("jungle", first_set, this, &terrain_holder_, course.Stage());
+        const TileImageSet second = MakeTileImageSet("jungle", first_set + 1, this, &terrain_holder_, course.Stage());
+        LayCourse(course, options.pieces, first, second, other);
+    };
+    lay(*course_, 1, second_copy.get());
+    if (two) lay(*second_course_, 3, first_copy.get());
     obstacles_ = options.obstacles;
-    field_ = std::make_unique<ObstacleField>(options.pieces, obstacles_, kTimeTrial);
-    field_->PlaceObstacles(*course_, nullptr);
-    if (options.pickups) field_->PlacePickups(options.pieces, *course_, nullptr);
+    field_ = std::make_unique<ObstacleField>(options.pieces, obstacles_, options.mode);
+    field_->PlaceObstacles(*course_, second_course_);
+    if (options.pickups) field_->PlacePickups(options.pieces, *course_, second_course_);
 
     auto* starting = new SoundProxy("snd_starting", this, &terrain_holder_);
     auto* stopping = new SoundProxy("snd_stopping", this, &terrain_holder_);
-    car_ = new Vehicle(kFirstPlayer, controller_.get(), course_, nullptr, starting, nullptr, stopping, options.stats,
-                       DrivingKeys{});
+    const DrivingKeys letters{65, 68, 87, 83};
+    car_ = new Vehicle(kFirstPlayer, controller_.get(), course_, std::move(first_copy), starting, nullptr, stopping,
+                       options.stats, options.mode == kTwoPlayers ? letters : DrivingKeys{});
+    if (options.mode == kTwoPlayers) {
+        second_car_ = new Vehicle(kSecondPlayer, controller_.get(), second_course_, std::move(second_copy), starting,
+                                  nullptr, stopping, options.second_stats, DrivingKeys{});
+    } else if (options.mode == kVersus) {
+        second_car_ = new ComputerDriver(kSecondPlayer, controller_.get(), second_course_, std::move(second_copy),
+                                         nullptr, nullptr, nullptr, options.second_stats, DrivingKeys{},
+                                         options.driver);
+    }
     course_->SetDrivingVehicle(car_);
     controller_->AddRacer(car_);
-    // Stock car 0's frame set, from the title's folder.
-    PlayerFiles& files = document_.player_files;
-    files.ScanCars();
-    LoadCarFrameSet([&files](std::string_view suffix) { return files.RaceCarPicturePath(0, suffix); }, {car_});
     car_->SetWrapMovie(kPitStopMovie);
     car_->SetCrashMovie(kRepairMovie);
+    if (second_car_ != nullptr) {
+        second_course_->SetDrivingVehicle(second_car_);
+        controller_->AddRacer(second_car_);
+        second_car_->SetWrapMovie(kSecondPitStopMovie);
+        second_car_->SetCrashMovie(kSecondRepairMovie);
+        car_->SetOpponent(second_car_);
+        second_car_->SetOpponent(car_);
+    }
+    // Every car's views from the frame set of the sample's stock car 0, in
+    // the title's folder.
+    PlayerFiles& files = document_.player_files;
+    files.ScanCars();
+    const auto paths = [&files](std::string_view suffix) { return files.RaceCarPicturePath(0, suffix); };
+    for (Vehicle* car : {car_, car_->Copy(), second_car_, second_car_ != nullptr ? second_car_->Copy() : nullptr}) {
+        if (car != nullptr) LoadCarFrameSet(paths, {car});
+    }
     if (options.displays) {
         hud_ = new RaceHud(kHudPrefix);
         controller_->AddHud(hud_);
@@ -140,6 +189,8 @@ void RaceRig::TearDown() {
     field_.reset();
     course_ = nullptr;
     car_ = nullptr;
+    second_course_ = nullptr;
+    second_car_ = nullptr;
     bank_.reset();
     timer_.reset();
     if (RaceDocument() == &document_) SetRaceDocument(nullptr, nullptr);

@@ -3,11 +3,17 @@
 // one: for the end-to-end tests and the benchmark, while the race's own
 // screen is still to come. Over the sample's race stand-in screen it loads
 // the jungle's context through a holder of its own and waits for the
-// context's event 13; then it builds the sound bank, a time trial's
-// controller, course 1 with its tiles from the jungle's two image sets
+// context's event 13; then it builds the sound bank, the controller of the
+// race's mode, course 1 with its tiles from the jungle's image sets 1 and 2
 // and the obstacles and pick-ups the test asks for, and player 1's car (its
 // steering, tilt and crash views filled from the frame set of the sample's
-// stock car 0, its pit stop the sample's "pitstop1", its repair "fixit1"), resets the
+// stock car 0, its pit stop the sample's "pitstop1", its repair "fixit1"). A
+// race of two also has course 2 (image sets 3 and 4) with player 2's car
+// (the same frames, "pitstop2", "fixit2"): the second player's, driven by
+// the arrows while player 1 takes W, A, S and D, or in versus the
+// computer's; each player's copy (3 and 4) lies on the other's course as
+// its tiles' other car, and each player is the other's opponent. It resets
+// the
 // rotating counter and the crash count, places the car at the start (as
 // the race's controller resets and prepares a race) and starts the race;
 // on request with player 1's heads-up display and the minimap. Each tick of
@@ -27,11 +33,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/runtime/core/chance_generator.h"
+#include "engine/runtime/core/geometry.h"
 #include "title/framework/base/context_holder.h"
 #include "title/framework/base/event_target.h"
 #include "title/race/base/race_kinds.h"
@@ -57,21 +65,29 @@ namespace test_support {
 class RaceRig final : public EventTarget, public RaceScreenSide {
 public:
     struct Options {
+        RaceMode mode = kTimeTrial;
         std::vector<PieceKind> pieces;
         // The obstacles on the editor's map, and whether the document draws
         // the pick-ups.
         std::vector<PlacedObstacle> obstacles;
         bool pickups = false;
         VehicleStats stats{60, 150, 60, 50};
+        // Player 2's car, and in versus the computer's row.
+        VehicleStats second_stats{60, 150, 60, 50};
+        int16_t driver = 0;
         RaceReferee::InputMode input = RaceReferee::InputMode::kOff;
-        // The words played back, for player 1.
+        // The words played back, for player 1 and player 2.
         std::vector<int32_t> recorded;
+        std::vector<int32_t> second_recorded;
         uint32_t chance_seed = 1;
         // The race's laps.
         int16_t laps = 3;
         // Player 1's heads-up display ("overlay_") and the minimap of the
         // pieces, as the race screen binds them.
         bool displays = false;
+        // The view windows of the courses, when the test places them.
+        std::optional<Rect> first_window;
+        std::optional<Rect> second_window;
     };
     using TickHook = std::function<void(int tick)>;
 
@@ -101,6 +117,9 @@ public:
     RaceCourse& Course() const { return *course_; }
     ObstacleField& Field() const { return *field_; }
     Vehicle& Car() const { return *car_; }
+    // In a race of two.
+    RaceCourse& SecondCourse() const { return *second_course_; }
+    Vehicle& SecondCar() const { return *second_car_; }
     ContextHolder& TerrainHolder() { return terrain_holder_; }
 
     bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
@@ -142,6 +161,8 @@ private:
     std::unique_ptr<ObstacleField> field_;
     RaceCourse* course_ = nullptr;
     Vehicle* car_ = nullptr;
+    RaceCourse* second_course_ = nullptr;
+    Vehicle* second_car_ = nullptr;
     // The screen's: it goes after the controller.
     std::unique_ptr<RaceMinimap> minimap_;
     RaceHud* hud_ = nullptr;

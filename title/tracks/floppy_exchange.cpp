@@ -6,6 +6,7 @@
 #include "engine/runtime/io/file_system.h"
 #include "title/records/player_files.h"
 #include "title/tracks/files/track_file.h"
+#include "title/tracks/files/track_file_set.h"
 
 namespace vardo {
 namespace {
@@ -13,52 +14,31 @@ namespace {
 // The order the files are copied in.
 constexpr std::array<std::string_view, 3> kCopyOrder = {".map", ".dat", ".ma2"};
 
-std::string Part(const std::string& target) { return target + std::string(kFloppyPartSuffix); }
-
 FloppyOutcome OutcomeOfCopyError(int32_t error) {
     return error == 1 ? FloppyOutcome::kNotOpened : FloppyOutcome::kFailed;
 }
 
-// Copies each source to the part name of its target, then renames the
-// parts over the targets. On a failure the parts go, and so do targets
-// already renamed when `remove_renamed` (a new set, whose names were free).
+// Copies each source to the staged name of its target, then renames them
+// over the targets (track_file_set.h); a new set removes what it renamed
+// when a rename fails. The copied layout is read through before any rename
+// when `check_layout`.
 FloppyOutcome CopySet(const std::array<std::string, 3>& sources, const std::array<std::string, 3>& targets,
                       bool check_layout, bool remove_renamed) {
-    const auto remove_parts = [&] {
-        for (const std::string& target : targets) DeleteFileAt(Part(target));
-    };
+    int32_t copy_error = 0;
+    std::array<StagedFile, 3> files;
     for (size_t i = 0; i < sources.size(); ++i) {
-        int32_t error = 0;
-        if (!CopyFileContents(sources[i], Part(targets[i]), error)) {
-            remove_parts();
-            return OutcomeOfCopyError(error);
-        }
+        const bool layout = check_layout && i == 1;  // ".dat" in the copy order
+        files[i] = StagedFile{targets[i], [&, i, layout](const std::string& staged) {
+                                  int32_t error = 0;
+                                  if (!CopyFileContents(sources[i], staged, error)) {
+                                      copy_error = error;
+                                      return false;
+                                  }
+                                  return !layout || ReadTrackFile(staged, TrackReadDepth::kWhole).has_value();
+                              }};
     }
-    if (check_layout) {
-        const size_t layout = 1;  // ".dat" in the copy order
-        if (!ReadTrackFile(Part(targets[layout]), TrackReadDepth::kWhole)) {
-            remove_parts();
-            return FloppyOutcome::kFailed;
-        }
-    }
-    // A target that cannot be replaced (a read-only file of the floppy's
-    // set) fails the set before any is renamed: an older set is never left
-    // half replaced.
-    for (const std::string& target : targets) {
-        if (!CanRenameOnto(target)) {
-            remove_parts();
-            return FloppyOutcome::kFailed;
-        }
-    }
-    for (size_t i = 0; i < targets.size(); ++i) {
-        if (RenameFile(Part(targets[i]), targets[i])) continue;
-        remove_parts();
-        if (remove_renamed) {
-            for (size_t j = 0; j < i; ++j) DeleteFileAt(targets[j]);
-        }
-        return FloppyOutcome::kFailed;
-    }
-    return FloppyOutcome::kDone;
+    if (WriteFileSet(files, remove_renamed)) return FloppyOutcome::kDone;
+    return copy_error != 0 ? OutcomeOfCopyError(copy_error) : FloppyOutcome::kFailed;
 }
 
 std::array<std::string, 3> SetOf(const std::string& base) {

@@ -2,10 +2,10 @@
 // Tracks exchanged through the floppy drive (drive A:): a track's three
 // files travel as "floppy.dat", "floppy.map" and "floppy.ma2".
 //
-// Both ways a set arrives whole or not at all. Each file is first copied to
-// a name of its own beside its target (the target followed by
-// kFloppyPartSuffix); only once all three are copied are they renamed into
-// place, and any failure removes what the attempt made. An import also
+// Both ways a set arrives whole or not at all (track_file_set.h): each file
+// is first copied to a name of its own beside its target (the target
+// followed by kFloppyPartSuffix); only once all three are copied are they
+// renamed into place, and any failure removes what the attempt made. An import also
 // reads the copied layout through at its whole depth before it keeps the
 // set, since the file comes from outside, and takes a number free for all
 // three files, so that a lone file of an older set never pairs with it.
@@ -13,12 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "title/tracks/files/track_file_set.h"
+
 namespace vardo {
 
 class PlayerFiles;
 
 inline constexpr std::string_view kFloppyBase = "A:\\floppy";
-inline constexpr std::string_view kFloppyPartSuffix = ".~part";
+inline constexpr std::string_view kFloppyPartSuffix = kStagedFileSuffix;
 
 enum class FloppyOutcome {
     kDone,

@@ -139,18 +139,20 @@ TrackEditorScreen::TrackEditorScreen(RootDocument& document) : ScreenBase(docume
                                           kObstacleDetonatorTool.click, spec,
                                           plain(&Screen::StartObstacleDetonatorDrag), nullptr, std::nullopt));
     obstacle_group_->AddMember(
-        new Button(kSaveTool.hotspot, kSaveTool.rollover, kSaveTool.click, spec, plain(&Screen::Save), nullptr,
-                   std::nullopt));
+        new Button(kSaveTool.hotspot, kSaveTool.rollover, kSaveTool.click, spec, plain(&Screen::OpenSavePanel),
+                   nullptr, std::nullopt));
     obstacle_group_->AddMember(&LayoutTool(kDestroyMember));
     obstacle_group_->AddMember(&ReturnButton());
     obstacle_group_->AddMember(&HelpButton());
 
     save_group_ = new ButtonGroup(std::nullopt, kSoundKind, document.InterruptCover(), this, holder);
     spec.owner = save_group_;
-    save_group_->AddMember(new Button(kOkTool.hotspot, kOkTool.rollover, std::nullopt, spec,
-                                      plain(&Screen::ConfirmSave), nullptr, std::nullopt));
-    save_group_->AddMember(new Button(kNoWayTool.hotspot, kNoWayTool.rollover, std::nullopt, spec,
-                                      plain(&Screen::CancelSave), nullptr, std::nullopt));
+    ok_button_ = new Button(kOkTool.hotspot, kOkTool.rollover, std::nullopt, spec, plain(&Screen::ConfirmSave),
+                            nullptr, std::nullopt);
+    no_way_button_ = new Button(kNoWayTool.hotspot, kNoWayTool.rollover, std::nullopt, spec,
+                                plain(&Screen::CancelSave), nullptr, std::nullopt);
+    save_group_->AddMember(ok_button_);
+    save_group_->AddMember(no_way_button_);
     save_group_->AddMember(&ReturnButton());
     save_group_->AddMember(&HelpButton());
     save_name_ = new TextProxy(kSaveNameName, this, holder);
@@ -179,13 +181,13 @@ TrackEditorScreen::TrackEditorScreen(RootDocument& document) : ScreenBase(docume
     ReturnButton().SetClickMediaListener(click_end_.get());
     HelpButton().SetClickMediaListener(click_end_.get());
     obstacles_full_ = new SoundProxy(kObstaclesFullName, this, holder);
-    auto* check_failed = new SoundProxy(kCheckFailedName, this, holder);
-    auto* check_passed = new SoundProxy(kCheckPassedName, this, holder);
+    check_failed_ = new SoundProxy(kCheckFailedName, this, holder);
+    check_passed_ = new SoundProxy(kCheckPassedName, this, holder);
     first_turn_ = new SoundProxy(kFirstTurnName, this, holder);
     fifth_piece_ = new SoundProxy(kFifthPieceName, this, holder);
     destroy_sound_ = new SoundProxy(kDestroyPanelSoundName, this, holder);
-    blocking_narrations_ = {introduction_, destroy_sound_, check_failed, obstacles_full_,
-                            first_turn_,   fifth_piece_,   check_passed};
+    blocking_narrations_ = {introduction_, destroy_sound_, check_failed_, obstacles_full_,
+                            first_turn_,   fifth_piece_,   check_passed_};
 
     track_explosion_ = new MovieProxy(kTrackExplosionName, this, holder);
     obstacle_explosion_ = new MovieProxy(kObstacleExplosionName, this, holder);
@@ -197,7 +199,9 @@ TrackEditorScreen::TrackEditorScreen(RootDocument& document) : ScreenBase(docume
     }
     layout_holder_ = std::make_unique<ContextHolder>(kLayoutContextName);
     cursor_timer_ = new TimerProxy(kCursorTimerName, this, holder);
-    for (const char* name : kCanvasNames) new CanvasProxy(name, this, holder);
+    track_canvas_ = new CanvasProxy(kCanvasNames[0], this, holder);
+    save_canvas_ = new CanvasProxy(kCanvasNames[1], this, holder);
+    double_canvas_ = new CanvasProxy(kCanvasNames[2], this, holder);
     temp_canvas_ = new DrawingCanvasProxy(kTempCanvasName, this, holder);
 
     OnEnter();
@@ -218,9 +222,12 @@ void TrackEditorScreen::ReadTrackHeader() {
     const PlayerFiles& files = document.player_files;
     const int index = document.current_track_index;
     opened_ = OpenedTrack{files.TrackFilePath(index, ".dat"), files.TrackFilePath(index, ".map"),
-                          files.TrackFilePath(index, ".ma2")};
-    if (const std::optional<TrackFileRecord> record =
-            ReadTrackFile(opened_->dat, TrackReadDepth::kNameAndTerrain)) {
+                          files.TrackFilePath(index, ".ma2"), index < files.StockTrackCount()};
+    // An index with no track names no files: saved, it is a new track.
+    if (opened_->dat.empty()) opened_.reset();
+    const std::optional<TrackFileRecord> record =
+        opened_.has_value() ? ReadTrackFile(opened_->dat, TrackReadDepth::kNameAndTerrain) : std::nullopt;
+    if (record.has_value()) {
         track_name_ = record->name;
         terrain_ = static_cast<int>(record->terrain);
         document.new_track_terrain = terrain_;
@@ -315,6 +322,10 @@ void TrackEditorScreen::BindTerrainSounds() {
             this, holder);
     }
     turn_sound_ = new SoundProxy("snd_8x13su" + std::to_string(code) + "07all_turnTrack", this, holder);
+    for (int kind = 0; kind < kObstacleKinds; ++kind) {
+        obstacle_placing_sounds_[static_cast<size_t>(kind)] =
+            new SoundProxy(ObstacleKindNames(terrain_, kind).placing, this, holder);
+    }
 }
 
 ImageProxy* TrackEditorScreen::Picture(Bank bank, int orientation, int number) const {
@@ -380,15 +391,11 @@ void TrackEditorScreen::EnterLayoutPhase() {
     obstacle_phase_ = false;
     obstacle_bar_->Hide();
     obstacle_group_->DisableAll();
+    ShowObstacleBoard(false);
 
-    ReturnButton().SetOwner(layout_group_);
-    HelpButton().SetOwner(layout_group_);
     LayoutTool(kGridLinesMember).SetOwner(layout_group_);
     LayoutTool(kDestroyMember).SetOwner(layout_group_);
-    ReturnButton().SetClickCallback(std::make_unique<MemberCallbackOf<Screen>>(this, &Screen::PlayReturn));
-    HelpButton().SetClickCallback(std::make_unique<MemberCallbackOf<Screen>>(this, &Screen::Help));
-    ReturnButton().EnableMouse();
-    HelpButton().EnableMouse();
+    GiveBackAndHelp(layout_group_, &Screen::Help);
 
     layout_bar_->Show();
     layout_bar_showing_ = true;
@@ -468,6 +475,8 @@ void TrackEditorScreen::ReadLayout(const std::string& path) {
         }
         ShowLook(cell, true);
     }
+    path_ = record->path;
+    BuildObstaclePalette();
     obstacles_.clear();
     obstacle_pictures_.clear();
     for (const TrackObstacleRecord& obstacle : record->obstacles) {
@@ -640,7 +649,11 @@ void TrackEditorScreen::OnPointerEntered(const NameRecord* source) {
         CancelDrag();
         return;
     }
-    if (!obstacle_phase_) Drop();
+    if (obstacle_phase_) {
+        DropObstacle();
+    } else {
+        Drop();
+    }
 }
 
 void TrackEditorScreen::OnDragKey(int32_t key) {
@@ -690,6 +703,15 @@ void TrackEditorScreen::Help() {
     layout_group_->Start();
 }
 
+void TrackEditorScreen::GiveBackAndHelp(ButtonGroup* group, void (TrackEditorScreen::*help)()) {
+    ReturnButton().SetOwner(group);
+    HelpButton().SetOwner(group);
+    ReturnButton().SetClickCallback(std::make_unique<MemberCallbackOf<Screen>>(this, &Screen::PlayReturn));
+    HelpButton().SetClickCallback(std::make_unique<MemberCallbackOf<Screen>>(this, help));
+    ReturnButton().EnableMouse();
+    HelpButton().EnableMouse();
+}
+
 void TrackEditorScreen::GoBack() {
     EnableScreenCover();
     SwitchScreen(kTrackListName, TitleDocument::kFreezeRedraw);
@@ -700,6 +722,11 @@ void TrackEditorScreen::OnButtonClickEnded() {
     ReturnButton().AnimateRollover(false);
     HelpButton().AnimateRollover(false);
     for (ButtonGroup* group : {layout_group_, obstacle_group_, save_group_}) group->ClearClickPlayingAll();
+    if (save_panel_open_) {
+        ok_button_->EnableMouse();
+        no_way_button_->EnableMouse();
+        save_name_->EnableMouse();
+    }
 }
 
 void TrackEditorScreen::DestroyTrack() {
@@ -725,13 +752,7 @@ void TrackEditorScreen::AnswerDestroy(SpriteProxy* answer) {
 }
 
 void TrackEditorScreen::OnDestroyCue() {
-    for (size_t i = 0; i < obstacles_.size(); ++i) {
-        int& count = obstacle_counts_[static_cast<size_t>(obstacles_[i].kind)];
-        --count;
-        if (count < kMaxObstaclesOfAKind) obstacle_tools_[static_cast<size_t>(obstacles_[i].kind)]->EnableMouse();
-    }
-    obstacles_.clear();
-    obstacle_pictures_.clear();
+    while (!obstacles_.empty()) RemoveObstacle(obstacles_.size() - 1);
     for (int cell = 0; cell < kGridCellCount; ++cell) {
         if (cell == kStartCurveCell || cell == kStartStraightCell || cell == kFinishCurveCell) continue;
         if (!IsPlacedPiece(layout_.Cell(cell).kind)) continue;
@@ -849,6 +870,9 @@ bool TrackEditorScreen::HandleEvent(TitleEvent event, const NameRecord* source, 
                     if (layout_tools_[member]->IsSource(source) && tool_rollovers_[member] == lit_rollover_) {
                         lit_rollover_->Show();
                     }
+                }
+                for (Button* tool : obstacle_tools_) {
+                    if (tool->IsSource(source) && tool->Rollover().visual == lit_rollover_) lit_rollover_->Show();
                 }
             }
             break;

@@ -6,7 +6,10 @@
 // that context has come and its pictures are bound, then enters the layout
 // phase: a new track gets its landmarks, an existing one its stored layout.
 // The whole track can be blown up from the destroy panel, which keeps the
-// landmarks and the start pieces.
+// landmarks and the start pieces. A track that passes the check gets its
+// obstacles from the terrain's palette, then is saved from the save panel
+// with its name and its two pictures, and the editor leaves for the race
+// setup.
 //
 // Drags use the screen base's drag: a press during a drag arms the drop,
 // and the pointer-entered event that follows decides it: over the tool
@@ -16,7 +19,11 @@
 // Besides what the editor has always done: any editor mode but 0 on entry
 // is a new track; the track an edit opened is remembered with its three
 // files, so that saving writes over no other track; a stored layout that
-// the reader refuses leaves only the start pieces.
+// the reader refuses leaves only the start pieces. A save writes its three
+// files whole or not at all, and one that fails stays on the save panel
+// and says so in a message box. A new track, a stock track and a renamed
+// track are saved as a new numbered set in the player's folder; only a
+// player's own track saved under its own name is written over.
 
 #include <array>
 #include <cstdint>
@@ -48,11 +55,14 @@ class TrackEditorScreen final : public ScreenBase {
 public:
     static constexpr const char* kScreenName = "scr_8x13";
     static constexpr const char* kTrackListName = "scr_8x11";
+    static constexpr const char* kRaceSetupName = "scr_8x12";
 
     static constexpr int32_t kEditTrackMode = 0;
     static constexpr int32_t kNewTrackMode = 5;
     static constexpr int32_t kLayoutLoadedMode = 6;
     static constexpr int32_t kDestroyedMode = 7;
+    static constexpr int32_t kObstaclePhaseMode = 8;
+    static constexpr int32_t kSavePanelMode = 10;
 
     static constexpr std::array<const char*, kTerrainCount> kTerrainContextNames = {
         "cxt_8x13_Jungle", "cxt_8x13_Rural", "cxt_8x13_Tundra", "cxt_8x13_Desert"};
@@ -159,6 +169,37 @@ public:
     static constexpr int32_t kCaretShownMs = 500;
     static constexpr int32_t kCaretCycleMs = 1000;
 
+    // The obstacle palette: per terrain and kind the button's rollover, its
+    // click sound, the board's pictures (numbers 0 to 74 stand on the
+    // track, 75 follows the pointer in a drag) and the placing sound.
+    struct ObstacleNames {
+        const char* rollover;
+        const char* click;
+        const char* picture_format;  // "%d": the picture's number
+        const char* placing;
+    };
+    static const ObstacleNames& ObstacleKindNames(int terrain, int kind);
+    static std::string ObstaclePictureName(int terrain, int kind, int number);
+    // The board behind the palette; none for the tundra.
+    static const char* ObstacleBoardName(int terrain);
+    static constexpr int kObstacleDragPicture = kMaxObstaclesOfAKind;
+    static constexpr int kObstaclePictureNumbers = kMaxObstaclesOfAKind + 1;
+    // The four distinct click sounds of a terrain's palette.
+    static constexpr int kPaletteClickSounds = 4;
+    // The obstacle detonator strikes at the pointer's place on the grid plus
+    // this, and takes every obstacle whose centre lies nearer than the
+    // reach on both axes.
+    static constexpr Point kObstacleStrikeOffset{31, 16};
+    static constexpr int32_t kDetonatorReach = 15;
+    // The easel's tool that takes the whole drawing for scaling, and the
+    // background it starts the drawing with.
+    static constexpr int32_t kScalingTool = 14;
+    static constexpr int32_t kEaselBackground = 254;
+    static constexpr Point kDoubleCanvasOffset{-128, -96};
+    static constexpr Point kSaveCanvasOffset{-192, -144};
+    static constexpr Point kPreviewPlace{140, 152};
+    static constexpr const char* kSaveFailedText = "The track could not be saved.";
+
     // One picture name of a bank, e.g. "img_ruralLayoutCurved_12_LD".
     static std::string PictureName(int terrain, Bank bank, int orientation, int number);
     static std::string LandmarkName(int terrain, int landmark, int number);
@@ -188,23 +229,47 @@ public:
     // The name field's caret, while the save panel edits it.
     void SetCaretTarget(TextProxy* text) { caret_target_ = text; }
 
-    // The buttons whose actions come with the track check and saving.
-    void CheckTrack() {}
-    void StartObstacleDetonatorDrag() {}
-    void Save() {}
-    void ConfirmSave() {}
-    void CancelSave() {}
-    void StartObstacleDrag(int16_t /*kind*/) {}
     void PlayReturn();
     void Help();
+
+    // The check: a closed loop opens the obstacle phase; a broken one marks
+    // the cell where the road breaks off.
+    void CheckTrack();
+    // Binds the terrain's palette once a screen; later calls do nothing.
+    void BuildObstaclePalette();
+    void EnterObstaclePhase();
+    void StartObstacleDrag(int16_t kind);
+    void StartObstacleDetonatorDrag();
+    // The drop of the obstacle phase, once a press armed it.
+    void DropObstacle();
+
+    // Saving.
+    void OpenSavePanel();
+    // The grid and its obstacles drawn into the track canvas, then halved
+    // into the double canvas and quartered into the save canvas, which
+    // shows on the panel.
+    void DrawTrackPictures();
+    // Saves and leaves for the race setup; a save that fails stays.
+    void ConfirmSave();
+    // The three files, written whole or not at all: as a new numbered set
+    // in the player's folder, or over the files of the track the editor
+    // opened. False when nothing was written.
+    bool SaveTrackFiles(bool as_new);
+    void CancelSave();
+    // The record the track's ".dat" is written from: the field's name, cut
+    // to 99 bytes, the terrain, the grid, the path of the last check and
+    // the obstacles.
+    TrackFileRecord TrackRecord() const;
 
     const EditorLayout& Layout() const { return layout_; }
     const std::string& TrackName() const { return track_name_; }
     // The track an edit opened: its three files; none for a new track.
+    // A stock track's files lie in the install and are only read.
     struct OpenedTrack {
         std::string dat;
         std::string map;
         std::string ma2;
+        bool stock = false;
     };
     const std::optional<OpenedTrack>& Opened() const { return opened_; }
     const std::vector<TrackObstacleRecord>& Obstacles() const { return obstacles_; }
@@ -222,6 +287,14 @@ public:
     ImageProxy* Picture(Bank bank, int orientation, int number) const;
     ImageProxy* LandmarkPicture(int landmark, int number) const;
     int Terrain() const { return terrain_; }
+    const TrackPath& Path() const { return path_; }
+    bool IsObstaclePhase() const { return obstacle_phase_; }
+    bool IsPaletteBuilt() const { return palette_built_; }
+    bool IsSavePanelOpen() const { return save_panel_open_; }
+    // The picture of an obstacle in the list.
+    int ObstaclePictureNumber(size_t obstacle) const { return obstacle_pictures_[obstacle]; }
+    ImageProxy* ObstaclePicture(int kind, int number) const;
+    Button& ObstacleTool(int kind) const { return *obstacle_tools_[static_cast<size_t>(kind)]; }
 
 private:
     // The pictures of one number: a bank by orientation.
@@ -246,6 +319,20 @@ private:
     void OnDestroyCue();
     void OnCaretTick(int32_t elapsed_ms);
     void AnswerDestroy(SpriteProxy* answer);
+    // The back and help buttons given to a group, with the help of that
+    // group's phase.
+    void GiveBackAndHelp(ButtonGroup* group, void (TrackEditorScreen::*help)());
+    void HelpObstacles();
+    void HelpSavePanel();
+    // Every kind with 75 obstacles has its button off and its rollover
+    // hidden.
+    void DisableFullKinds();
+    void ShowObstacleBoard(bool show);
+    void RemoveObstacle(size_t obstacle);
+    // After a save: no picture shows and every cell and path entry is
+    // unused.
+    void EmptyEditor();
+    void ReportSaveFailure();
     class ClickEnd;
     std::unique_ptr<ClickEnd> click_end_;
     int PointerCell();
@@ -284,6 +371,9 @@ private:
     HotspotProxy* track_grid_ = nullptr;
     TextProxy* save_name_ = nullptr;
     TextProxy* caret_target_ = nullptr;
+    CanvasProxy* track_canvas_ = nullptr;
+    CanvasProxy* save_canvas_ = nullptr;
+    CanvasProxy* double_canvas_ = nullptr;
 
     ButtonGroup* layout_group_ = nullptr;
     ButtonGroup* obstacle_group_ = nullptr;
@@ -291,16 +381,24 @@ private:
     std::array<Button*, kLayoutToolCount> layout_tools_{};
     std::array<ActorProxy*, kLayoutToolCount> tool_rollovers_{};
     std::array<Button*, kObstacleToolCount> obstacle_tools_{};
+    Button* ok_button_ = nullptr;
+    Button* no_way_button_ = nullptr;
 
     SoundProxy* introduction_ = nullptr;
     std::vector<SoundProxy*> blocking_narrations_;
     SoundProxy* obstacles_full_ = nullptr;
+    SoundProxy* check_failed_ = nullptr;
+    SoundProxy* check_passed_ = nullptr;
     SoundProxy* first_turn_ = nullptr;
     SoundProxy* fifth_piece_ = nullptr;
     SoundProxy* destroy_sound_ = nullptr;
     SoundPair* background_sound_ = nullptr;
     std::array<SoundProxy*, kPlacingSounds> placing_sounds_{};
     SoundProxy* turn_sound_ = nullptr;
+    std::array<SoundProxy*, kObstacleKinds> obstacle_placing_sounds_{};
+    std::array<SoundProxy*, kPaletteClickSounds> palette_click_sounds_{};
+    ImageProxy* obstacle_board_ = nullptr;
+    std::array<std::array<ImageProxy*, kObstaclePictureNumbers>, kObstacleKinds> obstacle_pictures_by_kind_{};
 
     std::array<std::array<Looks, kPictureNumbers>, kBankCount> pictures_{};
     std::array<std::array<ImageProxy*, kMaxLandmarksOfAKind>, kLandmarkKinds> landmark_pictures_{};
@@ -310,6 +408,7 @@ private:
     std::vector<TrackObstacleRecord> obstacles_;
     std::vector<int> obstacle_pictures_;
     std::array<int, kObstacleKinds> obstacle_counts_{};
+    TrackPath path_ = UnusedTrackPath();
     std::string track_name_;
     std::optional<OpenedTrack> opened_;
     int terrain_ = 0;
@@ -329,6 +428,8 @@ private:
     bool displayed_ = false;
     bool content_built_ = false;
     bool obstacle_phase_ = false;
+    bool palette_built_ = false;
+    bool save_panel_open_ = false;
     bool layout_bar_showing_ = false;
     bool grid_lines_showing_ = false;
     int pieces_placed_ = 0;

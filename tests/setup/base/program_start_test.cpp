@@ -86,7 +86,7 @@ TEST_F(ProgramStartTest, WhatCannotBeExecutedStartsNothing) {
         SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments.front());
         EXPECT_FALSE(programs_.Start(arguments).has_value());
     }
-    EXPECT_TRUE(programs_.ReapEnded().empty()) << "no child was kept";
+    EXPECT_TRUE(programs_.TakeEnded().empty()) << "no child was kept";
 }
 
 TEST_F(ProgramStartTest, AChildThatEndedIsReapedAndLeavesNoZombie) {
@@ -97,7 +97,7 @@ TEST_F(ProgramStartTest, AChildThatEndedIsReapedAndLeavesNoZombie) {
     std::vector<SpawnedPrograms::Ended> ended;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (ended.empty() && std::chrono::steady_clock::now() < deadline) {
-        ended = programs_.ReapEnded();
+        ended = programs_.TakeEnded();
         if (ended.empty()) std::this_thread::sleep_for(10ms);
     }
     ASSERT_EQ(ended.size(), 1u);

@@ -215,6 +215,22 @@ void RaceController::OnLapLine(Racer* racer) {
     if (!final_lap_ && !resuming_) final_lap_ = true;
 }
 
+void RaceController::MarkLeader() {
+    if (mode_ == kTimeTrial || racers_.Count() < 2) return;
+    Vehicle* updated = racers_.Current();
+    if (updated == nullptr) return;
+    Vehicle* other = racers_.ItemAt(updated == racers_.ItemAt(0) ? 1 : 0);
+    Vehicle* back = updated->CentreY() > other->CentreY() ? updated : other;
+    Vehicle* forward = back == updated ? other : updated;
+    back->SetPushedBack();
+    forward->SetPushedForward();
+}
+
+bool RaceController::SameTile() const {
+    if (courses_.Count() < 2) return false;
+    return courses_.ItemAt(0)->GetPosition().index == courses_.ItemAt(1)->GetPosition().index;
+}
+
 void RaceController::OnEndTimer() {
     if (end_timer_fired_) return;
     end_timer_fired_ = true;

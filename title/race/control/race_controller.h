@@ -15,6 +15,8 @@
 // was resumed), the winner stands at (813, 340) of its course, straight up,
 // and the screen shows the winner.
 //
+// When the cars touch, the one behind is pushed back and the other forward.
+//
 // Its input mode records the racers' controls into the document's input
 // lists, or plays them back from there; the title leaves it off.
 
@@ -90,6 +92,12 @@ public:
     void OnLapLine(Racer* racer) override;
     // The end timer has run out: the race ends.
     void OnEndTimer();
+    // Not in a time trial: of the racer being updated and the other, the
+    // one further down the course (the larger y) is pushed back and the
+    // other forward; on the same y the racer being updated goes forward.
+    void MarkLeader() override;
+    // Course 1 and course 2 at the same tile.
+    bool SameTile() const override;
     // A resumed race records no results and takes no snapshot.
     void SetResuming(bool resuming) { resuming_ = resuming; }
 

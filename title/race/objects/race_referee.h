@@ -1,8 +1,8 @@
 #pragma once
 // The race controller as the cars and the course reach it: the mode of the
 // race, whether the cars' controls are recorded or played back, the speed
-// logs, the race clock, the lap line, and whether a car at the end of its
-// lap has finished.
+// logs, the race clock, the lap line, whether a car at the end of its lap
+// has finished, and, when two cars touch, which was ahead.
 
 #include <cstdint>
 
@@ -40,6 +40,12 @@ public:
     // The racer is on the lap line of the last turn of its lap.
     virtual void OnLapLine(Racer* /*racer*/) {}
     virtual int16_t RacerCount() const { return 0; }
+    // The racer being updated has touched the other racer: the one further
+    // down the course is pushed back, the other forward. A referee without
+    // two racers, or of a time trial, does nothing.
+    virtual void MarkLeader() {}
+    // Whether the two courses stand at the same tile; false with one course.
+    virtual bool SameTile() const { return false; }
 };
 
 }  // namespace vardo

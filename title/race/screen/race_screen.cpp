@@ -18,6 +18,7 @@
 #include "title/race/display/race_minimap.h"
 #include "title/race/screen/car_frames.h"
 #include "title/race/sounds/race_sound_bank.h"
+#include "title/race/vehicles/computer_driver.h"
 
 namespace vardo {
 namespace {
@@ -288,10 +289,11 @@ std::unique_ptr<Vehicle> RaceScreen::MakeCopy(int16_t number, RaceCourse* course
 }
 
 Vehicle* RaceScreen::MakeComputerRacer(std::unique_ptr<Vehicle> copy) {
-    // The computer's own driving comes with its driver; until then its car
-    // stands on course 2, reading no keys.
-    return new Vehicle(kSecondPlayer, controller_.get(), course2_, std::move(copy), nullptr, nullptr, nullptr,
-                       StatsOf(Root().second_car), kNoKeys);
+    // The opponent's car carries its driver's place in the roster; the
+    // driver, not the keys it is given, steers it.
+    const Car& car = Root().second_car;
+    return new ComputerDriver(kSecondPlayer, controller_.get(), course2_, std::move(copy), nullptr, nullptr, nullptr,
+                              StatsOf(car), kArrowKeys, car.catalogue_index);
 }
 
 void RaceScreen::FitOut(Vehicle& racer, int16_t player) {

@@ -168,6 +168,7 @@ void Vehicle::SetSpeed(int32_t speed) {
     const auto value = static_cast<uint16_t>(speed);
     if (value > kFastest) return;
     speed_ = value;
+    if (copy_ != nullptr) copy_->speed_ = value;
     if (!raised_) {
         steering_.SetSpeedRate(speed_);
         if (copy_ != nullptr) copy_->steering_.SetSpeedRate(speed_);
@@ -228,26 +229,32 @@ void Vehicle::SkipRecordedWord() {
     list->SetCursor(next >= list->Count() ? 0 : next);
 }
 
+bool Vehicle::ReadPlayback(Controls& controls) {
+    if (controller_ == nullptr || controller_->Input() != RaceReferee::InputMode::kPlayback) return false;
+    ShortPtrList<int32_t>* list = InputList();
+    if (list != nullptr && list->Count() > 0) {
+        if (const int32_t* word = list->Current()) controls = Controls::OfWord(*word);
+        SkipRecordedWord();
+    }
+    return true;
+}
+
+int32_t* Vehicle::StartRecordedWord() {
+    ShortPtrList<int32_t>* list = InputList();
+    if (controller_ == nullptr || controller_->Input() != RaceReferee::InputMode::kRecording || list == nullptr) {
+        return nullptr;
+    }
+    auto* word = new int32_t(0);
+    // A full list records no more.
+    if (list->Append(word) != 0) return word;
+    delete word;
+    return nullptr;
+}
+
 Controls Vehicle::ReadInput() {
     Controls controls;
-    const RaceReferee::InputMode mode = controller_ != nullptr ? controller_->Input() : RaceReferee::InputMode::kOff;
-    ShortPtrList<int32_t>* list = InputList();
-    if (mode == RaceReferee::InputMode::kPlayback) {
-        if (list != nullptr && list->Count() > 0) {
-            if (const int32_t* word = list->Current()) controls = Controls::OfWord(*word);
-            SkipRecordedWord();
-        }
-        return controls;
-    }
-    int32_t* word = nullptr;
-    if (mode == RaceReferee::InputMode::kRecording && list != nullptr) {
-        word = new int32_t(0);
-        // A full list records no more.
-        if (list->Append(word) == 0) {
-            delete word;
-            word = nullptr;
-        }
-    }
+    if (ReadPlayback(controls)) return controls;
+    int32_t* word = StartRecordedWord();
     controls.left = IsVirtualKeyHeld(keys_.left);
     controls.right = IsVirtualKeyHeld(keys_.right);
     controls.accelerate = IsVirtualKeyHeld(keys_.accelerate);
@@ -389,10 +396,16 @@ bool Vehicle::StopsAt(int32_t dx, int32_t dy, int32_t distance, int32_t previous
         move_y = previous_y;
         if (stats_.top_speed * 0.5 >= distance) {
             bounce_pending_ = true;
-        } else if (NextRaceRotation() == 0) {
-            // A hard hit: one in four crashes.
-            crash_pending_ = true;
+        } else {
+            CrashOnHardHit(distance);
         }
+        return true;
+    }
+    if (vehicle_contact_) {
+        move_x = previous_x;
+        move_y = previous_y;
+        CrashOnHardHit(distance);
+        if (controller_ != nullptr) controller_->MarkLeader();
         return true;
     }
     if (jump_pending_) {
@@ -402,6 +415,10 @@ bool Vehicle::StopsAt(int32_t dx, int32_t dy, int32_t distance, int32_t previous
         return true;
     }
     return false;
+}
+
+void Vehicle::CrashOnHardHit(int32_t distance) {
+    if (stats_.top_speed * 0.5 < distance && NextRaceRotation() == 0) crash_pending_ = true;
 }
 
 void Vehicle::Move(int32_t speed, int32_t heading) {
@@ -424,6 +441,16 @@ void Vehicle::Move(int32_t speed, int32_t heading) {
         bounce_right_ = false;
         bounce_left_ = false;
         move_x = step;
+    } else if (pushed_back_) {
+        // Thrown back down the course by the bump, and slowed.
+        move_y = kPushStep;
+        SetSpeed(WholePart(speed_ * 0.8));
+        ShowBump();
+        pushed_back_ = false;
+    } else if (pushed_forward_) {
+        move_y = -kPushStep;
+        ShowBump();
+        pushed_forward_ = false;
     } else {
         // Sub-steps of 10 units, as many as distance div 12, then the whole
         // distance.
@@ -578,10 +605,69 @@ void Vehicle::MoveBy(int32_t dx, int32_t dy) {
 
 void Vehicle::SyncCopy() {
     if (copy_ == nullptr) return;
-    copy_->steering_.MoveTo(CentreX(), CentreY());
-    copy_->SetHeading(heading_);
+    const CourseSpot mine = GetCourseSpot();
+    const CourseSpot theirs = copy_->GetCourseSpot();
+    const bool turn = mine.kind == PieceKind::kLeftTurn || mine.kind == PieceKind::kRightTurn;
+    const bool other_step = turn && mine.variant != theirs.variant;
+    // The sign of the difference as the road turns: a left turn turns the
+    // picture clockwise from step to step, a right turn the other way.
+    const bool plus =
+        mine.kind == PieceKind::kLeftTurn ? theirs.variant >= mine.variant : theirs.variant < mine.variant;
+    const int32_t sign = plus ? 1 : -1;
+    if (other_step && mine.tile == theirs.tile) {
+        const int32_t steps = sign * std::abs(mine.variant - theirs.variant);
+        copy_->SetHeading(heading_ + steps);
+        const TurnedPoint to = TurnAbout(theirs.centre_x, theirs.centre_y, CentreX(), CentreY(), steps);
+        copy_->steering_.MoveTo(to.x, to.y);
+    } else if (other_step && std::abs(mine.tile - theirs.tile) == 1) {
+        copy_->SetHeading(heading_ + sign * mine.variant);
+        copy_->steering_.MoveTo(CentreX(), CentreY());
+    } else {
+        copy_->steering_.MoveTo(CentreX(), CentreY());
+        copy_->SetHeading(heading_);
+    }
     copy_->RefreshOwnShadow();
 }
+
+void Vehicle::OnHit(Racer* mover) {
+    auto* moving = dynamic_cast<Vehicle*>(mover);
+    if (moving == nullptr || moving == this) return;
+    moving->vehicle_contact_ = true;
+    moving->ShowBump();
+    const int32_t mine = stats_.durability;
+    const int32_t theirs = moving->stats_.durability;
+    // The weaker car takes the bump by the gap in whole hundreds.
+    const auto share = [](int32_t gap) { return gap / 100 != 0 ? static_cast<double>(gap / 100) : 0.05; };
+    int32_t damage = 0;
+    double mover_factor = 0.8;
+    double hit_factor = 0.9;
+    if (mine > theirs) {
+        damage = WholePart(theirs * share(mine - theirs) * 0.5);
+        mover_factor = 0.6;
+        hit_factor = 0.9;
+    } else if (theirs > mine) {
+        damage = WholePart(mine * share(theirs - mine) * 0.5);
+        mover_factor = 0.9;
+        hit_factor = 0.6;
+    } else {
+        damage = WholePart(mine * 0.05);
+    }
+    moving->AddDamage(damage + 5 * collision_bonus_);
+    AddDamage(damage + 5 * moving->collision_bonus_);
+    moving->SetSpeed(WholePart(moving->speed_ * mover_factor));
+    SetSpeed(WholePart(speed_ * hit_factor));
+}
+
+void Vehicle::RotateBy(int32_t px, int32_t py, int32_t steps) {
+    if (controller_ == nullptr || !controller_->SameTile()) return;
+    TurnStep(steps > 0 ? kTurnRight : kTurnLeft);
+    const TurnedPoint to = TurnAbout(px, py, CentreX(), CentreY(), steps);
+    steering_.MoveTo(to.x, to.y);
+    if (shadow_shown_) RefreshOwnShadow();
+}
+
+void Vehicle::RotateLeft(int32_t px, int32_t py) { RotateBy(px, py, -1); }
+void Vehicle::RotateRight(int32_t px, int32_t py) { RotateBy(px, py, 1); }
 
 void Vehicle::PlayUnlessPlaying(SoundProxy* sound) {
     if (sound != nullptr && !sound->IsPlaying()) sound->Play();

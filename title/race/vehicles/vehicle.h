@@ -24,6 +24,16 @@
 // that alternate at the sound's cue); their copies have none of these.
 // Every car has its bump flashes.
 //
+// In a race of two the car also shows in the other player's course: its
+// copy (player 3 for player 1, 4 for 2), which it owns and keeps in step:
+// at its place and heading, or, where the two courses show the same turn at
+// different steps, turned with the other course's road. The copy is the
+// other car of every tile there; a car that runs into it is thrown off by
+// the bump: both slowed and damaged by their durabilities, the copy's damage
+// its primary's, and at its next move the car further down the course is
+// pushed back, the other forward. A car behind its opponent accelerates
+// faster and goes further each tick.
+//
 // Controls, as a recorded word: 8 left, 4 right, 2 accelerate, 1 brake.
 // Player p's words are the document's input list of p (players 1 and 2).
 
@@ -88,6 +98,8 @@ public:
     static constexpr int32_t kFirstShadowHeading = 8;
     static constexpr int32_t kSubStep = 10;
     static constexpr int32_t kBounceStep = 15;
+    // How far a bump between the cars throws each, back or on.
+    static constexpr int32_t kPushStep = 10;
     // The crash and pit-stop movies: their layer, and their place (top-left)
     // from the car's centre.
     static constexpr int32_t kMovieLayer = 27980;
@@ -128,6 +140,15 @@ public:
     const HitMask* GetMask(int32_t frame) override;
     // Nothing: the car is not placed with the tile's objects.
     void Place() override {}
+    // The moving car has run into this one (a copy): the mover flashes its
+    // bump; both take the damage of the bump (by the durabilities and the
+    // other's collision bonus) and then are slowed, the weaker the more.
+    void OnHit(Racer* mover) override;
+    // While both courses stand at the same tile (the copy on the other
+    // player's turn): one heading step, and its centre turned a step about
+    // the point, counter-clockwise and clockwise on the screen.
+    void RotateLeft(int32_t px, int32_t py) override;
+    void RotateRight(int32_t px, int32_t py) override;
 
     // ---- As a racer ----
 
@@ -135,8 +156,8 @@ public:
     uint16_t Heading() const override { return heading_; }
     void SetHeading(int32_t heading) override;
     uint16_t Speed() const override { return speed_; }
-    // Above 200 (as an unsigned 16-bit value) nothing; else the speed, the
-    // wheels' rate for it (unless raised), and at 0 Stop.
+    // Above 200 (as an unsigned 16-bit value) nothing; else the speed (the
+    // copy's too), the wheels' rate for it (unless raised), and at 0 Stop.
     void SetSpeed(int32_t speed) override;
     int32_t PictureLeft() override { return steering_.Left(); }
     int32_t PictureTop() override { return steering_.Top(); }
@@ -201,13 +222,15 @@ public:
     void AdjustForTires(int32_t tire_code);
     int32_t TireCode() const { return tire_code_; }
     const DrivingKeys& Keys() const { return keys_; }
-    // From the car's shields: what a bump with another car adds, five times
-    // over, to that car's damage.
-    void SetCollisionBonus(int16_t bonus) { collision_bonus_ = bonus; }
-    int16_t CollisionBonus() const { return collision_bonus_; }
     // Whether it trails its opponent: fewer laps, or the same laps on a
     // lower tile.
     bool Behind();
+    // Set by the race controller after a contact between the cars: at its
+    // next move the car goes 10 back down the course, slowed, or 10 on.
+    void SetPushedBack() { pushed_back_ = true; }
+    void SetPushedForward() { pushed_forward_ = true; }
+    // From the car's upgrades: more damage to the car it bumps.
+    void SetCollisionBonus(int32_t bonus) { collision_bonus_ = static_cast<int16_t>(bonus); }
     // Standing, its wheels still; the stop sound plays unless it is playing.
     void Stop();
     // Unless finished: its speed kept, not running, stopped.
@@ -281,6 +304,9 @@ public:
     SoundProxy* EngineSoundAt(int32_t position) const;
     int16_t CurrentEngineSound() const { return current_engine_; }
     int16_t PartnerEngineSound() const { return partner_engine_; }
+    // The sounds of its start and its stop: none for the computer's car.
+    SoundProxy* StartSound() const { return start_sound_; }
+    SoundProxy* StopSound() const { return stop_sound_; }
     MovieProxy* CrashMovie() const { return crash_movie_.get(); }
     MovieProxy* WrapMovie() const { return wrap_movie_.get(); }
     Vehicle* Copy() const { return copy_.get(); }
@@ -290,6 +316,8 @@ public:
     int16_t Lap() const { return lap_; }
     uint16_t Damage() const { return damage_; }
     uint16_t TopSpeed() const { return stats_.top_speed; }
+    uint16_t Durability() const { return stats_.durability; }
+    int16_t CollisionBonus() const { return collision_bonus_; }
     uint16_t Handling() const override { return stats_.handling; }
     uint16_t Acceleration() const { return stats_.acceleration; }
     uint16_t SteeringInterval() const { return steering_interval_; }
@@ -308,8 +336,21 @@ public:
     bool BounceRight() const { return bounce_right_; }
     bool BounceLeft() const { return bounce_left_; }
     bool Crashed() const { return crashed_; }
+    bool PushedBack() const { return pushed_back_; }
+    bool PushedForward() const { return pushed_forward_; }
+    bool VehicleContact() const { return vehicle_contact_; }
     bool LapWrapStarted() const override { return lap_wrap_; }
     bool ShadowShown() const { return shadow_shown_; }
+
+protected:
+    // In playback: the recorded word's controls (none from an empty list),
+    // the list's cursor moved on; true. Otherwise false.
+    bool ReadPlayback(Controls& controls);
+    // While recording, the tick's new word (0), for the controls decided;
+    // none otherwise, or when the list is full.
+    int32_t* StartRecordedWord();
+    void SetTopSpeed(int32_t top_speed) { stats_.top_speed = static_cast<uint16_t>(top_speed); }
+    void SetDurability(int32_t durability) { stats_.durability = static_cast<uint16_t>(durability); }
 
 private:
     // Receives the events of the car's movies, sprites and engine sounds.
@@ -328,7 +369,13 @@ private:
     // there (its displacement is then set).
     bool StopsAt(int32_t dx, int32_t dy, int32_t distance, int32_t previous_x, int32_t previous_y,
                  int32_t& move_x, int32_t& move_y, bool& wrapped);
+    // A hard hit (the distance above half the top speed) crashes one time
+    // in four, by the document's rotating counter.
+    void CrashOnHardHit(int32_t distance);
+    // The copy at the car's place and heading; where both courses show the
+    // car's turn at different steps, turned as the copy's course shows it.
     void SyncCopy();
+    void RotateBy(int32_t px, int32_t py, int32_t steps);
     void PlayUnlessPlaying(SoundProxy* sound);
     // The playback's cursor one word on, round to the first at the end.
     void SkipRecordedWord();

@@ -30,6 +30,7 @@
 #include "title/race/screen/car_frames.h"
 #include "title/race/screen/race_screens.h"
 #include "title/race/sounds/race_sound_bank.h"
+#include "title/race/vehicles/computer_driver.h"
 
 namespace vardo {
 namespace {
@@ -239,13 +240,15 @@ TEST_F(RaceScreenTest, EachModeBuildsItsCoursesWindowsRacersAndKeys) {
         {kVersus,
          {"stg_8x10_Stage_1: 287(float 0, float 0, float 640, float 480)",
           "stg_8x10_Stage_2: 287(float 800, float 0, float 320, float 480)"},
-         2, arrows, DrivingKeys{-1, -1, -1, -1}, 1, false, true},
+         2, arrows, arrows, 1, false, true},
         {kTwoPlayers,
          {"stg_8x10_Stage_1: 287(float 0, float 0, float 320, float 480)",
           "stg_8x10_Stage_2: 287(float 320, float 0, float 320, float 480)"},
          2, DrivingKeys{65, 68, 87, 83}, arrows, 2, true, false},
     };
     OwnTrack(Track({0, 1, 4, 1, 0}).Obstacle(100, 90, 80, 70, 1).AsString());
+    // In versus the opponent's car carries its driver's place in the roster.
+    document_.second_car.catalogue_index = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         RaceScreen* screen = Made(c.mode);
@@ -292,6 +295,22 @@ TEST_F(RaceScreenTest, EachModeBuildsItsCoursesWindowsRacersAndKeys) {
             EXPECT_EQ(player->Keys().right, keys.right);
             EXPECT_EQ(player->Keys().accelerate, keys.accelerate);
             EXPECT_EQ(player->Keys().brake, keys.brake);
+            // The computer drives player 2 in versus, silent at its start
+            // and stop.
+            const auto* computer = dynamic_cast<const ComputerDriver*>(player);
+            const bool human = number == 1 || c.mode == kTwoPlayers;
+            EXPECT_EQ(computer == nullptr, human);
+            if (human) {
+                ASSERT_NE(player->StartSound(), nullptr);
+                ASSERT_NE(player->StopSound(), nullptr);
+                EXPECT_EQ(player->StartSound()->Name(), "snd_starting");
+                EXPECT_EQ(player->StopSound()->Name(), "snd_stopping");
+            } else {
+                ASSERT_NE(computer, nullptr);
+                EXPECT_EQ(computer->Driver(), 5);
+                EXPECT_EQ(player->StartSound(), nullptr);
+                EXPECT_EQ(player->StopSound(), nullptr);
+            }
             ASSERT_NE(player->CrashMovie(), nullptr);
             EXPECT_EQ(player->CrashMovie()->Name(), number == 1 ? "fixit1" : "fixit2");
             EXPECT_EQ(player->WrapMovie()->Name(), number == 1 ? "pitstop1" : "pitstop2");

@@ -1,0 +1,33 @@
+#pragma once
+// A track's files written as one set, whole or not at all: each file is
+// first written under a name of its own beside its target (the target
+// followed by kStagedFileSuffix), and only once every one of them is
+// written whole are they renamed into place. A failure at any step removes
+// the staged files and leaves the targets as they were.
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vardo {
+
+inline constexpr std::string_view kStagedFileSuffix = ".~part";
+
+struct StagedFile {
+    std::string target;
+    // Writes the file at the path it is given; false when the file was not
+    // written whole.
+    std::function<bool(const std::string& path)> write;
+};
+
+// The staged name of a target.
+std::string StagedPath(std::string_view target);
+
+// Writes the files in their order, then renames them over their targets. A
+// target that cannot be replaced (a read-only file, a folder) fails the set
+// before any is renamed. With `new_set` the targets were free, so a rename
+// that fails part way also removes the targets already renamed.
+bool WriteFileSet(std::span<const StagedFile> files, bool new_set);
+
+}  // namespace vardo
