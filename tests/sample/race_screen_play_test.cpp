@@ -83,6 +83,9 @@ struct StartLine {
     // The colour of a body pixel of frame 16 in each player's car.
     int16_t body = -1;
     int16_t second_body = -1;
+    // Where stock car 0's frame 16 was found, and the title's folder.
+    std::string frame_path;
+    std::string title_folder;
 };
 
 // A pixel of the car's body in frame 16.
@@ -115,6 +118,8 @@ public:
                              line.palette_set = race.TerrainPalette() != nullptr;
                              line.racers = race.Controller()->RacerCount();
                              // Frame 16's first picture, read from the car's set.
+                             line.frame_path = Document()->player_files.RaceCarPicturePath(0, ".028");
+                             line.title_folder = TitleFolder().string();
                              const Point body = BodyPixel();
                              HitMaskCanvas* first = race.Player(1)->Steering().Canvas(16, 0);
                              line.steering_width = first->GetWidth();
@@ -157,7 +162,10 @@ TEST(RaceStartLineTest, EachModeBuildsItsRaceOverTheSampleAtItsStartLine) {
         // Stock car 0 is red; stock car 1 and the opponent gold, where the
         // computer's record index counted without the cars before the
         // opponents would find opponent 8, red.
-        EXPECT_EQ(line.steering_width, test_support::kCarPictureSize) << "player 1's frames from the disc folder";
+        EXPECT_TRUE(line.frame_path.starts_with(line.title_folder) &&
+                    line.frame_path.ends_with("cars/dasher/dasher.028"))
+            << line.frame_path << ": the folder named on the command line is the title's disc";
+        EXPECT_EQ(line.steering_width, test_support::kCarPictureSize);
         EXPECT_EQ(line.body, test_support::race_colours::kBody);
         if (c.racers == 2) {
             EXPECT_EQ(line.second_steering_width, test_support::kCarPictureSize);

@@ -31,7 +31,7 @@ constexpr int32_t kOffScreenX = 800;
 
 constexpr DrivingKeys kArrowKeys{37, 39, 38, 40};
 constexpr DrivingKeys kLetterKeys{65, 68, 87, 83};
-// The computer reads no keys.
+// The copies read no keys.
 constexpr DrivingKeys kNoKeys{-1, -1, -1, -1};
 
 // The portraits of opponents 1 to 23; any other index shows 4.
