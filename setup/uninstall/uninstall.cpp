@@ -181,13 +181,17 @@ void RemoveLoggedFiles(const InstallLog& log, const std::string& host_folder, In
         names_by_folder[folder].insert(slash == std::string::npos ? file.path : file.path.substr(slash + 1));
     }
     for (const auto& [folder, names] : names_by_folder) {
+        // A folder that cannot be listed is passed over, never thrown from.
         std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            const std::string name = entry.path().filename().string();
+        fs::directory_iterator entry(folder, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
             const size_t part = name.rfind(kUnfinishedSuffix);
             if (part == std::string::npos || names.count(name.substr(0, part)) == 0) continue;
-            if (IsUnfinishedCopyOf(name, name.substr(0, part)) && entry.symlink_status(error).type() == fs::file_type::regular) {
-                files.RemoveFile(entry.path().string());
+            std::error_code status_error;
+            if (IsUnfinishedCopyOf(name, name.substr(0, part)) &&
+                entry->symlink_status(status_error).type() == fs::file_type::regular) {
+                files.RemoveFile(entry->path().string());
             }
         }
     }
