@@ -35,7 +35,7 @@ private:
     PictureFileService picture_files_;
     ScreenFactory screens_;
     // Outlives the document, which searches with it.
-    std::unique_ptr<RequirementCheck> cd_search_;
+    std::unique_ptr<RequirementCheckBase> cd_search_;
     std::unique_ptr<RootDocument> document_;
 };
 

@@ -195,6 +195,8 @@ TEST_F(HubPlayTest, TheButtonsLeadWhereTheySay) {
 // blimp back into the race, resumed.
 TEST_F(HubPlayTest, AfterARaceTheBlimpLeadsThroughTheInterludeBackIntoTheRace) {
     BootAt(kHub);
+    // The race's own resume is not looked at here: a stand-in receives it.
+    UseStandIns({kRace});
     Names unbound_hub{"not looked at"}, unbound_interlude{"not looked at"};
     RecordedFrame see_saw;
     int32_t terrain_top = 0;
