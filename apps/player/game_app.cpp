@@ -41,7 +41,8 @@ private:
 
 // Each subsystem of screens registers its factories; a name without one
 // gets a stand-in screen.
-GameApp::GameApp() {
+GameApp::GameApp(ScreenSet screens) {
+    if (screens == ScreenSet::kStandIns) return;
     RegisterOpeningScreens(screens_);
     RegisterSignInScreens(screens_);
     RegisterHubScreens(screens_);

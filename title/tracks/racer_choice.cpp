@@ -113,6 +113,11 @@ void RacerChoice::StepOpponentPortrait(int direction) {
     StepOpponent(direction == 1 ? kNext : kPrevious);
 }
 
+void RacerChoice::ShowCursorPortrait() {
+    current_portrait_ = actors_.portraits != nullptr ? actors_.portraits->Current() : nullptr;
+    if (current_portrait_ != nullptr) current_portrait_->Show();
+}
+
 void RacerChoice::StepOpponent(int step) {
     const int opponents = Files().OpponentCarCount();
     if (step == kPrevious || step == kNext) {

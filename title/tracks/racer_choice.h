@@ -73,6 +73,9 @@ public:
     // list's count) shown in place of the current one, then the opponent
     // stepped the same way.
     void StepOpponentPortrait(int direction);
+    // The portrait at the list's cursor (none outside it) becomes the
+    // current one and shows.
+    void ShowCursorPortrait();
     // The driver to the next or previous opponent car (wrapping at the
     // catalogue's opponent count) or, initially or for any other step, kept
     // when it is one and 0 otherwise; the car read into the second car and
