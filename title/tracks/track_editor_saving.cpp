@@ -155,7 +155,7 @@ bool TrackEditorScreen::SaveTrackFiles(bool as_new) {
         {targets[1], [this](const std::string& path) { return double_canvas_->SavePicture(path); }},
         {targets[2], [&record](const std::string& path) { return WriteTrackFile(path, record); }},
     }};
-    if (!WriteFileSet(set, as_new)) return false;
+    if (!WriteFileSet(set)) return false;
     if (as_new) {
         // The new track is remembered by its path: the catalogue's order
         // is the listing's.

@@ -484,7 +484,9 @@ TEST_F(TrackEditorSavingTest, SavingAsATableOnDisk) {
             // What was there before stays byte for byte, but the set written
             // over.
             for (const auto& [file, bytes] : before) {
-                if (!file.starts_with(set + ".")) EXPECT_EQ(after[file], bytes) << file;
+                if (!file.starts_with(set + ".")) {
+                    EXPECT_EQ(after[file], bytes) << file;
+                }
             }
             EXPECT_EQ(after.size(), before.size() + (before.contains(set + ".dat") ? 0 : 3)) << "no staged file left";
             EXPECT_TRUE(told.empty()) << told;
