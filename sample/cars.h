@@ -7,10 +7,14 @@
 // and the opponents of even roster index are red, the others gold; each
 // car's frames are the race's car (tests/support/race_builder.h) in its
 // colour, its frames linked to the first such car's files where the file
-// system can.
+// system can. Every car is built of the same five part models, which lie in
+// "models" of the title's folder as ".x" files; a car's part colours are
+// its body colour.
 
 #include <cstdint>
 #include <filesystem>
+
+#include "title/records/car.h"
 
 namespace vardo::sample {
 
@@ -20,8 +24,15 @@ inline constexpr const char* kCarFrameFolder = "cars";
 inline constexpr int32_t kCarPictureWidth = 356;
 inline constexpr int32_t kCarPictureHeight = 260;
 
-// Writes the cars' files into the title's folder, making the folders when
-// missing. Throws std::runtime_error when a file cannot be written.
+// Writes the cars' files and their part models into the title's folder,
+// making the folders when missing. Throws std::runtime_error when a file
+// cannot be written.
 void WriteSampleCars(const std::filesystem::path& title_folder);
+// The part models alone, into "models" of the folder.
+void WriteCarPartModels(const std::filesystem::path& folder);
+
+// A player's own car, blue, of the same parts, which has not raced yet: it
+// has no frame set. A test writes it into a player's folder.
+Car PlayerCar();
 
 }  // namespace vardo::sample
