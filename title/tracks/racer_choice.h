@@ -94,9 +94,10 @@ public:
     void RefreshRacerCar(int racer);
     // Marks racer 0's or 1's pictures for rendering when the last picture
     // of its set cannot be opened: for another player's car its own, for
-    // one of the player's own cars that of the car its upgrade record names
-    // (-1 for itself; no check outside the catalogue). The title's cars
-    // ship with their pictures and are never marked.
+    // one of the player's own cars the set the race shows it with (that of
+    // the car its upgrade record names, its own for -1 or another own car;
+    // no check outside the catalogue). The title's cars ship with their
+    // pictures and are never marked.
     void CheckCarPictures(int racer);
 
     // The driver's statistics bonus: durability, acceleration, top speed
