@@ -1,5 +1,5 @@
 // A player's car rendered into its frame set over the sample title, end to
-// end: on the stand-in race setup screen, with the player's own 3D view and
+// end: on the race setup screen's members, with the player's own 3D view and
 // the boot stream's canvas, the sample's player car (of the sample's part
 // models, with no frame set yet) in the first player's folder. Pictures are
 // checked by their golden hashes, the straight frame's mask against its
@@ -157,7 +157,7 @@ TEST_F(CarPicturesPlayTest, APlayersCarIsRenderedThroughThe3DViewIntoItsFrameSet
     EXPECT_EQ(canvas_bounds, Rect(CarPicturePreRender::kCanvasX, CarPicturePreRender::kCanvasY,
                                   CarPicturePreRender::kViewerSize, CarPicturePreRender::kViewerSize));
     ASSERT_TRUE(shown);
-    test_support::ExpectGoldenFrame(*shown, {"canvas_on_the_stage", 0xb4222e96ac436af5ull});
+    test_support::ExpectGoldenFrame(*shown, {"canvas_on_the_stage", 0x0bf55621ca7ada9bull});
 }
 
 }  // namespace
