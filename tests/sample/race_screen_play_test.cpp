@@ -187,5 +187,25 @@ TEST_F(RaceScreenPlayTest, ATrackIndexWithNoFileLeavesForTheHub) {
     EXPECT_EQ(ScreensShown(), (Names{kCredits, kRace, kHub}));
 }
 
+
+// Left before its terrain came, the race leaves the terrain loaded behind
+// it: the next race is answered at once that it is loaded, and is built and
+// drawn all the same.
+TEST_F(RaceScreenPlayTest, ARaceLeftWhileItsTerrainLoadsIsBuiltOnTheNextVisit) {
+    BootAt(kCredits);
+    bool ready_when_left = true;
+    std::vector<Step> steps;
+    steps.push_back({"the credits", Displayed(kCredits), [&] { ChooseRace(kTimeTrial, 0); }});
+    steps.push_back({"the race", ScreenIs(kRace), [&] {
+                         ready_when_left = Race()->IsReady();
+                         Race()->SwitchScreen(kHub, TitleDocument::kFreezeRedraw);
+                     }});
+    steps.push_back({"the hub", Displayed(kHub), [&] { ChooseRace(kTimeTrial, 0); }});
+    steps.push_back({"the start line", AtTheStartLine(), [&] { Quit(); }});
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_FALSE(ready_when_left);
+    EXPECT_EQ(ScreensShown(), (Names{kCredits, kRace, kHub, kRace}));
+}
+
 }  // namespace
 }  // namespace vardo

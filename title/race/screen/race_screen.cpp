@@ -203,6 +203,9 @@ ContextHolder* RaceScreen::TerrainHolderOf(const EventArgument& argument) const 
 bool RaceScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     switch (event) {
         case TitleEvent::kContextReady:
+        // A terrain still loaded from a race left before it came answers
+        // the request at once, and is as good as one that loads now.
+        case TitleEvent::kContextAlreadyLoaded:
             if (ContextHolder* holder = TerrainHolderOf(argument)) {
                 OnHeldContextLoaded(holder);
                 return true;
