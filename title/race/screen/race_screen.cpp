@@ -358,6 +358,7 @@ void RaceScreen::OnHeldContextLoaded(ContextHolder* holder) {
     fade_timer_->Play();
     course1_->PlaceAtStart(kFirstPlayer);
     if (course2_ != nullptr) course2_->PlaceAtStart(kSecondPlayer);
+    ShowStartPromptWhenDue();
 }
 
 void RaceScreen::OnHeldContextUnloaded(ContextHolder* /*holder*/) {
