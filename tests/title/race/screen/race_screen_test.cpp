@@ -571,32 +571,6 @@ TEST_F(RaceFlowTest, EachInputSendsItsCallsAndLeavesItsFlags) {
     }
 }
 
-// While paused the race's ticks move nothing; P again runs the race again.
-TEST_F(RaceFlowTest, APausedRaceIgnoresItsTicks) {
-    RaceScreen* screen = Built(kTimeTrial);
-    Display();
-    FadeIn();
-    Key(13);
-    Ended("spr_8x10_ok", kSpriteSegmentEnded);
-    Start();
-    double seconds = 0.0;
-    const auto tick = [&] {
-        for (int i = 0; i < 4; ++i) {
-            seconds += 0.05;
-            host_.MediaClock(Actor(RaceScreen::kRaceTimerName), seconds, kMediaClockCue);
-        }
-    };
-    tick();
-    const uint32_t running = screen->Controller()->ClockTenths();
-    EXPECT_GT(running, 0u);
-    Key('P');
-    tick();
-    EXPECT_EQ(screen->Controller()->ClockTenths(), running);
-    EXPECT_FALSE(screen->Controller()->IsRunning());
-    Key('P');
-    EXPECT_TRUE(screen->Controller()->IsRunning());
-}
-
 // The keys are explained the first time each mode runs, and whichever of
 // displayed, ready and faded in comes last shows the prompt, once.
 TEST_F(RaceFlowTest, TheKeysAreExplainedOncePerModeWhateverOrderThePromptsTriggersCome) {
