@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "title/framework/base/context_holder.h"
+#include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "title/framework/proxies/stage_proxy.h"
 #include "title/framework/proxies/text_proxy.h"
@@ -41,6 +42,23 @@ constexpr int kOtherPortrait = 4;
 
 constexpr const char* kFlagWaverNames[2] = {"spr_8x10_1flagDweeble", "spr_8x10_2flagDweeble"};
 constexpr const char* kWinnerPictureNames[3] = {"img_winner_p1", "img_winner_p2", "img_winner_tt"};
+constexpr const char* kKeyPictureNames[2] = {"img_8x10_keys1", "img_8x10_keys2"};
+constexpr const char* kAnswerSpriteNames[2] = {"spr_8x10_raceAgainOk", "spr_8x10_raceAgainNoWay"};
+constexpr const char* kAnswerHotspotNames[2] = {"hsp_8x10_raceAgainOk", "hsp_8x10_raceAgainNoWay"};
+constexpr const char* kCelebrationNames[2] = {"mov_8x10_celeb1", "mov_8x10_celeb2"};
+constexpr const char* kLastFrameNames[2] = {"img_8x10_LastFrameCeleb1", "img_8x10_LastFrameCeleb2"};
+constexpr const char* kPlayerWonNames[2] = {"snd_chad_Player1Won", "snd_chad_Player2Won"};
+constexpr const char* kVersusWonNames[3] = {"snd_chad_VersusWon1", "snd_chad_VersusWon2", "snd_chad_VersusWon3"};
+// The opening sound's end to the start.
+constexpr double kStartMoments[] = {2.0};
+constexpr int32_t kEscKey = 27;
+constexpr int32_t kEnterKey = 13;
+constexpr int32_t kUpperP = 80;
+constexpr int32_t kLowerP = 112;
+
+// The keys-explained flag of each mode: time trial, versus, two players.
+size_t KeysExplainedIndex(RaceMode mode) { return mode == kTimeTrial ? 0 : mode == kVersus ? 1 : 2; }
+
 constexpr const char* kCrashMovies[2] = {"fixit1", "fixit2"};
 constexpr const char* kWrapMovies[2] = {"pitstop1", "pitstop2"};
 
@@ -101,8 +119,30 @@ RaceScreen::RaceScreen(RootDocument& document)
     } else {
         player1_text_->MoveTo(kLonePlayerTextX, kLonePlayerTextY);
     }
+    for (size_t i = 0; i < key_pictures_.size(); ++i) key_pictures_[i] = new ImageProxy(kKeyPictureNames[i], this, holder);
+    paused_picture_ = new ImageProxy("img_paused", this, holder);
+    check_flag_ = new ImageProxy("img_8x10_checkFlag", this, holder);
+    race_again_picture_ = new ImageProxy("img_8x10_raceAgain", this, holder);
+    for (size_t i = 0; i < celebrations_.size(); ++i) {
+        celebrations_[i] = new MovieProxy(kCelebrationNames[i], this, holder);
+        last_frames_[i] = new ImageProxy(kLastFrameNames[i], this, holder);
+    }
+    ok_sprite_ = new SpriteProxy("spr_8x10_ok", this, holder);
+    for (size_t i = 0; i < answer_sprites_.size(); ++i) {
+        answer_sprites_[i] = new SpriteProxy(kAnswerSpriteNames[i], this, holder);
+    }
+    ok_hotspot_ = new HotspotProxy("hsp_8x10_ok", this, holder);
+    for (size_t i = 0; i < answer_hotspots_.size(); ++i) {
+        answer_hotspots_[i] = new HotspotProxy(kAnswerHotspotNames[i], this, holder);
+    }
     starting_ = new SoundProxy("snd_starting", this, holder);
     stopping_ = new SoundProxy("snd_stopping", this, holder);
+    opening_ = new SoundProxy("snd_opening", this, holder);
+    keys_saying_ = new SoundProxy("snd_chad_keys", this, holder);
+    ok_click_ = new SoundProxy("snd_8x00_okClick", this, holder);
+    race_again_saying_ = new SoundProxy("snd_chad_raceAgain", this, holder);
+    for (size_t i = 0; i < player_won_.size(); ++i) player_won_[i] = new SoundProxy(kPlayerWonNames[i], this, holder);
+    for (size_t i = 0; i < versus_won_.size(); ++i) versus_won_[i] = new SoundProxy(kVersusWonNames[i], this, holder);
 
     const std::string path = document.player_files.TrackFilePath(document.current_track_index, ".dat");
     document.current_track_path = path;
@@ -219,13 +259,80 @@ bool RaceScreen::HandleEvent(TitleEvent event, const NameRecord* source, const E
             break;
         case TitleEvent::kTimerTick:
             if (race_timer_ != nullptr && race_timer_->IsSource(source)) {
-                if (controller_ != nullptr) controller_->Tick();
+                if (controller_ != nullptr && !paused_) controller_->Tick();
                 return true;
             }
             if (fade_timer_ != nullptr && fade_timer_->IsSource(source)) {
                 fade_timer_->Stop();
+                fade_ticked_ = true;
+                ShowStartPromptWhenDue();
                 return true;
             }
+            if (start_timer_ != nullptr && source == &start_timer_->Record()) {
+                start_timer_->Stop();
+                if (controller_ != nullptr) controller_->Start();
+                race_started_ = true;
+                return true;
+            }
+            break;
+        case TitleEvent::kMediaEnded:
+            if (opening_ != nullptr && opening_->IsSource(source)) {
+                OpeningEnded();
+                return true;
+            }
+            if (ok_sprite_ != nullptr && ok_sprite_->IsSource(source)) {
+                OkPlayed();
+                return true;
+            }
+            for (int16_t player = 1; player <= 2; ++player) {
+                MovieProxy* celebration = celebrations_[static_cast<size_t>(player - 1)];
+                if (celebration != nullptr && celebration->IsSource(source)) {
+                    CelebrationEnded(player);
+                    return true;
+                }
+            }
+            if (IsWinSaying(source)) {
+                WinSayingEnded();
+                return true;
+            }
+            for (SpriteProxy* waver : flag_wavers_) {
+                if (waver != nullptr && waver->IsSource(source)) {
+                    waver->Rewind();
+                    waver->Play();
+                    return true;
+                }
+            }
+            if (answer_sprites_[0] != nullptr && answer_sprites_[0]->IsSource(source)) {
+                race_again_saying_->Stop();
+                answer_sprites_[0]->Rewind();
+                for (SpriteProxy* sprite : answer_sprites_) sprite->Hide();
+                race_again_picture_->Hide();
+                RaceAgain();
+                return true;
+            }
+            if (answer_sprites_[1] != nullptr && answer_sprites_[1]->IsSource(source)) {
+                Root().race_exited = true;
+                SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+                return true;
+            }
+            break;
+        case TitleEvent::kMouseDown:
+            if (ok_hotspot_ != nullptr && ok_hotspot_->IsSource(source)) {
+                PressOk();
+                return true;
+            }
+            for (size_t i = 0; i < answer_hotspots_.size(); ++i) {
+                if (answer_hotspots_[i] == nullptr || !answer_hotspots_[i]->IsSource(source)) continue;
+                EnableInterruptCover();
+                for (HotspotProxy* hotspot : answer_hotspots_) hotspot->DisableMouse();
+                answer_sprites_[i]->Play();
+                ok_click_->Play();
+                return true;
+            }
+            break;
+        case TitleEvent::kKeyDown:
+        case TitleEvent::kKeyRepeat:
+            if (OnKey(event, argument.Value())) return true;
             break;
         default:
             break;
@@ -251,6 +358,7 @@ void RaceScreen::OnHeldContextLoaded(ContextHolder* holder) {
     fade_timer_->Play();
     course1_->PlaceAtStart(kFirstPlayer);
     if (course2_ != nullptr) course2_->PlaceAtStart(kSecondPlayer);
+    ShowStartPromptWhenDue();
 }
 
 void RaceScreen::OnHeldContextUnloaded(ContextHolder* /*holder*/) {
@@ -383,6 +491,179 @@ void RaceScreen::EndIncomingTransition() {
     }
     if (ImageProxy* picture = document.RunningTransitionPicture()) picture->Hide();
     if (TimerProxy* timer = document.AfterDisplayTimer()) timer->Play();
+}
+
+void RaceScreen::OnDisplayed() {
+    displayed_ = true;
+    ShowStartPromptWhenDue();
+}
+
+void RaceScreen::ShowStartPromptWhenDue() {
+    // Whichever of the three comes last shows the prompt, once.
+    if (!displayed_ || !ready_ || !fade_ticked_) return;
+    fade_ticked_ = false;
+    ShowStartPrompt();
+}
+
+void RaceScreen::ShowStartPrompt() {
+    if (!displayed_ || !ready_) return;
+    DisableKeyboardCover();
+    bool& explained = Root().keys_explained[KeysExplainedIndex(mode_)];
+    if (!explained) {
+        explained = true;
+        DisableInterruptCover();
+        if (mode_ == kTwoPlayers) {
+            key_pictures_[1]->Show();
+            player2_text_->Show();
+        } else {
+            key_pictures_[0]->Show();
+        }
+        keys_saying_->Play();
+        ok_hotspot_->EnableMouse();
+        ok_enabled_ = true;
+        player1_text_->Show();
+        ok_sprite_->Show();
+        return;
+    }
+    if (resuming_) {
+        if (controller_ != nullptr) controller_->Start();
+        return;
+    }
+    opening_->Play();
+}
+
+void RaceScreen::PressOk() {
+    ok_click_->Play();
+    ok_sprite_->Play();
+    keys_saying_->Stop();
+    ok_hotspot_->DisableMouse();
+    ok_enabled_ = false;
+}
+
+void RaceScreen::OkPlayed() {
+    EnableInterruptCover();
+    ok_sprite_->Hide();
+    for (ImageProxy* picture : key_pictures_) picture->Hide();
+    player1_text_->Hide();
+    player2_text_->Hide();
+    opening_->Play();
+}
+
+void RaceScreen::OpeningEnded() {
+    if (ambient_ != nullptr) ambient_->Play();
+    if (start_timer_ == nullptr) start_timer_ = new CycleTimer(kStartMoments, this, &ScreenHolder());
+    if (tile_sets_[0].finish_arch != nullptr) tile_sets_[0].finish_arch->Play();
+    if (mode_ == kTwoPlayers && tile_sets_[2].finish_arch != nullptr) tile_sets_[2].finish_arch->Play();
+    start_timer_->Play();
+}
+
+bool RaceScreen::OnKey(TitleEvent event, int32_t key) {
+    if (key == kEscKey) {
+        if (!race_started_) return false;
+        SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+        return true;
+    }
+    if (key == kUpperP || key == kLowerP) {
+        // A held key repeats; only its press toggles.
+        if (!race_started_ || event != TitleEvent::kKeyDown) return false;
+        TogglePause();
+        return true;
+    }
+    if (key == kEnterKey && ok_enabled_) {
+        PressOk();
+        return true;
+    }
+    return false;
+}
+
+void RaceScreen::TogglePause() {
+    if (controller_ == nullptr) return;
+    paused_ = !paused_;
+    if (paused_) {
+        controller_->Pause();
+        paused_picture_->Show();
+        StopAmbientSound();
+    } else {
+        controller_->Resume();
+        paused_picture_->Hide();
+        if (ambient_ != nullptr) ambient_->Play();
+    }
+}
+
+void RaceScreen::ShowWinner(int16_t winner) {
+    if (winner < 1 || winner > 2) return;
+    check_flag_->Show();
+    MovieProxy* celebration = celebrations_[static_cast<size_t>(winner - 1)];
+    if (!celebration->IsPlaying()) {
+        celebration->Show();
+        celebration->Play();
+    }
+}
+
+void RaceScreen::CelebrationEnded(int16_t player) {
+    // Paused, its last frame stays.
+    celebrations_[static_cast<size_t>(player - 1)]->Pause();
+    if (player == 1) {
+        if (mode_ == kTimeTrial) {
+            if (resuming_) {
+                SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+                return;
+            }
+            last_frames_[0]->Hide();
+            flag_wavers_[0]->Hide();
+            flag_wavers_[0]->Stop();
+            AskRaceAgain();
+            return;
+        }
+        player_won_[0]->Play();
+        return;
+    }
+    if (mode_ == kVersus) {
+        versus_won_[static_cast<size_t>(std::clamp(RandomInt(0, 2), 0, 2))]->Play();
+    } else if (mode_ == kTwoPlayers) {
+        player_won_[1]->Play();
+    }
+}
+
+bool RaceScreen::IsWinSaying(const NameRecord* source) const {
+    const auto from = [source](const SoundProxy* sound) { return sound != nullptr && sound->IsSource(source); };
+    return std::any_of(player_won_.begin(), player_won_.end(), from) ||
+           std::any_of(versus_won_.begin(), versus_won_.end(), from);
+}
+
+void RaceScreen::WinSayingEnded() {
+    if (resuming_) {
+        SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+        return;
+    }
+    for (ImageProxy* picture : last_frames_) picture->Hide();
+    for (SpriteProxy* waver : flag_wavers_) {
+        waver->Hide();
+        waver->Stop();
+    }
+    AskRaceAgain();
+}
+
+void RaceScreen::AskRaceAgain() {
+    check_flag_->Hide();
+    for (ImageProxy* picture : winner_pictures_) picture->Hide();
+    DisableInterruptCover();
+    race_again_saying_->Play();
+    for (HotspotProxy* hotspot : answer_hotspots_) hotspot->EnableMouse();
+    for (SpriteProxy* sprite : answer_sprites_) sprite->Show();
+    race_again_picture_->Show();
+}
+
+void RaceScreen::RaceAgain() {
+    displayed_ = ready_ = true;
+    resuming_ = race_started_ = paused_ = false;
+    for (ShortPtrList<int16_t>& log : Root().speed_logs) log.ClearOwned();
+    if (controller_ != nullptr) {
+        controller_->Stop();
+        controller_->Reset();
+    }
+    StopAmbientSound();
+    ShowStartPrompt();
 }
 
 void RaceScreen::PlayRaceTimer() {

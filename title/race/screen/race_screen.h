@@ -16,6 +16,15 @@
 // A track that does not open (a missing file, or one its reader refuses)
 // leaves for the hub: no course, racer or terrain is built.
 //
+// The flow: once built, displayed and faded in, the race explains its keys
+// the first time a mode is raced while the program runs (OK, by click or
+// Enter, goes on), then plays its opening sound, opens the start arches and
+// starts 2.0 s later. Between the start and the first finish P pauses and
+// resumes and Esc leaves for the hub. The finish shows the chequered flag and
+// the winner's celebration (its last frame stays), announces the win in a
+// race of two, and asks whether to race again: Ok puts the race back on its
+// start line and starts it again; No way leaves for the hub.
+//
 // Teardown: the controller (its courses, tiles and racers) goes before the
 // obstacle field whose pictures the tiles show, and before the sound bank.
 
@@ -36,6 +45,7 @@
 namespace vardo {
 
 class Car;
+class CycleTimer;
 class ContextHolder;
 class HotspotProxy;
 class ImageProxy;
@@ -83,7 +93,8 @@ public:
     // The terrain's context asked for, its ambient sound made; the return
     // and help sprites hidden.
     bool OnEnter() override;
-    void OnDisplayed() override { displayed_ = true; }
+    // The start prompt waits for the last of: displayed, ready, faded in.
+    void OnDisplayed() override;
     // Event 13 from a terrain's holder builds the race; 16 from one drops
     // the four holders; the race timer's ticks drive the controller.
     bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
@@ -96,6 +107,15 @@ public:
     void ShowWinnerPicture(std::string_view name) override;
     void ClearRaceStarted() override { race_started_ = false; }
     void StopAmbientSound() override;
+    // The chequered flag, and the celebration of player n (1 or 2).
+    void ShowWinner(int16_t winner) override;
+
+    // ---- The flow ----
+    // The key explanation the first time the mode runs, else the opening
+    // sound.
+    void ShowStartPrompt();
+    // Back to the start line, and the start prompt again.
+    void RaceAgain();
 
     // ---- What the race holds ----
     RaceMode Mode() const { return mode_; }
@@ -113,6 +133,8 @@ public:
     ImageProxy* Portrait() const { return portrait_; }
     bool IsReady() const { return ready_; }
     bool IsDisplayed() const { return displayed_; }
+    bool RaceStarted() const { return race_started_; }
+    bool IsPaused() const { return paused_; }
 
 private:
 
@@ -139,6 +161,16 @@ private:
     void EndIncomingTransition();
     bool TwoCourses() const { return mode_ == kVersus || mode_ == kTwoPlayers; }
     ContextHolder* TerrainHolderOf(const EventArgument& argument) const;
+    void ShowStartPromptWhenDue();
+    bool OnKey(TitleEvent event, int32_t key);
+    void PressOk();
+    void OpeningEnded();
+    void OkPlayed();
+    void CelebrationEnded(int16_t player);
+    void WinSayingEnded();
+    void AskRaceAgain();
+    void TogglePause();
+    bool IsWinSaying(const NameRecord* source) const;
 
     ChanceGenerator& chance_;
     RaceMode mode_ = kTimeTrial;
@@ -147,6 +179,9 @@ private:
     bool displayed_ = false;
     bool ready_ = false;
     bool race_started_ = false;
+    bool paused_ = false;
+    bool fade_ticked_ = false;
+    bool ok_enabled_ = false;
     bool terrain_requested_ = false;
     bool built_ = false;
     std::optional<RaceTrack> track_;
@@ -162,6 +197,26 @@ private:
     std::array<ImageProxy*, 3> winner_pictures_{};
     SoundProxy* starting_ = nullptr;
     SoundProxy* stopping_ = nullptr;
+
+    // The flow's own.
+    std::array<ImageProxy*, 2> key_pictures_{};
+    SpriteProxy* ok_sprite_ = nullptr;
+    HotspotProxy* ok_hotspot_ = nullptr;
+    ImageProxy* paused_picture_ = nullptr;
+    ImageProxy* check_flag_ = nullptr;
+    ImageProxy* race_again_picture_ = nullptr;
+    // Ok, then No way.
+    std::array<SpriteProxy*, 2> answer_sprites_{};
+    std::array<HotspotProxy*, 2> answer_hotspots_{};
+    std::array<MovieProxy*, 2> celebrations_{};
+    std::array<ImageProxy*, 2> last_frames_{};
+    SoundProxy* opening_ = nullptr;
+    SoundProxy* keys_saying_ = nullptr;
+    SoundProxy* ok_click_ = nullptr;
+    SoundProxy* race_again_saying_ = nullptr;
+    std::array<SoundProxy*, 2> player_won_{};
+    std::array<SoundProxy*, 3> versus_won_{};
+    CycleTimer* start_timer_ = nullptr;
 
     std::array<std::unique_ptr<ContextHolder>, kTerrainCount> terrain_holders_;
     ContextHolder* terrain_holder_ = nullptr;

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "easel/picture_files/picture_file_service.h"
+#include "engine/actors/media/media_clock_hook.h"
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
 #include "tests/support/car_frame_set_builder.h"
@@ -149,7 +151,7 @@ constexpr ScreenContext kHub{35, "scr_8xn1"};
 constexpr uint16_t kFirstTerrainId = 41;
 
 class RaceScreenTest : public ::testing::Test {
-protected:
+public:
     RaceScreenTest() {
         test_support::DeclareRootActors(host_);
         host_.DeclareScreen(kRaceId, RaceScreen::kScreenName);
@@ -379,6 +381,251 @@ TEST_F(RaceScreenTest, ABuiltRaceAndOneLeftAtConstructionTearDownClean) {
         Left();
         EXPECT_EQ(RaceSoundBank::Current(), nullptr);
         EXPECT_EQ(RaceDocument(), nullptr);
+    }
+}
+
+// ---- The flow of a race ----
+
+// The race built over the jungle, with the flow's own actors; Display and
+// FadeIn are the two ticks the start prompt waits for.
+class RaceFlowTest : public RaceScreenTest {
+public:
+    RaceFlowTest() {
+        for (const char* name :
+             {"img_8x10_keys1", "img_8x10_keys2", "spr_8x10_ok", "hsp_8x10_ok", "img_paused", "img_8x10_checkFlag",
+              "img_8x10_raceAgain", "spr_8x10_raceAgainOk", "spr_8x10_raceAgainNoWay", "hsp_8x10_raceAgainOk",
+              "hsp_8x10_raceAgainNoWay", "mov_8x10_celeb1", "mov_8x10_celeb2", "img_8x10_LastFrameCeleb1",
+              "img_8x10_LastFrameCeleb2", "snd_opening", "snd_chad_keys", "snd_chad_Player1Won",
+              "snd_chad_Player2Won", "snd_chad_VersusWon1", "snd_chad_VersusWon2", "snd_chad_VersusWon3",
+              "snd_chad_raceAgain", "snd_8x00_okClick", "snd_jungle_ambient_nofx", "mov_8x10_finishArch1",
+              "mov_8x10_finishArch3", "spr_8x10_1flagDweeble", "spr_8x10_2flagDweeble", "img_winner_p1",
+              "img_winner_p2", "img_winner_tt"}) {
+            host_.AddActor(name, kRaceId);
+        }
+        OwnTrack(Track({0, 1, 4, 1, 0}).AsString());
+        host_.ClearLog();
+    }
+    RaceScreen* Built(RaceMode mode) {
+        RaceScreen* screen = Made(mode);
+        JungleLoaded();
+        return screen;
+    }
+    // The document's word that the screen is on display.
+    void Display() { document_.CurrentScreen()->OnDisplayed(); }
+    void FadeIn() { host_.MediaClock(Actor(RaceScreen::kFadeTimerName), 0.5, kMediaClockCue); }
+    void Ended(const char* name, uint32_t id) { host_.SendActorEvent(Actor(name), id); }
+    void Press(const char* name) { host_.Mouse(vardo::kMouseDown, &Actor(name)); }
+    void Key(uint16_t key, bool repeat = false) { host_.Key(vardo::kKeyDown, key, repeat); }
+    // The opening sound's end, then the start timer's 2.0 s.
+    void Start() {
+        Ended("snd_opening", kSoundEnded);
+        host_.Pass(2.0);
+        host_.Pass(0.0);
+    }
+    // Every line of want, in its order, among the log's.
+    static ::testing::AssertionResult InOrder(const Lines& log, const Lines& want) {
+        auto at = log.begin();
+        for (const std::string& line : want) {
+            at = std::find(at, log.end(), line);
+            if (at == log.end()) {
+                std::string all;
+                for (const std::string& l : log) all += "\n  " + l;
+                return ::testing::AssertionFailure() << "missing " << line << " in:" << all;
+            }
+            ++at;
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// Each input of the race, from the state the steps before it leave: the
+// calls it sends (in their order, among others) and the flags after.
+TEST_F(RaceFlowTest, EachInputSendsItsCallsAndLeavesItsFlags) {
+    using Steps = std::function<void(RaceFlowTest&)>;
+    const Steps prompt = [](RaceFlowTest& t) { t.Display(); t.FadeIn(); };
+    const Steps ok = [prompt](RaceFlowTest& t) { prompt(t); t.Key(13); t.Ended("spr_8x10_ok", kSpriteSegmentEnded); };
+    const Steps started = [ok](RaceFlowTest& t) { ok(t); t.Start(); };
+    // The controller's finish clears the started flag and shows the winner.
+    const Steps finished = [started](RaceFlowTest& t) {
+        started(t);
+        dynamic_cast<RaceScreen*>(t.document_.CurrentScreen())->ClearRaceStarted();
+        dynamic_cast<RaceScreen*>(t.document_.CurrentScreen())->ShowWinner(1);
+    };
+    const Steps asked = [finished](RaceFlowTest& t) { finished(t); t.Ended("mov_8x10_celeb1", kMovieEnded); };
+    const std::string hub = test_support::SwitchTo(kHub);
+    struct Row {
+        const char* what;
+        RaceMode mode;
+        Steps before;
+        Steps input;
+        Lines sent;
+        bool started;
+        bool paused;
+        Lines not_sent = {};
+    };
+    const Row rows[] = {
+        {"the first prompt explains the keys", kTimeTrial, {}, prompt,
+         {"img_8x10_keys1: 202()", "snd_chad_keys: 206()", "hsp_8x10_ok: 210()", "text_8x10_player1: 202()",
+          "spr_8x10_ok: 202()"},
+         false, false, {"snd_opening: 206()"}},
+        {"two players explain on their own picture with both names", kTwoPlayers, {}, prompt,
+         {"img_8x10_keys2: 202()", "text_8x10_player2: 202()", "snd_chad_keys: 206()"}, false, false,
+         {"img_8x10_keys1: 202()"}},
+        {"a click on OK", kTimeTrial, prompt, [](RaceFlowTest& t) { t.Press("hsp_8x10_ok"); },
+         {"snd_8x00_okClick: 206()", "spr_8x10_ok: 206()", "snd_chad_keys: 207()", "hsp_8x10_ok: 211()"}, false,
+         false},
+        {"Enter presses OK", kTimeTrial, prompt, [](RaceFlowTest& t) { t.Key(13); },
+         {"snd_8x00_okClick: 206()", "spr_8x10_ok: 206()", "hsp_8x10_ok: 211()"}, false, false},
+        {"Enter once OK is pressed does nothing more", kTimeTrial, prompt,
+         [](RaceFlowTest& t) { t.Key(13); t.Key(13, true); t.Key(13); },
+         {"spr_8x10_ok: 206()"}, false, false, {"spr_8x10_ok: 206()", "spr_8x10_ok: 206()"}},
+        {"OK's end hides the explanation and plays the opening", kTimeTrial, prompt,
+         [](RaceFlowTest& t) { t.Key(13); t.Ended("spr_8x10_ok", kSpriteSegmentEnded); },
+         {"spr_8x10_ok: 203()", "img_8x10_keys1: 203()", "text_8x10_player1: 203()", "snd_opening: 206()"}, false,
+         false},
+        {"the opening's end: ambient, the arch, then 2.0 s to the start", kTimeTrial, ok,
+         [](RaceFlowTest& t) { t.Start(); },
+         {"snd_jungle_ambient_nofx: 206()", "mov_8x10_finishArch1: 206()", "tmr_8x10_race: 206()"}, true, false,
+         {"mov_8x10_finishArch3: 206()"}},
+        {"two players open both arches", kTwoPlayers, ok, [](RaceFlowTest& t) { t.Start(); },
+         {"mov_8x10_finishArch1: 206()", "mov_8x10_finishArch3: 206()", "tmr_8x10_race: 206()"}, true, false},
+        {"before 2.0 s nothing starts", kTimeTrial, ok,
+         [](RaceFlowTest& t) { t.Ended("snd_opening", kSoundEnded); t.host_.Pass(1.9); },
+         {"mov_8x10_finishArch1: 206()"}, false, false, {"tmr_8x10_race: 206()"}},
+        {"P pauses", kTimeTrial, started, [](RaceFlowTest& t) { t.Key('P'); },
+         {"tmr_8x10_race: 207()", "img_paused: 202()", "snd_jungle_ambient_nofx: 207()"}, true, true},
+        {"p again resumes", kTimeTrial, started, [](RaceFlowTest& t) { t.Key('P'); t.Key('p'); },
+         {"img_paused: 202()", "tmr_8x10_race: 206()", "img_paused: 203()", "snd_jungle_ambient_nofx: 206()"}, true,
+         false},
+        {"a held P's repeat does nothing", kTimeTrial, started, [](RaceFlowTest& t) { t.Key('P', true); }, {}, true,
+         false, {"img_paused: 202()"}},
+        {"P before the start does nothing", kTimeTrial, ok, [](RaceFlowTest& t) { t.Key('P'); }, {}, false, false,
+         {"img_paused: 202()"}},
+        {"P after the finish does nothing", kTimeTrial, finished, [](RaceFlowTest& t) { t.Key('P'); }, {}, false,
+         false, {"img_paused: 202()"}},
+        {"Esc leaves for the hub", kTimeTrial, started, [](RaceFlowTest& t) { t.Key(27); }, {hub}, true, false},
+        {"a held Esc's repeat leaves too", kTimeTrial, started, [](RaceFlowTest& t) { t.Key(27, true); }, {hub}, true,
+         false},
+        {"Esc before the start stays", kTimeTrial, ok, [](RaceFlowTest& t) { t.Key(27); }, {}, false, false, {hub}},
+        {"Esc after the finish stays", kTimeTrial, finished, [](RaceFlowTest& t) { t.Key(27); }, {}, false, false,
+         {hub}},
+        {"the winner: the flag and the celebration", kTimeTrial, started,
+         [](RaceFlowTest& t) { dynamic_cast<RaceScreen*>(t.document_.CurrentScreen())->ShowWinner(1); },
+         {"img_8x10_checkFlag: 202()", "mov_8x10_celeb1: 202()", "mov_8x10_celeb1: 206()"}, true, false},
+        {"a time trial's celebration asks at once", kTimeTrial, finished,
+         [](RaceFlowTest& t) { t.Ended("mov_8x10_celeb1", kMovieEnded); },
+         {"mov_8x10_celeb1: 208()", "img_8x10_LastFrameCeleb1: 203()", "spr_8x10_1flagDweeble: 203()",
+          "spr_8x10_1flagDweeble: 207()", "img_8x10_checkFlag: 203()", "img_winner_tt: 203()",
+          "snd_chad_raceAgain: 206()", "hsp_8x10_raceAgainOk: 210()", "hsp_8x10_raceAgainNoWay: 210()",
+          "spr_8x10_raceAgainOk: 202()", "spr_8x10_raceAgainNoWay: 202()", "img_8x10_raceAgain: 202()"},
+         false, false, {"snd_chad_Player1Won: 206()"}},
+        {"versus: player 1's win is announced", kVersus, finished,
+         [](RaceFlowTest& t) { t.Ended("mov_8x10_celeb1", kMovieEnded); },
+         {"mov_8x10_celeb1: 208()", "snd_chad_Player1Won: 206()"}, false, false, {"snd_chad_raceAgain: 206()"}},
+        {"two players: player 2's win is announced", kTwoPlayers, finished,
+         [](RaceFlowTest& t) { t.Ended("mov_8x10_celeb2", kMovieEnded); },
+         {"mov_8x10_celeb2: 208()", "snd_chad_Player2Won: 206()"}, false, false},
+        {"the saying's end asks", kVersus, finished,
+         [](RaceFlowTest& t) { t.Ended("snd_chad_VersusWon2", kSoundEnded); },
+         {"img_8x10_LastFrameCeleb1: 203()", "img_8x10_LastFrameCeleb2: 203()", "spr_8x10_1flagDweeble: 207()",
+          "spr_8x10_2flagDweeble: 207()", "snd_chad_raceAgain: 206()", "img_8x10_raceAgain: 202()"},
+         false, false},
+        {"a flag waver loops", kTimeTrial, started,
+         [](RaceFlowTest& t) { t.Ended("spr_8x10_1flagDweeble", kSpriteSegmentEnded); },
+         {"spr_8x10_1flagDweeble: 219()", "spr_8x10_1flagDweeble: 206()"}, true, false},
+        {"an answer pressed", kTimeTrial, asked, [](RaceFlowTest& t) { t.Press("hsp_8x10_raceAgainNoWay"); },
+         {"hsp_8x10_raceAgainOk: 211()", "hsp_8x10_raceAgainNoWay: 211()", "spr_8x10_raceAgainNoWay: 206()",
+          "snd_8x00_okClick: 206()"},
+         false, false},
+        {"Ok's end races again, straight to the opening", kTimeTrial, asked,
+         [](RaceFlowTest& t) { t.Ended("spr_8x10_raceAgainOk", kSpriteSegmentEnded); },
+         {"snd_chad_raceAgain: 207()", "spr_8x10_raceAgainOk: 219()", "spr_8x10_raceAgainOk: 203()",
+          "spr_8x10_raceAgainNoWay: 203()", "img_8x10_raceAgain: 203()", "tmr_8x10_race: 207()",
+          "snd_jungle_ambient_nofx: 207()", "snd_opening: 206()"},
+         false, false, {"snd_chad_keys: 206()"}},
+        {"No way's end leaves for the hub", kTimeTrial, asked,
+         [](RaceFlowTest& t) { t.Ended("spr_8x10_raceAgainNoWay", kSpriteSegmentEnded); }, {hub}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        document_.keys_explained = {};
+        document_.race_exited = false;
+        RaceScreen* screen = Built(row.mode);
+        ASSERT_NE(screen, nullptr);
+        if (row.before) row.before(*this);
+        host_.ClearLog();
+        row.input(*this);
+        const Lines log = host_.TakeLog();
+        EXPECT_TRUE(InOrder(log, row.sent));
+        for (const std::string& line : row.not_sent) {
+            EXPECT_LT(std::count(log.begin(), log.end(), line),
+                      std::count(row.sent.begin(), row.sent.end(), line) + 1) << line;
+        }
+        if (document_.CurrentScreen() == screen) {
+            EXPECT_EQ(screen->RaceStarted(), row.started);
+            EXPECT_EQ(screen->IsPaused(), row.paused);
+        }
+        EXPECT_EQ(document_.race_exited, std::string(row.what).starts_with("No way"));
+        Left();
+        host_.ClearLog();
+    }
+}
+
+// The keys are explained the first time each mode runs, and whichever of
+// displayed, ready and faded in comes last shows the prompt, once.
+TEST_F(RaceFlowTest, TheKeysAreExplainedOncePerModeWhateverOrderThePromptsTriggersCome) {
+    const auto count = [](const Lines& log, const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    // Three races of a time trial, then a versus.
+    RaceScreen* screen = Built(kTimeTrial);
+    Display();
+    FadeIn();
+    Lines log = host_.TakeLog();
+    EXPECT_EQ(count(log, "snd_chad_keys: 206()"), 1);
+    Key(13);
+    Ended("spr_8x10_ok", kSpriteSegmentEnded);
+    for (int race = 2; race <= 3; ++race) {
+        SCOPED_TRACE(race);
+        Start();
+        screen->ClearRaceStarted();
+        screen->ShowWinner(1);
+        Ended("mov_8x10_celeb1", kMovieEnded);
+        host_.ClearLog();
+        Ended("spr_8x10_raceAgainOk", kSpriteSegmentEnded);
+        log = host_.TakeLog();
+        EXPECT_EQ(count(log, "snd_chad_keys: 206()"), 0);
+        EXPECT_EQ(count(log, "snd_opening: 206()"), 1);
+    }
+    Left();
+    for (const RaceMode mode : {kTimeTrial, kVersus}) {
+        SCOPED_TRACE(mode);
+        host_.ClearLog();
+        Built(mode);
+        Display();
+        FadeIn();
+        log = host_.TakeLog();
+        EXPECT_EQ(count(log, "snd_chad_keys: 206()"), mode == kVersus ? 1 : 0);
+        EXPECT_EQ(count(log, "snd_opening: 206()"), mode == kVersus ? 0 : 1);
+        Left();
+    }
+
+    // The orders of the three: the jungle's build readies the racers.
+    using Trigger = std::function<void(RaceFlowTest&)>;
+    const Trigger display = [](RaceFlowTest& t) { t.Display(); };
+    const Trigger ready = [](RaceFlowTest& t) { t.JungleLoaded(); };
+    const Trigger fade = [](RaceFlowTest& t) { t.FadeIn(); };
+    const std::vector<std::vector<Trigger>> orders = {
+        {ready, display, fade}, {ready, fade, display}, {display, ready, fade}, {fade, display, ready},
+    };
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(i);
+        document_.keys_explained = {};
+        host_.ClearLog();
+        Made(kTimeTrial);
+        for (const Trigger& trigger : orders[i]) trigger(*this);
+        fade(*this);
+        display(*this);
+        EXPECT_EQ(count(host_.TakeLog(), "snd_chad_keys: 206()"), 1);
+        Left();
     }
 }
 
