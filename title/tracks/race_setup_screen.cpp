@@ -252,7 +252,10 @@ bool RaceSetupScreen::HandleEvent(TitleEvent event, const NameRecord* source, co
                 return true;
             }
             break;
+        // A clip that cannot play moves the screen on as its end would; the
+        // screen would otherwise wait for it under its covers for ever.
         case kMediaEnded:
+        case kMediaFailed:
             if (OnClipEnded(source)) return true;
             break;
         case kTimerTick:

@@ -17,8 +17,9 @@
 // Besides what the race setup has always done: with no track at all no
 // window loads and no window can be chosen; a track whose name does not
 // read shows an empty name; the typed name reaches the document without
-// its control characters and cut to 99 bytes; and the first click of a
-// visit or of a page never counts as the second of a double click.
+// its control characters and cut to 99 bytes; the first click of a visit
+// or of a page never counts as the second of a double click; and a clip
+// the screen waits on that cannot play moves it on as its end would.
 
 #include <array>
 #include <cstdint>

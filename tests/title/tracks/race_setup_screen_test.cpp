@@ -620,5 +620,33 @@ TEST_F(RaceSetupScreenTest, TheStartOfTheRace) {
     }
 }
 
+
+// A clip the screen waits on that cannot play moves the screen on as its
+// end would: a narration gives the screen back, the render's last clip
+// leaves for the race.
+TEST_F(RaceSetupScreenTest, AClipThatCannotPlayMovesOnAsItsEndDoes) {
+    OwnTracks(3);
+    Cars();
+    S* screen = Displayed(false);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsNarrating());
+    Sent();
+    Ends(S::kWelcomeName, kSoundFailedToStart);
+    EXPECT_FALSE(screen->IsNarrating());
+    EXPECT_TRUE(Has(Sent(), Line(RootDocument::kInterruptCoverName, "211()"))) << "the interrupt cover is off";
+
+    document_.player_files.ScanCars();
+    ToRacersPhase(*screen, kTimeTrial);
+    screen->StepFirstCar(RacerChoice::kPrevious);
+    screen->Ok();
+    SpriteEnds(S::kOkSpriteName);
+    Ends(S::kRenderStartName, kSoundFailedToStart);
+    host_.Pass(0.06);
+    EXPECT_TRUE(Has(Sent(), Line(S::kRenderEndName, "206()"))) << "the pictures are rendered";
+    Ends(S::kRenderEndName, kSoundFailedToStart);
+    EXPECT_EQ(document_.NextScreenName(), kRace.name);
+    Leave();
+}
+
 }  // namespace
 }  // namespace vardo
