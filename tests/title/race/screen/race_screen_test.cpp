@@ -571,6 +571,51 @@ TEST_F(RaceFlowTest, EachInputSendsItsCallsAndLeavesItsFlags) {
     }
 }
 
+// While paused the race's ticks move nothing; P again runs the race again.
+// The car stands on the track only where it has a picture: one without any
+// is at (0, 0), above the last tile, and laps on every tick.
+TEST_F(RaceFlowTest, APausedRaceIgnoresItsTicks) {
+    host_.AddEngineClass(CanvasActor::kTypeId, [](uint16_t id, LoadedContext* context) -> std::unique_ptr<vardo::Actor> {
+        return std::make_unique<CanvasActor>(id, context);
+    });
+    auto& picture = static_cast<CanvasActor&>(host_.AddEngineActor("cvs_8x10_1car16_0", kRaceId, CanvasActor::kTypeId));
+    picture.SetRect(Rect(0, 0, 180, 180));
+    picture.Activate();
+    RaceScreen* screen = Built(kTimeTrial);
+    HitMaskCanvas canvas("cvs_8x10_1car16_0", nullptr, nullptr);
+    screen->Player(1)->Steering().SetCanvas(&canvas, 16);
+    screen->Player(1)->Steering().SetFrame(16);
+    screen->Course(1)->PlaceAtStart(kFirstPlayer);
+    Display();
+    FadeIn();
+    Key(13);
+    Ended("spr_8x10_ok", kSpriteSegmentEnded);
+    Start();
+    double seconds = 0.0;
+    const auto ticks = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            seconds += 0.05;
+            host_.MediaClock(Actor(RaceScreen::kRaceTimerName), seconds, kMediaClockCue);
+        }
+    };
+    ticks(12);
+    RaceController& controller = *screen->Controller();
+    EXPECT_EQ(controller.ClockTenths(), 6u);
+    EXPECT_TRUE(screen->RaceStarted());
+    EXPECT_EQ(screen->Player(1)->Lap(), 1);
+    Key('P');
+    EXPECT_FALSE(controller.IsRunning());
+    ticks(12);
+    EXPECT_EQ(controller.ClockTenths(), 6u);
+    Key('P');
+    EXPECT_TRUE(controller.IsRunning());
+    EXPECT_FALSE(screen->IsPaused());
+    ticks(2);
+    EXPECT_EQ(controller.ClockTenths(), 7u);
+    // The lent canvas outlives the race.
+    Left();
+}
+
 // The keys are explained the first time each mode runs, and whichever of
 // displayed, ready and faded in comes last shows the prompt, once.
 TEST_F(RaceFlowTest, TheKeysAreExplainedOncePerModeWhateverOrderThePromptsTriggersCome) {
