@@ -46,7 +46,7 @@ using namespace std::chrono_literals;
 constexpr auto kTimeLimit = test_support::kProgramTimeLimit;
 // The stand-in title's first two screens, as the runs name them.
 constexpr const char* kFirstStandIn = "scr_8x12";
-constexpr const char* kSecondStandIn = "scr_8x21";
+constexpr const char* kSecondStandIn = "scr_8x10";
 // What the player says as it makes each of them.
 const std::string kFirstStandInLine = std::string("screen ") + kFirstStandIn + ": stand-in\n";
 const std::string kSecondStandInLine = std::string("screen ") + kSecondStandIn + ": stand-in\n";
