@@ -177,6 +177,7 @@ void GarageScreen::BuildProxies(ChanceGenerator& chance) {
             // Its hover also starts the monitor's sprites.
             button->SetForwardEnter(true);
             button->SetForwardLeave(true);
+            button->SetActOnPress(true);
         } else {
             auto callback = std::make_unique<GarageCallback>(this);
             callback->SetWithValue(&GarageScreen::OnUpgradeClicked, static_cast<int16_t>(index - kFuelMember));
