@@ -43,10 +43,10 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
           "fixit1.stm", "pitstop2.stm", "fixit2.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub, the interlude, the trophy room, the press room, the track list and the editor
-    // has its stream.
-    for (std::vector<AssetRow> (*const table)() :
-         {HubAssets, InterstitialAssets, TrophyRoomAssets, PressRoomAssets, LoadTrackAssets, TrackEditorAssets}) {
+    // Each movie of the hub, the interlude, the trophy room, the press room, the track list, the editor and
+    // the garage has its stream.
+    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets, TrophyRoomAssets, PressRoomAssets,
+                                                   LoadTrackAssets, TrackEditorAssets, GarageAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }
