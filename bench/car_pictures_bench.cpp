@@ -1,8 +1,8 @@
 // One complete render of a player's car into its frame set (48 renderings
 // through the 3D view, each copied into the canvas and saved, with nine
 // masks: 57 files) against writing the same 57 files' bytes with plain
-// writes. The car and its part meshes (boxes from the test support's model
-// builder) lie in folders of the run's own, reached through the title test
+// writes. The car is the sample's player car, and its part models the
+// sample's, in folders of the run's own, reached through the title test
 // host with the engine's viewer and canvas actors and the picture writer.
 // The last line gives the render's time against the plain writes.
 
@@ -21,11 +21,11 @@
 #include "engine/actors/view3d/viewer_actor.h"
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
+#include "sample/cars.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/scoped_path_prefixes.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/title_test_host.h"
-#include "tests/support/x_file_builder.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/screens/screen_base.h"
 #include "title/framework/screens/screen_factory.h"
@@ -35,8 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vardo;
-using test_support::XBox;
-using test_support::XFileText;
 
 constexpr uint16_t kSetupId = 36;
 constexpr const char* kCar = "C:\\WINDOWS\\Pellam\\Vardo Speedline\\USER7\\racer.car";
@@ -60,23 +58,8 @@ public:
         document_ = std::make_unique<RootDocument>(factory_);
         host_.SendActorEvent(*host_.FindActor("scr_8x12"), kContextEntered);
 
-        const struct {
-            CarPartRole role;
-            const char* name;
-            int32_t index;
-            test_support::XVector min, max;
-        } parts[] = {{kBackBody, "b201all", 27, {-3, -6, -1}, {3, -2, 2}},
-                     {kMiddleBody, "m201all", 17, {-3, -2, -1}, {3, 2, 3}},
-                     {kFrontBody, "f201all", 5, {-3, 2, -1}, {3, 6, 1.5f}},
-                     {kBackTyres, "tb201all", 62, {-4, -5, -2}, {4, -3, 0}},
-                     {kFrontTyres, "tf201all", 47, {-4, 3, -2}, {4, 5, 0}}};
-        Car car;
-        for (const auto& p : parts) {
-            car.body.parts[p.role].model_name = p.name;
-            car.body.parts[p.role].model_index = p.index;
-            root_.Write(std::string("drive_c/install/models/") + p.name + ".x",
-                        XFileText({XBox(std::string("C") + p.name, p.min, p.max)}));
-        }
+        sample::WriteCarPartModels(*platform::Paths().ToHost("C:\\install"));
+        Car car = sample::PlayerCar();
         PlayerFiles& files = document_->player_files;
         files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(7));
         fs::create_directories(*platform::Paths().ToHost(PlayerFiles::PlayerSlotFolder(7)));

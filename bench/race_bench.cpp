@@ -169,6 +169,8 @@ void RaceBenchRun::Restart() {
 
 void RaceBenchRun::Run(vardo::bench::RatioReporter& reporter) {
     BootAt("scr_8x10");
+    // The rig builds its race over the stand-in screen.
+    UseStandIns({"scr_8x10"});
     std::vector<Step> steps;
     steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
                          rig_.emplace(*Document());

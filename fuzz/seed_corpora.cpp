@@ -621,6 +621,23 @@ void TrackFiles(Corpus corpus) {
     corpus.Add({}, full.Bytes());
 }
 
+// The race's tracks: a loop with obstacles on each terrain, a track whose
+// path ends in unused entries, and a few the reader refuses.
+void RaceTracks(Corpus corpus) {
+    using test_support::TrackFileImage;
+    for (int32_t terrain = 0; terrain < 4; ++terrain) {
+        TrackFileImage loop;
+        loop.Name("Loop").Terrain(terrain).Path({0, 1, 4, 5, 2, 3, 6, 7, 8, 0});
+        for (int16_t kind = 0; kind < 8; ++kind) loop.Obstacle(100 + kind * 20, 90, 80 + kind * 20, 70, kind);
+        corpus.Add({}, loop.Bytes());
+    }
+    TrackFileImage gap = TrackFileImage().Path({0, 1, 1, 1, 0});
+    gap.PathEntry(6, 1);
+    corpus.Add({}, gap.Bytes());
+    corpus.Add({}, TrackFileImage().Path({0, 0}).Obstacle(100, 90, 80, 70, 8).Bytes());
+    corpus.AddText(TrackFileImage().Path({0, 1, 0}).Obstacle(100, 90, 80, 70, 1).CutAt(1410));
+}
+
 // Drawing files: the sample of every field, one with no optional lists, one
 // cut inside its faces, and a few damaged ones.
 void DrawingFiles(Corpus corpus) {
@@ -711,5 +728,6 @@ int main(int argc, char** argv) {
     ArtPictures(Corpus(folder, "art_pictures_fuzz"));
     HitMaskFiles(Corpus(folder, "hit_mask_file_fuzz"));
     InstallLogs(Corpus(folder, "install_log_fuzz"));
+    RaceTracks(Corpus(folder, "race_track_fuzz"));
     return 0;
 }

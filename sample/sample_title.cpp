@@ -10,6 +10,7 @@
 
 #include "engine/runtime/io/file_system.h"
 #include "platform/paths.h"
+#include "sample/cars.h"
 #include "sample/stock_tracks.h"
 #include "tests/support/placeholder_screen.h"
 #include "title/framework/screens/screen_factory.h"
@@ -18,19 +19,14 @@
 namespace vardo::sample {
 namespace {
 
-// Each screen's context id; its actors follow it, below the next screen's.
-// The shared actors of the boot stream lie below them all.
+// Each context's id; its actors follow it, below the next context's: the
+// screens' in the screen factory's order, then the contexts beside them,
+// each taking as many steps of ids as its screen actor, its rows and its
+// font need (the race's four racers, the jungle's tile sets and the
+// editor's terrains several). The shared actors of the boot stream lie
+// below them all.
 constexpr int16_t kFirstContextId = 200;
 constexpr int16_t kContextIdStep = 100;
-// The contexts beside the screens follow the screens', each with as many
-// ids as it needs: the race's jungle and the editor's layout a step, each
-// of the editor's terrains (some 1,540 actors) sixteen.
-constexpr int16_t kTerrainIdSpan = 16 * kContextIdStep;
-constexpr int16_t kFirstBesideId =
-    static_cast<int16_t>(kFirstContextId + kContextIdStep * ScreenFactory::kScreenNames.size());
-constexpr int16_t kLayoutContextId = kFirstBesideId + kContextIdStep;
-constexpr int16_t kFirstTerrainContextId = kLayoutContextId + kContextIdStep;
-constexpr int16_t kDeclaredActorCount = kFirstTerrainContextId + kTerrainIdSpan * kTerrainCount;
 // Each screen's stream (and its file, of the same id), and its movies'
 // streams from a hundred on.
 constexpr int16_t kFirstContextStreamId = 3;
@@ -42,6 +38,12 @@ std::vector<AssetRow> (*const kTables[])() = {
     GarageAssets,          TrophyRoomAssets,  PressRoomAssets, InterstitialAssets,
 };
 static_assert(std::size(kTables) == ScreenFactory::kScreenNames.size(), "a table for every screen");
+
+// The ids a context's actors take, in whole steps.
+int16_t IdSpanOf(std::vector<AssetRow> (*assets)()) {
+    const size_t ids = assets().size() + 2;
+    return static_cast<int16_t>(kContextIdStep * ((ids + kContextIdStep - 1) / kContextIdStep));
+}
 
 int16_t StreamIdOf(size_t index) { return static_cast<int16_t>(kFirstContextStreamId + index); }
 int16_t FirstMovieStreamIdOf(size_t index) { return static_cast<int16_t>(kMovieStreamStep * (index + 1)); }
@@ -64,12 +66,13 @@ void WriteUserFile(const UserFile& file) {
 const std::vector<SampleScreen>& SampleScreens() {
     static const std::vector<SampleScreen> screens = [] {
         std::vector<SampleScreen> list;
+        int16_t id = kFirstContextId;
         for (size_t i = 0; i < ScreenFactory::kScreenNames.size(); ++i) {
             const std::string_view name = ScreenFactory::kScreenNames[i];
             std::string file = i == 0 ? std::string(kContextFileName)
                                       : "Vardo_Speedline_" + std::string(name.substr(4)) + ".CXT";
-            list.push_back({name, static_cast<int16_t>(kFirstContextId + kContextIdStep * i), std::move(file),
-                            kTables[i], name == "scr_8x10" ? RaceColours : nullptr});
+            list.push_back({name, id, std::move(file), kTables[i], name == "scr_8x10" ? RaceColours : nullptr});
+            id = static_cast<int16_t>(id + IdSpanOf(kTables[i]));
         }
         return list;
     }();
@@ -78,23 +81,37 @@ const std::vector<SampleScreen>& SampleScreens() {
 
 const std::vector<SampleContext>& SampleContexts() {
     static const std::vector<SampleContext> contexts = [] {
+        const SampleScreen& last_screen = SampleScreens().back();
+        int16_t id = static_cast<int16_t>(last_screen.context_id + IdSpanOf(last_screen.assets));
         std::vector<SampleContext> list;
-        list.push_back({"cxt_8x10_Jungle", kFirstBesideId, "Vardo_Speedline_8x10_Jungle.CXT", JungleAssets,
-                        RaceColours});
-        list.push_back({TrackEditorScreen::kLayoutContextName, kLayoutContextId, "Vardo_Speedline_8x13_Layout.CXT",
-                        TrackEditorLayoutAssets});
+        const auto add = [&](std::string_view name, std::string file, std::vector<AssetRow> (*assets)(),
+                             std::vector<uint8_t> (*colours)() = nullptr) {
+            list.push_back({name, id, std::move(file), assets, colours});
+            id = static_cast<int16_t>(id + IdSpanOf(assets));
+        };
+        add("cxt_8x10_Jungle", "Vardo_Speedline_8x10_Jungle.CXT", JungleAssets, RaceColours);
+        add(TrackEditorScreen::kLayoutContextName, "Vardo_Speedline_8x13_Layout.CXT", TrackEditorLayoutAssets);
         std::vector<AssetRow> (*const terrains[])() = {
             [] { return TrackEditorTerrainAssets(0); }, [] { return TrackEditorTerrainAssets(1); },
             [] { return TrackEditorTerrainAssets(2); }, [] { return TrackEditorTerrainAssets(3); }};
         for (int terrain = 0; terrain < kTerrainCount; ++terrain) {
             const std::string_view name = TrackEditorScreen::kTerrainContextNames[static_cast<size_t>(terrain)];
-            list.push_back({name, static_cast<int16_t>(kFirstTerrainContextId + kTerrainIdSpan * terrain),
-                            "Vardo_Speedline_" + std::string(name.substr(4)) + ".CXT", terrains[terrain]});
+            add(name, "Vardo_Speedline_" + std::string(name.substr(4)) + ".CXT", terrains[terrain]);
         }
         return list;
     }();
     return contexts;
 }
+
+namespace {
+
+// One past the last context's ids.
+int16_t DeclaredActorCount() {
+    const SampleContext& last = SampleContexts().back();
+    return static_cast<int16_t>(last.context_id + IdSpanOf(last.assets));
+}
+
+}  // namespace
 
 const SampleScreen* FindSampleScreen(std::string_view name) {
     for (const SampleScreen& screen : SampleScreens()) {
@@ -121,7 +138,7 @@ struct SampleBody {
 SampleBody BuildSampleBody() {
     SampleBody body;
     titles::TitleHeaderSpec& header = body.header;
-    header.actor_count = kDeclaredActorCount;
+    header.actor_count = DeclaredActorCount();
     header.files = {{titles::kBootFileId, kBootFileName}, {titles::kProfileFileId, kProfileFileName}};
     header.streams = {{titles::kBootStreamId, titles::kBootFileId, 0}, {titles::kProfileStreamId, titles::kProfileFileId, 0}};
     // A screen's context (with its screen's pair), or one beside the
@@ -162,6 +179,7 @@ void WriteBodyFiles(const std::filesystem::path& folder, const SampleBody& body)
     StreamFileBuilder(titles::kTitleOrder).WriteTo(folder / kProfileFileName);
     for (const auto& [name, stream] : body.files) stream.WriteTo(folder / name);
     WriteStockTracks(folder);
+    WriteSampleCars(folder);
 }
 
 // The header's tables, a record a line: "file <id> <name>",

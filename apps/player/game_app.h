@@ -20,7 +20,11 @@ class RootDocument;
 
 class GameApp final : public TitleApp {
 public:
-    GameApp();
+    // Which screens are the title's own: all that have their code, or none,
+    // every screen then a stand-in (for runs of the player's shell alone).
+    enum class ScreenSet { kTitles, kStandIns };
+
+    explicit GameApp(ScreenSet screens = ScreenSet::kTitles);
     ~GameApp() override;
 
     // The root document, started; it lives until the program ends.
@@ -35,7 +39,7 @@ private:
     PictureFileService picture_files_;
     ScreenFactory screens_;
     // Outlives the document, which searches with it.
-    std::unique_ptr<RequirementCheck> cd_search_;
+    std::unique_ptr<RequirementCheckBase> cd_search_;
     std::unique_ptr<RootDocument> document_;
 };
 

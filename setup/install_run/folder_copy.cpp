@@ -78,6 +78,18 @@ bool IsCopyableName(std::string_view name) {
                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
+bool IsUnfinishedCopyOf(std::string_view name, std::string_view target_name) {
+    constexpr size_t kOwnSuffix = 7;
+    if (name.size() != target_name.size() + kUnfinishedSuffix.size() + kOwnSuffix) return false;
+    if (!name.starts_with(target_name) || name.substr(target_name.size(), kUnfinishedSuffix.size()) != kUnfinishedSuffix) {
+        return false;
+    }
+    const std::string_view own = name.substr(name.size() - kOwnSuffix);
+    return own[0] == '.' && std::all_of(own.begin() + 1, own.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
 int CopyFileOver(InstallFiles& files, const std::string& source, const std::string& target, bool program,
                  const CopyHooks& hooks, CopyRecord& record) {
     const size_t slash = target.rfind('/');

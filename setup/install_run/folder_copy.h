@@ -26,6 +26,12 @@ namespace vardo::setup {
 
 inline constexpr std::string_view kUnfinishedSuffix = ".~part";
 
+// Whether a name is that of an unfinished copy onto a file named
+// `target_name`, as a run ended in the copy leaves it: the target's name,
+// kUnfinishedSuffix, and the system's new-file suffix ("." and six letters
+// or digits).
+bool IsUnfinishedCopyOf(std::string_view name, std::string_view target_name);
+
 // What a copy has made, so that a run that fails can take it back.
 struct CopyRecord {
     std::vector<std::string> folders_made;   // host paths, each parent before its children

@@ -64,6 +64,19 @@ std::optional<LoggedFile> StampOf(const std::string& host_path) {
                       static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
 bool IsRealFolder(const std::string& host_path) {
     struct stat info {};
     return ::lstat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -343,14 +356,7 @@ private:
         for (const std::string& file : record_.files_written) files_.RemoveFile(file);
         // The uninstall entry and the menu of the install that was here:
         // they would start programs that are gone.
-        const std::string key = UninstallKeyPath(texts_);
-        const std::optional<std::string> uninstaller = ReadMachineValue(key, kUninstallStringValue);
-        if (uninstaller && platform::Paths().ToHost(*uninstaller) == InFolder(UninstallerName())) {
-            const std::string section = MachineKeySection(key);
-            files_.WriteProfileValue(kRegistryFile, section, kDisplayNameValue, std::nullopt);
-            files_.WriteProfileValue(kRegistryFile, section, kUninstallStringValue, std::nullopt);
-            if (remove_menu_) remove_menu_(texts_);
-        }
+        if (RemoveUninstallEntryOf(texts_, files_, host_folder_) && remove_menu_) remove_menu_(texts_);
         std::set<std::string> folders(record_.folders_made.begin(), record_.folders_made.end());
         folders.insert(made_above_.begin(), made_above_.end());
         if (folder_made_) folders.insert(host_folder_);
@@ -421,6 +427,26 @@ std::string InstalledStreamValue(const LauncherTexts& texts, std::string_view in
 
 std::string UninstallKeyPath(const LauncherTexts& texts) {
     return std::string(kUninstallKeyParent) + "\\" + texts.TitleName();
+}
+
+bool NamesFileIn(std::string_view path, const std::string& host_folder, std::string_view name) {
+    const std::optional<std::string> host = platform::Paths().ToHost(path);
+    if (!host) return false;
+    const size_t slash = host->rfind('/');
+    if (slash == std::string::npos) return false;
+    return EqualIgnoringCase(std::string_view(*host).substr(slash + 1), name) &&
+           SameFolder(slash == 0 ? "/" : host->substr(0, slash), host_folder);
+}
+
+bool RemoveUninstallEntryOf(const LauncherTexts& texts, InstallFiles& files, const std::string& host_folder) {
+    const std::string key = UninstallKeyPath(texts);
+    const std::optional<std::string> uninstaller = ReadMachineValue(key, kUninstallStringValue);
+    if (!uninstaller || !NamesFileIn(*uninstaller, host_folder, texts.Common(common_string::kUninstaller))) return false;
+    // The program first: an entry without it starts nothing.
+    const std::string section = MachineKeySection(key);
+    files.WriteProfileValue(kRegistryFile, section, kUninstallStringValue, std::nullopt);
+    files.WriteProfileValue(kRegistryFile, section, kDisplayNameValue, std::nullopt);
+    return true;
 }
 
 bool RunSetup(AutorunDialog& autorun, std::string_view install_folder, const InstallRunParts& parts) {

@@ -53,6 +53,15 @@ std::string UninstallKeyPath(const LauncherTexts& texts);
 inline constexpr std::string_view kDisplayNameValue = "DisplayName";
 inline constexpr std::string_view kUninstallStringValue = "UninstallString";
 
+// Whether a path (Windows or host) names the file `name`, in any case, in
+// the host folder, however each is reached.
+bool NamesFileIn(std::string_view path, const std::string& host_folder, std::string_view name);
+
+// Takes the uninstall entry's values away while its UninstallString names
+// the uninstaller in a host folder: an entry another install wrote since is
+// that one's. Answers whether it did.
+bool RemoveUninstallEntryOf(const LauncherTexts& texts, InstallFiles& files, const std::string& host_folder);
+
 struct InstallRunParts {
     InstallFiles& files;
     // The desktop's menu for the install folder (CreateDesktopMenu).

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "platform/message_boxes.h"
@@ -14,28 +17,18 @@
 #include "setup/base/launcher_strings.h"
 #include "setup/base/registry.h"
 #include "setup/install/system_error.h"
+#include "setup/install_run/folder_copy.h"
 #include "setup/install_run/install_run.h"
 #include "setup/menu_group/program_group_setup.h"
 
 namespace vardo::setup {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string RealPath(const std::string& host) {
     char resolved[PATH_MAX];
     return ::realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : host;
-}
-
-bool SameFolder(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 // Whether host path `inner` lies strictly inside `outer`.
@@ -52,12 +45,27 @@ std::string DriveFolder() {
     return folder;
 }
 
+bool LiesIn(const std::string& inner, const std::string& outer) { return inner == outer || LiesBelow(inner, outer); }
+
 // The folder as the user knows it: a Windows path on drive C:, else the host's.
 std::string ShownFolder(const std::string& host_folder, const std::string& drive_folder) {
+    if (!drive_folder.empty() && host_folder == drive_folder) return "C:\\";
     if (drive_folder.empty() || !LiesBelow(host_folder, drive_folder)) return host_folder;
     std::string shown = "C:";
     for (const char c : host_folder.substr(drive_folder == "/" ? 0 : drive_folder.size())) shown += c == '/' ? '\\' : c;
     return shown;
+}
+
+// Whether a folder holds anything but folders, at any depth; a link, or
+// a folder that cannot be listed, counts.
+bool HoldsAFile(const std::string& folder) {
+    std::error_code error;
+    if (fs::symlink_status(folder, error).type() == fs::file_type::not_found) return false;
+    fs::recursive_directory_iterator entry(folder, error);
+    for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->symlink_status(error).type() != fs::file_type::directory) return true;
+    }
+    return static_cast<bool>(error);
 }
 
 size_t Depth(const std::string& path) { return static_cast<size_t>(std::count(path.begin(), path.end(), '/')); }
@@ -72,7 +80,7 @@ public:
 
     UninstallOutcome Run() {
         const std::string shown = ShownFolder(host_folder_, drive_folder_);
-        const std::optional<InstallLog> log = ReadInstallLog(InFolder(LogName()));
+        const std::optional<InstallLog> log = WithoutPlayersFiles(ReadInstallLog(InFolder(LogName())));
         if (!log) {
             Say(platform::MessageBoxKind::kError, block_string::kNotInstalled, shown);
             return UninstallOutcome::kNotInstalled;
@@ -87,7 +95,7 @@ public:
             return UninstallOutcome::kKeyKept;
         }
         RemoveLoggedFiles(*log, host_folder_, files_, {LogName(), UninstallerName()});
-        RemoveUninstallEntry();
+        RemoveUninstallEntryOf(texts_, files_, host_folder_);
         RemoveMenu();
         files_.RemoveFile(InFolder(LogName()));
         for (const LoggedFile& file : log->files) {
@@ -95,8 +103,8 @@ public:
         }
         RemoveLoggedFolders(*log, host_folder_, drive_folder_, files_);
 
-        struct stat info {};
-        if (::lstat(host_folder_.c_str(), &info) == 0) {
+        // A folder that was there before the install stays, empty.
+        if (HoldsAFile(host_folder_)) {
             Say(platform::MessageBoxKind::kInformation, block_string::kUninstalledFolderKept, shown);
             return UninstallOutcome::kFolderKept;
         }
@@ -125,14 +133,19 @@ private:
                                         texts_.Block(block_string::kTitleKeyWord), kInstallKey, std::nullopt);
     }
 
-    // Step 3: an entry another install wrote since is that one's.
-    void RemoveUninstallEntry() {
-        const std::string key = UninstallKeyPath(texts_);
-        const std::optional<std::string> uninstaller = ReadMachineValue(key, kUninstallStringValue);
-        if (!uninstaller || !NamesFileIn(*uninstaller, host_folder_, UninstallerName())) return;
-        const std::string section = MachineKeySection(key);
-        files_.WriteProfileValue(kRegistryFile, section, kUninstallStringValue, std::nullopt);
-        files_.WriteProfileValue(kRegistryFile, section, kDisplayNameValue, std::nullopt);
+    // The players' names and records: an install whose folder holds the
+    // Windows folder wrote nothing there, so a record there is not its own.
+    std::optional<InstallLog> WithoutPlayersFiles(std::optional<InstallLog> log) const {
+        const std::optional<std::string> players = platform::Paths().ToHost(platform::JoinPath(
+            platform::PathMapper::kWindowsFolder,
+            texts_.Common(common_string::kPublisherWord) + "\\" + texts_.TitleName()));
+        if (!log || !players) return log;
+        const std::string folder = RealPath(*players);
+        if (!LiesBelow(folder, host_folder_)) return log;
+        const auto in_players = [&](std::string_view path) { return LiesIn(InFolder(path), folder); };
+        std::erase_if(log->folders, in_players);
+        std::erase_if(log->files, [&](const LoggedFile& file) { return in_players(file.path); });
+        return log;
     }
 
     // Step 4.
@@ -152,20 +165,35 @@ private:
 
 }  // namespace
 
-bool NamesFileIn(std::string_view path, const std::string& host_folder, std::string_view name) {
-    const std::optional<std::string> host = platform::Paths().ToHost(path);
-    if (!host) return false;
-    const size_t slash = host->rfind('/');
-    if (slash == std::string::npos) return false;
-    return EqualIgnoringCase(std::string_view(*host).substr(slash + 1), name) &&
-           SameFolder(slash == 0 ? "/" : host->substr(0, slash), host_folder);
-}
-
 void RemoveLoggedFiles(const InstallLog& log, const std::string& host_folder, InstallFiles& files,
                        const std::vector<std::string>& last) {
     for (const LoggedFile& file : log.files) {
         if (std::find(last.begin(), last.end(), file.path) != last.end()) continue;
         if (LoggedFileStands(host_folder, file)) files.RemoveFile(host_folder + "/" + file.path);
+    }
+    // The unfinished copies onto logged files that a run ended in its copy
+    // left beside them.
+    std::map<std::string, std::set<std::string>> names_by_folder;
+    for (const LoggedFile& file : log.files) {
+        if (!ReachedWithoutLinks(host_folder, file.path)) continue;
+        const size_t slash = file.path.rfind('/');
+        const std::string folder = slash == std::string::npos ? host_folder : host_folder + "/" + file.path.substr(0, slash);
+        names_by_folder[folder].insert(slash == std::string::npos ? file.path : file.path.substr(slash + 1));
+    }
+    for (const auto& [folder, names] : names_by_folder) {
+        // A folder that cannot be listed is passed over, never thrown from.
+        std::error_code error;
+        fs::directory_iterator entry(folder, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            const size_t part = name.rfind(kUnfinishedSuffix);
+            if (part == std::string::npos || names.count(name.substr(0, part)) == 0) continue;
+            std::error_code status_error;
+            if (IsUnfinishedCopyOf(name, name.substr(0, part)) &&
+                entry->symlink_status(status_error).type() == fs::file_type::regular) {
+                files.RemoveFile(entry->path().string());
+            }
+        }
     }
 }
 

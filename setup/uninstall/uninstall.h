@@ -7,7 +7,8 @@
 //      that cannot be removed stops the run before anything else goes;
 //   2. the files the log lists, each only while it is still the regular
 //      file the install wrote (its size and modification time), so a file
-//      changed since is kept;
+//      changed since is kept, and the unfinished copies onto them that a
+//      run ended in its copy left;
 //   3. the uninstall entry's values, only while its UninstallString names
 //      this folder's uninstaller;
 //   4. the desktop's menu, only while its player item names this folder's
@@ -16,8 +17,10 @@
 //   6. the folders the install made, the deepest first, each only when it
 //      is empty: the install folder stays while it holds anything the
 //      install did not write (the easel's drawings among them).
-// Then it says whether the folder was kept. The players' names and records
-// live in the Windows folder, which holds nothing of the install's.
+// Then it says whether the folder was kept for what it still holds (a
+// folder there before the install stays, empty, unsaid). The players' names
+// and records live in the Windows folder: a record there is never the
+// install's, even when the install folder holds the Windows folder.
 //
 // The log is untrusted: a record naming anything outside the folder (an
 // absolute path, "..", a name reached through a link) is passed over, and
@@ -48,13 +51,9 @@ enum class UninstallOutcome {
     kNotInstalled,  // no log to read: nothing removed
     kCancelled,     // the user kept it: nothing removed
     kKeyKept,       // the settings key could not be removed: nothing else either
-    kRemoved,       // the install folder went too
+    kRemoved,       // the install folder went too, or stays empty as it was before
     kFolderKept,    // removed, but the install folder holds what the install did not write
 };
-
-// Whether a path (Windows or host) names the file `name`, in any case, in
-// the host folder, however each is reached.
-bool NamesFileIn(std::string_view path, const std::string& host_folder, std::string_view name);
 
 // Steps 2 and 6 for a log, in a host folder of that log, inside drive C:'s
 // host folder; files named in `last` are left for the caller.

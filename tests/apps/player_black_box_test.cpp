@@ -46,7 +46,7 @@ using namespace std::chrono_literals;
 constexpr auto kTimeLimit = test_support::kProgramTimeLimit;
 // The stand-in title's first two screens, as the runs name them.
 constexpr const char* kFirstStandIn = "scr_8x12";
-constexpr const char* kSecondStandIn = "scr_8x10";
+constexpr const char* kSecondStandIn = "scr_8x21";
 // What the player says as it makes each of them.
 const std::string kFirstStandInLine = std::string("screen ") + kFirstStandIn + ": stand-in\n";
 const std::string kSecondStandInLine = std::string("screen ") + kSecondStandIn + ": stand-in\n";
@@ -54,6 +54,14 @@ const std::string kSecondStandInLine = std::string("screen ") + kSecondStandIn +
 constexpr Point Centre(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
 using test_support::PlayerRun;
+
+// The player with every screen a stand-in: the title's own screens would
+// not show the stand-in title's Go and Back.
+class StandInPlayerRun : public test_support::ProgramRun {
+public:
+    StandInPlayerRun(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+        : ProgramRun(VARDO_STAND_IN_PLAYER_PATH, arguments, environment) {}
+};
 using test_support::WaitUntil;
 
 // The harness (tests/support/player_black_box.h), over the stand-in
@@ -148,7 +156,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleHeadersCheckEndsWithItsMessage) {
 
 TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesIt) {
     WriteStandInTitle();
-    PlayerRun first({BootStream()}, Environment());
+    StandInPlayerRun first({BootStream()}, Environment());
     ASSERT_TRUE(first.Started());
     // The socket is there once the first copy holds the lock.
     const fs::path socket = PrivateFolder() / "player.socket";
@@ -156,7 +164,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
     while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(fs::exists(socket)) << "the player did not take its lock";
 
-    PlayerRun second({BootStream()}, Environment());
+    StandInPlayerRun second({BootStream()}, Environment());
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(second.Wait()) << second.Output();
     EXPECT_EQ(second.ExitCode(), 0) << second.Output();
@@ -181,7 +189,7 @@ TEST_F(PlayerBlackBoxTest, TheTitleRunsUntilItIsToldToQuitAndASecondStartRaisesI
 // (as closing the window makes) ends it cleanly.
 TEST_F(PlayerBlackBoxTest, TheSamplePlaysForAFewSecondsAndEndsOnAQuitRequest) {
     WriteStandInTitle();
-    PlayerRun run({BootStream()}, Environment());
+    StandInPlayerRun run({BootStream()}, Environment());
     ASSERT_TRUE(run.Started());
     EXPECT_FALSE(run.Wait(3s)) << "the player ended by itself; it said:\n" << run.Output();
     run.Signal(SIGTERM);
@@ -200,7 +208,7 @@ TEST_F(PlayerBlackBoxTest, FullScreenOnAnXServerWithoutAWindowManagerPlaysTheSam
     test_support::XDisplayClient display(server.DisplayName());
     ASSERT_TRUE(display.IsOpen()) << "no connection to " << server.DisplayName();
     WriteStandInTitle();
-    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    StandInPlayerRun run({BootStream()}, Environment(server.DisplayName()));
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.WaitForOutput(kFirstStandInLine)) << run.Output();
 

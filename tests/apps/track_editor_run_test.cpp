@@ -42,12 +42,13 @@ constexpr Point kLeftLeg(20, 20), kUpLeg(44, 20), kDownLeg(20, 44);
 struct LoopPiece {
     int cell;
     int slot;
+    int turns;
     Point joined[2];
     Point not_reached;
 };
-constexpr LoopPiece kLoop[] = {{9, 2, {kLeftLeg, kDownLeg}, kUpLeg},
-                               {16, 4, {kUpLeg, kDownLeg}, kLeftLeg},
-                               {23, 2, {kLeftLeg, kUpLeg}, kDownLeg}};
+constexpr LoopPiece kLoop[] = {{9, 2, 0, {kLeftLeg, kDownLeg}, kUpLeg},
+                               {16, 4, 1, {kUpLeg, kDownLeg}, kLeftLeg},
+                               {23, 2, 1, {kLeftLeg, kUpLeg}, kDownLeg}};
 // The straight, the fifth of the layout tools.
 constexpr int kStraightSlot = 4;
 // Cells far apart: the new track's landmarks may take some of them.
@@ -188,49 +189,59 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
     ASSERT_TRUE(Until(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
                       std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
+    // A press off the grid stops the introduction, if it plays yet.
+    stage.ClickAt(kOffTheGrid);
 
-    // Each piece dragged in, then pressed until it shows its look (the
-    // first turn's spoken hint takes a press of its own). Read with the
-    // pointer off the grid, since a dragged piece follows it. A landmark on
-    // the loop's cell (they fall at random) is blown away first.
+    // Each piece turned to its look with the space bar while it is
+    // dragged, then dropped on its cell; read with the pointer off the grid,
+    // since a dragged piece follows it. A landmark on the loop's cell (they
+    // fall at random) is blown away first. A press that only stopped a
+    // spoken hint leaves the piece unlaid, and it is tried again.
     const XColour road = ColourOf("road");
-    const auto road_at = [&](int cell, Point in_picture) {
+    const XColour ground = ColourOf("img_8x13gb400all_ruralBkgnd");
+    const auto colour_at = [&](int cell, Point in_picture) {
         const Point place = CellPicturePosition(cell);
-        return stage.ColourAt(Point(kGridOrigin.x + place.x + in_picture.x, kGridOrigin.y + place.y + in_picture.y)) ==
-               road;
+        return stage.ColourAt(Point(kGridOrigin.x + place.x + in_picture.x, kGridOrigin.y + place.y + in_picture.y));
     };
+    const auto road_at = [&](int cell, Point in_picture) { return colour_at(cell, in_picture) == road; };
+    const Point middle(kCellPictureSize / 2, kCellPictureSize / 2);
     for (const LoopPiece& piece : kLoop) {
-        bool laid = false;
-        for (int tries = 0; tries < 4 && !laid; ++tries) {
-            if (tries % 2 == 1) {
-                stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorDetonatorSlot)));
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                stage.ClickAt(CellCentre(piece.cell));
-                std::this_thread::sleep_for(std::chrono::milliseconds(900));
-            }
-            stage.ClickAt(CentreOf(sample::TrackEditorToolRect(piece.slot)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            stage.ClickAt(CellCentre(piece.cell));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            stage.MovePointerTo(kOffTheGrid);
-            laid = test_support::WaitUntil([&] { return road_at(piece.cell, Point(32, 32)); },
-                                           std::chrono::milliseconds(600));
-            // A drag still going (a refused drop) ends before the next try.
-            if (!laid) stage.RightClickAt(kOffTheGrid);
-        }
-        ASSERT_TRUE(laid) << "cell " << piece.cell << "; the player said:\n" << run.Output();
         const auto looks_right = [&] {
             return road_at(piece.cell, piece.joined[0]) && road_at(piece.cell, piece.joined[1]) &&
                    !road_at(piece.cell, piece.not_reached);
         };
-        // The editor reads the pointer's cell when it takes the press, so
-        // the pointer stays on the cell while the piece is turned (no piece
-        // follows it now).
-        for (int presses = 0; presses < 8 && !test_support::WaitUntil(looks_right, std::chrono::milliseconds(600));
-             ++presses) {
+        bool laid = false;
+        for (int tries = 0; tries < 5 && !laid; ++tries) {
+            if (const XColour landmark = colour_at(piece.cell, middle); landmark != ground) {
+                stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorDetonatorSlot)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                stage.ClickAt(CellCentre(piece.cell));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stage.MovePointerTo(kOffTheGrid);
+                // The landmark goes at once, the explosion over it when it
+                // ends; a press that only stopped a hint changed nothing.
+                if (!test_support::WaitUntil([&] { return colour_at(piece.cell, middle) != landmark; },
+                                             std::chrono::milliseconds(600))) {
+                    stage.RightClickAt(kOffTheGrid);
+                    continue;
+                }
+                test_support::WaitUntil([&] { return colour_at(piece.cell, middle) == ground; },
+                                        std::chrono::seconds(3));
+            }
+            stage.ClickAt(CentreOf(sample::TrackEditorToolRect(piece.slot)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stage.MovePointerTo(CellCentre(piece.cell));
+            for (int turn = 0; turn < piece.turns; ++turn) stage.PressKey("space");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             stage.ClickAt(CellCentre(piece.cell));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stage.MovePointerTo(kOffTheGrid);
+            laid = test_support::WaitUntil(looks_right, std::chrono::milliseconds(600));
+            // A drag still going (a drop that only stopped a hint) ends
+            // before the next try, which blows away a piece in a wrong look.
+            if (!laid) stage.RightClickAt(kOffTheGrid);
         }
-        ASSERT_TRUE(looks_right()) << "cell " << piece.cell << "; the player said:\n" << run.Output();
+        ASSERT_TRUE(laid) << "cell " << piece.cell << "; the player said:\n" << run.Output();
     }
 
     // The check, then the save panel (a press may first stop a spoken hint),
@@ -242,8 +253,9 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
         << "the player said:\n" << run.Output();
     const XColour panel = ColourOf("img_8x13gg802lang_SaveTrack");
     const Point on_the_panel(Inside(sample::kTrackEditorSavePanelRect).x, 360);
+    // Once the panel is open the save button takes no press.
     ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorSaveSlot))); },
-                       [&] { return stage.ColourAt(on_the_panel) == panel; }, std::chrono::milliseconds(1500)))
+                       [&] { return stage.ColourAt(on_the_panel) == panel; }))
         << "the player said:\n" << run.Output();
     stage.Type("Loop");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

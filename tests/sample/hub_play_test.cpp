@@ -177,10 +177,9 @@ TEST_F(HubPlayTest, TheButtonsLeadWhereTheySay) {
     steps.push_back({"the track layouts' introduction", ClipEnded("snd_8x11sv100"),
                      [&] { Click("hsp_8x00_return"); }});
     steps.push_back({"the hub again", Displayed(kHub), [&] { Click("hsp_8xn1_race"); }});
-    steps.push_back({"the race setup", Displayed(kRaceSetup), [&] {
-                         path_at_setup = Document()->race_path;
-                         Click("hsp_8x00_return");
-                     }});
+    steps.push_back({"the race setup", Displayed(kRaceSetup), [&] { path_at_setup = Document()->race_path; }});
+    // Its welcome, heard once a run, takes the first click.
+    steps.push_back({"the race setup's welcome", ClipEnded("snd_8x12sv300"), [&] { Click("hsp_8x00_return"); }});
     steps.push_back({"the hub once more", Displayed(kHub), [&] { Click("hsp_8x00_return"); }});
     steps.push_back({"the sign-in", Displayed(kSignIn), [&] { Quit(); }});
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
@@ -195,6 +194,8 @@ TEST_F(HubPlayTest, TheButtonsLeadWhereTheySay) {
 // blimp back into the race, resumed.
 TEST_F(HubPlayTest, AfterARaceTheBlimpLeadsThroughTheInterludeBackIntoTheRace) {
     BootAt(kHub);
+    // The race's own resume is not looked at here: a stand-in receives it.
+    UseStandIns({kRace});
     Names unbound_hub{"not looked at"}, unbound_interlude{"not looked at"};
     RecordedFrame see_saw;
     int32_t terrain_top = 0;

@@ -98,6 +98,11 @@ TEST_F(PressRoomPlayTest, FromTheTrophyRoomThroughEachCategoryAndTwoPrints) {
                          document.current_player_name = "ANA";
                          document.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(0));
                          WriteOwnCar();
+                         // The player's car is the own one, after the
+                         // sample's stock, other players' and opponents' cars.
+                         document.player_files.ScanCars();
+                         document.player_car.catalogue_index =
+                             static_cast<int16_t>(document.player_files.CarCount() - 1);
                          // The last race: the player finished second.
                          document.award_results.kind = kOnlySecondFinishedAward;
                      }});

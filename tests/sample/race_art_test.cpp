@@ -71,7 +71,7 @@ TEST(RaceArtTest, TheGrassAndTheGravelOfATileAreItsEdgeAndRoughShapes) {
 TEST(RaceArtTest, EveryCarPictureIsSolidAtItsFrontCorners) {
     for (int frame = 12; frame <= 20; ++frame) {
         for (int sub = 0; sub < 3; ++sub) {
-            SCOPED_TRACE(test_support::CarPictureName(frame, sub));
+            SCOPED_TRACE(std::to_string(frame) + "_" + std::to_string(sub));
             const PixelGrid picture = test_support::CarPicture(frame, sub);
             const FrontCorners& corners = ContactPointsOf(frame);
             EXPECT_NE(picture.At(corners.a.x, corners.a.y), 0);

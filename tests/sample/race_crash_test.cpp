@@ -98,6 +98,8 @@ public:
 
     Drive Run() {
         BootAt("scr_8x10");
+        // The rig builds its race over the stand-in screen.
+        UseStandIns({"scr_8x10"});
         Drive drive;
         std::optional<RaceRig> rig;
         const auto state = [&] {

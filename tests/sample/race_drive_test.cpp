@@ -85,6 +85,8 @@ public:
 
     Drive Run(RaceReferee::InputMode mode, const std::vector<int32_t>& recorded) {
         BootAt("scr_8x10");
+        // The rig builds its race over the stand-in screen.
+        UseStandIns({"scr_8x10"});
         Drive drive;
         std::optional<RaceRig> rig;
         const auto state = [&] {

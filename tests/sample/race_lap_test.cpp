@@ -94,6 +94,8 @@ public:
 
     Lap Drive() {
         BootAt("scr_8x10");
+        // The rig builds its race over the stand-in screen.
+        UseStandIns({"scr_8x10"});
         Lap lap;
         std::optional<RaceRig> rig;
         const auto state = [&] {

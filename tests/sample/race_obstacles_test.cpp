@@ -76,6 +76,8 @@ protected:
 TEST_F(RaceObstaclesTest, TheCarKnocksOverAPalmTreeTakesANitroAndTheVinesTurnWithTheRoad) {
     Seed(kSeed);
     BootAt("scr_8x10");
+    // The rig builds its race over the stand-in screen.
+    UseStandIns({"scr_8x10"});
     std::optional<RaceRig> rig;
     std::vector<TickState> ticks;
     std::vector<Shot> shots;

@@ -107,6 +107,8 @@ public:
 
     Race Drive() {
         BootAt("scr_8x10");
+        // The rig builds its race over the stand-in screen.
+        UseStandIns({"scr_8x10"});
         Race race;
         std::optional<RaceRig> rig;
         const auto after = [&](int tick) {
@@ -217,7 +219,7 @@ TEST(RaceTimeTrialTest, ATwoLapTimeTrialEndsAtItsLastPitStopWithTheTimeInTheAwar
     EXPECT_EQ(race.shots[1].tick, race.finish);
     const GoldenFrame golden[] = {
         {"time trial at 2.0 s", 0x67b86acdf88c0ff9ull},
-        {"time trial at the finish", 0x01d812358743599bull},
+        {"time trial at the finish", 0x8a61e1608fa6d9ebull},
     };
     for (size_t i = 0; i < 2; ++i) test_support::ExpectGoldenFrame(race.shots[i].frame, golden[i]);
 }

@@ -90,6 +90,7 @@ public:
     using TitleRun::Play;
     using TitleRun::Quit;
     using TitleRun::Snapshot;
+    using TitleRun::UseStandIns;
     StageInput& Input() { return *host_.input; }
     bool NoBoxes() { return boxes_.Shown().empty(); }
 
@@ -164,6 +165,8 @@ protected:
         };
         const auto drawn = [] { return !StageRefresher::Instance()->HasDirty(); };
         run.BootAt("scr_8x10");
+        // The rig builds its race over the stand-in screen.
+        run.UseStandIns({"scr_8x10"});
         std::vector<Step> steps;
         steps.push_back({"the race's stand-in", run.Displayed("scr_8x10"), [&] {
                              rig.emplace(*run.Document());

@@ -38,15 +38,14 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     std::vector<std::string> names = {kBootFileName, kProfileFileName};
     for (const SampleScreen& screen : SampleScreens()) names.push_back(screen.file_name);
     for (const SampleContext& context : SampleContexts()) names.push_back(context.file_name);
-    for (const char* movie :
-         {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm", "pitstop1.stm",
-          "fixit1.stm", "pitstop2.stm", "fixit2.stm"}) {
+    for (const char* movie : {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub, the interlude, the trophy room, the press room, the track list, the editor and
-    // the garage has its stream.
-    for (std::vector<AssetRow> (*const table)() : {HubAssets, InterstitialAssets, TrophyRoomAssets, PressRoomAssets,
-                                                   LoadTrackAssets, TrackEditorAssets, GarageAssets}) {
+    // Each movie of the hub, the race, the interlude, the trophy room, the press room, the track list, the
+    // editor and the garage has its stream.
+    for (std::vector<AssetRow> (*const table)() : {HubAssets, RaceAssets, InterstitialAssets, TrophyRoomAssets,
+                                                    PressRoomAssets, LoadTrackAssets, TrackEditorAssets,
+                                                    GarageAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }

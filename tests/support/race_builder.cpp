@@ -12,6 +12,7 @@
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/obstacle_field.h"
 #include "title/race/objects/contact_points.h"
+#include "title/race/screen/race_screen.h"
 
 namespace vardo::test_support {
 namespace {
@@ -314,10 +315,6 @@ std::string MinimapIconName(int icon, bool jungle) {
     return std::string(kNames[icon]) + (jungle ? "J" : "");
 }
 
-std::string CarPictureName(int frame, int sub) {
-    return "img_8x10_car" + std::to_string(frame) + "_" + std::to_string(sub);
-}
-
 PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set) {
     if (picture == "finish") return StartFinish(set);
     if (picture == "overPassTop") return OverPassTop();
@@ -407,10 +404,6 @@ PixelGrid CrashPicture(int index) {
     return grid;
 }
 
-std::string CrashPictureName(int index) { return "img_8x10_crash_" + std::to_string(index); }
-
-std::string TiltPictureName(int frame) { return std::string("img_8x10_car_") + kTiltNames[std::clamp(frame, 0, 4)]; }
-
 PixelGrid ShadowPicture(int index) {
     const int heading = 8 + index;
     PixelGrid grid(kCarPictureSize, kCarPictureSize, 0);
@@ -476,28 +469,29 @@ PixelGrid ObstaclePicture(RaceObjectKind kind, bool hit) {
 
 namespace {
 
-void AppendRaceDisplayRows(std::vector<AssetRow>& list) {
+// A heads-up display under its prefix, moved right by the offset; all
+// hidden until the race shows it.
+void AppendHudRows(std::vector<AssetRow>& list, const std::string& hud, int32_t offset) {
     using text_alignment::kLeft;
     using text_alignment::kTop;
-    // Player 1's heads-up display, in front of the views at the bottom
-    // left; all hidden until the race shows it.
-    const std::string hud = kHudPrefix;
-    list.push_back({.kind = AssetKind::kPicture, .name = hud + "image", .rect = kHudPanelRect, .layer = 8,
+    const auto moved = [offset](Rect rect) { return Rect(rect.x + offset, rect.y, rect.width, rect.height); };
+    list.push_back({.kind = AssetKind::kPicture, .name = hud + "image", .rect = moved(kHudPanelRect), .layer = 8,
                     .visible = false,
                     .picture = Filled(kHudPanelRect.width, kHudPanelRect.height, c::kLineBlack, c::kRail)});
     const auto text = [&](const char* name, Rect rect, uint16_t length, const char* first) {
-        list.push_back({.kind = AssetKind::kText, .name = hud + name, .rect = rect, .layer = 6, .visible = false,
-                        .horizontal = kLeft, .vertical = kTop, .max_length = length, .text = first});
+        list.push_back({.kind = AssetKind::kText, .name = hud + name, .rect = moved(rect), .layer = 6,
+                        .visible = false, .horizontal = kLeft, .vertical = kTop, .max_length = length,
+                        .text = first});
     };
     text("lapText", {24, 370, 40, 32}, 4, "1");
     text("timeText", {72, 370, 110, 32}, 12, "00:00.0");
     text("speedText", {190, 420, 56, 32}, 4, "000");
     for (int k = 1; k <= 8; ++k) {
         list.push_back({.kind = AssetKind::kPicture, .name = hud + "bigdial" + std::to_string(k),
-                        .rect = {184, 372, 56, 32}, .layer = 6, .visible = false, .picture = DialPicture(k)});
+                        .rect = moved({184, 372, 56, 32}), .layer = 6, .visible = false, .picture = DialPicture(k)});
     }
-    list.push_back({.kind = AssetKind::kSprite, .name = hud + "smalldial", .rect = {20, 404, 32, 32}, .layer = 6,
-                    .visible = false, .frames = 4});
+    list.push_back({.kind = AssetKind::kSprite, .name = hud + "smalldial", .rect = moved({20, 404, 32, 32}),
+                    .layer = 6, .visible = false, .frames = 4});
     // The dots of each colour, at their common place; the display spreads them.
     const struct {
         char letter;
@@ -507,12 +501,17 @@ void AppendRaceDisplayRows(std::vector<AssetRow>& list) {
     for (const auto& dot : dots) {
         for (int n = dot.count; n >= 1; --n) {
             char name[32];
-            std::snprintf(name, sizeof name, "%s%cdot%02d", kHudPrefix, dot.letter, n);
-            list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = kHudDotRect, .layer = 5,
+            std::snprintf(name, sizeof name, "%s%cdot%02d", hud.c_str(), dot.letter, n);
+            list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = moved(kHudDotRect), .layer = 5,
                             .visible = false,
                             .picture = PixelGrid(kHudDotRect.width, kHudDotRect.height, dot.colour)});
         }
     }
+}
+
+void AppendRaceDisplayRows(std::vector<AssetRow>& list) {
+    // Player 1's heads-up display, in front of the views at the bottom left.
+    AppendHudRows(list, kHudPrefix, 0);
     // The minimap's canvas at the top right, its icons (drawn into it,
     // never shown) and the racers' markers.
     list.push_back({.kind = AssetKind::kCanvas, .name = "minimapCanvas", .rect = kMinimapCanvasRect, .layer = 8,
@@ -539,6 +538,67 @@ void AppendRaceDisplayRows(std::vector<AssetRow>& list) {
                         .visible = false});
     }
 }
+
+// The rest of the screen's own: the key explanation and its OK, the
+// opening and the narrator's lines, the pause, the chequered flag, the
+// celebrations and their last frames, the start arches, the race-again
+// question, the names, the split bar, the fade timer, the jungle's ambient
+// sound and the opponents' portraits; all hidden until the race shows them.
+void AppendRaceFlowRows(std::vector<AssetRow>& list) {
+    using text_alignment::kCentre;
+    using text_alignment::kTop;
+    const auto picture = [&](const char* name, Rect rect, int16_t layer) {
+        list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = rect, .layer = layer, .visible = false});
+    };
+    const auto button = [&](const char* sprite, const char* hotspot, Rect rect) {
+        list.push_back({.kind = AssetKind::kSprite, .name = sprite, .rect = rect, .layer = 2, .visible = false,
+                        .frames = 3});
+        list.push_back({.kind = AssetKind::kHotspot, .name = hotspot, .rect = rect, .layer = 1, .visible = false,
+                        .takes_mouse = true});
+    };
+    picture("img_8x10_keys1", {140, 110, 360, 200}, 3);
+    picture("img_8x10_keys2", {140, 110, 360, 200}, 3);
+    button("spr_8x10_ok", "hsp_8x10_ok", {280, 330, 80, 50});
+    picture("img_paused", {220, 210, 200, 60}, 2);
+    picture("img_8x10_checkFlag", {260, 20, 120, 60}, 2);
+    picture("img_8x10_raceAgain", {170, 140, 300, 120}, 2);
+    button("spr_8x10_raceAgainOk", "hsp_8x10_raceAgainOk", {200, 280, 100, 50});
+    button("spr_8x10_raceAgainNoWay", "hsp_8x10_raceAgainNoWay", {340, 280, 100, 50});
+    for (const char* name : {"mov_8x10_celeb1", "mov_8x10_celeb2"}) {
+        list.push_back({.kind = AssetKind::kMovie, .name = name, .rect = {0, 0, 300, 200}, .layer = 80,
+                        .visible = false, .seconds = 2.0});
+    }
+    picture("img_8x10_LastFrameCeleb1", {0, 0, 300, 200}, 80);
+    picture("img_8x10_LastFrameCeleb2", {0, 0, 300, 200}, 80);
+    // Over the start line, in their courses' stages.
+    for (int set = 1; set <= 4; ++set) {
+        list.push_back({.kind = AssetKind::kMovie, .name = "mov_8x10_finishArch" + std::to_string(set),
+                        .rect = {632, 0, 500, 160}, .layer = 30000, .visible = false, .seconds = 2.0});
+    }
+    // Player 1's name stands in its own half in two-player mode.
+    list.push_back({.kind = AssetKind::kText, .name = "text_8x10_player1", .rect = {40, 62, 240, 32}, .layer = 2,
+                    .visible = false, .horizontal = kCentre, .vertical = kTop, .max_length = 98});
+    list.push_back({.kind = AssetKind::kText, .name = "text_8x10_player2", .rect = {360, 62, 240, 32}, .layer = 2,
+                    .visible = false, .horizontal = kCentre, .vertical = kTop, .max_length = 98});
+    list.push_back({.kind = AssetKind::kPicture, .name = "img_splitbar", .rect = {316, 0, 8, 470}, .layer = 4,
+                    .visible = false, .picture = Filled(8, 470, c::kLineBlack, c::kLineWhite)});
+    list.push_back({.kind = AssetKind::kTimer, .name = kFadeTimerName, .period = 0.5});
+    for (const char* name : {"snd_opening", "snd_chad_keys", "snd_chad_Player1Won", "snd_chad_Player2Won",
+                             "snd_chad_VersusWon1", "snd_chad_VersusWon2", "snd_chad_VersusWon3",
+                             "snd_chad_raceAgain"}) {
+        list.push_back({.kind = AssetKind::kSound, .name = name, .seconds = 1.0});
+    }
+    list.push_back({.kind = AssetKind::kSound, .name = "snd_8x00_okClick", .seconds = 0.2});
+    list.push_back({.kind = AssetKind::kSound, .name = "snd_jungle_ambient_nofx", .seconds = 2.0});
+    // Each opponent's portrait, at the top right.
+    for (int32_t index = 0; index < 24; ++index) {
+        const std::string name = RaceScreen::PortraitName(index);
+        if (std::any_of(list.begin(), list.end(), [&](const AssetRow& row) { return row.name == name; })) continue;
+        list.push_back({.kind = AssetKind::kPicture, .name = name, .rect = {548, 20, 80, 80}, .layer = 8,
+                        .visible = false});
+    }
+}
+
 }  // namespace
 
 std::vector<AssetRow> RaceScreenRows() {
@@ -550,21 +610,6 @@ std::vector<AssetRow> RaceScreenRows() {
         list.push_back({.kind = AssetKind::kStage, .name = kCourseStage2, .rect = {0, 0, 1764, 500}, .stage = kViewStage2});
         list.push_back({.kind = AssetKind::kTimer, .name = kRaceTimerName, .period = kRaceTimerSeconds});
         const Rect frame(0, 0, kCarPictureSize, kCarPictureSize);
-        // The car pictures the tests draw into every car's canvases.
-        for (int f = 12; f <= 20; ++f) {
-            for (int s = 0; s < 3; ++s) {
-                list.push_back({.kind = AssetKind::kPicture, .name = CarPictureName(f, s), .rect = frame, .layer = 300,
-                                .visible = false, .picture = CarPicture(f, s)});
-            }
-        }
-        for (int f = 0; f < 5; ++f) {
-            list.push_back({.kind = AssetKind::kPicture, .name = TiltPictureName(f), .rect = frame, .layer = 300,
-                            .visible = false, .picture = TiltPicture(f)});
-        }
-        for (int k = 0; k < kCrashPictures; ++k) {
-            list.push_back({.kind = AssetKind::kPicture, .name = CrashPictureName(k), .rect = frame, .layer = 300,
-                            .visible = false, .picture = CrashPicture(k)});
-        }
         // Every car's canvases (steering, tilt, crash), shadows, end-of-
         // crash puff and bump flashes: players 1 and 2 and their copies.
         for (int p = 1; p <= 4; ++p) {
@@ -648,6 +693,8 @@ std::vector<AssetRow> RaceScreenRows() {
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpStart", .seconds = 0.3});
         list.push_back({.kind = AssetKind::kSound, .name = "snd_JumpLand", .seconds = 0.3});
         AppendRaceDisplayRows(list);
+        AppendHudRows(list, kHud2Prefix, kHud2Offset);
+        AppendRaceFlowRows(list);
         list.push_back({.kind = AssetKind::kProbe, .name = "img_8x10_probe", .layer = 0});
         return list;
     }();

@@ -2,17 +2,15 @@
 // The race's art, drawn by the program, for the sample title and the
 // race's tests: the race screen's context ("scr_8x10": its two view
 // windows with the course stages inside them, the race timer ticking every
-// 50 ms, the car's pictures, the starting, stopping and jump sounds, the
-// crash sounds, and the screen's probe on a layer above the views; for
-// every car, players 1 and 2 and their copies 3 and 4, its steering, tilt
-// and crash canvases, shadows, end-of-crash puff and bump flashes; for
-// players 1 and 2 their pit-stop movies "pitstop1" and "pitstop2", their
-// repairs "fixit1" and "fixit2", their smoke, fire, skid, rub and peel-out
-// sprites and their fourteen engine sounds, each with one cue near its end)
-// and the jungle's context ("cxt_8x10_Jungle": the tile pictures of image
-// sets 1 and 2 for course 1 and 3 and 4 for course 2, the turns' five
-// pictures among them, the terrain's palette, and the edge and rough-ground
-// sounds).
+// 50 ms, the screen's probe on a layer above the views, and for each racer,
+// players 1 and 2 and their copies 3 and 4, its steering, tilt and crash
+// canvases, shadows, end-of-crash puff and bump flashes; the players' also
+// their pit-stop and repair movies ("pitstop1", "fixit2"), smoke, fire,
+// skid, rub and peel-out sprites and fourteen engine sounds, each with one
+// cue near its end; the starting, stopping, jump and crash sounds) and the
+// jungle's context ("cxt_8x10_Jungle": the tile pictures of image sets 1 to
+// 4, the turns' five pictures among them, sets 3 and 4 (course 2's) painted
+// as 1 and 2, the terrain's palette, and the edge and rough-ground sounds).
 //
 // A tile is painted from its piece's zone shapes: grass where an edge
 // shape lies, gravel where a rough shape does, road between them; so a
@@ -20,23 +18,23 @@
 // wide, with the pit lane inside its left edge. The car's picture of frame
 // f (heading f, 12 to 20) is turned by (f - 16) x 11.25 degrees, its front
 // corners on the contact points of its heading; its sub-frames 0 to 2 turn
-// its wheels. Until the race gives a car its frame set, these car pictures
-// are images ("img_8x10_car<frame>_<sub>", and for the tilt view
-// "img_8x10_car_<up1, up2, down1, down2, level>": the car of heading 16
-// larger, as it rises, and for the crash view "img_8x10_crash_<0 to 15>":
-// the car of heading 16 turned a sixteenth of a turn more each) that a test
-// draws into the canvases.
+// its wheels; its tilt pictures are the car of heading 16 larger, as it
+// rises, and its crash pictures the car of heading 16 turned a sixteenth
+// of a turn more each. The sample writes them as its cars' frame sets.
 //
 // A turn's picture k + 1 is painted from the turn's zones of variant k; what
 // of it lies beyond the tile's own square before the turn is see-through,
 // over the terrain's background.
 //
-// The race screen also holds player 1's heads-up display (prefix
-// "overlay_": its panel, the lap, time and speed texts, the eight dial
-// pictures, the small dial and the 85 damage dots), the minimap's canvas
-// "minimapCanvas" with the plain and the jungle icons drawn into it and the
-// two racers' markers, the two flag wavers and the three winner pictures,
-// all hidden until the race shows them.
+// The race screen also holds the two heads-up displays (prefix "overlay_"
+// and, in the right half, "overlay2_": each panel, the lap, time and speed
+// texts, the eight dial pictures, the small dial and the 85 damage dots),
+// the minimap's canvas "minimapCanvas" with the plain and the jungle icons
+// drawn into it and the two racers' markers, the two flag wavers, the three
+// winner pictures, what the race's flow plays from the key explanation to
+// the race-again question, the start arches, the players' names, the split
+// bar, the fade timer, the jungle's ambient sound and the opponents'
+// portraits, all hidden until the race shows them.
 //
 // The jungle also holds what lies on its courses: four obstacles of each
 // jungle kind (24 to 31), each with its normal and knocked-over pictures
@@ -60,6 +58,7 @@ inline constexpr const char* kRaceScreenName = "scr_8x10";
 inline constexpr const char* kJungleContextName = "cxt_8x10_Jungle";
 inline constexpr const char* kRaceTimerName = "tmr_8x10_race";
 inline constexpr double kRaceTimerSeconds = 0.05;
+inline constexpr const char* kFadeTimerName = "tmr_8x10_Fade";
 // The two view windows and the two courses' stages inside them.
 inline constexpr const char* kViewStage1 = "stg_8x10_Stage_1";
 inline constexpr const char* kViewStage2 = "stg_8x10_Stage_2";
@@ -81,6 +80,9 @@ inline constexpr double kEngineCueSeconds = 0.45;
 
 // Player 1's heads-up display and the minimap.
 inline constexpr const char* kHudPrefix = "overlay_";
+// Player 2's, the same in the right half.
+inline constexpr const char* kHud2Prefix = "overlay2_";
+inline constexpr int32_t kHud2Offset = 320;
 inline constexpr Rect kHudPanelRect(8, 362, 240, 110);
 // Where the dots of each colour were authored, before the display spreads
 // them 5 pixels apart.
@@ -116,20 +118,16 @@ std::vector<uint8_t> RaceColours();
 
 // The minimap's icon 0 to 9 of the plain or the jungle set.
 std::string MinimapIconName(int icon, bool jungle);
-// "img_8x10_car<frame>_<sub>".
-std::string CarPictureName(int frame, int sub);
 
 // The pictures themselves.
 PixelGrid TilePicture(PieceKind kind, std::string_view picture, int set);
 PixelGrid CarPicture(int frame, int sub);
-// Tilt frame 0 to 4, and its name.
+// Tilt frame 0 to 4.
 PixelGrid TiltPicture(int frame);
-std::string TiltPictureName(int frame);
 // Heading 8 + index.
 PixelGrid ShadowPicture(int index);
-// Crash picture 0 to 15, and its name.
+// Crash picture 0 to 15.
 PixelGrid CrashPicture(int index);
-std::string CrashPictureName(int index);
 // The jungle's obstacles of a kind (24 to 31), and the pick-ups' sprites.
 inline constexpr int kSampleObstaclesOfAKind = 4;
 inline constexpr int32_t kObstaclePictureSize = 80;

@@ -11,6 +11,7 @@
 #include "title/race/course/race_course.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
+#include "title/race/screen/car_frames.h"
 #include "title/race/sounds/race_sound_bank.h"
 #include "title/race/vehicles/computer_driver.h"
 
@@ -120,23 +121,13 @@ void RaceRig::Build(const Options& options) {
         car_->SetOpponent(second_car_);
         second_car_->SetOpponent(car_);
     }
-    // Every car's canvases from the sample's car pictures.
+    // Every car's views from the frame set of the sample's stock car 0, in
+    // the title's folder.
+    PlayerFiles& files = document_.player_files;
+    files.ScanCars();
+    const auto paths = [&files](std::string_view suffix) { return files.RaceCarPicturePath(0, suffix); };
     for (Vehicle* car : {car_, car_->Copy(), second_car_, second_car_ != nullptr ? second_car_->Copy() : nullptr}) {
-        if (car == nullptr) continue;
-        for (int16_t frame = SteeringView::kFirstFrame; frame <= SteeringView::kLastFrame; ++frame) {
-            for (int16_t sub = 0; sub < VehicleView::kSubFrames; ++sub) {
-                const ImageProxy picture(CarPictureName(frame, sub), nullptr, nullptr);
-                car->Steering().DrawFrame(0, 0, &picture, frame, sub);
-            }
-        }
-        for (int16_t frame = TiltView::kUp1; frame <= TiltView::kLevel; ++frame) {
-            const ImageProxy picture(TiltPictureName(frame), nullptr, nullptr);
-            car->Tilt().DrawFrame(0, 0, &picture, frame, 0);
-        }
-        for (int16_t k = 0; k < kCrashPictures; ++k) {
-            const ImageProxy picture(CrashPictureName(k), nullptr, nullptr);
-            car->Crash().DrawFrame(0, 0, &picture, static_cast<int16_t>(CrashView::kFirstFrame + k), 0);
-        }
+        if (car != nullptr) LoadCarFrameSet(paths, {car});
     }
     if (options.displays) {
         hud_ = new RaceHud(kHudPrefix);

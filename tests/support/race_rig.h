@@ -6,13 +6,14 @@
 // context's event 13; then it builds the sound bank, the controller of the
 // race's mode, course 1 with its tiles from the jungle's image sets 1 and 2
 // and the obstacles and pick-ups the test asks for, and player 1's car (its
-// steering, tilt and crash canvases filled from the sample's car pictures,
-// its pit stop the sample's "pitstop1", its repair "fixit1"). A race of two
-// also has course 2 (image sets 3 and 4) with player 2's car ("pitstop2",
-// "fixit2"): the second player's, driven by the arrows while player 1 takes
-// W, A, S and D, or in versus the computer's; each player's copy (3 and 4)
-// lies on the other's course as its tiles' other car, and each player is
-// the other's opponent. It resets the
+// steering, tilt and crash views filled from the frame set of the sample's
+// stock car 0, its pit stop the sample's "pitstop1", its repair "fixit1"). A
+// race of two also has course 2 (image sets 3 and 4) with player 2's car
+// (the same frames, "pitstop2", "fixit2"): the second player's, driven by
+// the arrows while player 1 takes W, A, S and D, or in versus the
+// computer's; each player's copy (3 and 4) lies on the other's course as
+// its tiles' other car, and each player is the other's opponent. It resets
+// the
 // rotating counter and the crash count, places the car at the start (as
 // the race's controller resets and prepares a race) and starts the race;
 // on request with player 1's heads-up display and the minimap. Each tick of

@@ -223,8 +223,13 @@ bool PlayerFiles::IsOwnCarFile(std::string_view car_path) const {
     const std::optional<std::string> file = paths.ToHost(car_path);
     const std::optional<std::string> folder = paths.ToHost(player_folder_);
     if (!file || !folder) return false;
-    const std::string normal_file = std::filesystem::path(*file).lexically_normal().string();
-    std::string normal_folder = std::filesystem::path(*folder).lexically_normal().string();
+    // Links resolved too: a link in the folder to a file or folder outside
+    // it is not the player's.
+    std::error_code failed;
+    const std::string normal_file = std::filesystem::weakly_canonical(*file, failed).string();
+    if (failed) return false;
+    std::string normal_folder = std::filesystem::weakly_canonical(*folder, failed).string();
+    if (failed) return false;
     if (normal_folder.empty() || normal_folder.back() != '/') normal_folder += '/';
     return normal_file.size() > normal_folder.size() && normal_file.starts_with(normal_folder);
 }

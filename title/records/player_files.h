@@ -82,7 +82,8 @@ public:
     void SetPlayerFolder(std::string folder) { player_folder_ = std::move(folder); }
     const std::string& PlayerFolder() const { return player_folder_; }
     // Whether a car file is the signed-in player's own: its path, resolved
-    // on disk (case, "..", separators), lies inside the player's folder.
+    // on disk (case, "..", separators, links), lies inside the player's
+    // folder.
     // False with nobody signed in.
     bool IsOwnCarFile(std::string_view car_path) const;
 

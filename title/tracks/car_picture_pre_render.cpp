@@ -26,14 +26,17 @@ constexpr const char* kCarExtension = ".car";
 constexpr int32_t kBlank = 0;
 constexpr int32_t kViewerZ = 0;
 
+// A folder itself, not a link to one elsewhere.
 bool IsFolder(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::is_directory(platform::Paths().ToHostOrInvalid(path), ignored);
+    const std::string host = platform::Paths().ToHostOrInvalid(path);
+    return std::filesystem::is_directory(std::filesystem::symlink_status(host, ignored));
 }
 
 // The car's picture folder, made when missing; false when it cannot be had,
-// or when the car's pictures would not lie in it (a car showing another
-// car's pictures is not rendered over them).
+// when it is a link (the pictures would go wherever it leads), or when the
+// car's pictures would not lie in it (a car showing another car's pictures
+// is not rendered over them).
 bool PictureFolderReady(const PlayerFiles& files, int index) {
     const std::string folder = files.CarFilePath(index, "");
     if (folder.empty() || !files.CarPicturePath(index, "").starts_with(folder + "\\")) return false;

@@ -19,11 +19,10 @@ FloppyOutcome OutcomeOfCopyError(int32_t error) {
 }
 
 // Copies each source to the staged name of its target, then renames them
-// over the targets (track_file_set.h); a new set removes what it renamed
-// when a rename fails. The copied layout is read through before any rename
-// when `check_layout`.
+// over the targets (track_file_set.h). The copied layout is read through
+// before any rename when `check_layout`.
 FloppyOutcome CopySet(const std::array<std::string, 3>& sources, const std::array<std::string, 3>& targets,
-                      bool check_layout, bool remove_renamed) {
+                      bool check_layout) {
     int32_t copy_error = 0;
     std::array<StagedFile, 3> files;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -37,7 +36,7 @@ FloppyOutcome CopySet(const std::array<std::string, 3>& sources, const std::arra
                                   return !layout || ReadTrackFile(staged, TrackReadDepth::kWhole).has_value();
                               }};
     }
-    if (WriteFileSet(files, remove_renamed)) return FloppyOutcome::kDone;
+    if (WriteFileSet(files)) return FloppyOutcome::kDone;
     return copy_error != 0 ? OutcomeOfCopyError(copy_error) : FloppyOutcome::kFailed;
 }
 
@@ -52,7 +51,7 @@ std::array<std::string, 3> SetOf(const std::string& base) {
 FloppyImport ImportTrackFromFloppy(const PlayerFiles& files) {
     const std::string base = files.NewUserFileSetBase(PlayerFiles::kTrackFileSet);
     if (base.empty()) return {FloppyOutcome::kNotOpened, {}};
-    const FloppyOutcome outcome = CopySet(SetOf(std::string(kFloppyBase)), SetOf(base), true, true);
+    const FloppyOutcome outcome = CopySet(SetOf(std::string(kFloppyBase)), SetOf(base), true);
     return {outcome, outcome == FloppyOutcome::kDone ? base : std::string()};
 }
 
@@ -62,7 +61,7 @@ FloppyOutcome ExportTrackToFloppy(const PlayerFiles& files, int track_index) {
         sources[i] = files.TrackFilePath(track_index, kCopyOrder[i]);
         if (sources[i].empty()) return FloppyOutcome::kNotOpened;
     }
-    return CopySet(sources, SetOf(std::string(kFloppyBase)), false, false);
+    return CopySet(sources, SetOf(std::string(kFloppyBase)), false);
 }
 
 }  // namespace vardo

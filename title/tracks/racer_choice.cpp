@@ -113,6 +113,11 @@ void RacerChoice::StepOpponentPortrait(int direction) {
     StepOpponent(direction == 1 ? kNext : kPrevious);
 }
 
+void RacerChoice::ShowCursorPortrait() {
+    current_portrait_ = actors_.portraits != nullptr ? actors_.portraits->Current() : nullptr;
+    if (current_portrait_ != nullptr) current_portrait_->Show();
+}
+
 void RacerChoice::StepOpponent(int step) {
     const int opponents = Files().OpponentCarCount();
     if (step == kPrevious || step == kNext) {
@@ -189,7 +194,9 @@ void RacerChoice::CheckCarPictures(int racer) {
         int origin = files.ReadUpgradeFile(car).catalogue_index;
         if (origin == -1) origin = i;
         if (origin < 0 || origin >= files.CarCount()) return;
-        last_picture = files.CarPicturePath(origin, kLastPictureSuffix);
+        // Where the race will look: the named car's pictures, or, for an
+        // origin among the player's own cars, the car's own.
+        last_picture = files.CarPicturePath(i, kLastPictureSuffix);
     }
     BinaryFile file;
     if (!file.Open(last_picture, BinaryFile::kOpenRead)) render_pending_[static_cast<size_t>(racer)] = true;

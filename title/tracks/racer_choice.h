@@ -73,6 +73,9 @@ public:
     // list's count) shown in place of the current one, then the opponent
     // stepped the same way.
     void StepOpponentPortrait(int direction);
+    // The portrait at the list's cursor (none outside it) becomes the
+    // current one and shows.
+    void ShowCursorPortrait();
     // The driver to the next or previous opponent car (wrapping at the
     // catalogue's opponent count) or, initially or for any other step, kept
     // when it is one and 0 otherwise; the car read into the second car and
@@ -91,9 +94,10 @@ public:
     void RefreshRacerCar(int racer);
     // Marks racer 0's or 1's pictures for rendering when the last picture
     // of its set cannot be opened: for another player's car its own, for
-    // one of the player's own cars that of the car its upgrade record names
-    // (-1 for itself; no check outside the catalogue). The title's cars
-    // ship with their pictures and are never marked.
+    // one of the player's own cars the set the race shows it with (that of
+    // the car its upgrade record names, its own for -1 or another own car;
+    // no check outside the catalogue). The title's cars ship with their
+    // pictures and are never marked.
     void CheckCarPictures(int racer);
 
     // The driver's statistics bonus: durability, acceleration, top speed

@@ -125,14 +125,16 @@ TrackFileRecord TrackEditorScreen::TrackRecord() const {
 
 void TrackEditorScreen::ConfirmSave() {
     const std::string name = save_name_->GetText().substr(0, TrackFileRecord::kMaxNameBytes);
-    if (name != track_name_) save_as_new_ = true;
+    const bool renamed = name != track_name_;
     // A new track and a stock track never write over a file.
-    const bool as_new = save_as_new_ || !opened_.has_value() || opened_->stock;
+    const bool as_new = save_as_new_ || renamed || !opened_.has_value() || opened_->stock;
     if (!SaveTrackFiles(as_new)) {
+        // Nothing was saved: the next try goes by the name it is given.
         ReportSaveFailure();
         DisableScreenCover();
         return;
     }
+    if (renamed) save_as_new_ = true;
     EmptyEditor();
     EnableScreenCover();
     SwitchScreen(kRaceSetupName, TitleDocument::kFreezeRedraw);
@@ -155,7 +157,7 @@ bool TrackEditorScreen::SaveTrackFiles(bool as_new) {
         {targets[1], [this](const std::string& path) { return double_canvas_->SavePicture(path); }},
         {targets[2], [&record](const std::string& path) { return WriteTrackFile(path, record); }},
     }};
-    if (!WriteFileSet(set, as_new)) return false;
+    if (!WriteFileSet(set)) return false;
     if (as_new) {
         // The new track is remembered by its path: the catalogue's order
         // is the listing's.

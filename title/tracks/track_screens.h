@@ -1,6 +1,6 @@
 #pragma once
 // The factories of the track screens, registered by the player under their
-// screen names: the track list and the track editor.
+// screen names: the track list, the race setup and the track editor.
 
 namespace vardo {
 

@@ -79,8 +79,7 @@ void DocumentActor::HandleMethod(uint16_t method_id, ScriptValue& result, uint16
         case kRequestContext:
             if (count != 2) return;
             if (PlatformHooks* hooks = PlatformHooks::Instance()) {
-                hooks->LoadRequested(static_cast<uint16_t>(SaturatingToInt(arguments[0].GetFloat())),
-                                     FreezeFlagOf(arguments[1].GetPtok()));
+                hooks->LoadRequested(arguments[0].GetActorId(), FreezeFlagOf(arguments[1].GetPtok()));
             }
             Post(kContextLoadRequested, arguments[0]);
             return;

@@ -112,6 +112,7 @@ public:
     // The machine and the program around the player.
     PlayerHost& Host() const { return host_; }
     const String& DataFolder() const { return data_folder_; }
+    const std::string& CommandLine() const { return command_line_; }
     const PeriodicClickTimer* ClickTimer() const { return click_timer_.get(); }
 
     // Deletes from the private temporary folder every file whose name begins

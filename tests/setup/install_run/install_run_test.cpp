@@ -463,6 +463,23 @@ TEST_F(InstallFailureTest, AnInstallInAnotherFolderKeepsItsKey) {
     EXPECT_EQ(menus_removed_, 0) << "and its menu";
 }
 
+TEST_F(InstallFailureTest, AnEntryNamingTheFolderThroughALinkIsTakenBackWithItsMenu) {
+    WriteSampleDisc();
+    RunInstall();
+    ASSERT_TRUE(installed_);
+    fs::create_directory_symlink(root_.DriveC() / "PELLAM", root_.DriveC() / "ALIAS");
+    ASSERT_TRUE(platform::WriteProfileString(kRegistryFile, MachineKeySection(UninstallKeyPath(Texts())),
+                                             "UninstallString", "C:\\alias\\vardo_speedline\\UNINSTALL_VARDO_SPEEDLINE"));
+    files_ = SeamFiles();
+    files_.fault = SeamFiles::Fault{Op::kCopyInto, "INSTALL.CXT", EIO};
+    RunInstall();
+    EXPECT_FALSE(installed_);
+    EXPECT_FALSE(fs::exists(InstallFolderOnHost() / "Uninstall_Vardo_Speedline"));
+    EXPECT_EQ(UninstallValue("UninstallString"), std::nullopt);
+    EXPECT_EQ(UninstallValue("DisplayName"), std::nullopt);
+    EXPECT_EQ(menus_removed_, 1);
+}
+
 TEST_F(InstallFailureTest, AReadOnlyTargetFolderFailsForAnOrdinaryUser) {
     WriteSampleDisc();
     fs::create_directories(InstallFolderOnHost() / "Models/SUB");

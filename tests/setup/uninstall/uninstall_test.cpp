@@ -207,6 +207,9 @@ TEST_F(UninstallTest, WhatTheInstallDidNotWriteStaysAndKeepsTheFolder) {
              WriteAt(folder / "USER1hi/cat.esl", "drawing");
          },
          {"users.idx=1\n", "USER1hi/", "USER1hi/cat.esl=drawing"}},
+        {"a file named as an unfinished copy of one the install did not write",
+         [](const fs::path& folder) { WriteAt(folder / "Models/mine.txt.~part.Ab12Cd", "mine"); },
+         {"Models/", "Models/mine.txt.~part.Ab12Cd=mine"}},
         {"a file replaced by a link to one of the same stamp",
          [](const fs::path& folder) {
              fs::rename(folder / "Vardo_Speedline.CXT", folder / "../moved.CXT");
@@ -228,6 +231,70 @@ TEST_F(UninstallTest, WhatTheInstallDidNotWriteStaysAndKeepsTheFolder) {
     }
     EXPECT_EQ(test_support::TempRoot::Read(root_.DriveC() / "PELLAM/moved.CXT"), "stream")
         << "never removed through the link";
+}
+
+// What a folder there before the install, or a run killed in its copy,
+// leaves is no file of the user's: the box says the title was removed.
+TEST_F(UninstallTest, AFolderThereBeforeOrARunKilledInTheCopyIsNotSaidToHoldTheUsersFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> before;  // the install
+        std::function<void(const fs::path& folder)> after;
+        std::set<std::string> left;  // in the install folder, which stays when not empty
+        bool folder_left;
+    };
+    const std::vector<Case> cases{
+        {"an empty folder made by the user",
+         [](const fs::path& folder) { fs::create_directories(folder); }, [](const fs::path&) {}, {}, true},
+        {"an earlier run killed in the copy",
+         [](const fs::path& folder) {
+             WriteAt(folder / "Models/A.DAT.~part.Ab12Cd", "");
+             WriteAt(folder / "Vardo_Speedline.CXT.~part.x9Y8z7", "str");
+         },
+         [](const fs::path&) {}, {"Models/"}, true},
+        {"a later run killed in the copy",
+         [](const fs::path&) {},
+         [](const fs::path& folder) {
+             WriteAt(folder / "Models/SUB/B.DAT.~part.Ab12Cd", "b");
+             WriteAt(folder / "Uninstall_Vardo_Speedline.~part.Qw3Er4", "");
+         },
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_.DriveC() / "PELLAM");
+        c.before(InstallFolderOnHost());
+        Install();
+        c.after(InstallFolderOnHost());
+        EXPECT_EQ(Uninstall(), UninstallOutcome::kRemoved);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kQuestion, kRemoved}));
+        EXPECT_EQ(Tree(InstallFolderOnHost()), c.left);
+        EXPECT_EQ(fs::is_directory(InstallFolderOnHost()), c.folder_left);
+    }
+}
+
+// An install in the drive's root holds the Windows folder, and with it the
+// players' folder: a log naming the players' files with their stamps
+// removes none of them.
+TEST_F(UninstallTest, AnInstallInTheDrivesRootNeverTouchesThePlayersFolder) {
+    Install("C:\\");
+    const fs::path folder = root_.DriveC();
+    const fs::path log_file = folder / "Uninstall_Vardo_Speedline.log";
+    InstallLogBuilder players("");
+    for (const char* file : {"NAMES", "USER1hi/INFO"}) {
+        const std::string path = std::string("WINDOWS/Pellam/Vardo Speedline/") + file;
+        players.FileAsOnDisk(folder / path, path);
+    }
+    players.Folder("WINDOWS/Pellam/Vardo Speedline/USER1hi").Folder("WINDOWS/Pellam/Vardo Speedline");
+    std::ofstream(log_file, std::ios::binary | std::ios::app) << players.Text();
+    const std::set<std::string> before = PlayersFiles();
+
+    EXPECT_EQ(Uninstall(folder), UninstallOutcome::kFolderKept);
+    EXPECT_EQ(PlayersFiles(), before);
+    EXPECT_FALSE(fs::exists(folder / "Models")) << "the install's own files go";
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("from C:\\?"), std::string::npos) << boxes[0];
 }
 
 TEST_F(UninstallTest, AKeyAnEntryAndAMenuNamingAnotherInstallAreKept) {
@@ -495,3 +562,4 @@ TEST_F(StartUninstallerTest, TheDialogHidesWhileItRunsAndComesBackAsTheInstallIs
 
 }  // namespace
 }  // namespace vardo::setup
+

@@ -209,6 +209,10 @@ TEST_F(PlayerFilesTest, CarPicturePaths) {
 TEST_F(PlayerFilesTest, OwnCarFilesLieInThePlayersFolder) {
     GivenCars();
     const std::string user(kUserData);
+    // Links in the player's folder to a stock car and to another player's folder.
+    const fs::path own_folder = root_.Path() / kUserDataOnDisk / "USER7";
+    fs::create_symlink(root_.Path() / "drive_c/install/models/stockA.car", own_folder / "link.car");
+    fs::create_directory_symlink(root_.Path() / kUserDataOnDisk / "USER1", own_folder / "linked");
     const struct {
         std::string path;
         bool own;
@@ -218,6 +222,8 @@ TEST_F(PlayerFilesTest, OwnCarFilesLieInThePlayersFolder) {
         {user + "USER7/mine.car", true},
         {user + "USER7\\new\\x.car", true},
         {user + "USER7\\..\\USER1\\red.car", false},
+        {user + "USER7\\link.car", false},
+        {user + "USER7\\linked\\red.car", false},
         {user + "USER1\\red.car", false},
         {user + "USER70\\x.car", false},
         {user + "USER7\\", false},

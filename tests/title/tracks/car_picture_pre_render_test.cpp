@@ -416,6 +416,14 @@ TEST_F(CarPicturePreRenderTest, AFailureWritesNothingOrStopsBeforeTheLastPicture
         {"a car file that does not read",
          [&] { root_.Write(fs::relative(Host(kCar), root_.Path()), "not a car"); }, false, {}},
         {"no part mesh", [&] { meshes_.loadable.clear(); }, false, {}},
+        {"a picture folder that is a link to another folder",
+         [&] {
+             const fs::path elsewhere = root_.Path() / "drive_c/install/data/cars/stock";
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, Host(kFolder));
+         },
+         false,
+         {}},
         {"a mask not written whole",
          [&] {
              fs::create_directories(Host(std::string(kFolder) + "\\racer.b25"));

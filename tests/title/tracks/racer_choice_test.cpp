@@ -435,20 +435,21 @@ TEST_F(RacerChoiceTest, TheCheckLooksForTheLastPictureOfPlayersCars) {
          },
          false},
         {"an own car without a record, with its pictures", 6, [&] { last_picture(user7, "a"); }, false},
-        {"an own car of origin b, without b's pictures",
+        // The race shows an own car of an own origin with its own pictures.
+        {"an own car of origin b, with its own pictures and not b's",
          6,
          [&] {
              own_record("a", 7);
              last_picture(user7, "a");
          },
-         true},
-        {"an own car of origin b, with b's pictures",
+         false},
+        {"an own car of origin b, with b's pictures and not its own",
          6,
          [&] {
              own_record("a", 7);
              last_picture(user7, "b");
          },
-         false},
+         true},
         {"an own car of origin another player's car, with its pictures",
          6,
          [&] {
@@ -469,6 +470,9 @@ TEST_F(RacerChoiceTest, TheCheckLooksForTheLastPictureOfPlayersCars) {
         ASSERT_EQ(choice.CarIndex(0), c.index);
         choice.CheckCarPictures(0);
         EXPECT_EQ(choice.RenderPending(0), c.pending) << c.what;
+        if (c.pending) {
+            EXPECT_FALSE(fs::exists(Host(Files().RaceCarPicturePath(c.index, ".075")))) << c.what;
+        }
         EXPECT_FALSE(choice.RenderPending(1)) << c.what;
     }
 }

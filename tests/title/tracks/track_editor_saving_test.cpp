@@ -380,6 +380,7 @@ TEST_F(TrackEditorSavingTest, SavingAsATableOnDisk) {
     };
     const Row rows[] = {
         {"a new track: the next free set", kNewTrack, "Loop", nullptr, "1"},
+        {"a name like a path: the next free set all the same", kNewTrack, "..\\..\\Loop/../\xe9t\xe9", nullptr, "1"},
         {"a player's track, its name unchanged: its own files", kOwnTrack, "Mine", nullptr, "1"},
         {"a player's track renamed: a new set, beside its own and a third", kOwnTrack, "Yours", nullptr, "2"},
         {"a name past 99 bytes, cut, is the name unchanged", kLongNamedTrack, longer_name.c_str(), nullptr, "1"},
@@ -484,7 +485,9 @@ TEST_F(TrackEditorSavingTest, SavingAsATableOnDisk) {
             // What was there before stays byte for byte, but the set written
             // over.
             for (const auto& [file, bytes] : before) {
-                if (!file.starts_with(set + ".")) EXPECT_EQ(after[file], bytes) << file;
+                if (!file.starts_with(set + ".")) {
+                    EXPECT_EQ(after[file], bytes) << file;
+                }
             }
             EXPECT_EQ(after.size(), before.size() + (before.contains(set + ".dat") ? 0 : 3)) << "no staged file left";
             EXPECT_TRUE(told.empty()) << told;
@@ -503,6 +506,36 @@ TEST_F(TrackEditorSavingTest, SavingAsATableOnDisk) {
         }
         host_.SendActorEvent(Actor(E::kScreenName), kContextLeft);
     }
+}
+
+// A save that fails changes nothing the next save goes by: renamed, failed,
+// and named back, the track is written over its own files.
+TEST_F(TrackEditorSavingTest, AFailedSaveLeavesTheNextOneAsItWas) {
+    host_.DeclareContext(kRaceSetupId, E::kRaceSetupName);
+    OwnTrack(LoopImage("Mine"));
+    TrackEditorScreen* screen = Made();
+    TerrainLoaded();
+    Displayed();
+    Ends(E::kIntroductionName, kSoundEnded);
+    screen->CheckTrack();
+    Ends(E::kCheckPassedName, kSoundEnded);
+    Place(screen, kTree, 1, 100, 120);
+    host_.Mouse(vardo::kMouseDown, &Actor(ScreenBase::kDragItemName), kRightDown);
+    screen->OpenSavePanel();
+    host_.Answer(E::kSaveNameName, method_ids::kTextGet, ScriptValue::OfString(String("Yours")));
+    fs::create_directories(player_ / ("2.map" + std::string(kStagedFileSuffix)));
+    testing::internal::CaptureStderr();
+    screen->ConfirmSave();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(screen->IsSavePanelOpen());
+    fs::remove_all(player_ / ("2.map" + std::string(kStagedFileSuffix)));
+
+    host_.Answer(E::kSaveNameName, method_ids::kTextGet, ScriptValue::OfString(String("Mine")));
+    const std::string expected_dat = DatOf("Mine", screen->Layout().Grid(), screen->Obstacles());
+    screen->ConfirmSave();
+    const std::map<std::string, std::string> after = Folder();
+    EXPECT_EQ(after.count("2.dat"), 0u) << "no new set";
+    EXPECT_TRUE(after.at("1.dat") == expected_dat) << "its own files written over";
 }
 
 }  // namespace

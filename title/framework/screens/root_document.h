@@ -157,6 +157,8 @@ public:
     // in this run of the title.
     bool garage_intro_played = false;
     bool monitor_intro_played = false;
+    // The race setup has been visited in this run of the title.
+    bool race_setup_visited = false;
     // The way the hub was left: 1 to the race setup, 0 to the track layouts.
     int32_t race_path = 0;
     // A race was left (the players declined another, or left through the
@@ -182,6 +184,16 @@ public:
     int32_t editor_mode = 0;
     int32_t new_track_terrain = 0;
 
+    // The race the race setup chose: its laps, the track's path (as the
+    // race read it), the names of players 1 and 2, whether each kind of race
+    // (time trial, versus, two players) has had its keys explained in this
+    // run of the title, and the resume field (0 when a resume found no
+    // saved race).
+    int16_t lap_count = 0;
+    std::string current_track_path;
+    std::array<std::string, 2> race_player_names;
+    std::array<bool, 3> keys_explained{};
+    int32_t resume = 0;
     // The race's: its terrain (a Terrain; -1 before a track was read), and
     // for players 1 and 2 their speed logs (each speed as the car moves on
     // from a tile) and their input lists (a car's controls, one word a race

@@ -45,6 +45,7 @@ void HitMaskCanvas::AdoptMask(const HitMask& mask) {
 }
 
 void HitMaskCanvas::BuildMask() {
+    ++mask_builds_;
     const auto* canvas = dynamic_cast<const CanvasActor*>(BoundActor());
     const MemoryBitmap* picture = canvas != nullptr ? canvas->Picture() : nullptr;
     int32_t height = std::max(0, GetHeight());

@@ -47,6 +47,8 @@ public:
     // answers them to scripts. A canvas larger than its picture is masked
     // over the picture's part only, which holds every solid pixel it has.
     void BuildMask();
+    // How many times the mask was built from the picture.
+    int MaskBuilds() const { return mask_builds_; }
     const HitMask& GetMask() const { return mask_; }
     // The position of the record, as a car moves its picture.
     void SetMaskPosition(int32_t x, int32_t y) {
@@ -56,6 +58,7 @@ public:
 
 private:
     HitMask mask_;
+    int mask_builds_ = 0;
 };
 
 }  // namespace vardo

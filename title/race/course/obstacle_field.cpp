@@ -11,7 +11,7 @@
 
 namespace vardo {
 
-const std::array<ObstacleKind, kObstacleKindCount> kObstacleKinds = {{
+const std::array<ObstacleKind, kObstacleKindCount> kRaceObstacleKinds = {{
     {"ruralTrafficCone1", false},  {"ruralTrafficCone2", false}, {"ruralLeafyTree1", true},
     {"ruralLeafyTree2", true},     {"ruralLeafyTree3", true},    {"ruralLeakyHydrant1", true},
     {"ruralHaystack1", false},     {"ruralHaystack2", false},    {"desertRock1", true},
@@ -44,7 +44,7 @@ std::unique_ptr<Pickup> MakePickup(int type, int32_t x, int32_t y, const std::st
 
 std::unique_ptr<Obstacle> MakeObstacle(int32_t x, int32_t y, RaceObjectKind kind, HitMaskImage* normal,
                                        ImageProxy* hit) {
-    if (kObstacleKinds[static_cast<size_t>(kind)].solid) {
+    if (kRaceObstacleKinds[static_cast<size_t>(kind)].solid) {
         return std::make_unique<SolidObstacle>(x, y, kind, normal, hit);
     }
     return std::make_unique<Obstacle>(x, y, kind, normal, hit);
@@ -73,7 +73,7 @@ int16_t ObstacleField::CountOf(RaceObjectKind kind) const {
 std::string ObstacleField::ImageName(RaceObjectKind kind, bool second_course, bool hit, int16_t number) {
     if (!IsObstacleKind(kind)) return {};
     std::string name = second_course ? "img2_" : "img_";
-    name += kObstacleKinds[static_cast<size_t>(kind)].picture;
+    name += kRaceObstacleKinds[static_cast<size_t>(kind)].picture;
     if (hit) name += "Hit";
     return name + "_" + std::to_string(number);
 }

@@ -44,7 +44,7 @@ struct ObstacleKind {
 };
 inline constexpr int kObstacleKindCount = 32;
 // By kind: eight rural, eight desert, eight tundra, eight jungle.
-extern const std::array<ObstacleKind, kObstacleKindCount> kObstacleKinds;
+extern const std::array<ObstacleKind, kObstacleKindCount> kRaceObstacleKinds;
 
 class ObstacleField {
 public:

@@ -556,6 +556,38 @@ void Vehicle::SetAcceleration(int32_t acceleration) {
     acceleration_interval_ = IntervalOf(stats_.acceleration);
 }
 
+namespace {
+
+// The change of handling and acceleration, and of top speed, that a set of
+// tyres brings on each terrain (jungle, rural, tundra, desert).
+struct TyreChange {
+    int32_t code;
+    std::array<std::array<int16_t, 2>, kTerrainCount> by_terrain;
+};
+constexpr TyreChange kTyreChanges[] = {
+    {41, {{{10, 10}, {-10, -5}, {-20, -10}, {5, 5}}}},
+    {42, {{{5, 5}, {0, 0}, {-10, -5}, {10, 10}}}},
+    {43, {{{-10, -5}, {10, 10}, {-20, -10}, {-5, -5}}}},
+    {74, {{{-10, -5}, {-10, -5}, {10, 10}, {-10, -5}}}},
+};
+
+// A statistic lowered below 0 stays at 0 rather than wrapping round.
+int32_t ChangedStat(uint16_t value, int32_t change) { return std::max(0, value + change); }
+
+}  // namespace
+
+void Vehicle::AdjustForTires(int32_t tire_code) {
+    tire_code_ = tire_code;
+    for (const TyreChange& tyres : kTyreChanges) {
+        if (tyres.code != tire_code) continue;
+        const auto& change = tyres.by_terrain[static_cast<size_t>(RaceTerrain())];
+        SetHandling(ChangedStat(stats_.handling, change[0]));
+        SetAcceleration(ChangedStat(stats_.acceleration, change[0]));
+        stats_.top_speed = static_cast<uint16_t>(ChangedStat(stats_.top_speed, change[1]));
+        return;
+    }
+}
+
 bool Vehicle::Behind() {
     if (opponent_ == nullptr) return false;
     if (lap_ != opponent_->lap_) return lap_ < opponent_->lap_;

@@ -217,6 +217,11 @@ public:
     // up to 75 1, above 0; acceleration likewise.
     void SetHandling(int32_t handling) override;
     void SetAcceleration(int32_t acceleration);
+    // The tyres' change of handling, acceleration and top speed on the
+    // race's terrain (codes 41, 42, 43 and 74; any other changes nothing).
+    void AdjustForTires(int32_t tire_code);
+    int32_t TireCode() const { return tire_code_; }
+    const DrivingKeys& Keys() const { return keys_; }
     // Whether it trails its opponent: fewer laps, or the same laps on a
     // lower tile.
     bool Behind();
@@ -299,6 +304,9 @@ public:
     SoundProxy* EngineSoundAt(int32_t position) const;
     int16_t CurrentEngineSound() const { return current_engine_; }
     int16_t PartnerEngineSound() const { return partner_engine_; }
+    // The sounds of its start and its stop: none for the computer's car.
+    SoundProxy* StartSound() const { return start_sound_; }
+    SoundProxy* StopSound() const { return stop_sound_; }
     MovieProxy* CrashMovie() const { return crash_movie_.get(); }
     MovieProxy* WrapMovie() const { return wrap_movie_.get(); }
     Vehicle* Copy() const { return copy_.get(); }
@@ -425,6 +433,7 @@ private:
     uint16_t acceleration_interval_ = 0;
     uint16_t damage_ = 0;
     int16_t collision_bonus_ = 0;
+    int32_t tire_code_ = 0;
     DrivingKeys keys_;
 
     uint16_t steering_timer_ = 0;

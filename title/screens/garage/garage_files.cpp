@@ -34,7 +34,7 @@ CarImport ImportCarFromFloppy(const PlayerFiles& files) {
                        return check.ReadFile(staged);
                    }},
     };
-    if (WriteFileSet(set, true)) return {CarImportOutcome::kDone, base + ".car"};
+    if (WriteFileSet(set)) return {CarImportOutcome::kDone, base + ".car"};
     return {copy_error == 1 ? CarImportOutcome::kNotOpened : CarImportOutcome::kFailed, {}};
 }
 

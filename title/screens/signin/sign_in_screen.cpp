@@ -222,6 +222,8 @@ void SignInScreen::SignInAndLeave(std::string_view screen) {
     WriteNames();
     RootDocument& document = Root();
     if (TextProxy* text = SelectedText()) document.current_player_name = text->GetText();
+    // The race's player 1 is the player signed in.
+    document.race_player_names[0] = document.current_player_name;
     document.current_player_slot = selected_;
     SwitchScreen(screen, TitleDocument::kFreezeRedraw);
 }

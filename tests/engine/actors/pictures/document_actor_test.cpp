@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,12 @@ TEST_F(DocumentActorTest, LoadsReachOnlyTheHandlersOfTheirContext) {
     EXPECT_EQ(Global(2), 0);
     ASSERT_FALSE(hooks.log.empty());
     EXPECT_EQ(hooks.log.back().substr(hooks.log.back().size() - 8), "freeze 0");
+    // The hooks hear which context froze the redraw, so that the request's
+    // end (even one answered without a load) thaws it.
+    EXPECT_EQ(hooks.log.back(), "load 7 freeze 0");
     Call(document, DocumentActor::kRequestContext, {Aid(9), Mode(1801)});
     Settle();
+    EXPECT_TRUE(std::find(hooks.log.begin(), hooks.log.end(), "load 9 freeze 1") != hooks.log.end());
     EXPECT_EQ(Global(2), 1);
     EXPECT_EQ(Global(1), 1);
     // Asked for again, a loaded context answers 46.

@@ -275,6 +275,41 @@ TEST_F(VehicleTest, TheIntervalsOfHandlingAndAcceleration) {
     }
 }
 
+TEST_F(VehicleTest, TyresChangeHandlingAccelerationAndTopSpeedByTheTerrain) {
+    struct Case {
+        int32_t code;
+        Terrain terrain;
+        uint16_t handling, acceleration, top_speed;  // from 60, 60, 100
+    };
+    const Case cases[] = {
+        {41, Terrain::kJungle, 70, 70, 110}, {41, Terrain::kRural, 50, 50, 95},   {41, Terrain::kTundra, 40, 40, 90},
+        {41, Terrain::kDesert, 65, 65, 105}, {42, Terrain::kJungle, 65, 65, 105}, {42, Terrain::kRural, 60, 60, 100},
+        {42, Terrain::kTundra, 50, 50, 95},  {42, Terrain::kDesert, 70, 70, 110}, {43, Terrain::kJungle, 50, 50, 95},
+        {43, Terrain::kRural, 70, 70, 110},  {43, Terrain::kTundra, 40, 40, 90},  {43, Terrain::kDesert, 55, 55, 95},
+        {74, Terrain::kJungle, 50, 50, 95},  {74, Terrain::kRural, 50, 50, 95},   {74, Terrain::kTundra, 70, 70, 110},
+        {74, Terrain::kDesert, 50, 50, 95},  {75, Terrain::kJungle, 60, 60, 100}, {0, Terrain::kTundra, 60, 60, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " on terrain " + std::to_string(static_cast<int>(c.terrain)));
+        world_.document->terrain = static_cast<int32_t>(c.terrain);
+        Vehicle& car = Car({60, 100, 60, 50});
+        car.AdjustForTires(c.code);
+        EXPECT_EQ(car.Handling(), c.handling);
+        EXPECT_EQ(car.Acceleration(), c.acceleration);
+        EXPECT_EQ(car.TopSpeed(), c.top_speed);
+        EXPECT_EQ(car.TireCode(), c.code);
+    }
+    // The intervals follow; a statistic lowered past 0 stays at 0.
+    world_.document->terrain = static_cast<int32_t>(Terrain::kTundra);
+    Vehicle& slow = Car({15, 5, 80, 50});
+    slow.AdjustForTires(41);
+    EXPECT_EQ(slow.Handling(), 60);
+    EXPECT_EQ(slow.SteeringInterval(), 1);
+    EXPECT_EQ(slow.Acceleration(), 0);
+    EXPECT_EQ(slow.AccelerationInterval(), 3);
+    EXPECT_EQ(slow.TopSpeed(), 0);
+}
+
 TEST_F(VehicleTest, ATirePickupRaisesTheHandlingAndTheSteeringIntervalFollows) {
     Vehicle& car = Car({60, 100, 45, 50});
     EXPECT_EQ(car.SteeringInterval(), 2);

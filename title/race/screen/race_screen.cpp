@@ -1,0 +1,413 @@
+#include "title/race/screen/race_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "title/framework/base/context_holder.h"
+#include "title/framework/proxies/media_proxies.h"
+#include "title/framework/proxies/stage_proxy.h"
+#include "title/framework/proxies/text_proxy.h"
+#include "title/framework/proxies/visual_proxies.h"
+#include "title/framework/screens/root_document.h"
+#include "title/race/base/race_document.h"
+#include "title/race/control/race_controller.h"
+#include "title/race/course/obstacle_field.h"
+#include "title/race/course/race_course.h"
+#include "title/race/display/race_hud.h"
+#include "title/race/display/race_minimap.h"
+#include "title/race/screen/car_frames.h"
+#include "title/race/sounds/race_sound_bank.h"
+#include "title/race/vehicles/computer_driver.h"
+
+namespace vardo {
+namespace {
+
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+constexpr int32_t kHalfWidth = 320;
+// Versus: course 2 is driven by the computer, out of sight.
+constexpr int32_t kOffScreenX = 800;
+
+constexpr DrivingKeys kArrowKeys{37, 39, 38, 40};
+constexpr DrivingKeys kLetterKeys{65, 68, 87, 83};
+// The copies read no keys.
+constexpr DrivingKeys kNoKeys{-1, -1, -1, -1};
+
+// The portraits of opponents 1 to 23; any other index shows 4.
+constexpr int kPortraitNumbers[24] = {4,  5,  6,  7,  8,  9,  10, 12, 13, 14, 15, 29,
+                                      16, 18, 19, 20, 21, 22, 23, 25, 28, 24, 26, 27};
+constexpr int kOtherPortrait = 4;
+
+constexpr const char* kFlagWaverNames[2] = {"spr_8x10_1flagDweeble", "spr_8x10_2flagDweeble"};
+constexpr const char* kWinnerPictureNames[3] = {"img_winner_p1", "img_winner_p2", "img_winner_tt"};
+constexpr const char* kCrashMovies[2] = {"fixit1", "fixit2"};
+constexpr const char* kWrapMovies[2] = {"pitstop1", "pitstop2"};
+
+VehicleStats StatsOf(const Car& car) {
+    const auto stat = [&](CarStat which) {
+        return static_cast<uint16_t>(std::max<int16_t>(0, car.body.stats[which]));
+    };
+    return {stat(kAcceleration), stat(kTopSpeed), stat(kHandling), stat(kDurability)};
+}
+
+}  // namespace
+
+std::string RaceScreen::PortraitName(int32_t car_index) {
+    const int number = car_index >= 1 && car_index <= 23 ? kPortraitNumbers[car_index] : kOtherPortrait;
+    char name[32];
+    std::snprintf(name, sizeof name, "img_8x10gg9%02d", number);
+    return name;
+}
+
+RaceScreen::RaceScreen(RootDocument& document)
+    : ScreenBase(document, kScreenName, std::nullopt), chance_(ChanceGenerator::Process()) {
+    ContextHolder* holder = &ScreenHolder();
+    EnableInterruptCover();
+    SetRaceDocument(&document, &document.player_files);
+    document.StepTransition();
+    document.player_files.ResetRotation();
+    document.crash_count = 0;
+    lap_total_ = document.lap_count;
+    for (ShortPtrList<int16_t>& log : document.speed_logs) log.ClearOwned();
+
+    for (size_t terrain = 0; terrain < terrain_holders_.size(); ++terrain) {
+        terrain_holders_[terrain] = std::make_unique<ContextHolder>(kTerrainContextNames[terrain]);
+    }
+
+    // A saved race is resumed only by the resume's own build; without one
+    // there is nothing to race here.
+    if (document.race_mode == kResumedRace) {
+        if (document.tile_states[0].Count() == 0) document.resume = 0;
+        SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+        return;
+    }
+    mode_ = document.race_mode == kVersus || document.race_mode == kTwoPlayers ? static_cast<RaceMode>(document.race_mode)
+                                                                                 : kTimeTrial;
+
+    race_timer_ = new TimerProxy(kRaceTimerName, this, holder);
+    race_timer_->SetRepeatCount(TimerProxy::kRepeatForEver);
+    for (size_t i = 0; i < view_stages_.size(); ++i) view_stages_[i] = new StageProxy(kViewStageNames[i], this, holder);
+    for (size_t i = 0; i < flag_wavers_.size(); ++i) flag_wavers_[i] = new SpriteProxy(kFlagWaverNames[i], this, holder);
+    for (size_t i = 0; i < winner_pictures_.size(); ++i) {
+        winner_pictures_[i] = new ImageProxy(kWinnerPictureNames[i], this, holder);
+    }
+    split_bar_ = new ImageProxy(kSplitBarName, this, holder);
+    player1_text_ = new TextProxy(kPlayer1TextName, this, holder);
+    player2_text_ = new TextProxy(kPlayer2TextName, this, holder);
+    player1_text_->SetText(document.race_player_names[0]);
+    if (mode_ == kTwoPlayers) {
+        player2_text_->SetText(document.race_player_names[1]);
+    } else {
+        player1_text_->MoveTo(kLonePlayerTextX, kLonePlayerTextY);
+    }
+    starting_ = new SoundProxy("snd_starting", this, holder);
+    stopping_ = new SoundProxy("snd_stopping", this, holder);
+
+    const std::string path = document.player_files.TrackFilePath(document.current_track_index, ".dat");
+    document.current_track_path = path;
+    if (!ReadTrack(path)) {
+        SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+        return;
+    }
+
+    bank_ = std::make_unique<RaceSoundBank>(this, nullptr, chance_);
+    RaceSoundBank::SetCurrent(bank_.get());
+
+    controller_ = std::make_unique<RaceController>(mode_, this);
+    controller_->SetResuming(resuming_);
+    const int32_t stage_height = CourseStageHeight(track_->piece_count);
+    course1_ = new RaceCourse(controller_.get(), kCourseStageNames[0]);
+    course1_->SetStageArea(0, 0, kCourseStageWidth, stage_height);
+    controller_->AddCourse(course1_);
+
+    if (TwoCourses()) second_copy_ = MakeCopy(kSecondCopy, course1_, document.second_car);
+
+    minimap_ = std::make_unique<RaceMinimap>(track_->Course(), controller_.get());
+    controller_->SetMinimap(minimap_.get());
+    hud1_ = new RaceHud(kHudPrefixes[0]);
+    controller_->AddHud(hud1_);
+
+    if (mode_ == kVersus) {
+        view_stages_[0]->SetStageRect(0, 0, kScreenWidth, kScreenHeight);
+        view_stages_[1]->SetStageRect(kOffScreenX, 0, kHalfWidth, kScreenHeight);
+    } else if (mode_ == kTwoPlayers) {
+        view_stages_[0]->SetStageRect(0, 0, kHalfWidth, kScreenHeight);
+        hud2_ = new RaceHud(kHudPrefixes[1]);
+        controller_->AddHud(hud2_);
+        split_bar_->Show();
+        view_stages_[1]->SetStageRect(kHalfWidth, 0, kHalfWidth, kScreenHeight);
+    }
+    if (TwoCourses()) {
+        course2_ = new RaceCourse(controller_.get(), kCourseStageNames[1]);
+        course2_->SetStageArea(0, 0, kCourseStageWidth, stage_height);
+        controller_->AddCourse(course2_);
+        // Made here so that course 2's tiles can take it as their other car.
+        first_copy_ = MakeCopy(kFirstCopy, course2_, document.player_car);
+    }
+
+    fade_timer_ = new TimerProxy(kFadeTimerName, this, holder);
+    OnEnter();
+}
+
+RaceScreen::~RaceScreen() {
+    FadeOut(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
+    if (race_timer_ != nullptr) race_timer_->Stop();
+    // The controller's tiles show the field's obstacles and play the bank's
+    // sounds: it goes first.
+    first_copy_.reset();
+    second_copy_.reset();
+    controller_.reset();
+    minimap_.reset();
+    field_.reset();
+    bank_.reset();
+    RootDocument& document = Root();
+    if (terrain_holder_ != nullptr && document.IsContextLoadedElsewhere(*terrain_holder_)) {
+        document.ReleaseContext(*terrain_holder_);
+    }
+    if (RaceDocument() == &document) SetRaceDocument(nullptr, nullptr);
+}
+
+bool RaceScreen::ReadTrack(const std::string& path) {
+    track_ = ReadRaceTrack(path);
+    if (!track_.has_value()) return false;
+    Root().terrain = static_cast<int32_t>(track_->terrain);
+    return true;
+}
+
+bool RaceScreen::OnEnter() {
+    RootDocument& document = Root();
+    document.StepTransition();
+    if (track_.has_value() && !terrain_requested_) {
+        terrain_requested_ = true;
+        const auto terrain = static_cast<size_t>(track_->terrain);
+        document.RequestContext(kTerrainContextNames[terrain], TitleDocument::kFreezeRedraw);
+        const std::string word(TerrainWord(static_cast<int32_t>(terrain)));
+        ambient_ = new SoundPair("snd_" + word + "_ambient_nofx", {}, this, &ScreenHolder());
+    }
+    ScreenBase::OnEnter();
+    ReturnSprite().Hide();
+    HelpSprite().Hide();
+    return true;
+}
+
+ContextHolder* RaceScreen::TerrainHolderOf(const EventArgument& argument) const {
+    const ContextRecord* record = argument.Context();
+    if (record == nullptr || record->holder == nullptr) return nullptr;
+    for (const std::unique_ptr<ContextHolder>& holder : terrain_holders_) {
+        if (holder.get() == record->holder) return holder.get();
+    }
+    return nullptr;
+}
+
+bool RaceScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    switch (event) {
+        case TitleEvent::kContextReady:
+        // A terrain still loaded from a race left before it came answers
+        // the request at once, and is as good as one that loads now.
+        case TitleEvent::kContextAlreadyLoaded:
+            if (ContextHolder* holder = TerrainHolderOf(argument)) {
+                OnHeldContextLoaded(holder);
+                return true;
+            }
+            break;
+        case TitleEvent::kContextReleased:
+            if (ContextHolder* holder = TerrainHolderOf(argument)) {
+                OnHeldContextUnloaded(holder);
+                return true;
+            }
+            break;
+        case TitleEvent::kTimerTick:
+            if (race_timer_ != nullptr && race_timer_->IsSource(source)) {
+                if (controller_ != nullptr) controller_->Tick();
+                return true;
+            }
+            if (fade_timer_ != nullptr && fade_timer_->IsSource(source)) {
+                fade_timer_->Stop();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return ScreenBase::HandleEvent(event, source, argument);
+}
+
+void RaceScreen::OnHeldContextLoaded(ContextHolder* holder) {
+    if (built_ || !track_.has_value() || controller_ == nullptr) return;
+    if (holder != terrain_holders_[static_cast<size_t>(track_->terrain)].get()) return;
+    built_ = true;
+    RootDocument& document = Root();
+    document.StepTransition();
+    terrain_holder_ = holder;
+    const std::string word(TerrainWord(static_cast<int32_t>(track_->terrain)));
+    terrain_palette_ = new PaletteProxy("pal_8x10_" + word, this, &ScreenHolder());
+    LoadTileImages(word);
+    controller_->PrepareAll();
+    PaletteNow(terrain_palette_, kFirstTitleEntry, kTitleEntryCount, 1);
+    document.StepTransition();
+    LoadCarFrames();
+    EndIncomingTransition();
+    fade_timer_->Play();
+    course1_->PlaceAtStart(kFirstPlayer);
+    if (course2_ != nullptr) course2_->PlaceAtStart(kSecondPlayer);
+}
+
+void RaceScreen::OnHeldContextUnloaded(ContextHolder* /*holder*/) {
+    terrain_holder_ = nullptr;
+    for (std::unique_ptr<ContextHolder>& terrain : terrain_holders_) terrain.reset();
+}
+
+void RaceScreen::LoadTileImages(std::string_view terrain_word) {
+    const int sets = TwoCourses() ? 4 : 2;
+    for (int set = 1; set <= sets; ++set) {
+        RaceCourse* course = set <= 2 ? course1_ : course2_;
+        TileImageSet& images = tile_sets_[static_cast<size_t>(set - 1)];
+        images = MakeTileImageSet(terrain_word, set, this, &ScreenHolder(), course->Stage());
+        images.finish_arch = new MovieProxy("mov_8x10_finishArch" + std::to_string(set), this, &ScreenHolder());
+        course->Stage().AdoptActor(images.finish_arch);
+    }
+    Root().StepTransition();
+    BuildCourses();
+}
+
+void RaceScreen::BuildCourses() {
+    const std::span<const PieceKind> pieces = track_->Course();
+    LayCourse(*course1_, pieces, tile_sets_[0], tile_sets_[1], second_copy_.get());
+    controller_->AddCourse(course1_);
+    if (course2_ != nullptr) {
+        LayCourse(*course2_, pieces, tile_sets_[2], tile_sets_[3], first_copy_.get());
+        controller_->AddCourse(course2_);
+    }
+    field_ = std::make_unique<ObstacleField>(pieces, track_->obstacles, mode_);
+    field_->PlaceObstacles(*course1_, course2_);
+    field_->PlacePickups(pieces, *course1_, course2_);
+    Root().StepTransition();
+    CreateRacers();
+}
+
+std::unique_ptr<Vehicle> RaceScreen::MakeCopy(int16_t number, RaceCourse* course, const Car& car) {
+    return std::make_unique<Vehicle>(number, controller_.get(), course, nullptr, nullptr, nullptr, nullptr, StatsOf(car),
+                                     kNoKeys);
+}
+
+Vehicle* RaceScreen::MakeComputerRacer(std::unique_ptr<Vehicle> copy) {
+    // The opponent's car carries its driver's place in the roster; the
+    // driver, not the keys it is given, steers it.
+    const Car& car = Root().second_car;
+    return new ComputerDriver(kSecondPlayer, controller_.get(), course2_, std::move(copy), nullptr, nullptr, nullptr,
+                              StatsOf(car), kArrowKeys, car.catalogue_index);
+}
+
+void RaceScreen::FitOut(Vehicle& racer, int16_t player) {
+    racer.SetCrashMovie(kCrashMovies[player - 1]);
+    racer.SetWrapMovie(kWrapMovies[player - 1]);
+}
+
+void RaceScreen::CreateRacers() {
+    RootDocument& document = Root();
+    const DrivingKeys& first_keys = mode_ == kTwoPlayers ? kLetterKeys : kArrowKeys;
+    player1_ = new Vehicle(kFirstPlayer, controller_.get(), course1_, std::move(first_copy_), starting_, nullptr,
+                           stopping_, StatsOf(document.player_car), first_keys);
+    player1_->SetHud(hud1_);
+    FitOut(*player1_, kFirstPlayer);
+    if (mode_ == kTwoPlayers) {
+        player2_ = new Vehicle(kSecondPlayer, controller_.get(), course2_, std::move(second_copy_), starting_, nullptr,
+                               stopping_, StatsOf(document.second_car), kArrowKeys);
+        player2_->SetHud(hud2_);
+    } else if (mode_ == kVersus) {
+        player2_ = MakeComputerRacer(std::move(second_copy_));
+    }
+    if (player2_ != nullptr) FitOut(*player2_, kSecondPlayer);
+
+    controller_->AddRacer(player1_);
+    course1_->SetDrivingVehicle(player1_);
+    if (player2_ != nullptr) {
+        controller_->AddRacer(player2_);
+        course2_->SetDrivingVehicle(player2_);
+        player1_->SetOpponent(player2_);
+        player2_->SetOpponent(player1_);
+    }
+    if (mode_ == kVersus) {
+        portrait_ = new ImageProxy(PortraitName(document.second_car.catalogue_index), this, &ScreenHolder());
+        portrait_->Show();
+    }
+    ready_ = true;
+}
+
+void RaceScreen::LoadCarFrames() {
+    RootDocument& document = Root();
+    const PlayerFiles& files = document.player_files;
+    const auto step = [&document] { document.StepTransition(); };
+
+    const CarUpgradeRecord first = files.ReadUpgradeFile(document.player_car);
+    player1_->SetCollisionBonus(first.shields_level);
+    player1_->AdjustForTires(first.tyre_kind);
+    if (first.catalogue_index == -1) {
+        // Drawn from the car's model, which the race does not do yet.
+        std::cout << "race: car " << document.player_car.body.path << " has no frame set" << std::endl;
+        return;
+    }
+    const auto paths_of = [&files](int index) {
+        return [&files, index](std::string_view suffix) { return files.RaceCarPicturePath(index, suffix); };
+    };
+    // In versus the computer never meets the copy of player 1, which shows
+    // nothing.
+    if (mode_ == kTwoPlayers) {
+        LoadCarFrameSet(paths_of(first.catalogue_index), {player1_, player1_->Copy()}, step);
+    } else {
+        LoadCarFrameSet(paths_of(first.catalogue_index), {player1_}, step);
+    }
+    document.StepTransition();
+    if (player2_ == nullptr) return;
+
+    const CarUpgradeRecord second = files.ReadUpgradeFile(document.second_car);
+    player2_->SetCollisionBonus(second.shields_level);
+    player2_->AdjustForTires(second.tyre_kind);
+    int index = second.catalogue_index;
+    if (mode_ == kVersus) index += files.StockCarCount() + files.OtherPlayerCarCount();
+    if (Vehicle* copy = player2_->Copy()) {
+        LoadCarFrameSet(paths_of(index), {player2_, copy}, step);
+    } else {
+        LoadCarFrameSet(paths_of(index), {player2_}, step);
+    }
+}
+
+void RaceScreen::EndIncomingTransition() {
+    RootDocument& document = Root();
+    const int32_t mode = document.GetTransitionMode();
+    if (mode != RootDocument::kBlimp && mode != RootDocument::kArch) return;
+    if (SpriteProxy* sprite = document.RunningTransitionSprite()) {
+        sprite->Stop();
+        sprite->Hide();
+    }
+    if (ImageProxy* picture = document.RunningTransitionPicture()) picture->Hide();
+    if (TimerProxy* timer = document.AfterDisplayTimer()) timer->Play();
+}
+
+void RaceScreen::PlayRaceTimer() {
+    if (race_timer_ != nullptr) race_timer_->Play();
+}
+
+void RaceScreen::StopRaceTimer() {
+    if (race_timer_ != nullptr) race_timer_->Stop();
+}
+
+void RaceScreen::PlayFlagWaver(int16_t course) {
+    if (course < 1 || course > 2) return;
+    SpriteProxy* waver = flag_wavers_[static_cast<size_t>(course - 1)];
+    waver->Show();
+    waver->Play();
+}
+
+void RaceScreen::ShowWinnerPicture(std::string_view name) {
+    for (ImageProxy* picture : winner_pictures_) {
+        if (picture != nullptr && picture->Name() == name) picture->Show();
+    }
+}
+
+void RaceScreen::StopAmbientSound() {
+    if (ambient_ != nullptr) ambient_->Stop();
+}
+
+}  // namespace vardo

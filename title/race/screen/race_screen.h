@@ -1,0 +1,188 @@
+#pragma once
+// The race ("scr_8x10"): built from the document's race fields. The
+// screen reads the chosen track's layout file, lays course 1 (and course 2
+// in versus and two-player mode) in the track's terrain, whose own context
+// ("cxt_8x10_<Terrain>") it asks for as it enters, and once that context
+// has come builds the tiles, the obstacles, the pick-ups and the racers
+// with their frame sets, sets the terrain's palette at once and puts the
+// racers on the start line.
+//
+// Modes: time trial is player 1 alone on course 1 in a 640-wide window;
+// versus puts the computer's car on course 2, whose window lies off the
+// screen; two players split the screen, player 1 (W, A, S, D) on the left
+// and player 2 (the arrows) on the right. In a race of two each course also
+// shows a copy of the other player's car.
+//
+// A track that does not open (a missing file, or one its reader refuses)
+// leaves for the hub: no course, racer or terrain is built.
+//
+// Teardown: the controller (its courses, tiles and racers) goes before the
+// obstacle field whose pictures the tiles show, and before the sound bank.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/runtime/core/chance_generator.h"
+#include "title/framework/screens/screen_base.h"
+#include "title/race/base/race_kinds.h"
+#include "title/race/control/race_screen_side.h"
+#include "title/race/course/course_assembly.h"
+#include "title/race/screen/race_track.h"
+#include "title/race/vehicles/vehicle.h"
+
+namespace vardo {
+
+class Car;
+class ContextHolder;
+class HotspotProxy;
+class ImageProxy;
+class MovieProxy;
+class ObstacleField;
+class PaletteProxy;
+class RaceController;
+class RaceCourse;
+class RaceHud;
+class RaceMinimap;
+class RaceSoundBank;
+class SoundPair;
+class SoundProxy;
+class SpriteProxy;
+class StageProxy;
+class TextProxy;
+class TimerProxy;
+
+class RaceScreen final : public ScreenBase, public RaceScreenSide {
+public:
+    static constexpr const char* kScreenName = "scr_8x10";
+    static constexpr const char* kRaceTimerName = "tmr_8x10_race";
+    static constexpr const char* kFadeTimerName = "tmr_8x10_Fade";
+    static constexpr const char* kViewStageNames[2] = {"stg_8x10_Stage_1", "stg_8x10_Stage_2"};
+    static constexpr const char* kCourseStageNames[2] = {"stg_8x10_Stage", "stg_8x10_Stage2"};
+    static constexpr const char* kHudPrefixes[2] = {"overlay_", "overlay2_"};
+    static constexpr std::array<const char*, kTerrainCount> kTerrainContextNames = {
+        "cxt_8x10_Jungle", "cxt_8x10_Rural", "cxt_8x10_Tundra", "cxt_8x10_Desert"};
+    static constexpr const char* kPlayer1TextName = "text_8x10_player1";
+    static constexpr const char* kPlayer2TextName = "text_8x10_player2";
+    static constexpr const char* kSplitBarName = "img_splitbar";
+    // Where player 1's name stands outside two-player mode.
+    static constexpr int32_t kLonePlayerTextX = 246;
+    static constexpr int32_t kLonePlayerTextY = 62;
+    static constexpr int16_t kFirstCopy = 3;   // player 1's, on course 2
+    static constexpr int16_t kSecondCopy = 4;  // player 2's, on course 1
+
+    // The opponent's portrait: "img_8x10gg9<nn>" for the opponent's car
+    // index.
+    static std::string PortraitName(int32_t car_index);
+
+    explicit RaceScreen(RootDocument& document);
+    ~RaceScreen() override;
+
+    // The terrain's context asked for, its ambient sound made; the return
+    // and help sprites hidden.
+    bool OnEnter() override;
+    void OnDisplayed() override { displayed_ = true; }
+    // Event 13 from a terrain's holder builds the race; 16 from one drops
+    // the four holders; the race timer's ticks drive the controller.
+    bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
+
+    // ---- The controller's side ----
+    void PlayRaceTimer() override;
+    void StopRaceTimer() override;
+    int16_t LapTotal() const override { return lap_total_; }
+    void PlayFlagWaver(int16_t course) override;
+    void ShowWinnerPicture(std::string_view name) override;
+    void ClearRaceStarted() override { race_started_ = false; }
+    void StopAmbientSound() override;
+
+    // ---- What the race holds ----
+    RaceMode Mode() const { return mode_; }
+    bool TrackOpened() const { return track_.has_value(); }
+    const std::optional<RaceTrack>& Track() const { return track_; }
+    // None before the controller is made.
+    RaceController* Controller() const { return controller_.get(); }
+    RaceCourse* Course(int number) const { return number == 1 ? course1_ : number == 2 ? course2_ : nullptr; }
+    Vehicle* Player(int number) const { return number == 1 ? player1_ : number == 2 ? player2_ : nullptr; }
+    RaceHud* Hud(int number) const { return number == 1 ? hud1_ : number == 2 ? hud2_ : nullptr; }
+    RaceMinimap* Minimap() const { return minimap_.get(); }
+    ObstacleField* Field() const { return field_.get(); }
+    ContextHolder* TerrainHolder() const { return terrain_holder_; }
+    PaletteProxy* TerrainPalette() const { return terrain_palette_; }
+    ImageProxy* Portrait() const { return portrait_; }
+    bool IsReady() const { return ready_; }
+    bool IsDisplayed() const { return displayed_; }
+
+private:
+
+    // The track's file into the piece list and the obstacles, and its
+    // terrain into the document; whether it opened (a refused file counts
+    // as one that did not).
+    bool ReadTrack(const std::string& path);
+    void OnHeldContextLoaded(ContextHolder* holder);
+    void OnHeldContextUnloaded(ContextHolder* holder);
+    // The tile pictures of the terrain, then the courses.
+    void LoadTileImages(std::string_view terrain_word);
+    // The tiles of each course, the obstacles and pick-ups, then the racers.
+    void BuildCourses();
+    void CreateRacers();
+    // The cars' frame sets into their views, with player 1's (and player
+    // 2's) upgrades.
+    void LoadCarFrames();
+    // A copy of a player's car on the other course, from that player's car.
+    std::unique_ptr<Vehicle> MakeCopy(int16_t number, RaceCourse* course, const Car& car);
+    // The computer's car of a versus race.
+    Vehicle* MakeComputerRacer(std::unique_ptr<Vehicle> copy);
+    // The players' cars, with their crash and pit-stop movies.
+    void FitOut(Vehicle& racer, int16_t player);
+    void EndIncomingTransition();
+    bool TwoCourses() const { return mode_ == kVersus || mode_ == kTwoPlayers; }
+    ContextHolder* TerrainHolderOf(const EventArgument& argument) const;
+
+    ChanceGenerator& chance_;
+    RaceMode mode_ = kTimeTrial;
+    int16_t lap_total_ = 0;
+    bool resuming_ = false;
+    bool displayed_ = false;
+    bool ready_ = false;
+    bool race_started_ = false;
+    bool terrain_requested_ = false;
+    bool built_ = false;
+    std::optional<RaceTrack> track_;
+
+    TimerProxy* race_timer_ = nullptr;
+    TimerProxy* fade_timer_ = nullptr;
+    std::array<StageProxy*, 2> view_stages_{};
+    TextProxy* player1_text_ = nullptr;
+    TextProxy* player2_text_ = nullptr;
+    ImageProxy* split_bar_ = nullptr;
+    ImageProxy* portrait_ = nullptr;
+    std::array<SpriteProxy*, 2> flag_wavers_{};
+    std::array<ImageProxy*, 3> winner_pictures_{};
+    SoundProxy* starting_ = nullptr;
+    SoundProxy* stopping_ = nullptr;
+
+    std::array<std::unique_ptr<ContextHolder>, kTerrainCount> terrain_holders_;
+    ContextHolder* terrain_holder_ = nullptr;
+    SoundPair* ambient_ = nullptr;
+    PaletteProxy* terrain_palette_ = nullptr;
+    std::array<TileImageSet, 4> tile_sets_{};
+
+    // Torn down in this order, the reverse of the declarations below it.
+    std::unique_ptr<RaceSoundBank> bank_;
+    std::unique_ptr<ObstacleField> field_;
+    std::unique_ptr<RaceMinimap> minimap_;
+    std::unique_ptr<RaceController> controller_;
+    RaceCourse* course1_ = nullptr;
+    RaceCourse* course2_ = nullptr;
+    RaceHud* hud1_ = nullptr;
+    RaceHud* hud2_ = nullptr;
+    Vehicle* player1_ = nullptr;
+    Vehicle* player2_ = nullptr;
+    // Made before their players, who then own them.
+    std::unique_ptr<Vehicle> first_copy_;
+    std::unique_ptr<Vehicle> second_copy_;
+};
+
+}  // namespace vardo
