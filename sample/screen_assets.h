@@ -106,13 +106,14 @@ inline constexpr double kPressHandleSeconds = 1.0;
 inline constexpr double kPressSpeechSeconds = 1.0;
 
 // The garage: the four upgrade buttons down the left and the monitor's
-// button at the top right; the monitor's ten slots in two rows of five,
+// button at the top right, under the help button (which takes the
+// clicks where the two would meet); the monitor's ten slots in two rows of five,
 // each a car picture's quarter with its four statistics under it, the
 // arrows and the load button under them; the car picture's size.
 inline constexpr Size kGarageCarPicture(356, 260);
 inline constexpr Size kGarageThumbnail(89, 65);
 constexpr Rect GarageUpgradeRect(int button) { return Rect(10, 60 + 80 * button, 90, 70); }
-inline constexpr Rect kGarageMonitorButtonRect(540, 20, 90, 70);
+inline constexpr Rect kGarageMonitorButtonRect(540, 66, 90, 60);
 inline constexpr Rect kGarageMonitorRect(60, 40, 520, 360);
 constexpr Rect GarageSlotRect(int slot) { return Rect(80 + 100 * (slot % 5), 60 + 150 * (slot / 5), 89, 65); }
 inline constexpr Rect kGarageLeftRect(160, 350, 60, 40);
