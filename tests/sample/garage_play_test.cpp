@@ -5,6 +5,7 @@
 // proxy of the garage is unbound.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
