@@ -105,6 +105,24 @@ constexpr Rect PressButtonRect(int button) { return Rect(520, 30 + 58 * button, 
 inline constexpr double kPressHandleSeconds = 1.0;
 inline constexpr double kPressSpeechSeconds = 1.0;
 
+// The garage: the four upgrade buttons down the left and the monitor's
+// button at the top right, under the help button (which takes the
+// clicks where the two would meet); the monitor's ten slots in two rows of five,
+// each a car picture's quarter with its four statistics under it, the
+// arrows and the load button under them; the car picture's size.
+inline constexpr Size kGarageCarPicture(356, 260);
+inline constexpr Size kGarageThumbnail(89, 65);
+constexpr Rect GarageUpgradeRect(int button) { return Rect(10, 60 + 80 * button, 90, 70); }
+inline constexpr Rect kGarageMonitorButtonRect(540, 66, 90, 60);
+inline constexpr Rect kGarageMonitorRect(60, 40, 520, 360);
+constexpr Rect GarageSlotRect(int slot) { return Rect(80 + 100 * (slot % 5), 60 + 150 * (slot / 5), 89, 65); }
+inline constexpr Rect kGarageLeftRect(160, 350, 60, 40);
+inline constexpr Rect kGarageRightRect(420, 350, 60, 40);
+inline constexpr Rect kGarageLoadRect(280, 350, 80, 40);
+inline constexpr double kGarageOpeningSeconds = 2.0;
+inline constexpr double kGarageSpeechSeconds = 1.0;
+inline constexpr double kGarageClickSeconds = 0.3;
+
 // The track editor's tools, two columns down the tool bar on the right;
 // the layout tools take their places in the order of their group.
 constexpr Rect TrackEditorToolRect(int slot) { return Rect(556 + 42 * (slot % 2), 70 + 48 * (slot / 2), 40, 40); }

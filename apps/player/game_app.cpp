@@ -7,6 +7,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "title/framework/screens/root_document.h"
 #include "title/framework/base/title_hooks.h"
+#include "title/screens/garage/garage_screens.h"
 #include "title/race/screen/race_screens.h"
 #include "title/screens/hub/hub_screens.h"
 #include "title/screens/opening/opening_screens.h"
@@ -48,6 +49,7 @@ GameApp::GameApp(ScreenSet screens) {
     RegisterHubScreens(screens_);
     RegisterTrophyRoomScreens(screens_);
     RegisterPressRoomScreens(screens_);
+    RegisterGarageScreens(screens_);
     RegisterTrackScreens(screens_);
     RegisterRaceScreens(screens_);
 }

@@ -41,10 +41,11 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
     for (const char* movie : {"mov_8xb1_PellamBumper.stm", "mov_8xb2_QKWBumper.stm", "mov_8xt1_TitleMovie.stm"}) {
         names.push_back(movie);
     }
-    // Each movie of the hub, the race, the interlude, the trophy room, the press room, the track list and the
-    // editor has its stream.
+    // Each movie of the hub, the race, the interlude, the trophy room, the press room, the track list, the
+    // editor and the garage has its stream.
     for (std::vector<AssetRow> (*const table)() : {HubAssets, RaceAssets, InterstitialAssets, TrophyRoomAssets,
-                                                    PressRoomAssets, LoadTrackAssets, TrackEditorAssets}) {
+                                                    PressRoomAssets, LoadTrackAssets, TrackEditorAssets,
+                                                    GarageAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }

@@ -21,6 +21,13 @@ constexpr const char* kTrackExtension = ".map";
 constexpr size_t kShortestUsedUserInfo = 11;
 constexpr int kLastNumberedFile = 9999;
 
+// A file, a folder or a link of the name: a numbered set cannot take it.
+bool IsTaken(const std::string& path) {
+    if (FileExists(path, 0)) return true;
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(platform::Paths().ToHostOrInvalid(path), ignored));
+}
+
 bool IsWholeNumber(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -258,7 +265,7 @@ std::string PlayerFiles::NewUserFileSetBase(std::span<const std::string_view> ex
     for (int number = 1; number <= kLastNumberedFile; ++number) {
         std::string base = player_folder_ + std::to_string(number);
         if (std::none_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
-                return FileExists(base + std::string(extension), 0);
+                return IsTaken(base + std::string(extension));
             })) {
             return base;
         }

@@ -131,10 +131,11 @@ public:
     // "<player folder><n><extension>" with the smallest n from 1 whose file
     // does not exist; empty without a player folder or after 9999.
     std::string NewUserFilePath(std::string_view extension) const;
-    // "<player folder><n>" with the smallest n from 1 for which no file
-    // "<n><extension>" of the set exists, so that the files saved together
-    // share their number even beside a lone file of an older set; empty
-    // without a player folder or after 9999.
+    // "<player folder><n>" with the smallest n from 1 for which nothing
+    // named "<n><extension>" of the set exists (a file or a folder; an
+    // empty extension stands for a car's picture folder), so that the files
+    // saved together share their number even beside a lone file of an older
+    // set; empty without a player folder or after 9999.
     std::string NewUserFileSetBase(std::span<const std::string_view> extensions) const;
 
     // The track a track list shows first: 0 for an index of 0 or less, the

@@ -153,6 +153,10 @@ public:
     bool trophy_room_visited = false;
     // The press room's introduction has played in this run of the title.
     bool press_room_visited = false;
+    // The garage's opening, and the explanation of its monitor, have played
+    // in this run of the title.
+    bool garage_intro_played = false;
+    bool monitor_intro_played = false;
     // The race setup has been visited in this run of the title.
     bool race_setup_visited = false;
     // The way the hub was left: 1 to the race setup, 0 to the track layouts.

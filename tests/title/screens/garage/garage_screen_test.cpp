@@ -1,0 +1,330 @@
+// The garage on the title test host, its 3D view a recording one, over a
+// private user-data folder and install tree: the poses, the turntable's
+// circles, the return button by what is open, a click on a monitor slot,
+// and the car saved over its own files or as a new set.
+#include "title/screens/garage/garage_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/actors/text/canvas_actor.h"
+#include "engine/actors/view3d/viewer_actor.h"
+#include "engine/runtime/events/events.h"
+#include "sample/screen_assets.h"
+#include "tests/support/fake_picture_files.h"
+#include "tests/support/root_actors.h"
+#include "tests/support/scoped_path_prefixes.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/title_test_host.h"
+#include "title/framework/base/method_ids.h"
+#include "title/framework/proxies/cycle_timer.h"
+#include "title/framework/proxies/viewer_proxy.h"
+#include "title/framework/screens/root_document.h"
+#include "title/framework/screens/screen_factory.h"
+
+namespace vardo {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::HostActor;
+using test_support::Lines;
+using test_support::TempRoot;
+using test_support::TitleTestHost;
+using G = GarageScreen;
+
+constexpr const char* kUserData = "drive_c/WINDOWS/Pellam/Vardo Speedline/";
+constexpr const char* kModels = "drive_c/install/models/";
+constexpr int16_t kSlot = 2;
+constexpr uint16_t kHubId = 40;
+constexpr uint16_t kGarageId = 41;
+
+void NoEasel(ScriptValue& /*result*/, uint16_t /*count*/, const ScriptValue* /*arguments*/) {}
+
+std::string Numbers(std::initializer_list<float> values) {
+    std::string text;
+    for (const float value : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%g", text.empty() ? "" : " ", value);
+        text += number;
+    }
+    return text;
+}
+
+// The view's scene calls, one line each: the frame ("car" for none, else
+// "camera") and the values.
+class RecordingViewer final : public ViewerProxy {
+public:
+    RecordingViewer(GarageScreen& garage, Lines& log)
+        : ViewerProxy(G::kViewerName, &garage, garage, nullptr, 0, 0, 640, 480, G::kViewerLayer, 0, 0), log_(log) {}
+
+    bool SetOrientation(float dx, float dy, float dz, float ux, float uy, float uz, const ViewerFrame* frame) override {
+        log_.push_back("orient " + Frame(frame) + " " + Numbers({dx, dy, dz, ux, uy, uz}));
+        return true;
+    }
+    bool AddRotation(float x, float y, float z, float angle, const ViewerFrame* frame) override {
+        log_.push_back("turn " + Frame(frame) + " " + Numbers({x, y, z, angle}));
+        return true;
+    }
+    bool SetPosition(float x, float y, float z, const ViewerFrame* frame) override {
+        log_.push_back("place " + Frame(frame) + " " + Numbers({x, y, z}));
+        return true;
+    }
+    int32_t RenderToBitmap(int32_t first, int32_t last) override {
+        log_.push_back("render " + std::to_string(first) + ".." + std::to_string(last));
+        return 0;
+    }
+
+private:
+    static std::string Frame(const ViewerFrame* frame) { return frame == nullptr ? "car" : "camera"; }
+    Lines& log_;
+};
+
+// A car of the title's own parts.
+Car SomeCar() {
+    Car car;
+    car.body.parts[kFrontBody].model_name = "f201all";
+    car.body.parts[kFrontBody].model_index = 5;
+    return car;
+}
+
+class GarageScreenTest : public ::testing::Test {
+protected:
+    GarageScreenTest() {
+        test_support::DeclareRootActors(host_);
+        // The view's actor is the engine's, so that it has a camera frame;
+        // its scene calls reach the recording viewer.
+        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<ViewerActor>(id, context);
+        });
+        host_.DeclareContext(kHubId, G::kHubScreenName);
+        host_.DeclareScreen(kGarageId, G::kScreenName);
+        for (const test_support::AssetRow& row : sample::GarageAssets()) {
+            if (row.name == G::kTempCanvasName) continue;
+            host_.AddActor(row.name, kGarageId);
+        }
+        host_.AddActor(G::kBackgroundName, kGarageId);
+        temp_canvas_ = host_.AddEngineActor(G::kTempCanvasName, kGarageId, CanvasActor::kTypeId,
+                             [](uint16_t id, LoadedContext* context) { return std::make_unique<CanvasActor>(id, context); });
+        for (const G::MemberNames& member : G::kMembers) {
+            host_.Answer(member.hotspot, method_ids::kIsMouseEnabled, ScriptValue::OfBool(1));
+        }
+        factory_.Register(G::kScreenName, [this](RootDocument& document) {
+            G::Tools tools;
+            tools.easel = NoEasel;
+            tools.make_viewer = [this](GarageScreen& garage) { return std::make_unique<RecordingViewer>(garage, view_); };
+            return MakeScreenOrNone<GarageScreen>(document, chance_, std::move(tools));
+        });
+        fs::create_directories(PlayerFolder());
+        for (const char* name : {"alpha.car", "beta.car"}) WriteCar(root_.Path() / kModels / name);
+    }
+
+    fs::path PlayerFolder() const { return root_.Path() / kUserData / ("USER" + std::to_string(kSlot)); }
+    static void WriteCar(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(SomeCar().WriteFile(path.string()));
+    }
+    HostActor& Actor(std::string_view name) { return *host_.FindActor(name); }
+    G* Enter(int16_t car_index, bool visited = true) {
+        document_.current_player_slot = kSlot;
+        document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+        document_.player_car.catalogue_index = car_index;
+        document_.garage_intro_played = visited;
+        document_.monitor_intro_played = visited;
+        host_.SendActorEvent(Actor(G::kScreenName), kContextEntered);
+        auto* garage = dynamic_cast<G*>(document_.CurrentScreen());
+        Mark();
+        return garage;
+    }
+    void Mark() {
+        mark_ = host_.Calls().size();
+        host_.ClearLog();
+        view_.clear();
+    }
+    bool Shown(std::string_view actor) const {
+        const auto& calls = host_.Calls();
+        for (auto call = calls.rbegin(); call != calls.rend() - static_cast<std::ptrdiff_t>(mark_); ++call) {
+            if (call->actor != actor) continue;
+            if (call->method == method_ids::kShow) return true;
+            if (call->method == method_ids::kHide) return false;
+        }
+        return false;
+    }
+    bool Played(std::string_view actor) const {
+        const auto& calls = host_.Calls();
+        for (auto call = calls.begin() + static_cast<std::ptrdiff_t>(mark_); call != calls.end(); ++call) {
+            if (call->actor == actor && call->method == method_ids::kPlay) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(PlayerFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TitleTestHost host_;
+    TempRoot root_;
+    test_support::ScopedPathPrefixes prefixes_{"C:\\cd\\data\\", "C:\\install\\"};
+    test_support::FakePictureFiles pictures_;
+    Lines view_;
+    vardo::Actor* temp_canvas_ = nullptr;
+    size_t mark_ = 0;
+    ChanceGenerator chance_{3};
+    ScreenFactory factory_;
+    RootDocument document_{factory_};
+};
+
+TEST_F(GarageScreenTest, EachPoseTurnsTheCarAndPlacesTheCamera) {
+    G* garage = Enter(0);
+    ASSERT_NE(garage, nullptr);
+    struct Row {
+        int32_t pose;
+        Lines view;
+    };
+    const Row rows[] = {
+        {G::kPicturePose,
+         {"orient car 0 0 1 0 1 0", "orient camera -0.684508 -0.405336 0.605931 -0.283758 0.913767 0.290707",
+          "place camera 30 18 -29", "render 1..85"}},
+        {G::kLiftPose,
+         {"orient car -0.998255 -0.013893 0.057401 -0.027321 0.970321 -0.240273", "orient camera 0 0 1 0 1 0",
+          "place camera -3.5 -2 -48", "render 1..254"}},
+        {G::kNormalPose,
+         {"orient car -0.998255 -0.013893 0.057401 -0.027321 0.970321 -0.240273", "orient camera 0 0 1 0 1 0",
+          "place camera -3 5 -48", "render 1..254"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pose);
+        view_.clear();
+        garage->SetCameraPose(row.pose);
+        EXPECT_EQ(view_, row.view);
+    }
+}
+
+TEST_F(GarageScreenTest, TheTurntableTurnsTheCarAndLightsTheCirclesInTurn) {
+    G* garage = Enter(0);
+    ASSERT_NE(garage, nullptr);
+    garage->StopTurntable();
+    garage->StartTurntable();
+    using Circles = std::vector<bool>;
+    const Circles steps[] = {{true, false, false}, {false, true, false}, {false, false, true}, {false, false, false}};
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        SCOPED_TRACE(step + 1);
+        view_.clear();
+        host_.Pass(0.2);
+        EXPECT_EQ(view_, (Lines{"turn car 0 1 0 0.0418879", "render 1..85"}));
+        Circles lit;
+        for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
+        EXPECT_EQ(lit, steps[step]);
+    }
+}
+
+TEST_F(GarageScreenTest, TheReturnButtonLeavesOrClosesTheMonitor) {
+    G* garage = Enter(0);
+    ASSERT_NE(garage, nullptr);
+    garage->OpenMonitor();
+    ASSERT_EQ(garage->Mode(), G::kCloseMonitor);
+    EXPECT_FALSE(garage->Turntable().IsPlaying());
+    Mark();
+    garage->GoBack();
+    EXPECT_EQ(garage->Mode(), G::kLeave);
+    EXPECT_TRUE(garage->Turntable().IsPlaying());
+    EXPECT_FALSE(Shown(G::kMonitorFrameName));
+    EXPECT_EQ(view_.back(), "render 1..254");
+    EXPECT_EQ(document_.CurrentScreen(), garage);
+
+    garage->GoBack();
+    const Lines log = host_.TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "document: 201(aid " + std::to_string(kHubId) + ", ptok 1801)"),
+              log.end());
+}
+
+TEST_F(GarageScreenTest, AClickedSlotBecomesTheCarAndTheMonitorClosesAtTheClicksEnd) {
+    WriteCar(PlayerFolder() / "1.car");
+    G* garage = Enter(0);
+    ASSERT_NE(garage, nullptr);
+    // Only the first slot's picture reads: the first car after the base.
+    pictures_.next_picture = test_support::OneColourPicture(sample::kGarageCarPicture.width,
+                                                            sample::kGarageCarPicture.height, 5);
+    garage->OpenMonitor();
+    ASSERT_TRUE(garage->SlotHoldsCar(0));
+    ASSERT_FALSE(garage->SlotHoldsCar(1));
+    const int car = *garage->Pages().CarAt(0);
+
+    Mark();
+    host_.Mouse(kMouseDown, &Actor("hsp_8x21_stage1"));
+    EXPECT_FALSE(Played(G::kCarClickName)) << "an empty slot";
+    host_.Mouse(kMouseDown, &Actor("hsp_8x21_stage0"));
+    EXPECT_TRUE(Played(G::kCarClickName));
+    EXPECT_EQ(garage->Pages().Base(), car);
+    EXPECT_EQ(document_.player_car.catalogue_index, car);
+    EXPECT_EQ(garage->Mode(), G::kCloseMonitor);
+
+    view_.clear();
+    host_.SendActorEvent(Actor(G::kCarClickName), kSoundEnded);
+    ASSERT_GE(view_.size(), 2u);
+    EXPECT_EQ(view_[0], "render 1..85");
+    EXPECT_EQ(garage->Mode(), G::kLeave);
+    EXPECT_FALSE(Shown(G::kMonitorFrameName));
+}
+
+TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
+    WriteCar(PlayerFolder() / "1.car");
+    fs::create_directories(PlayerFolder() / "2");  // an older car's picture folder
+    struct Row {
+        const char* what;
+        bool own_car;  // else a stock car
+        bool overwrite;
+        std::vector<std::string> files;
+        const char* picture;  // the picture written, if any
+        bool origin_stored;
+    };
+    const Row rows[] = {
+        {"the own car over itself", true, true, {"1.car", "2"}, "1.msp", false},
+        {"a stock car over itself: nothing", false, true, {"1.car", "2"}, nullptr, false},
+        {"the own car as new", true, false, {"1.car", "2", "3.car"}, "3.msp", false},
+        {"a stock car as new", false, false, {"1.car", "2", "3.car"}, "3.msp", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& name : Files()) {
+            if (name != "1.car" && name != "2") fs::remove_all(PlayerFolder() / name);
+        }
+        document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+        document_.player_files.ScanCars();
+        const int16_t own = static_cast<int16_t>(document_.player_files.StockCarCount());
+        G* garage = Enter(row.own_car ? own : 0);
+        ASSERT_NE(garage, nullptr);
+        // The title's canvas has its picture from the start.
+        static_cast<CanvasActor*>(temp_canvas_)
+            ->SetPicture(test_support::OneColourPicture(sample::kGarageCarPicture.width,
+                                                        sample::kGarageCarPicture.height, 254));
+        const bool saved = garage->SaveCar(row.overwrite);
+        EXPECT_EQ(saved, row.own_car || !row.overwrite);
+        EXPECT_EQ(Files(), row.files);
+        const std::string size = std::to_string(sample::kGarageCarPicture.width) + "x" +
+                                 std::to_string(sample::kGarageCarPicture.height);
+        EXPECT_EQ(pictures_.log, row.picture == nullptr ? Lines{}
+                                                        : Lines{"write " + PlayerFiles::PlayerSlotFolder(kSlot) +
+                                                                row.picture + " " + size});
+        pictures_.log.clear();
+        if (!row.overwrite) {
+            EXPECT_EQ(document_.player_files.CarFilePath(document_.player_car.catalogue_index, ".car"),
+                      PlayerFiles::PlayerSlotFolder(kSlot) + "3.car");
+            EXPECT_EQ(garage->Upgrades().catalogue_index == 0, row.origin_stored);
+        }
+        host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
+    }
+}
+
+}  // namespace
+}  // namespace vardo
