@@ -223,7 +223,10 @@ bool LoadTrackScreen::HandleEvent(TitleEvent event, const NameRecord* source, co
         StopClip();
         return true;
     }
-    if ((event == kMediaEnded || event == kMediaStopped) && OnClipEnded(event, source)) return true;
+    // A clip that cannot play moves the screen on as its end would; the
+    // screen would otherwise wait for it under its covers for ever. A
+    // stopped clip is no end: a hint stopped to start again goes on.
+    if ((event == kMediaEnded || event == kMediaFailed) && OnClipEnded(source)) return true;
     // The return and help sprites' ends among the rest.
     return ScreenBase::HandleEvent(event, source, argument);
 }
@@ -236,8 +239,7 @@ int LoadTrackScreen::FloorWhose(MovieProxy* FloorMovies::*movie, const NameRecor
     return -1;
 }
 
-bool LoadTrackScreen::OnClipEnded(TitleEvent event, const NameRecord* source) {
-    if (event != TitleEvent::kMediaEnded) return false;
+bool LoadTrackScreen::OnClipEnded(const NameRecord* source) {
     if (narrating_ && SoundClip() != nullptr && SoundClip()->IsSource(source)) {
         DisableInterruptCover();
         narrating_ = false;

@@ -19,7 +19,8 @@
 // be read is not opened in the editor (the screen says so and keeps the
 // list), a name that cannot be read shows empty, an OK on the edit floor
 // with no track at all lets the screen go again, and an imported track is
-// shown on the page that holds it.
+// shown on the page that holds it; and a clip the screen waits on that
+// cannot play moves it on as its end would.
 
 #include <array>
 #include <cstdint>
@@ -208,7 +209,7 @@ private:
     void EnableMembers(int16_t first, int16_t last, bool on);
     void OnClickMediaEnded(int member, TitleEvent end);
     void OnGroupNarrationEnded(TitleEvent end);
-    bool OnClipEnded(TitleEvent event, const NameRecord* source);
+    bool OnClipEnded(const NameRecord* source);
     // The floor whose movie of the kind the source is; -1 for none.
     int FloorWhose(MovieProxy* FloorMovies::*movie, const NameRecord* source) const;
 
