@@ -61,7 +61,7 @@ private:
     int member_;
 };
 
-LoadTrackScreen::LoadTrackScreen(RootDocument& document) : ScreenBase(document, kScreenName, kBackgroundName) {
+LoadTrackScreen::LoadTrackScreen(RootDocument& document) : NarratingScreen(document, kScreenName, kBackgroundName) {
     ContextHolder* holder = &ScreenHolder();
     document.ClearPlayerLists();
     introduction_played_ = document.load_track_visited;
@@ -203,10 +203,8 @@ void LoadTrackScreen::OnDisplayed() {
 bool LoadTrackScreen::FilterInput(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     SoundProxy* clip = SoundClip();
     if (event == TitleEvent::kMouseDown && clip != nullptr && clip->IsPlaying()) {
-        narrating_ = false;
-        DisableInterruptCover();
         // Stopped, and no clip is current.
-        SetSoundClip(nullptr);
+        EndNarration();
         if (clip == introduction_) {
             StopFloorFlash();
             HideFlashedHighlights();
@@ -219,7 +217,7 @@ bool LoadTrackScreen::FilterInput(TitleEvent event, const NameRecord* source, co
 
 bool LoadTrackScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     using enum TitleEvent;
-    if (event == kMouseDown && narrating_) {
+    if (event == kMouseDown && IsNarrating()) {
         StopClip();
         return true;
     }
@@ -240,10 +238,8 @@ int LoadTrackScreen::FloorWhose(MovieProxy* FloorMovies::*movie, const NameRecor
 }
 
 bool LoadTrackScreen::OnClipEnded(const NameRecord* source) {
-    if (narrating_ && SoundClip() != nullptr && SoundClip()->IsSource(source)) {
-        DisableInterruptCover();
-        narrating_ = false;
-        SetSoundClip(nullptr);
+    if (IsNarrationOf(source)) {
+        EndNarration();
         return true;
     }
     if (const int floor = FloorWhose(&FloorMovies::choose, source); floor >= 0) {
@@ -343,20 +339,6 @@ void LoadTrackScreen::OnFlashStep() {
     for (int floor = 1; floor < kFloorCount; ++floor) {
         if (ActorProxy* highlight = Highlight(floor)) highlight->Show();
     }
-}
-
-void LoadTrackScreen::PlayNarration(SoundProxy* clip) {
-    if (narrating_ && SoundClip() != nullptr) {
-        // The hint under way starts again; the new one is dropped.
-        SoundProxy* current = SoundClip();
-        current->Stop();
-        EnableInterruptCover();
-        current->Play();
-        return;
-    }
-    EnableInterruptCover();
-    narrating_ = true;
-    SetSoundClip(clip);
 }
 
 void LoadTrackScreen::ChooseFloor(int16_t floor) {

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "engine/runtime/core/geometry.h"
-#include "title/framework/screens/screen_base.h"
+#include "title/tracks/narrating_screen.h"
 
 namespace vardo {
 
@@ -42,7 +42,7 @@ class SoundProxy;
 class SpriteProxy;
 class TextProxy;
 
-class LoadTrackScreen final : public ScreenBase {
+class LoadTrackScreen final : public NarratingScreen {
 public:
     static constexpr const char* kScreenName = "scr_8x11";
     static constexpr const char* kEditorScreenName = "scr_8x13";
@@ -166,17 +166,12 @@ public:
     void Help();
     void PlayReturn();
 
-    // A spoken hint under the interrupt cover; while one plays, it starts
-    // again and the new one is dropped.
-    void PlayNarration(SoundProxy* clip);
-
     ButtonGroup& Group() const { return *group_; }
     Button& Member(int16_t index) const { return *members_[static_cast<size_t>(index)]; }
     // 0 to 3 a terrain, -1 the edit floor.
     int16_t ChosenFloor() const { return chosen_floor_; }
     int16_t PageStart() const { return page_start_; }
     bool IsListOpen() const { return list_open_; }
-    bool IsNarrating() const { return narrating_; }
     CycleTimer& FloorFlash() const { return *flash_timer_; }
 
 private:
@@ -241,7 +236,6 @@ private:
     int16_t page_start_ = 0;
     uint32_t last_click_ms_ = 0;
     int16_t last_window_ = -1;
-    bool narrating_ = false;
     bool introduction_played_ = false;
     bool list_open_ = false;
 };
