@@ -61,7 +61,7 @@ private:
     int member_;
 };
 
-LoadTrackScreen::LoadTrackScreen(RootDocument& document) : ScreenBase(document, kScreenName, kBackgroundName) {
+LoadTrackScreen::LoadTrackScreen(RootDocument& document) : NarratingScreen(document, kScreenName, kBackgroundName) {
     ContextHolder* holder = &ScreenHolder();
     document.ClearPlayerLists();
     introduction_played_ = document.load_track_visited;
@@ -203,10 +203,8 @@ void LoadTrackScreen::OnDisplayed() {
 bool LoadTrackScreen::FilterInput(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     SoundProxy* clip = SoundClip();
     if (event == TitleEvent::kMouseDown && clip != nullptr && clip->IsPlaying()) {
-        narrating_ = false;
-        DisableInterruptCover();
         // Stopped, and no clip is current.
-        SetSoundClip(nullptr);
+        EndNarration();
         if (clip == introduction_) {
             StopFloorFlash();
             HideFlashedHighlights();
@@ -219,11 +217,14 @@ bool LoadTrackScreen::FilterInput(TitleEvent event, const NameRecord* source, co
 
 bool LoadTrackScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     using enum TitleEvent;
-    if (event == kMouseDown && narrating_) {
+    if (event == kMouseDown && IsNarrating()) {
         StopClip();
         return true;
     }
-    if ((event == kMediaEnded || event == kMediaStopped) && OnClipEnded(event, source)) return true;
+    // A clip that cannot play moves the screen on as its end would; the
+    // screen would otherwise wait for it under its covers for ever. A
+    // stopped clip is no end: a hint stopped to start again goes on.
+    if ((event == kMediaEnded || event == kMediaFailed) && OnClipEnded(source)) return true;
     // The return and help sprites' ends among the rest.
     return ScreenBase::HandleEvent(event, source, argument);
 }
@@ -236,12 +237,9 @@ int LoadTrackScreen::FloorWhose(MovieProxy* FloorMovies::*movie, const NameRecor
     return -1;
 }
 
-bool LoadTrackScreen::OnClipEnded(TitleEvent event, const NameRecord* source) {
-    if (event != TitleEvent::kMediaEnded) return false;
-    if (narrating_ && SoundClip() != nullptr && SoundClip()->IsSource(source)) {
-        DisableInterruptCover();
-        narrating_ = false;
-        SetSoundClip(nullptr);
+bool LoadTrackScreen::OnClipEnded(const NameRecord* source) {
+    if (IsNarrationOf(source)) {
+        EndNarration();
         return true;
     }
     if (const int floor = FloorWhose(&FloorMovies::choose, source); floor >= 0) {
@@ -341,20 +339,6 @@ void LoadTrackScreen::OnFlashStep() {
     for (int floor = 1; floor < kFloorCount; ++floor) {
         if (ActorProxy* highlight = Highlight(floor)) highlight->Show();
     }
-}
-
-void LoadTrackScreen::PlayNarration(SoundProxy* clip) {
-    if (narrating_ && SoundClip() != nullptr) {
-        // The hint under way starts again; the new one is dropped.
-        SoundProxy* current = SoundClip();
-        current->Stop();
-        EnableInterruptCover();
-        current->Play();
-        return;
-    }
-    EnableInterruptCover();
-    narrating_ = true;
-    SetSoundClip(clip);
 }
 
 void LoadTrackScreen::ChooseFloor(int16_t floor) {

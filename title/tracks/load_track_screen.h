@@ -19,7 +19,8 @@
 // be read is not opened in the editor (the screen says so and keeps the
 // list), a name that cannot be read shows empty, an OK on the edit floor
 // with no track at all lets the screen go again, and an imported track is
-// shown on the page that holds it.
+// shown on the page that holds it; and a clip the screen waits on that
+// cannot play moves it on as its end would.
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@
 #include <string>
 
 #include "engine/runtime/core/geometry.h"
-#include "title/framework/screens/screen_base.h"
+#include "title/tracks/narrating_screen.h"
 
 namespace vardo {
 
@@ -41,7 +42,7 @@ class SoundProxy;
 class SpriteProxy;
 class TextProxy;
 
-class LoadTrackScreen final : public ScreenBase {
+class LoadTrackScreen final : public NarratingScreen {
 public:
     static constexpr const char* kScreenName = "scr_8x11";
     static constexpr const char* kEditorScreenName = "scr_8x13";
@@ -165,17 +166,12 @@ public:
     void Help();
     void PlayReturn();
 
-    // A spoken hint under the interrupt cover; while one plays, it starts
-    // again and the new one is dropped.
-    void PlayNarration(SoundProxy* clip);
-
     ButtonGroup& Group() const { return *group_; }
     Button& Member(int16_t index) const { return *members_[static_cast<size_t>(index)]; }
     // 0 to 3 a terrain, -1 the edit floor.
     int16_t ChosenFloor() const { return chosen_floor_; }
     int16_t PageStart() const { return page_start_; }
     bool IsListOpen() const { return list_open_; }
-    bool IsNarrating() const { return narrating_; }
     CycleTimer& FloorFlash() const { return *flash_timer_; }
 
 private:
@@ -208,7 +204,7 @@ private:
     void EnableMembers(int16_t first, int16_t last, bool on);
     void OnClickMediaEnded(int member, TitleEvent end);
     void OnGroupNarrationEnded(TitleEvent end);
-    bool OnClipEnded(TitleEvent event, const NameRecord* source);
+    bool OnClipEnded(const NameRecord* source);
     // The floor whose movie of the kind the source is; -1 for none.
     int FloorWhose(MovieProxy* FloorMovies::*movie, const NameRecord* source) const;
 
@@ -240,7 +236,6 @@ private:
     int16_t page_start_ = 0;
     uint32_t last_click_ms_ = 0;
     int16_t last_window_ = -1;
-    bool narrating_ = false;
     bool introduction_played_ = false;
     bool list_open_ = false;
 };

@@ -55,7 +55,7 @@ private:
     RaceSetupScreen& screen_;
 };
 
-RaceSetupScreen::RaceSetupScreen(RootDocument& document) : ScreenBase(document, kScreenName, kBackgroundName) {
+RaceSetupScreen::RaceSetupScreen(RootDocument& document) : NarratingScreen(document, kScreenName, kBackgroundName) {
     ContextHolder* holder = &ScreenHolder();
     document.ClearPlayerLists();
     if (document.race_setup_visited) {
@@ -236,9 +236,7 @@ bool RaceSetupScreen::FilterInput(TitleEvent event, const NameRecord* source, co
         if (clip == no_track_chosen_) Member(kModeOkMember).EnableMouse();
         arrow_flash_->Stop();
         HideCarArrowHighlights();
-        narrating_ = false;
-        DisableInterruptCover();
-        StopClip();
+        StopNarration();
     }
     return ScreenBase::FilterInput(event, source, argument);
 }
@@ -247,7 +245,7 @@ bool RaceSetupScreen::HandleEvent(TitleEvent event, const NameRecord* source, co
     using enum TitleEvent;
     switch (event) {
         case kMouseDown:
-            if (narrating_) {
+            if (IsNarrating()) {
                 StopClip();
                 return true;
             }
@@ -301,14 +299,11 @@ bool RaceSetupScreen::OnClipEnded(const NameRecord* source) {
         ok_sprite_->Rewind();
         return true;
     }
-    SoundProxy* clip = SoundClip();
-    if (narrating_ && clip != nullptr && clip->IsSource(source)) {
-        if (clip == no_track_chosen_) Member(kModeOkMember).EnableMouse();
-        if (clip == name_missing_) Member(kOkMember).EnableMouse();
-        DisableInterruptCover();
+    if (IsNarrationOf(source)) {
+        if (SoundClip() == no_track_chosen_) Member(kModeOkMember).EnableMouse();
+        if (SoundClip() == name_missing_) Member(kOkMember).EnableMouse();
         DisableScreenCover();
-        narrating_ = false;
-        SetSoundClip(nullptr);
+        EndNarration();
         return true;
     }
     if (track_sign_->IsSource(source)) {
@@ -407,20 +402,6 @@ void RaceSetupScreen::NarrateOnce(bool& played, SoundProxy* clip) {
     if (played) return;
     played = true;
     PlayNarration(clip);
-}
-
-void RaceSetupScreen::PlayNarration(SoundProxy* clip) {
-    if (narrating_ && SoundClip() != nullptr) {
-        // The hint under way starts again; the new one is dropped.
-        SoundProxy* current = SoundClip();
-        current->Stop();
-        EnableInterruptCover();
-        current->Play();
-        return;
-    }
-    EnableInterruptCover();
-    narrating_ = true;
-    SetSoundClip(clip);
 }
 
 std::string RaceSetupScreen::DocumentName(const std::string& typed) {
@@ -807,9 +788,7 @@ void RaceSetupScreen::OnEnterKey() {
         PlayNarration(name_missing_);
         return;
     }
-    narrating_ = false;
-    DisableInterruptCover();
-    StopClip();
+    StopNarration();
     Ok();
 }
 

@@ -28,7 +28,7 @@
 
 #include "engine/runtime/core/geometry.h"
 #include "title/framework/base/short_ptr_list.h"
-#include "title/framework/screens/screen_base.h"
+#include "title/tracks/narrating_screen.h"
 #include "title/tracks/car_picture_pre_render.h"
 #include "title/tracks/racer_choice.h"
 
@@ -44,7 +44,7 @@ class SpriteProxy;
 class TextProxy;
 class TimerProxy;
 
-class RaceSetupScreen final : public ScreenBase {
+class RaceSetupScreen final : public NarratingScreen {
 public:
     static constexpr const char* kScreenName = "scr_8x12";
     static constexpr const char* kRaceScreenName = "scr_8x10";
@@ -226,10 +226,6 @@ public:
     void Help();
     void PlayReturn();
 
-    // A hint under the interrupt cover; while one plays, it starts again
-    // and the new one is dropped.
-    void PlayNarration(SoundProxy* clip);
-
     // A typed name as the document keeps it: no control characters, at
     // most 99 bytes.
     static std::string DocumentName(const std::string& typed);
@@ -241,7 +237,6 @@ public:
     SetupChoice PendingChoice() const { return pending_; }
     BackAction CurrentBackAction() const { return back_action_; }
     SoundProxy* Hint() const { return hint_; }
-    bool IsNarrating() const { return narrating_; }
     bool IsGoingBack() const { return going_back_; }
     RacerChoice& Racers() { return *racers_; }
     CarPicturePreRender& Pictures() { return pictures_; }
@@ -334,7 +329,6 @@ private:
     CarPicturePreRender pictures_{*this};
 
     SetupChoice pending_ = kChoiceTrack;
-    bool narrating_ = false;
     SoundProxy* hint_ = nullptr;
     BackAction back_action_ = BackAction::kToHub;
     bool going_back_ = false;

@@ -462,6 +462,35 @@ TEST_F(LoadTrackScreenTest, TheIntroductionAndAClickDuringIt) {
     EXPECT_FALSE(Has(Sent(), Line(L::kIntroductionName, "206()")));
 }
 
+// A clip the screen waits on that cannot play moves the screen on as its
+// end would: a hint gives the screen back, a floor's movies run the floor's
+// chain to the new track. A hint stopped to start again is still under way.
+TEST_F(LoadTrackScreenTest, AClipThatCannotPlayMovesOnAsItsEndDoes) {
+    LoadTrackScreen* screen = Displayed();
+    ASSERT_NE(screen, nullptr);
+    // No track chosen: the hint, then again, which starts it anew.
+    screen->SaveToFloppy();
+    screen->SaveToFloppy();
+    Ends(L::kNoTrackChosenName, kSoundStopped);
+    EXPECT_TRUE(screen->IsNarrating()) << "a stopped hint is not its end";
+    Sent();
+    Ends(L::kNoTrackChosenName, kSoundFailedToStart);
+    EXPECT_FALSE(screen->IsNarrating());
+    EXPECT_TRUE(Has(Sent(), kInterruptCoverOff));
+
+    const L::FloorNames& rural = L::kFloors[1];
+    screen->ChooseFloor(1);
+    Ends(L::kFloors[0].put_back, kMovieFailedToStart);
+    EXPECT_TRUE(Has(Sent(), Line(rural.choose, "206()"))) << "the floor is put in place";
+    Ends(rural.choose, kMovieFailedToStart);
+    EXPECT_TRUE(Has(Sent(), kScreenCoverOff));
+    OkToItsEnd(*screen);
+    Ends(rural.dump, kMovieFailedToStart);
+    EXPECT_EQ(document_.editor_mode, L::kNewTrackMode);
+    EXPECT_EQ(document_.new_track_terrain, 1);
+    Leave();
+}
+
 // Help: the flash stops, the help sprite and the group's narration play,
 // the list's buttons and OK let go of the mouse, no track is chosen.
 TEST_F(LoadTrackScreenTest, Help) {
