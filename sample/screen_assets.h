@@ -93,6 +93,16 @@ inline constexpr Rect kLoadTrackSaveDiskRect(434, 250, 90, 40);
 inline constexpr double kLoadTrackFloorMovieSeconds = 0.5;
 inline constexpr double kLoadTrackDumpSeconds = 1.0;
 inline constexpr double kLoadTrackSpeechSeconds = 1.0;
+// The race setup: the places of the buttons a run presses (time trial on
+// the mode board, OK and the OK sign over it, the two track windows and
+// their highlights, the thumb that starts the race).
+inline constexpr Rect kRaceSetupTimeTrialRect(220, 110, 200, 44);
+inline constexpr Rect kRaceSetupOkRect(548, 392, 80, 72);
+inline constexpr Rect kRaceSetupOkSignRect(548, 352, 80, 36);
+inline constexpr std::array<Rect, 2> kRaceSetupWindowRects = {Rect(178, 73, 128, 96), Rect(336, 73, 128, 96)};
+inline constexpr std::array<Rect, 2> kRaceSetupTrackHighlightRects = {Rect(172, 67, 140, 108),
+                                                                      Rect(330, 67, 140, 108)};
+inline constexpr Rect kRaceSetupThumbRect(548, 220, 80, 72);
 
 // The press room's page, where every page's picture shows; the portrait
 // page it prints; its arrows under the page and its six buttons down the

@@ -21,7 +21,7 @@ std::vector<AssetRow> RaceSetupAssets() {
     using enum test_support::AssetKind;
     using S = RaceSetupScreen;
     constexpr Rect kSign(150, 60, 340, 260);
-    constexpr Rect kOk(548, 392, 80, 72);
+    constexpr Rect kOk = kRaceSetupOkRect;
     const auto text = [](const char* name, Rect rect, bool visible) {
         return AssetRow{.kind = kText, .name = name, .rect = rect, .layer = 40, .visible = visible,
                         .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop,
@@ -46,15 +46,15 @@ std::vector<AssetRow> RaceSetupAssets() {
         {.kind = kPicture, .name = S::kTwoArrowsName, .rect = {40, 440, 280, 30}, .layer = 75, .visible = false},
         {.kind = kPicture, .name = S::kNamePromptPictureName, .rect = {170, 270, 300, 30}, .layer = 45,
          .visible = false},
-        {.kind = kPicture, .name = S::kOkSignName, .rect = {548, 352, 80, 36}, .layer = 50, .visible = false},
+        {.kind = kPicture, .name = S::kOkSignName, .rect = kRaceSetupOkSignRect, .layer = 50, .visible = false},
         {.kind = kSprite, .name = S::kOkSpriteName, .rect = kOk, .layer = 50, .visible = false},
-        {.kind = kPicture, .name = S::kNoTrackName, .rect = {336, 73, 128, 96}, .layer = 56, .visible = false},
-        {.kind = kPicture, .name = S::kTrackHighlightNames[0], .rect = {172, 67, 140, 108}, .layer = 58,
+        {.kind = kPicture, .name = S::kNoTrackName, .rect = kRaceSetupWindowRects[1], .layer = 56, .visible = false},
+        {.kind = kPicture, .name = S::kTrackHighlightNames[0], .rect = kRaceSetupTrackHighlightRects[0], .layer = 58,
          .visible = false},
-        {.kind = kPicture, .name = S::kTrackHighlightNames[1], .rect = {330, 67, 140, 108}, .layer = 58,
+        {.kind = kPicture, .name = S::kTrackHighlightNames[1], .rect = kRaceSetupTrackHighlightRects[1], .layer = 58,
          .visible = false},
-        {.kind = kCanvas, .name = S::kWindowNames[0], .rect = {178, 73, 128, 96}, .layer = 55, .visible = false},
-        {.kind = kCanvas, .name = S::kWindowNames[1], .rect = {336, 73, 128, 96}, .layer = 55, .visible = false},
+        {.kind = kCanvas, .name = S::kWindowNames[0], .rect = kRaceSetupWindowRects[0], .layer = 55, .visible = false},
+        {.kind = kCanvas, .name = S::kWindowNames[1], .rect = kRaceSetupWindowRects[1], .layer = 55, .visible = false},
         {.kind = kCanvas, .name = RacerChoiceActors::kCarWindowNames[0], .rect = {64, 211, 240, 176}, .layer = 55,
          .visible = false},
         {.kind = kCanvas, .name = RacerChoiceActors::kCarWindowNames[1], .rect = {320, 211, 240, 176}, .layer = 55,
@@ -82,11 +82,11 @@ std::vector<AssetRow> RaceSetupAssets() {
     const Rect places[] = {
         kOk,                      // OK
         {548, 300, 80, 44},       // the track's OK
-        {178, 73, 128, 96},       // track 1
-        {336, 73, 128, 96},       // track 2
+        kRaceSetupWindowRects[0], // track 1
+        kRaceSetupWindowRects[1], // track 2
         {178, 206, 48, 28},       // page left
         {416, 206, 48, 28},       // page right
-        {220, 110, 200, 44},      // time trial
+        kRaceSetupTimeTrialRect,  // time trial
         {220, 164, 200, 44},      // two players
         {220, 218, 200, 44},      // versus
         {64, 400, 60, 34},        // first car left
@@ -95,7 +95,7 @@ std::vector<AssetRow> RaceSetupAssets() {
         {500, 400, 60, 34},       // second column right
         {246, 236, 44, 30},       // laps down
         {350, 236, 44, 30},       // laps up
-        {548, 220, 80, 72},       // the thumb
+        kRaceSetupThumbRect,      // the thumb
     };
     for (size_t i = 0; i < S::kButtons.size(); ++i) {
         const S::ButtonNames& button = S::kButtons[i];

@@ -17,6 +17,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "platform/paths.h"
 #include "sample/cars.h"
+#include "tests/support/golden_frames.h"
 #include "tests/support/title_run.h"
 #include "title/framework/screens/root_document.h"
 #include "title/race/base/race_kinds.h"
@@ -26,6 +27,8 @@
 namespace vardo {
 namespace {
 
+using platform::RecordedFrame;
+using test_support::GoldenFrame;
 using test_support::Step;
 using Names = std::vector<std::string>;
 using S = RaceSetupScreen;
@@ -83,18 +86,24 @@ TEST_F(RaceSetupPlayTest, ATimeTrialFromTheHubToTheStartLine) {
     int32_t transition = RootDocument::kNoTransition;
     int16_t track = -2;
     bool ready = false;
+    RecordedFrame mode_board, first_page, racers;
     std::vector<Step> steps;
     steps.push_back({"the greeting", ClipEnded("mov_8xn1_Opening2"), [&] { Click("hsp_8xn1_race"); }});
     steps.push_back({"the race setup", Displayed(S::kScreenName), [&] { unbound = UnboundProxies(); }});
-    steps.push_back({"its welcome", ClipEnded(S::kWelcomeName), [&] { Click("hsp_8x12stp_timeTrial"); }});
+    steps.push_back({"its welcome", ClipEnded(S::kWelcomeName), [&] {
+                         mode_board = Snapshot();
+                         Click("hsp_8x12stp_timeTrial");
+                     }});
     steps.push_back({"time trial", SecondsLater(0.1), [&] { Click("hsp_8x12stp_ok"); }});
     steps.push_back({"the track phase", ClipEnded(S::kTrackIntroName), [&] {
                          tracks = Document()->player_files.TrackCount();
+                         first_page = Snapshot();
                          Click("hsp_8x12stp_track1");
                      }});
     steps.push_back({"a second click", SecondsLater(0.3), [&] { Click("hsp_8x12stp_track1"); }});
     steps.push_back({"the racers", ClipEnded(S::kRacersIntroName), [&] {
                          track = Document()->current_track_index;
+                         racers = Snapshot();
                          Click("hsp_8x12stp_lapThumb");
                      }});
     steps.push_back({"under the arch", [&] { return Document()->GetTransitionMode() == RootDocument::kArch; },
@@ -121,6 +130,17 @@ TEST_F(RaceSetupPlayTest, ATimeTrialFromTheHubToTheStartLine) {
     EXPECT_EQ(Document()->race_mode, kTimeTrial);
     EXPECT_EQ(Document()->lap_count, 3);
     EXPECT_EQ(Document()->editor_mode, 11);
+
+    // The mode board, the first page of the three stock tracks, and the
+    // racers with the first car's picture.
+    const GoldenFrame golden[] = {
+        {"mode board", 0x3c164e8767e73bdcull},
+        {"first track page", 0x6bd92c8d94cd7712ull},
+        {"racers", 0xdcd09d04848c6cbeull},
+    };
+    test_support::ExpectGoldenFrame(mode_board, golden[0]);
+    test_support::ExpectGoldenFrame(first_page, golden[1]);
+    test_support::ExpectGoldenFrame(racers, golden[2]);
 }
 
 
