@@ -16,6 +16,7 @@
 namespace vardo {
 namespace {
 
+using test_support::ActUntilProbe;
 using test_support::PlayerRun;
 using test_support::XStage;
 
@@ -25,20 +26,7 @@ constexpr const char* kLoadTrack = "scr_8x11";
 
 Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
-class HubRunTest : public test_support::PlayerBlackBox {
-protected:
-    // Does `act`, then again each time the screen's probe has not shown
-    // within `patience`: a spoken greeting takes the first click it meets,
-    // and input waits for a screen's first frame.
-    static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
-                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500)) {
-        return test_support::WaitUntil([&] {
-            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
-            act();
-            return stage.WaitForProbe(screen, run, patience);
-        });
-    }
-};
+class HubRunTest : public test_support::PlayerBlackBox {};
 
 TEST_F(HubRunTest, FromTheSignInToTheHubAndOnToTheTrackLayoutsAndBack) {
     test_support::XvfbServer server(800, 600);
@@ -54,18 +42,20 @@ TEST_F(HubRunTest, FromTheSignInToTheHubAndOnToTheTrackLayoutsAndBack) {
     ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stage.Type("Ana");
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
         << "the player said:\n" << run.Output();
 
     // The first click cuts the greeting short, a later one presses the
     // button; its movie leads on. Clicks while the movie plays or the
     // screens change are not taken, so they may come often.
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                      std::chrono::milliseconds(600)))
+    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
+                              std::chrono::milliseconds(600)))
         << "the player said:\n" << run.Output();
     const Point on_return = CentreOf(titles::kReturnSpriteRect);
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.ClickAt(on_return); })) << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kSignIn, stage, run, [&] { stage.ClickAt(on_return); })) << "the player said:\n" << run.Output();
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.ClickAt(on_return); }))
+        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(ActUntilProbe(kSignIn, stage, run, [&] { stage.ClickAt(on_return); }))
+        << "the player said:\n" << run.Output();
 
     ASSERT_TRUE(stage.CloseWindow());
     ASSERT_TRUE(run.Wait()) << run.Output();

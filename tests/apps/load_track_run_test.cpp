@@ -27,6 +27,9 @@
 namespace vardo {
 namespace {
 
+using test_support::ActUntilProbe;
+using test_support::RepeatUntil;
+
 namespace fs = std::filesystem;
 using test_support::PlayerRun;
 using test_support::XColour;
@@ -68,26 +71,6 @@ protected:
         }
         return std::nullopt;
     }
-    // Does `act`, then again each time `shown` has not come true within
-    // `patience`: a click may meet a spoken hint, or a movie under the
-    // screen's cover.
-    static bool Repeat(const std::function<void()>& act, const std::function<bool()>& shown,
-                       std::chrono::milliseconds patience = std::chrono::milliseconds(600)) {
-        return test_support::WaitUntil([&] {
-            act();
-            return test_support::WaitUntil(shown, patience);
-        });
-    }
-    // Does `act`, then again each time the screen's probe has not shown
-    // within `patience`.
-    static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
-                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500)) {
-        return test_support::WaitUntil([&] {
-            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
-            act();
-            return stage.WaitForProbe(screen, run, patience);
-        });
-    }
 };
 
 TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
@@ -119,24 +102,24 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
     ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stage.Type("Ana");
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
         << "the player said:\n" << run.Output();
     // The first click cuts the hub's greeting short, a later one presses the
     // layout button.
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                      std::chrono::milliseconds(600)))
+    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
+                              std::chrono::milliseconds(600)))
         << "the player said:\n" << run.Output();
 
     // The introduction takes the first click, a later one the edit floor:
     // the jungle's put-back movie plays. Then OK opens the list, once the
     // floors' movies and the floor's name have let the screen go.
     const Point put_back = Inside(sample::kLoadTrackFloorRects[0]);
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::kLoadTrackFloorRects[4])); },
-                       [&] { return stage.ColourAt(put_back) == PlaceholderColour("mov_8x11trl_revchooseJungle"); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kLoadTrackFloorRects[4])); },
+                            [&] { return stage.ColourAt(put_back) == PlaceholderColour("mov_8x11trl_revchooseJungle"); }))
         << "the player said:\n" << run.Output();
     const Point panel = Inside(sample::kLoadTrackPanelRect);
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
-                       [&] { return stage.ColourAt(panel) == PlaceholderColour("img_8x11trl_loadMinimaps"); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+                            [&] { return stage.ColourAt(panel) == PlaceholderColour("img_8x11trl_loadMinimaps"); }))
         << "the player said:\n" << run.Output();
     stage.ClickAt(CentreOf(sample::kLoadTrackLoadDiskRect));
     ASSERT_TRUE(test_support::WaitUntil([&] { return FolderWithANewSet().has_value(); },

@@ -19,6 +19,8 @@
 namespace vardo {
 namespace {
 
+using test_support::ActUntilProbe;
+using test_support::RepeatUntil;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
@@ -38,29 +40,7 @@ XColour PlaceholderColour(std::string_view picture) {
     return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
 }
 
-class RaceSetupRunTest : public test_support::PlayerBlackBox {
-protected:
-    // Does `act`, then again each time `shown` has not come true within
-    // `patience`: a click may meet a spoken hint, or a sign board still
-    // moving under the screen's cover.
-    static bool Repeat(const std::function<void()>& act, const std::function<bool()>& shown,
-                       std::chrono::milliseconds patience = std::chrono::milliseconds(600)) {
-        return test_support::WaitUntil([&] {
-            act();
-            return test_support::WaitUntil(shown, patience);
-        });
-    }
-    // Does `act`, then again each time the screen's probe has not shown
-    // within `patience`.
-    static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
-                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500)) {
-        return test_support::WaitUntil([&] {
-            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
-            act();
-            return stage.WaitForProbe(screen, run, patience);
-        });
-    }
-};
+class RaceSetupRunTest : public test_support::PlayerBlackBox {};
 
 TEST_F(RaceSetupRunTest, ATimeTrialFromTheHubIntoTheRace) {
     test_support::XvfbServer server(800, 600);
@@ -76,18 +56,18 @@ TEST_F(RaceSetupRunTest, ATimeTrialFromTheHubIntoTheRace) {
     ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stage.Type("Ana");
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
         << "the player said:\n" << run.Output();
     // The first click cuts the hub's greeting short, a later one presses
     // the race button.
-    ASSERT_TRUE(Until(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubRaceRect)); },
-                      std::chrono::milliseconds(600)))
+    ASSERT_TRUE(ActUntilProbe(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubRaceRect)); },
+                              std::chrono::milliseconds(600)))
         << "the player said:\n" << run.Output();
 
     // The welcome takes the first click, a later one time trial, which
     // brings the OK sign up.
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::kRaceSetupTimeTrialRect)); },
-                       [&] {
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kRaceSetupTimeTrialRect)); },
+                            [&] {
                            return stage.ColourAt(Inside(sample::kRaceSetupOkSignRect)) ==
                                   PlaceholderColour(RaceSetupScreen::kOkSignName);
                        }))
@@ -98,7 +78,7 @@ TEST_F(RaceSetupRunTest, ATimeTrialFromTheHubIntoTheRace) {
     // The highlight lies behind the window, a little larger than it.
     const Rect window = sample::kRaceSetupWindowRects[0];
     const Point round_the_window(window.x - 2, window.y + window.height / 2);
-    ASSERT_TRUE(Repeat(
+    ASSERT_TRUE(RepeatUntil(
         [&] {
             stage.ClickAt(CentreOf(sample::kRaceSetupOkRect));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -111,8 +91,8 @@ TEST_F(RaceSetupRunTest, ATimeTrialFromTheHubIntoTheRace) {
     // introduction takes a click, a later one on the thumb starts the race.
     // A click that comes too late after the first only chooses the window
     // again, and the next accepts it.
-    ASSERT_TRUE(Until(kRace, stage, run,
-                      [&] {
+    ASSERT_TRUE(ActUntilProbe(kRace, stage, run,
+                              [&] {
                           stage.ClickAt(CentreOf(sample::kRaceSetupWindowRects[0]));
                           std::this_thread::sleep_for(std::chrono::milliseconds(300));
                           stage.ClickAt(CentreOf(sample::kRaceSetupThumbRect));

@@ -25,6 +25,8 @@
 namespace vardo {
 namespace {
 
+using test_support::ActUntilProbe;
+using test_support::RepeatUntil;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
@@ -85,27 +87,6 @@ protected:
         }
         return std::nullopt;
     }
-    // Does `act`, then again each time `shown` has not come true within
-    // `patience`: a click may meet a spoken hint, or a movie under the
-    // screen's cover.
-    static bool Repeat(const std::function<void()>& act, const std::function<bool()>& shown,
-                       std::chrono::milliseconds patience = std::chrono::milliseconds(600)) {
-        return test_support::WaitUntil([&] {
-            act();
-            return test_support::WaitUntil(shown, patience);
-        });
-    }
-    static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
-                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500),
-                      std::chrono::steady_clock::duration limit = test_support::kProgramTimeLimit) {
-        return test_support::WaitUntil(
-            [&] {
-                if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
-                act();
-                return stage.WaitForProbe(screen, run, patience);
-            },
-            limit);
-    }
 };
 
 TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
@@ -124,13 +105,13 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     ASSERT_TRUE(stage.WaitForProbe(kLoadTrack, run)) << run.Output();
     // Rural chosen: its movie shows on its floor; then OK and the trailer.
     const Rect rural = sample::kLoadTrackFloorRects[1];
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(rural)); },
-                       [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(rural)); },
+                            [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
         << "the player said:\n" << run.Output();
     // The editor builds its terrain's pieces before its probe shows, which
     // takes a busy machine a good while; the limit only stops a hang.
-    ASSERT_TRUE(Until(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
-                      std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
+    ASSERT_TRUE(ActUntilProbe(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+                              std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
 
     // The introduction takes the first press. A dragged piece follows the
@@ -155,7 +136,7 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     // The interface bar takes every press while a piece is dragged; a right
     // press ends a drag still going, so the return button can act.
     stage.RightClickAt(kOffTheGrid);
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(titles::kReturnSpriteRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
     ASSERT_TRUE(stage.CloseWindow());
     ASSERT_TRUE(run.Wait()) << run.Output();
@@ -177,17 +158,17 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
     ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stage.Type("Ana");
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                      std::chrono::milliseconds(600)))
+    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
+                              std::chrono::milliseconds(600)))
         << "the player said:\n" << run.Output();
     const Rect rural = sample::kLoadTrackFloorRects[1];
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(rural)); },
-                       [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(rural)); },
+                            [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
-                      std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
+    ASSERT_TRUE(ActUntilProbe(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+                              std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
     // A press off the grid stops the introduction, if it plays yet.
     stage.ClickAt(kOffTheGrid);
@@ -248,18 +229,19 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
     // a name, and OK.
     const XColour board = ColourOf("img_8x13gg201all_RuralObstacles");
     const Point on_the_board(600, 290);
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorCheckSlot))); },
-                       [&] { return stage.ColourAt(on_the_board) == board; }, std::chrono::milliseconds(1500)))
+    const Point on_the_check = CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorCheckSlot));
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(on_the_check); },
+                            [&] { return stage.ColourAt(on_the_board) == board; }, std::chrono::milliseconds(1500)))
         << "the player said:\n" << run.Output();
     const XColour panel = ColourOf("img_8x13gg802lang_SaveTrack");
     const Point on_the_panel(Inside(sample::kTrackEditorSavePanelRect).x, 360);
     // Once the panel is open the save button takes no press.
-    ASSERT_TRUE(Repeat([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorSaveSlot))); },
-                       [&] { return stage.ColourAt(on_the_panel) == panel; }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorSaveSlot))); },
+                            [&] { return stage.ColourAt(on_the_panel) == panel; }))
         << "the player said:\n" << run.Output();
     stage.Type("Loop");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(Until(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrackEditorSaveOkRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrackEditorSaveOkRect)); }))
         << "the player said:\n" << run.Output();
     EXPECT_TRUE(FolderWithANewSet().has_value());
 

@@ -20,6 +20,7 @@
 namespace vardo {
 namespace {
 
+using test_support::ActUntilProbe;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
@@ -58,17 +59,6 @@ XColour PlaceholderColour(std::string_view picture) {
 
 class TrophyRoomRunTest : public test_support::PlayerBlackBox {
 protected:
-    // Does `act`, then again each time the screen's probe has not shown
-    // within `patience`: a spoken greeting or an opening takes the first
-    // click it meets, and input waits for a screen's first frame.
-    static bool Until(std::string_view screen, XStage& stage, PlayerRun& run, const std::function<void()>& act,
-                      std::chrono::milliseconds patience = std::chrono::milliseconds(1500)) {
-        return test_support::WaitUntil([&] {
-            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
-            act();
-            return stage.WaitForProbe(screen, run, patience);
-        });
-    }
     // The fastest-speed trophy lit, the others dark: each place's colour,
     // inside its frame.
     static bool ShelfShowsTheFastestSpeedLit(XStage& stage) {
@@ -100,16 +90,16 @@ TEST_F(TrophyRoomRunTest, TheFastestSpeedTrophyIsLitForItsHolderAndTheDoorLeadsO
     ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stage.Type("Ana");
-    ASSERT_TRUE(Until(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(Until(kTrophyRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubPressRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kTrophyRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubPressRect)); }))
         << "the player said:\n" << run.Output();
 
     // An idle movie may cover a trophy for a moment.
     EXPECT_TRUE(test_support::WaitUntil([&] { return ShelfShowsTheFastestSpeedLit(stage); }))
         << "the shelf shows the lit fastest-speed trophy and three dark ones";
 
-    ASSERT_TRUE(Until(kPressRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrophyDoorRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kPressRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrophyDoorRect)); }))
         << "the player said:\n" << run.Output();
 
     ASSERT_TRUE(stage.CloseWindow());

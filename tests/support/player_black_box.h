@@ -174,4 +174,29 @@ private:
     std::vector<std::string> seen_;
 };
 
+// Does `act`, then again each time `shown` has not come true within
+// `patience`: a click may meet a spoken hint, or a movie under the
+// screen's cover.
+inline bool RepeatUntil(const std::function<void()>& act, const std::function<bool()>& shown,
+                        std::chrono::milliseconds patience = std::chrono::milliseconds(600)) {
+    return WaitUntil([&] {
+        act();
+        return WaitUntil(shown, patience);
+    });
+}
+
+// Does `act`, then again each time the screen's probe has not shown within
+// `patience`; true once it shows or the run has ended.
+inline bool ActUntilProbe(std::string_view screen, XStage& stage, ProgramRun& run, const std::function<void()>& act,
+                          std::chrono::milliseconds patience = std::chrono::milliseconds(1500),
+                          std::chrono::steady_clock::duration limit = kProgramTimeLimit) {
+    return WaitUntil(
+        [&] {
+            if (stage.ProbedScreen() == screen || run.HasEnded()) return true;
+            act();
+            return stage.WaitForProbe(screen, run, patience);
+        },
+        limit);
+}
+
 }  // namespace vardo::test_support
