@@ -49,13 +49,54 @@ Corner Between(const Corner& a, const Corner& b, float t) {
             mix(a.v, b.v)};
 }
 
-// A triangle cut by six planes has at most nine corners.
-using Polygon = std::vector<Corner>;
+// A triangle's corners as the cuts leave them. A cut keeps the corners on
+// its side and adds one where an edge crosses it, so it can grow a polygon
+// of n corners to at most 3n/2 (a convex one to n + 1): over six cuts a
+// triangle stays within 28.
+class Polygon {
+public:
+    static constexpr size_t kCapacity = 28;
 
-// Keeps the part of the polygon where distance(corner) >= 0.
+    Polygon() {}
+    Polygon(const Corner& a, const Corner& b, const Corner& c) {
+        push_back(a);
+        push_back(b);
+        push_back(c);
+    }
+    // Only the corners held are copied.
+    Polygon(const Polygon& other) { *this = other; }
+    Polygon& operator=(const Polygon& other) {
+        size_ = other.size_;
+        std::copy(other.begin(), other.end(), &slots_[0].corner);
+        return *this;
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Corner& operator[](size_t i) const { return slots_[i].corner; }
+    const Corner* begin() const { return &slots_[0].corner; }
+    const Corner* end() const { return &slots_[0].corner + size_; }
+    void push_back(const Corner& corner) { slots_[size_++].corner = corner; }
+
+private:
+    // Left unset until a corner is put there: a polygon is made for every
+    // triangle drawn.
+    union Slot {
+        Slot() {}
+        Corner corner;
+    };
+    std::array<Slot, kCapacity> slots_;
+    size_t size_ = 0;
+};
+
+// Keeps the part of the polygon where distance(corner) >= 0; a polygon
+// wholly on that side is left as it is.
 template <typename Distance>
 void CutBy(Polygon& polygon, Distance distance) {
     if (polygon.empty()) return;
+    bool inside = true;
+    for (const Corner& corner : polygon) inside = inside && distance(corner.camera) >= 0.0f;
+    if (inside) return;
     Polygon kept;
     for (size_t i = 0; i < polygon.size(); ++i) {
         const Corner& a = polygon[i];
@@ -65,19 +106,21 @@ void CutBy(Polygon& polygon, Distance distance) {
         if (da >= 0.0f) kept.push_back(a);
         if ((da >= 0.0f) != (db >= 0.0f)) kept.push_back(Between(a, b, da / (da - db)));
     }
-    polygon = std::move(kept);
+    polygon = kept;
 }
 
+// Always made whole; left without initialisers so that the array a face
+// is projected into costs nothing to make.
 struct ScreenCorner {
-    int64_t x = 0;  // sixteenths of a pixel
-    int64_t y = 0;
-    float inverse_z = 0.0f;
+    int64_t x;  // sixteenths of a pixel
+    int64_t y;
+    float inverse_z;
     // Colour and texture coordinates divided by z, for perspective.
-    float red = 0.0f;
-    float green = 0.0f;
-    float blue = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
+    float red;
+    float green;
+    float blue;
+    float u;
+    float v;
 };
 
 struct Light3 {
@@ -365,20 +408,21 @@ bool Viewport::Render(const Frame& scene) {
                 CutBy(polygon, [guard](Vector3 p) { return guard * p.z - p.y; });
                 if (polygon.size() < 3) continue;
 
-                std::vector<ScreenCorner> screen;
+                std::array<ScreenCorner, Polygon::kCapacity> screen;
+                size_t projected = 0;
                 for (const Corner& c : polygon) {
                     const float inverse_z = 1.0f / c.camera.z;
                     const float sx = centre_x + c.camera.x * inverse_z * scale;
                     const float sy = centre_y - c.camera.y * inverse_z * scale;
                     // Inside the guard band, by the cuts; anything else is dropped.
                     if (!(std::fabs(sx) < 4 * kGuardPixels) || !(std::fabs(sy) < 4 * kGuardPixels)) break;
-                    screen.push_back({static_cast<int64_t>(std::lround(sx * kSubpixels)),
-                                      static_cast<int64_t>(std::lround(sy * kSubpixels)), inverse_z,
-                                      c.red * inverse_z, c.green * inverse_z, c.blue * inverse_z, c.u * inverse_z,
-                                      c.v * inverse_z});
+                    screen[projected++] = {static_cast<int64_t>(std::lround(sx * kSubpixels)),
+                                           static_cast<int64_t>(std::lround(sy * kSubpixels)), inverse_z,
+                                           c.red * inverse_z, c.green * inverse_z, c.blue * inverse_z,
+                                           c.u * inverse_z, c.v * inverse_z};
                 }
-                if (screen.size() != polygon.size()) continue;
-                for (size_t k = 1; k + 1 < screen.size(); ++k) {
+                if (projected != polygon.size()) continue;
+                for (size_t k = 1; k + 1 < projected; ++k) {
                     PendingTriangle triangle{{screen[0], screen[k], screen[k + 1]}, texture, alpha, owner, face_depth};
                     if (alpha >= 255) {
                         rasteriser.Draw(triangle);
