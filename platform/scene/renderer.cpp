@@ -26,6 +26,14 @@ bool Usable(Vector3 p) {
 
 float Clamped(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
+// std::lround for the screen's range (well inside 2^24): halves away from
+// zero, without the library call.
+int64_t Rounded(float value) {
+    const auto whole = static_cast<int64_t>(value);
+    const float rest = value - static_cast<float>(whole);  // exact
+    return whole + (rest >= 0.5f ? 1 : (rest <= -0.5f ? -1 : 0));
+}
+
 uint32_t Channel(float value) { return static_cast<uint32_t>(Clamped(value) * 255.0f + 0.5f); }
 
 // One corner on its way to the screen: camera coordinates, then the
@@ -218,9 +226,21 @@ public:
             int64_t w0 = e0.At(centre_x, centre_y);
             int64_t w1 = e1.At(centre_x, centre_y);
             int64_t w2 = e2.At(centre_x, centre_y);
-            size_t index = static_cast<size_t>(py) * static_cast<size_t>(stride_) + static_cast<size_t>(x0);
-            for (int32_t px = x0; px <= x1; ++px, ++index, w0 += e0.step_x, w1 += e1.step_x, w2 += e2.step_x) {
-                if (w0 + e0.bias < 0 || w1 + e1.bias < 0 || w2 + e2.bias < 0) continue;
+            // The pixels of the row inside all three edges, found without
+            // visiting the ones outside.
+            int64_t first = 0;
+            int64_t last = int64_t{x1} - x0;
+            e0.Narrow(w0, first, last);
+            e1.Narrow(w1, first, last);
+            e2.Narrow(w2, first, last);
+            if (first > last) continue;
+            w0 += first * e0.step_x;
+            w1 += first * e1.step_x;
+            w2 += first * e2.step_x;
+            size_t index = static_cast<size_t>(py) * static_cast<size_t>(stride_) + static_cast<size_t>(x0 + first);
+            const auto span_end = static_cast<int32_t>(x0 + last);
+            for (int32_t px = static_cast<int32_t>(x0 + first); px <= span_end;
+                 ++px, ++index, w0 += e0.step_x, w1 += e1.step_x, w2 += e2.step_x) {
                 const float b0 = static_cast<float>(w0) * to_weight;
                 const float b1 = static_cast<float>(w1) * to_weight;
                 const float b2 = static_cast<float>(w2) * to_weight;
@@ -269,6 +289,19 @@ private:
             bias = top_left ? 0 : -1;
         }
         int64_t At(int64_t x, int64_t y) const { return dx * (y - py) - dy * (x - px); }
+        // Narrows [first, last], pixels along the row from the one where the
+        // edge's value is w, to those where w + k * step_x + bias >= 0.
+        void Narrow(int64_t w, int64_t& first, int64_t& last) const {
+            const int64_t held = w + bias;  // >= 0 inside
+            if (step_x == 0) {
+                if (held < 0) last = first - 1;
+            } else if (step_x > 0) {
+                if (held < 0) first = std::max(first, CeilDivide(-held, step_x));
+            } else {
+                last = std::min(last, held < 0 ? -1 : held / -step_x);
+            }
+        }
+        static int64_t CeilDivide(int64_t a, int64_t b) { return (a + b - 1) / b; }  // a >= 0, b > 0
 
         int64_t px;
         int64_t py;
@@ -416,8 +449,7 @@ bool Viewport::Render(const Frame& scene) {
                     const float sy = centre_y - c.camera.y * inverse_z * scale;
                     // Inside the guard band, by the cuts; anything else is dropped.
                     if (!(std::fabs(sx) < 4 * kGuardPixels) || !(std::fabs(sy) < 4 * kGuardPixels)) break;
-                    screen[projected++] = {static_cast<int64_t>(std::lround(sx * kSubpixels)),
-                                           static_cast<int64_t>(std::lround(sy * kSubpixels)), inverse_z,
+                    screen[projected++] = {Rounded(sx * kSubpixels), Rounded(sy * kSubpixels), inverse_z,
                                            c.red * inverse_z, c.green * inverse_z, c.blue * inverse_z,
                                            c.u * inverse_z, c.v * inverse_z};
                 }

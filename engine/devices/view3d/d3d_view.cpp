@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "engine/devices/pictures/bitmap.h"
@@ -430,18 +431,30 @@ int32_t D3DView::CaptureFrame(Bitmap* bitmap, int32_t first, int32_t last) {
         uint8_t* const row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
         const uint32_t* const colours = device_->Colours().data() + static_cast<size_t>(y) * device_width;
         const uint8_t* const covered = device_->Covered().data() + static_cast<size_t>(y) * device_width;
-        for (int32_t x = 0; x < width; ++x) {
-            if (covered[x] == 0) {
-                row[x] = 0;
+        int32_t x = 0;
+        while (x < width) {
+            // Eight pixels no face covered at once: the background is most of a frame.
+            uint64_t marks = 1;
+            if (x + 8 <= width) std::memcpy(&marks, covered + x, sizeof marks);
+            if (marks == 0) {
+                std::memset(row + x, 0, 8);
+                x += 8;
                 continue;
             }
-            const uint32_t colour = colours[x];
-            if (!found_one || colour != last_colour) {
-                last_colour = colour;
-                last_index = cache.Index(colour, map);
-                found_one = true;
+            const int32_t group_end = std::min(x + 8, width);
+            for (; x < group_end; ++x) {
+                if (covered[x] == 0) {
+                    row[x] = 0;
+                    continue;
+                }
+                const uint32_t colour = colours[x];
+                if (!found_one || colour != last_colour) {
+                    last_colour = colour;
+                    last_index = cache.Index(colour, map);
+                    found_one = true;
+                }
+                row[x] = last_index;
             }
-            row[x] = last_index;
         }
     }
     return 1;
