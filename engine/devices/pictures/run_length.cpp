@@ -119,12 +119,47 @@ void Decode(const PixelTarget& target, Point position, const PictureSource& sour
     }
 }
 
+// Runs and literals are short (a code holds at most 255 pixels), where a
+// call into the library's memcpy and memset costs more than the copy: these
+// copy in 16-byte pieces, the last one overlapping the one before.
+void CopyShort(uint8_t* to, const uint8_t* from, size_t count) {
+    if (count >= 16) {
+        for (size_t done = 0; done + 16 < count; done += 16) std::memcpy(to + done, from + done, 16);
+        std::memcpy(to + count - 16, from + count - 16, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (size_t i = 0; i < count; ++i) to[i] = from[i];
+    }
+}
+
+void FillShort(uint8_t* to, uint8_t colour, size_t count) {
+    uint8_t piece[16];
+    std::memset(piece, colour, sizeof piece);
+    if (count >= 16) {
+        for (size_t done = 0; done + 16 < count; done += 16) std::memcpy(to + done, piece, 16);
+        std::memcpy(to + count - 16, piece, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, piece, 8);
+        std::memcpy(to + count - 8, piece, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, piece, 4);
+        std::memcpy(to + count - 4, piece, 4);
+    } else {
+        for (size_t i = 0; i < count; ++i) to[i] = colour;
+    }
+}
+
 struct CopyPixels {
     void Run(uint8_t* to, int32_t count, uint8_t colour, int32_t, int32_t) {
-        std::memset(to, colour, static_cast<size_t>(count));
+        FillShort(to, colour, static_cast<size_t>(count));
     }
     void Literal(uint8_t* to, const uint8_t* from, int32_t count, int32_t, int32_t) {
-        std::memcpy(to, from, static_cast<size_t>(count));
+        CopyShort(to, from, static_cast<size_t>(count));
     }
 };
 
