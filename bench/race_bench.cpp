@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "engine/actors/stage/stage_refresher.h"
 #include "tests/support/race_rig.h"
@@ -139,13 +140,7 @@ void BM_RaceDrawing(benchmark::State& state) {
     for (auto _ : state) the_run->OneTick(false, state);
 }
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> from(640 * 480, 7), to(640 * 480);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_FrameMemcpy;
 
 BENCHMARK(BM_RaceTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceDrawing)->Unit(benchmark::kMicrosecond);
@@ -211,5 +206,7 @@ int main(int argc, char** argv) {
                     tick->real_seconds / kFrameBudgetSeconds);
     }
     std::printf("drawing a tick / memcpy of a 640 x 480 frame: %.2f\n", reporter.Ratio("BM_RaceDrawing", "BM_FrameMemcpy"));
+    vardo::bench::PrintGoal("race tick / the 16 ms frame", tick != nullptr ? tick->real_seconds / kFrameBudgetSeconds : 0.0,
+                            vardo::bench::Goal::kAtMost, 0.1);
     return 0;
 }
