@@ -73,49 +73,64 @@ private:
 // Walks a stream over the destination and hands each stretch of a run or
 // literal that falls inside the clip to `pixels`:
 //   pixels.Run(to, count, colour, x, y) and pixels.Literal(to, from, count, x, y).
-// The walk ends at the bottom of the clip.
+// The walk ends at the bottom of the clip. It reads the codes as CodeReader
+// does, in one loop of its own: every picture drawn goes through here.
 template <typename Pixels>
 void Decode(const PixelTarget& target, Point position, const PictureSource& source, const Rect& clip,
             Pixels& pixels) {
-    if (target.IsEmpty()) return;
+    if (target.IsEmpty() || source.data == nullptr) return;
     const Rect area = ClipInTarget(clip, target);
     if (area.IsEmpty()) return;
     const int64_t left = area.x;
     const int64_t right = area.Right();
     const int64_t top = area.y;
     const int64_t bottom = area.Bottom();
-    CodeReader reader(source);
-    Code code;
+    const uint8_t* at = source.data;
+    const uint8_t* const end = source.data + source.size;
     int64_t column = position.x;
     int64_t row = position.y;
-    while (row < bottom && reader.Next(code)) {
-        switch (code.kind) {
-        case Code::Kind::kEndOfRow:
-            column = position.x;
-            ++row;
-            break;
-        case Code::Kind::kSkip:
-            column += code.dx;
-            row += code.dy;
-            break;
-        case Code::Kind::kRun:
-        case Code::Kind::kLiteral: {
-            const int64_t from = std::max(column, left);
-            const int64_t to = std::min(column + code.count, right);
-            if (row >= top && from < to) {
-                uint8_t* const at = target.Row(static_cast<int32_t>(row)) + from;
-                const auto count = static_cast<int32_t>(to - from);
-                if (code.kind == Code::Kind::kRun) {
-                    pixels.Run(at, count, code.value, static_cast<int32_t>(from), static_cast<int32_t>(row));
-                } else {
-                    pixels.Literal(at, code.pixels + (from - column), count, static_cast<int32_t>(from),
-                                   static_cast<int32_t>(row));
-                }
+    while (row < bottom && end - at >= 2) {
+        const uint8_t first = at[0];
+        const uint8_t second = at[1];
+        at += 2;
+        int64_t count = first;
+        const uint8_t* literal = nullptr;
+        bool cut_short = false;
+        if (first == 0) {
+            if (second == run_length::kEndOfRow) {
+                column = position.x;
+                ++row;
+                continue;
             }
-            column += code.count;
-            break;
+            if (second == run_length::kEndOfPicture) return;
+            if (second == run_length::kSkip || second == run_length::kSkipKeepingDestination) {
+                if (end - at < 2) return;
+                column += at[0];
+                row += at[1];
+                at += 2;
+                continue;
+            }
+            // A literal; where the data runs out the picture ends, with the
+            // bytes it has.
+            count = std::min<int64_t>(second, end - at);
+            literal = at;
+            cut_short = count < second;
+            at += std::min<int64_t>(second + (second & 1), end - at);  // and the pad byte of an odd count
         }
+        const int64_t from = std::max(column, left);
+        const int64_t to = std::min(column + count, right);
+        if (row >= top && from < to) {
+            uint8_t* const destination = target.Row(static_cast<int32_t>(row)) + from;
+            const auto stretch = static_cast<int32_t>(to - from);
+            if (literal == nullptr) {
+                pixels.Run(destination, stretch, second, static_cast<int32_t>(from), static_cast<int32_t>(row));
+            } else {
+                pixels.Literal(destination, literal + (from - column), stretch, static_cast<int32_t>(from),
+                               static_cast<int32_t>(row));
+            }
         }
+        column += count;
+        if (cut_short) return;
     }
 }
 

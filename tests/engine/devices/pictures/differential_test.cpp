@@ -188,13 +188,17 @@ TEST(DifferentialTest, DrawPictureMatchesThePlainReference) {
 }
 
 // Stretches as long as a picture's row: runs and literals past the wide
-// copies' pieces, and keyed rows of whole registers and their tails.
+// copies' pieces, and keyed rows of whole registers and their tails; and
+// run-length streams cut off anywhere, in a literal or a skip.
 TEST(DifferentialTest, LongStretchesMatchThePlainReference) {
     const BitmapType types[] = {BitmapType::kRunLength, BitmapType::kKeyed, BitmapType::kRaw};
     Random random(5150);
     for (int round = 0; round < 1500; ++round) {
         const BitmapType type = types[round % std::size(types)];
-        const Picture picture = RandomPicture(random, type, 40);
+        Picture picture = RandomPicture(random, type, 40);
+        if (type == BitmapType::kRunLength && random.OneIn(3)) {
+            picture.bytes.resize(static_cast<size_t>(random.Between(0, static_cast<int32_t>(picture.bytes.size()))));
+        }
         const Point position = RandomPosition(random, picture);
         const std::vector<Rect> clips =
             RandomClips(random, Rect(position.x, position.y, picture.info.width, picture.info.height));
