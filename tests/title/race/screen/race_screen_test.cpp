@@ -956,6 +956,21 @@ TEST_F(RaceIntroTest, AClickEndsTheIntroWhichGoesAfterItsTick) {
     }
 }
 
+// The interlude's context released puts the saved clock back, on the race
+// in progress too.
+TEST_F(RaceIntroTest, TheInterludeReleasedRestoresTheSavedClock) {
+    document_.race_snapshot.clock = 77;
+    document_.race_snapshot.tick_parity = 1;
+    document_.race_snapshot.rotation = 3;
+    RaceScreen* screen = Interlude();
+    host_.SendActorEvent(Actor(RaceScreen::kScreenName), kContextReleased, ScriptValue::OfFloat(kInterludeId));
+    EXPECT_EQ(screen->Controller()->ClockTenths(), 77u);
+    EXPECT_EQ(screen->Controller()->TickParity(), 1);
+    EXPECT_EQ(screen->Controller()->GetClock(), (RaceClock{0, 7, 7}));
+    EXPECT_EQ(document_.player_files.Rotation(), 3);
+    Left();
+}
+
 // ---- The cars' frame sets ----
 
 PixelGrid Solid(int32_t width, int32_t height, uint8_t colour) { return PixelGrid(width, height, colour); }
