@@ -42,8 +42,8 @@ std::vector<AssetRow> GarageAssets() {
         {.kind = kMovie, .name = "mov_8x21_robot", .rect = {220, 420, 90, 50}, .layer = 200, .visible = false},
         {.kind = kMovie, .name = "mov_8x21_chassis", .rect = {320, 420, 90, 50}, .layer = 200, .visible = false},
         {.kind = kTimer, .name = "tmr_8x00_Recurrents", .period = 0.3},
-        {.kind = kText, .name = "text_8x21_credits", .rect = {540, 100, 80, kStat.height}, .layer = 180, .visible = false,
-         .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6},
+        {.kind = kText, .name = "text_8x21_credits", .rect = {540, 100, 80, kStat.height}, .layer = 180,
+         .visible = false, .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6},
         {.kind = kCanvas, .name = "cvs_8x21_TempCanvas", .rect = Rect(Point(0, 0), kGarageCarPicture),
          .layer = kBehindLayer},
         // The monitor.
@@ -81,8 +81,8 @@ std::vector<AssetRow> GarageAssets() {
         const std::string window = "stg_8x21_slot" + n;
         rows.push_back({.kind = kStage, .name = window, .rect = place, .layer = 50});
         rows.push_back({.kind = kCanvas, .name = "cvs_8x21_MonitorCanvas" + n,
-                        .rect = Rect(Point(-thumbnail_in_picture.x, -thumbnail_in_picture.y), kGarageCarPicture), .visible = false,
-                        .stage = window});
+                        .rect = Rect(Point(-thumbnail_in_picture.x, -thumbnail_in_picture.y), kGarageCarPicture),
+                        .visible = false, .stage = window});
         rows.push_back({.kind = kPicture, .name = "img_8x21gg100all_noCar_" + n, .rect = place, .layer = 49,
                         .visible = false});
         rows.push_back({.kind = kHotspot, .name = "hsp_8x21_stage" + n, .rect = place, .layer = 20});
@@ -92,11 +92,12 @@ std::vector<AssetRow> GarageAssets() {
     const char* stats[] = {"durability", "acceleration", "topspeed", "handling"};
     for (int slot = 0; slot <= 10; ++slot) {
         for (int stat = 0; stat < 4; ++stat) {
-            const Rect place = GarageSlotRect(slot);
-            const Rect box = slot < 10 ? Rect(place.x - 5 + kStat.width * (stat % 2),
-                                              place.y + place.height + kStat.height * (stat / 2), kStat.width,
-                                              kStat.height)
-                                       : Rect(525, 305 + kStat.height * stat, kStat.width, kStat.height);
+            Rect box(525, 305 + kStat.height * stat, kStat.width, kStat.height);
+            if (slot < 10) {
+                const Rect place = GarageSlotRect(slot);
+                box = Rect(place.x - 5 + kStat.width * (stat % 2), place.y + place.height + kStat.height * (stat / 2),
+                           kStat.width, kStat.height);
+            }
             rows.push_back({.kind = kText, .name = std::string("text_8x21_") + stats[stat] + std::to_string(slot),
                             .rect = box, .layer = 45, .visible = false, .horizontal = text_alignment::kCentre,
                             .vertical = text_alignment::kTop, .max_length = 6});
@@ -104,8 +105,9 @@ std::vector<AssetRow> GarageAssets() {
     }
     for (int stat = 0; stat < 4; ++stat) {
         rows.push_back({.kind = kText, .name = std::string("text_8x21_UP") + stats[stat] + "10",
-                        .rect = {575, 305 + kStat.height * stat, kStat.width, kStat.height}, .layer = 45, .visible = false,
-                        .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6});
+                        .rect = {575, 305 + kStat.height * stat, kStat.width, kStat.height}, .layer = 45,
+                        .visible = false, .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop,
+                        .max_length = 6});
     }
 
     // The upgrade panels' pictures, and the circles around the turntable.

@@ -111,12 +111,13 @@ TEST_F(GarageRunTest, FromTheHubIntoTheGarageWhereTheMonitorLoadsAFriendsCar) {
         << "the player said:\n" << run.Output();
 
     // After the opening the turntable turns, lighting its circles in turn.
-    ASSERT_TRUE(test_support::WaitUntil([&] { return stage.ColourAt(circle) == PlaceholderColour(G::kYellowCircleNames[0]); },
-                                        std::chrono::seconds(10)))
+    const XColour lit = PlaceholderColour(G::kYellowCircleNames[0]);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return stage.ColourAt(circle) == lit; }, std::chrono::seconds(10)))
         << "the player said:\n" << run.Output();
     // The monitor's button; a later click cuts its explanation short.
+    const XColour monitor = PlaceholderColour(G::kMonitorFrameName);
     ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kGarageMonitorButtonRect)); },
-                            [&] { return stage.ColourAt(Inside(monitor_frame)) == PlaceholderColour(G::kMonitorFrameName); },
+                            [&] { return stage.ColourAt(Inside(monitor_frame)) == monitor; },
                             std::chrono::milliseconds(1000)))
         << "the player said:\n" << run.Output();
     ASSERT_TRUE(test_support::WaitUntil(highlighted, std::chrono::seconds(5)))
