@@ -14,6 +14,7 @@
 
 #include "easel/picture_files/picture_file_service.h"
 #include "engine/actors/media/media_clock_hook.h"
+#include "engine/actors/view3d/viewer_actor.h"
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
 #include "tests/support/car_frame_set_builder.h"
@@ -165,6 +166,10 @@ public:
                                  "tmr_8x10_Fade", "pal_8x10_jungle", "overlay_image", "overlay2_image"}) {
             host_.AddActor(name, kRaceId);
         }
+        // A car with no frame set is drawn by a viewer of its own.
+        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<ViewerActor>(id, context);
+        });
         RegisterRaceScreens(factory_);
         player_ = *platform::Paths().ToHost(PlayerFiles::PlayerSlotFolder(0));
         fs::create_directories(player_);
