@@ -60,12 +60,18 @@ struct StartLine {
     bool masked = false;
     bool copy_same = false;
     bool copy_masks_shared = false;
+    // After two seconds of racing at full pedal: how far the car went up
+    // the course, and the laps it counted on the way.
+    int32_t climbed = 0;
+    std::vector<int32_t> laps;
 };
 
 class ModelCarRun final : public test_support::TitleRun {
 public:
     void TestBody() override {}
 
+    // In time trial the race is started (its keys taken as explained) and
+    // driven for two seconds.
     StartLine Run(RaceMode mode) {
         sample::SampleTitleOptions options;
         options.user_files = {{"USER0\\INFO", std::string(PlayerFiles::kUserInfoBytes, '\0')}};
@@ -99,8 +105,21 @@ public:
                                  line.copy_same = line.copy_same && PixelsOf(*copy->Crash().Canvas(30, 0)) ==
                                                                         PixelsOf(*player.Crash().Canvas(30, 0));
                              }
-                             Quit();
+                             start_y = player.CentreY();
+                             if (mode != kTimeTrial) Quit();
                          }});
+        if (mode == kTimeTrial) {
+            steps.push_back({"the start", [this] { return Race()->RaceStarted(); },
+                             [&] { host_.input->KeyPressed(StageKey{.arrow = kKeyUpArrow}); }});
+            steps.push_back({"racing", [this, &line, later = SecondsLater(2.0)] {
+                                 line.laps.push_back(Race()->Player(1)->Lap());
+                                 return later();
+                             },
+                             [&] {
+                                 line.climbed = start_y - Race()->Player(1)->CentreY();
+                                 Quit();
+                             }});
+        }
         EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
         EXPECT_TRUE(boxes_.Shown().empty());
         EXPECT_EQ(ScreensShown(), (Names{kCredits, kRace}));
@@ -108,6 +127,8 @@ public:
     }
 
 private:
+    int32_t start_y = 0;
+
     RaceScreen* Race() const { return dynamic_cast<RaceScreen*>(DocumentScreen()); }
 
     // The player's car in the player's folder, its record saying it has no
@@ -125,6 +146,7 @@ private:
         files.ScanCars();
         files.ScanTracks();
         document.race_mode = mode;
+        document.keys_explained[0] = true;  // time trial's
         document.lap_count = 3;
         document.current_track_index = 0;
         document.race_player_names = {"ANA", "BEN"};
@@ -166,6 +188,13 @@ TEST(RaceModelCarTest, ACarWithNoFrameSetIsDrawnFromItsModelAtTheStartLine) {
             EXPECT_TRUE(line.copy_masks_shared) << "and player 1's masks, building none";
         }
         if (c.golden) test_support::ExpectGoldenFrame(line.frame, *c.golden);
+        if (c.mode == kTimeTrial) {
+            EXPECT_GT(line.climbed, 300) << "the race went";
+            ASSERT_FALSE(line.laps.empty());
+            // A car with no pictures would stand at (0, 0), above the last
+            // tile, and count a lap at every tick.
+            EXPECT_TRUE(std::all_of(line.laps.begin(), line.laps.end(), [](int32_t lap) { return lap == 1; }));
+        }
     }
 }
 
