@@ -32,7 +32,8 @@ public:
     RecordingViewer(TitleTestHost& host, std::string_view name, EventTarget* owner, const ActorLink& beside,
                     int32_t size)
         : ViewerProxy(name, owner, beside, nullptr, 0, 0, size, size, 0, 1.0, 1.0), host_(host) {}
-    ~RecordingViewer() override { host_.Note("viewer deleted"); }
+    // With the handles it still knows: none once the scene's are freed.
+    ~RecordingViewer() override { host_.Note("viewer deleted (" + std::to_string(LiveHandleCount()) + " handles)"); }
 
     void Hide() override {
         host_.Note("viewer hide");

@@ -74,14 +74,13 @@ private:
 
 }  // namespace
 
-void RenderFramesFromModels(ViewerProxy& viewer, std::span<const CarToRender> cars, CarViewer* meshes) {
-    ViewerCarView own_meshes(viewer);
-    CarViewer* loader = meshes != nullptr ? meshes : &own_meshes;
+void RenderFramesFromModels(ViewerProxy& viewer, std::span<const CarToRender> cars) {
+    ViewerCarView meshes(viewer);
     std::unique_ptr<ViewerCamera> camera;
     bool first = true;
     for (const CarToRender& car : cars) {
         CarBody::Models models;
-        if (car.car != nullptr) car.car->body.LoadMeshes(loader, &models);
+        if (car.car != nullptr) car.car->body.LoadMeshes(&meshes, &models);
         if (first) camera = scene::SetUpScene(viewer);
         first = false;
         CarSession session(viewer, car);

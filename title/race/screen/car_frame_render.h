@@ -14,7 +14,6 @@
 namespace vardo {
 
 class Car;
-class CarViewer;
 class Vehicle;
 class ViewerProxy;
 
@@ -25,8 +24,7 @@ struct CarToRender {
 };
 
 // Every car's frames into its racer's and its copy's views. The scene is
-// set up once; the camera's handle is deleted at the end. The part meshes
-// load through `meshes`, or the viewer itself when none.
-void RenderFramesFromModels(ViewerProxy& viewer, std::span<const CarToRender> cars, CarViewer* meshes = nullptr);
+// set up once; the camera's handle is deleted at the end.
+void RenderFramesFromModels(ViewerProxy& viewer, std::span<const CarToRender> cars);
 
 }  // namespace vardo

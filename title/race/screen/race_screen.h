@@ -32,8 +32,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/runtime/core/chance_generator.h"

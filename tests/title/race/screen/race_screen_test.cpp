@@ -875,7 +875,9 @@ TEST_F(CarFrameRenderTest, EachCarIsDrawnInEveryPoseInOneSceneAndLeavesItBeforeT
     EXPECT_EQ(Lines(two.begin(), two.begin() + 5), ModelsOf(2));
     EXPECT_EQ(Count(two, "camera frame") + Count(two, scene.front()) + Count(two, scene[2]), 0);
     Lines ending = DeletesOf(2);
-    ending.insert(ending.end(), {"delete camera", "viewer hide", "viewer deleted"});
+    // No handle is left: the lights' went at once, the models' and the
+    // camera's here.
+    ending.insert(ending.end(), {"delete camera", "viewer hide", "viewer deleted (0 handles)"});
     EXPECT_EQ(Lines(two.end() - static_cast<long>(ending.size()), two.end()), ending);
 
     for (const Lines* player : {&one, &two}) {
@@ -937,7 +939,7 @@ TEST_F(CarFrameRenderTest, EachPlayerWithoutAFrameSetIsDrawnAndOnlyThatPlayer) {
         EXPECT_EQ(Find(notes, ModelsOf(2).front()) < notes.size(), c.draws_second);
         const long players = (c.draws_first ? 1 : 0) + (c.draws_second ? 1 : 0);
         EXPECT_EQ(Count(notes, "render 1 85"), players * (17 * 3 + 5 + 16));
-        EXPECT_EQ(Count(notes, "viewer deleted"), players > 0 ? 1 : 0);
+        EXPECT_EQ(Count(notes, "viewer deleted (0 handles)"), players > 0 ? 1 : 0);
         EXPECT_EQ(Count(notes, "camera frame"), players > 0 ? 1 : 0);
         if (c.mode == kTwoPlayers) EXPECT_EQ(screen_->Player(2)->CollisionBonus(), c.second_bonus);
         EXPECT_EQ(screen_->Player(1)->CollisionBonus(), 3);
