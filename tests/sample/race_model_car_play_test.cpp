@@ -105,7 +105,7 @@ public:
                                  line.copy_same = line.copy_same && PixelsOf(*copy->Crash().Canvas(30, 0)) ==
                                                                         PixelsOf(*player.Crash().Canvas(30, 0));
                              }
-                             start_y = player.CentreY();
+                             start_y_ = player.CentreY();
                              if (mode != kTimeTrial) Quit();
                          }});
         if (mode == kTimeTrial) {
@@ -116,7 +116,7 @@ public:
                                  return later();
                              },
                              [&] {
-                                 line.climbed = start_y - Race()->Player(1)->CentreY();
+                                 line.climbed = start_y_ - Race()->Player(1)->CentreY();
                                  Quit();
                              }});
         }
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    int32_t start_y = 0;
+    int32_t start_y_ = 0;
 
     RaceScreen* Race() const { return dynamic_cast<RaceScreen*>(DocumentScreen()); }
 
