@@ -112,10 +112,16 @@ void Decode(const PixelTarget& target, Point position, const PictureSource& sour
             }
             // A literal; where the data runs out the picture ends, with the
             // bytes it has.
-            count = std::min<int64_t>(second, end - at);
             literal = at;
-            cut_short = count < second;
-            at += std::min<int64_t>(second + (second & 1), end - at);  // and the pad byte of an odd count
+            const int64_t padded = second + (second & 1);  // and the pad byte of an odd count
+            if (end - at >= padded) {
+                count = second;
+                at += padded;
+            } else {
+                count = std::min<int64_t>(second, end - at);
+                cut_short = count < second;
+                at = end;
+            }
         }
         const int64_t from = std::max(column, left);
         const int64_t to = std::min(column + count, right);
