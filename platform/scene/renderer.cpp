@@ -355,7 +355,6 @@ bool Viewport::Clear(const Frame& scene) {
         std::fill_n(device_->colours_.begin() + static_cast<ptrdiff_t>(row), width_, background);
         std::fill_n(device_->depth_.begin() + static_cast<ptrdiff_t>(row), width_, 0.0f);
         std::fill_n(device_->covered_.begin() + static_cast<ptrdiff_t>(row), width_, uint8_t{0});
-        std::fill_n(device_->owners_.begin() + static_cast<ptrdiff_t>(row), width_, -1);
     }
     drawn_.clear();
     return true;
@@ -486,6 +485,8 @@ bool Viewport::Render(const Frame& scene) {
 
 std::optional<Viewport::Picked> Viewport::Pick(int32_t x, int32_t y) const {
     if (!device_ || x < x_ || y < y_ || x >= x_ + width_ || y >= y_ + height_) return std::nullopt;
+    // A pixel's owner is written with its cover, and is stale where no face covers it.
+    if (!device_->IsCovered(x, y)) return std::nullopt;
     const int32_t owner = device_->owners_[device_->Index(x, y)];
     if (owner < 0 || static_cast<size_t>(owner) >= drawn_.size()) return std::nullopt;
     return drawn_[static_cast<size_t>(owner)];
