@@ -62,6 +62,7 @@ std::vector<AssetRow> GarageAssets() {
     constexpr int16_t kBehindLayer = 31000;
     constexpr Rect kMiddle(160, 100, 320, 240);
     constexpr Size kStat(89, 16);
+    constexpr int32_t kCurrentStatPitch = 32;
 
     std::vector<AssetRow> rows = {
         {.kind = kPicture, .name = "img_8x21gb001", .rect = titles::kStageRect, .layer = kBackgroundLayer,
@@ -83,7 +84,7 @@ std::vector<AssetRow> GarageAssets() {
         {.kind = kMovie, .name = "mov_8x21_robot", .rect = {220, 420, 90, 50}, .layer = 200, .visible = false},
         {.kind = kMovie, .name = "mov_8x21_chassis", .rect = {320, 420, 90, 50}, .layer = 200, .visible = false},
         {.kind = kTimer, .name = "tmr_8x00_Recurrents", .period = 0.3},
-        {.kind = kText, .name = "text_8x21_credits", .rect = {540, 100, 80, 24}, .layer = 180, .visible = false,
+        {.kind = kText, .name = "text_8x21_credits", .rect = {535, 94, 90, 32}, .layer = 180, .visible = false,
          .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6},
         {.kind = kCanvas, .name = "cvs_8x21_TempCanvas", .rect = Rect(Point(0, 0), kGarageCarPicture),
          .layer = kBehindLayer},
@@ -128,7 +129,9 @@ std::vector<AssetRow> GarageAssets() {
         const Rect place = slot < 10 ? GarageSlotRect(slot) : Rect(525, 305, 89, 65);
         for (int stat = 0; stat < 4; ++stat) {
             const int32_t below = slot < 10 ? 68 : 0;
-            const Rect box(place.x, place.y + below + 18 * stat, kStat.width, kStat.height);
+            // The clipboard's are tall enough for the lettering.
+            const Rect box = slot < 10 ? Rect(place.x, place.y + below + 18 * stat, kStat.width, kStat.height)
+                                       : Rect(place.x, place.y + kCurrentStatPitch * stat, 50, kCurrentStatPitch);
             rows.push_back({.kind = kText, .name = std::string("text_8x21_") + stats[stat] + std::to_string(slot),
                             .rect = box, .layer = 45, .visible = false, .horizontal = text_alignment::kCentre,
                             .vertical = text_alignment::kTop, .max_length = 6});
@@ -136,7 +139,7 @@ std::vector<AssetRow> GarageAssets() {
     }
     for (int stat = 0; stat < 4; ++stat) {
         rows.push_back({.kind = kText, .name = std::string("text_8x21_UP") + stats[stat] + "10",
-                        .rect = {575, 305 + 18 * stat, 50, 16}, .layer = 45, .visible = false,
+                        .rect = {575, 305 + kCurrentStatPitch * stat, 50, kCurrentStatPitch}, .layer = 45, .visible = false,
                         .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6});
     }
 
