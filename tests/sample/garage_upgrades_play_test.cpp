@@ -1,7 +1,7 @@
 // The sample's garage upgrades played end to end through the end-to-end kit,
 // with the real 3D view: from the hub into the garage, the fuel injector's
 // panel with the player's points, its first level previewed, OK, the engine
-// movie and back to the turntable. The stock car bought for becomes the
+// movie and back to the turntable, where the next panel opens. The stock car bought for becomes the
 // player's first car, with its picture, its upgrade record and INFO's
 // points four fewer; no proxy of the garage is unbound.
 #include <gtest/gtest.h>
@@ -79,8 +79,12 @@ TEST_F(GarageUpgradesPlayTest, TheFuelInjectorsFirstLevelBoughtForTheStockCar) {
                      [&] { lifted = IsPlaying("mov_8x21_engine"); }});
     steps.push_back({"the engine", ClipEnded("mov_8x21_engine"), [&] {
                          turning_after = Garage()->Turntable().IsPlaying();
-                         Quit();
                      }});
+    // The garage takes the mouse again.
+    steps.push_back({"the turntable again", SecondsLater(0.5),
+                     [&] { Click(G::kMembers[G::kShieldsMember].hotspot); }});
+    steps.push_back({"the next panel", [this] { return Garage()->OpenPanelId() == G::kShieldsPanel; },
+                     [&] { Quit(); }});
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
     EXPECT_TRUE(boxes_.Shown().empty());
     EXPECT_EQ(ScreensShown(), (Names{kHub, kGarage}));
