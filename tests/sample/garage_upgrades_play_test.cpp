@@ -102,8 +102,8 @@ TEST_F(GarageUpgradesPlayTest, TheFuelInjectorsFirstLevelBoughtForTheStockCar) {
     EXPECT_EQ(info.substr(4, 2), std::string("\4\0", 2));
 
     const GoldenFrame golden[] = {
-        {"garage fuel injector panel", 0x79ed982690d7d3b2ull},
-        {"garage fuel injector preview", 0x02b2694d70344423ull},
+        {"garage fuel injector panel", 0x249b8386189e0c82ull},
+        {"garage fuel injector preview", 0x5b49743d0df9e905ull},
     };
     test_support::ExpectGoldenFrame(panel, golden[0]);
     test_support::ExpectGoldenFrame(preview, golden[1]);

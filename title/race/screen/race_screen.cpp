@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <vector>
 
 #include "title/framework/base/context_holder.h"
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "title/framework/proxies/stage_proxy.h"
 #include "title/framework/proxies/text_proxy.h"
+#include "title/framework/proxies/viewer_proxy.h"
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/framework/screens/root_document.h"
 #include "title/race/base/race_document.h"
@@ -17,6 +18,7 @@
 #include "title/race/course/race_course.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
+#include "title/race/screen/car_frame_render.h"
 #include "title/race/screen/car_frames.h"
 #include "title/race/sounds/race_sound_bank.h"
 #include "title/race/vehicles/computer_driver.h"
@@ -444,6 +446,8 @@ void RaceScreen::CreateRacers() {
 }
 
 void RaceScreen::LoadCarFrames() {
+    // An upgrade record's picture index for a car with no frame set.
+    constexpr int16_t kNoFrameSet = -1;
     RootDocument& document = Root();
     const PlayerFiles& files = document.player_files;
     const auto step = [&document] { document.StepTransition(); };
@@ -451,18 +455,21 @@ void RaceScreen::LoadCarFrames() {
     const CarUpgradeRecord first = files.ReadUpgradeFile(document.player_car);
     player1_->SetCollisionBonus(first.shields_level);
     player1_->AdjustForTires(first.tyre_kind);
-    if (first.catalogue_index == -1) {
-        // Drawn from the car's model, which the race does not do yet.
-        std::cout << "race: car " << document.player_car.body.path << " has no frame set" << std::endl;
+    // In versus the computer never meets the copy of player 1, which shows
+    // nothing.
+    Vehicle* first_copy = mode_ == kTwoPlayers ? player1_->Copy() : nullptr;
+    if (first.catalogue_index == kNoFrameSet) {
+        // Both cars are drawn; player 2's record is not read.
+        std::vector<CarToRender> cars = {{&document.player_car, player1_, first_copy}};
+        if (player2_ != nullptr) cars.push_back({&document.second_car, player2_, player2_->Copy()});
+        RenderCarFrames(cars);
         return;
     }
     const auto paths_of = [&files](int index) {
         return [&files, index](std::string_view suffix) { return files.RaceCarPicturePath(index, suffix); };
     };
-    // In versus the computer never meets the copy of player 1, which shows
-    // nothing.
-    if (mode_ == kTwoPlayers) {
-        LoadCarFrameSet(paths_of(first.catalogue_index), {player1_, player1_->Copy()}, step);
+    if (first_copy != nullptr) {
+        LoadCarFrameSet(paths_of(first.catalogue_index), {player1_, first_copy}, step);
     } else {
         LoadCarFrameSet(paths_of(first.catalogue_index), {player1_}, step);
     }
@@ -472,13 +479,33 @@ void RaceScreen::LoadCarFrames() {
     const CarUpgradeRecord second = files.ReadUpgradeFile(document.second_car);
     player2_->SetCollisionBonus(second.shields_level);
     player2_->AdjustForTires(second.tyre_kind);
+    Vehicle* second_copy = player2_->Copy();
+    // Player 2's own record decides for player 2's car: one without a set
+    // would race unseen, with no mask to collide with.
+    if (second.catalogue_index == kNoFrameSet) {
+        const CarToRender car{&document.second_car, player2_, second_copy};
+        RenderCarFrames({&car, 1});
+        return;
+    }
     int index = second.catalogue_index;
     if (mode_ == kVersus) index += files.StockCarCount() + files.OtherPlayerCarCount();
-    if (Vehicle* copy = player2_->Copy()) {
-        LoadCarFrameSet(paths_of(index), {player2_, copy}, step);
+    if (second_copy != nullptr) {
+        LoadCarFrameSet(paths_of(index), {player2_, second_copy}, step);
     } else {
         LoadCarFrameSet(paths_of(index), {player2_}, step);
     }
+}
+
+void RaceScreen::RenderCarFrames(std::span<const CarToRender> cars) {
+    std::unique_ptr<ViewerProxy> viewer =
+        frame_viewer_maker_ ? frame_viewer_maker_(*this)
+                            : std::make_unique<ViewerProxy>(kFrameViewerName, this, *this, nullptr, 0, 0,
+                                                            kFrameViewerSize, kFrameViewerSize, 0, 1.0, 1.0);
+    if (viewer == nullptr) return;
+    // Never seen: the renderings go into the cars' views.
+    viewer->Hide();
+    RenderFramesFromModels(*viewer, cars);
+    viewer->Hide();
 }
 
 void RaceScreen::EndIncomingTransition() {

@@ -30,8 +30,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/runtime/core/chance_generator.h"
@@ -63,6 +65,8 @@ class SpriteProxy;
 class StageProxy;
 class TextProxy;
 class TimerProxy;
+class ViewerProxy;
+struct CarToRender;
 
 class RaceScreen final : public ScreenBase, public RaceScreenSide {
 public:
@@ -136,6 +140,13 @@ public:
     bool RaceStarted() const { return race_started_; }
     bool IsPaused() const { return paused_; }
 
+    // The viewer that draws cars with no frame set of their own: "Viewer",
+    // 180 × 180, beside the screen's actor. A test may have another made.
+    static constexpr const char* kFrameViewerName = "Viewer";
+    static constexpr int32_t kFrameViewerSize = 180;
+    using FrameViewerMaker = std::function<std::unique_ptr<ViewerProxy>(RaceScreen&)>;
+    void SetFrameViewerMaker(FrameViewerMaker maker) { frame_viewer_maker_ = std::move(maker); }
+
 private:
 
     // The track's file into the piece list and the obstacles, and its
@@ -150,8 +161,10 @@ private:
     void BuildCourses();
     void CreateRacers();
     // The cars' frame sets into their views, with player 1's (and player
-    // 2's) upgrades.
+    // 2's) upgrades; a car without a set is drawn from its model.
     void LoadCarFrames();
+    // The cars drawn through a viewer made for it and deleted after.
+    void RenderCarFrames(std::span<const CarToRender> cars);
     // A copy of a player's car on the other course, from that player's car.
     std::unique_ptr<Vehicle> MakeCopy(int16_t number, RaceCourse* course, const Car& car);
     // The computer's car of a versus race.
@@ -185,6 +198,7 @@ private:
     bool terrain_requested_ = false;
     bool built_ = false;
     std::optional<RaceTrack> track_;
+    FrameViewerMaker frame_viewer_maker_;
 
     TimerProxy* race_timer_ = nullptr;
     TimerProxy* fade_timer_ = nullptr;

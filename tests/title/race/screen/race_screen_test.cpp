@@ -14,10 +14,14 @@
 
 #include "easel/picture_files/picture_file_service.h"
 #include "engine/actors/media/media_clock_hook.h"
+#include "engine/actors/view3d/viewer_actor.h"
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
 #include "tests/support/car_frame_set_builder.h"
 #include "tests/support/picture_builder.h"
+#include "tests/support/recording_viewer.h"
+#include "tests/support/scoped_path_prefixes.h"
+#include "tests/support/x_file_builder.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "tests/support/race_test_world.h"
 #include "tests/support/root_actors.h"
@@ -165,6 +169,10 @@ public:
                                  "tmr_8x10_Fade", "pal_8x10_jungle", "overlay_image", "overlay2_image"}) {
             host_.AddActor(name, kRaceId);
         }
+        // A car with no frame set is drawn by a viewer of its own.
+        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<ViewerActor>(id, context);
+        });
         RegisterRaceScreens(factory_);
         player_ = *platform::Paths().ToHost(PlayerFiles::PlayerSlotFolder(0));
         fs::create_directories(player_);
@@ -735,6 +743,207 @@ TEST_F(CarFramesTest, EveryFrameComesFromItsFileAndAReadMaskIsNotRebuilt) {
         }
         for (int16_t pose = 0; pose < 5; ++pose) EXPECT_EQ(car_->Tilt().Canvas(pose, 0)->GetWidth(), 100 + pose);
         for (int16_t frame = 25; frame <= 40; ++frame) EXPECT_EQ(car_->Crash().Canvas(frame, 0)->GetWidth(), 100 + frame);
+    }
+}
+
+// ---- Cars drawn from their models ----
+
+// Over the race screen: each player's car of five part models (player n's
+// named "<part><n>"), its upgrade record giving its frame set's index or -1
+// for none, and a viewer that notes its calls.
+class CarFrameRenderTest : public RaceScreenTest {
+protected:
+    static constexpr const char* kParts[] = {"f", "m", "b", "tf", "tb"};
+
+    CarFrameRenderTest() {
+        OwnTrack(Track({0, 1, 0}).AsString());
+        const CarPartRole roles[] = {kFrontBody, kMiddleBody, kBackBody, kFrontTyres, kBackTyres};
+        for (int player = 1; player <= 2; ++player) {
+            Car& car = CarOf(player);
+            car.body.path = PlayerFiles::PlayerSlotFolder(0) + "car" + std::to_string(player) + ".car";
+            for (size_t i = 0; i < std::size(roles); ++i) {
+                const std::string name = kParts[i] + std::to_string(player);
+                car.body.parts[roles[i]].model_name = name;
+                car.body.parts[roles[i]].model_index = 1;
+                root_.Write("drive_c/install/models/" + name + ".x",
+                            test_support::XFileText({test_support::XPlane("CF1", {-1, -1, 0}, {1, 1, 0}, {0, 0, -1})}));
+            }
+        }
+    }
+
+    Car& CarOf(int player) { return player == 1 ? document_.player_car : document_.second_car; }
+    // The player's record: its frame set's index, and the shields at 3.
+    void Record(int player, int16_t frame_set) {
+        CarUpgradeRecord record;
+        record.tyre_kind = 41;
+        record.shields_level = 3;
+        record.catalogue_index = frame_set;
+        ASSERT_TRUE(document_.player_files.WriteUpgradeFile(CarOf(player), record));
+    }
+    // The race of the mode built, its car frames drawn by the recording
+    // viewer; the viewer's notes.
+    Lines Built(RaceMode mode) {
+        screen_ = Made(mode);
+        EXPECT_NE(screen_, nullptr);
+        if (screen_ == nullptr) return {};
+        screen_->SetFrameViewerMaker([this](RaceScreen& race) {
+            return std::make_unique<test_support::RecordingViewer>(host_, RaceScreen::kFrameViewerName, &race, race,
+                                                                   RaceScreen::kFrameViewerSize);
+        });
+        host_.ClearLog();
+        JungleLoaded();
+        EXPECT_TRUE(screen_->IsReady());
+        Lines notes;
+        for (const std::string& line : host_.TakeLog()) {
+            for (const char* start : {"viewer ", "background", "model ", "light ", "camera frame", "orient ",
+                                      "rotate ", "position ", "render ", "delete "}) {
+                if (line.starts_with(start)) {
+                    notes.push_back(line);
+                    break;
+                }
+            }
+        }
+        return notes;
+    }
+    // The lines loading player n's part models.
+    static Lines ModelsOf(int player) {
+        Lines lines;
+        for (const char* part : kParts) {
+            lines.push_back("model C:\\install\\models\\" + std::string(part) + std::to_string(player) + ".x");
+        }
+        return lines;
+    }
+    static Lines DeletesOf(int player) {
+        Lines lines;
+        for (const std::string& model : ModelsOf(player)) lines.push_back("delete " + model);
+        return lines;
+    }
+    static long Count(const Lines& lines, const std::string& line) { return std::count(lines.begin(), lines.end(), line); }
+    static size_t Find(const Lines& lines, const std::string& line, size_t from = 0) {
+        return static_cast<size_t>(std::find(lines.begin() + static_cast<long>(from), lines.end(), line) - lines.begin());
+    }
+
+    test_support::ScopedPathPrefixes prefixes_{"C:\\data\\", "C:\\install\\"};
+    RaceScreen* screen_ = nullptr;
+};
+
+TEST_F(CarFrameRenderTest, EachCarIsDrawnInEveryPoseInOneSceneAndLeavesItBeforeTheNext) {
+    Record(1, -1);
+    const Lines notes = Built(kTwoPlayers);
+    const Lines scene = {
+        "background (0.50196, 0.36863, 0.14118)",
+        "camera frame",
+        "light 0 (0.57059, 0.57059, 0.57059)",
+        "light 1 (0.7, 0.48431, 0.28824)",
+        "position light (-21.725, 13.3, -29.325)",
+        "orient light (0.55902, -0.30902, 0.76942; 0.18164, 0.95106, 0.25)",
+        "light 1 (0.28824, 0.28824, 0.7)",
+        "position light (0.15, -7.1, 32.9)",
+        "orient light (0, 0.20791, -0.97815; 0, 0.97815, 0.20791)",
+        "light 1 (0.28824, 0.28824, 0.7)",
+        "position light (26.1, -30.125, 40.225)",
+        "orient light (-0.46409, 0.54389, -0.69915; 0.27232, 0.83867, 0.47167)",
+        "light 1 (0.7, 0.28824, 0.28824)",
+        "position light (-21.725, 13.3, -29.325)",
+        "orient light (0.55703, -0.30859, 0.77103; 0.19447, 0.95106, 0.24015)",
+        "orient camera (0, 0, 1; 0, 1, 0)",
+        "position camera (0, 0, -30)",
+    };
+    const std::string base = "orient car (0, -0.99786, -0.065403; 0, 0.065403, -0.99786)";
+    // Frame 8, a quarter turn, and its two variants.
+    const Lines first_frame = {base,
+                               "rotate car (0, 1, 0) -1.5708",
+                               "render 1 85",
+                               "rotate car (0, 0, 1) 0.041888",
+                               "render 1 85",
+                               "rotate car (1, 0, 0) -0.041888",
+                               "render 1 85"};
+    Lines opening = {"viewer hide"};
+    for (const std::string& line : ModelsOf(1)) opening.push_back(line);
+    opening.insert(opening.end(), scene.begin(), scene.end());
+    opening.insert(opening.end(), first_frame.begin(), first_frame.end());
+    ASSERT_GT(notes.size(), opening.size());
+    EXPECT_EQ(Lines(notes.begin(), notes.begin() + static_cast<long>(opening.size())), opening);
+
+    // Player 1's models out before player 2's come in; player 2's drawn
+    // without another scene.
+    const size_t second = Find(notes, ModelsOf(2).front());
+    ASSERT_LT(second, notes.size());
+    const Lines one(notes.begin(), notes.begin() + static_cast<long>(second));
+    const Lines two(notes.begin() + static_cast<long>(second), notes.end());
+    EXPECT_EQ(Lines(one.end() - 5, one.end()), DeletesOf(1));
+    EXPECT_EQ(Lines(two.begin(), two.begin() + 5), ModelsOf(2));
+    EXPECT_EQ(Count(two, "camera frame") + Count(two, scene.front()) + Count(two, scene[2]), 0);
+    Lines ending = DeletesOf(2);
+    // No handle is left: the lights' went at once, the models' and the
+    // camera's here.
+    ending.insert(ending.end(), {"delete camera", "viewer hide", "viewer deleted (0 handles)"});
+    EXPECT_EQ(Lines(two.end() - static_cast<long>(ending.size()), two.end()), ending);
+
+    for (const Lines* player : {&one, &two}) {
+        // 17 steering frames of three variants, 5 jump poses, 16 crash poses.
+        EXPECT_EQ(Count(*player, "render 1 85"), 17 * 3 + 5 + 16);
+        EXPECT_EQ(Count(*player, base), 17 + 1) << "the steering frames and the last jump pose";
+        EXPECT_EQ(Count(*player, "rotate car (0, 1, 0) 1.5708"), 1) << "frame 24";
+        // Frame 16 is not turned: its base is followed by its render.
+        const size_t straight = Find(*player, "rotate car (0, 1, 0) -0.19635") + 6;
+        EXPECT_EQ(Lines(player->begin() + static_cast<long>(straight), player->begin() + static_cast<long>(straight) + 2),
+                  (Lines{base, "render 1 85"}));
+        // The last jump pose, then the car back at the centre for the
+        // first crash pose.
+        const size_t lifted = Find(*player, "position car (0, 0, -5)");
+        ASSERT_LT(lifted + 4, player->size());
+        EXPECT_EQ(Lines(player->begin() + static_cast<long>(lifted) - 1, player->begin() + static_cast<long>(lifted) + 5),
+                  (Lines{base, "position car (0, 0, -5)", "render 1 85", "position car (0, 0, 0)",
+                         "orient car (-0.064333, -0.87548, -0.47896; 0.21169, 0.45706, -0.86388)", "render 1 85"}));
+    }
+
+    // Each car's masks come from its own steering pictures; each copy
+    // shares its player's and builds none.
+    for (int number = 1; number <= 2; ++number) {
+        SCOPED_TRACE(number);
+        Vehicle* player = screen_->Player(number);
+        ASSERT_NE(player, nullptr);
+        Vehicle* copy = player->Copy();
+        ASSERT_NE(copy, nullptr);
+        for (int16_t f = 12; f <= 20; ++f) {
+            EXPECT_EQ(player->Steering().MaskCanvas(f)->MaskBuilds(), 1) << f;
+            EXPECT_EQ(copy->Steering().MaskCanvas(f)->MaskBuilds(), 0) << f;
+            EXPECT_EQ(copy->Steering().GetMask(f)->bits, player->Steering().GetMask(f)->bits) << f;
+        }
+    }
+    // Player 2's record is not read: no bonus.
+    EXPECT_EQ(screen_->Player(2)->CollisionBonus(), 0);
+}
+
+TEST_F(CarFrameRenderTest, EachPlayerWithoutAFrameSetIsDrawnAndOnlyThatPlayer) {
+    const struct {
+        const char* what;
+        RaceMode mode;
+        int16_t first, second;
+        bool draws_first, draws_second;
+        int16_t second_bonus;
+    } cases[] = {
+        {"player 1 without a set draws both", kTwoPlayers, -1, 0, true, true, 0},
+        {"player 2 alone without a set", kTwoPlayers, 0, -1, false, true, 3},
+        {"both with sets", kTwoPlayers, 0, 0, false, false, 3},
+        {"time trial", kTimeTrial, -1, 0, true, false, 0},
+        {"versus: the computer's car drawn too", kVersus, -1, 0, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record(1, c.first);
+        Record(2, c.second);
+        const Lines notes = Built(c.mode);
+        EXPECT_EQ(Find(notes, ModelsOf(1).front()) < notes.size(), c.draws_first);
+        EXPECT_EQ(Find(notes, ModelsOf(2).front()) < notes.size(), c.draws_second);
+        const long players = (c.draws_first ? 1 : 0) + (c.draws_second ? 1 : 0);
+        EXPECT_EQ(Count(notes, "render 1 85"), players * (17 * 3 + 5 + 16));
+        EXPECT_EQ(Count(notes, "viewer deleted (0 handles)"), players > 0 ? 1 : 0);
+        EXPECT_EQ(Count(notes, "camera frame"), players > 0 ? 1 : 0);
+        if (c.mode == kTwoPlayers) EXPECT_EQ(screen_->Player(2)->CollisionBonus(), c.second_bonus);
+        EXPECT_EQ(screen_->Player(1)->CollisionBonus(), 3);
+        Left();
     }
 }
 
