@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -498,6 +499,28 @@ TEST_F(GarageUpgradesTest, AnUpgradedStockCarBecomesANewCarOfThePlayers) {
     Leave();
 }
 
+TEST_F(GarageUpgradesTest, AStockCarWhoseSaveFailedLeavesNoNewCarBehind) {
+    G* garage = Enter(false, 4, G::kShieldsPanel);
+    ASSERT_NE(garage, nullptr);
+    const int cars = document_.player_files.CarCount();
+    pictures_.writes_whole = false;
+    ASSERT_EQ(garage->ChooseUpgrade(kShieldsCode, 1), A::kAccepted);
+    testing::internal::CaptureStderr();
+    garage->ConfirmUpgrade();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(G::kSaveFailedText), std::string::npos);
+
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(PlayerFolder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1.car", "INFO"}));
+    EXPECT_EQ(document_.player_files.CarCount(), cars);
+    EXPECT_EQ(document_.player_car.catalogue_index, 0);
+    EXPECT_EQ(document_.player_files.Info().points, 4);
+    Leave();
+}
+
 TEST_F(GarageUpgradesTest, TheReturnButtonClosesThePanelWithoutBuying) {
     root_.Write(UserData("1.ugd"), Upgrades(41, {0, 1, 1, 0}, 0, 0, 0));
     G* garage = Enter(true, 4, G::kTiresPanel);
@@ -530,6 +553,12 @@ TEST_F(GarageUpgradesTest, AnOpenPanelShowsThePointsAndWhatTheCarHas) {
     EXPECT_TRUE(Shown("img_8x21gg101all_ShieldCheck_2"));
     EXPECT_FALSE(Shown("img_8x21gg101all_ShieldCheck_3"));
     EXPECT_FALSE(Played(G::kPanelIntroName)) << "only at the visit's first panel";
+
+    // The pointer over a choice shows its sprite, and leaving hides it.
+    host_.Mouse(kMouseEnteredActor, &Actor("hsp_8x21_shield3"));
+    EXPECT_TRUE(Shown("mov_8x21_shield3"));
+    host_.Mouse(kMouseLeftActor, &Actor("hsp_8x21_shield3"));
+    EXPECT_FALSE(Shown("mov_8x21_shield3"));
     Leave();
 }
 
