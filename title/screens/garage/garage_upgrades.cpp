@@ -427,12 +427,9 @@ void GarageScreen::ConfirmUpgrade() {
 
 void GarageScreen::RejectUpgrade() {
     no_way_sound_->Play();
-    choice_.accepted = false;
-    choice_.choosing = false;
     clipboard_cover_->DisableMouse();
     ok_->DisableMouse();
     no_->DisableMouse();
-    HideHoverSprite();
     CancelPreview();
     EndChoice();
 }
