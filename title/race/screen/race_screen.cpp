@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "title/framework/base/context_holder.h"
+#include "title/framework/base/title_hooks.h"
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "title/framework/proxies/stage_proxy.h"
@@ -20,6 +21,7 @@
 #include "title/race/display/race_minimap.h"
 #include "title/race/screen/car_frame_render.h"
 #include "title/race/screen/car_frames.h"
+#include "title/race/screen/race_intro.h"
 #include "title/race/sounds/race_sound_bank.h"
 #include "title/race/vehicles/computer_driver.h"
 
@@ -61,6 +63,15 @@ constexpr int32_t kLowerP = 112;
 // The keys-explained flag of each mode: time trial, versus, two players.
 size_t KeysExplainedIndex(RaceMode mode) { return mode == kTimeTrial ? 0 : mode == kVersus ? 1 : 2; }
 
+constexpr const char* kIntroPaletteName = "pal_8x10_50";
+// A dropped intro goes on the next clock pass.
+constexpr double kDropMoments[] = {0.0};
+
+// The mode a saved race ran: versus, two players, else a time trial.
+RaceMode RunnableMode(int32_t mode) {
+    return mode == kVersus || mode == kTwoPlayers ? static_cast<RaceMode>(mode) : kTimeTrial;
+}
+
 constexpr const char* kCrashMovies[2] = {"fixit1", "fixit2"};
 constexpr const char* kWrapMovies[2] = {"pitstop1", "pitstop2"};
 
@@ -95,15 +106,20 @@ RaceScreen::RaceScreen(RootDocument& document)
         terrain_holders_[terrain] = std::make_unique<ContextHolder>(kTerrainContextNames[terrain]);
     }
 
-    // A saved race is resumed only by the resume's own build; without one
-    // there is nothing to race here.
+    // Mode 3 resumes the race saved on its final lap, in the mode it ran.
+    // An empty first tile-state list means none was saved: the screen
+    // leaves, and builds nothing while the switch is pending.
     if (document.race_mode == kResumedRace) {
-        if (document.tile_states[0].Count() == 0) document.resume = 0;
-        SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
-        return;
+        if (document.tile_states[0].Count() == 0) {
+            document.resume = 0;
+            SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+            return;
+        }
+        resuming_ = true;
+        mode_ = RunnableMode(document.race_snapshot.saved_mode);
+    } else {
+        mode_ = RunnableMode(document.race_mode);
     }
-    mode_ = document.race_mode == kVersus || document.race_mode == kTwoPlayers ? static_cast<RaceMode>(document.race_mode)
-                                                                                 : kTimeTrial;
 
     race_timer_ = new TimerProxy(kRaceTimerName, this, holder);
     race_timer_->SetRepeatCount(TimerProxy::kRepeatForEver);
@@ -193,6 +209,10 @@ RaceScreen::RaceScreen(RootDocument& document)
 }
 
 RaceScreen::~RaceScreen() {
+    // The intro still reaches the screen as it goes.
+    drop_timer_.reset();
+    intro_.reset();
+    intro_palette_.reset();
     FadeOut(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
     if (race_timer_ != nullptr) race_timer_->Stop();
     // The controller's tiles show the field's obstacles and play the bank's
@@ -252,10 +272,19 @@ bool RaceScreen::HandleEvent(TitleEvent event, const NameRecord* source, const E
                 OnHeldContextLoaded(holder);
                 return true;
             }
+            if (event == TitleEvent::kContextReady && argument.Context() != nullptr &&
+                argument.Context()->holder == nullptr) {
+                OnInterludeLoaded();
+                return true;
+            }
             break;
         case TitleEvent::kContextReleased:
             if (ContextHolder* holder = TerrainHolderOf(argument)) {
                 OnHeldContextUnloaded(holder);
+                return true;
+            }
+            if (argument.Context() != nullptr && argument.Context()->holder == nullptr) {
+                RestoreClock();
                 return true;
             }
             break;
@@ -358,9 +387,78 @@ void RaceScreen::OnHeldContextLoaded(ContextHolder* holder) {
     LoadCarFrames();
     EndIncomingTransition();
     fade_timer_->Play();
+    PlaceRacers();
+    ShowStartPromptWhenDue();
+}
+
+void RaceScreen::PlaceRacers() {
+    if (!built_ || course1_ == nullptr) return;
+    if (resuming_) {
+        const RaceSnapshot& snapshot = Root().race_snapshot;
+        RestoreClock();
+        course1_->RestoreFromSnapshot(kFirstPlayer, snapshot);
+        if (course2_ != nullptr) course2_->RestoreFromSnapshot(kSecondPlayer, snapshot);
+        return;
+    }
     course1_->PlaceAtStart(kFirstPlayer);
     if (course2_ != nullptr) course2_->PlaceAtStart(kSecondPlayer);
-    ShowStartPromptWhenDue();
+}
+
+void RaceScreen::OnInterludeLoaded() {
+    if (intro_ == nullptr) {
+        intro_palette_ = std::make_unique<PaletteProxy>(kIntroPaletteName, this, nullptr);
+        intro_ = std::make_unique<RaceIntro>(*this, intro_palette_.get());
+    }
+    // The racers are placed again under the intro.
+    PlaceRacers();
+}
+
+void RaceScreen::DropIntro() {
+    if (drop_timer_ == nullptr) {
+        drop_timer_ = std::make_unique<CycleTimer>(kDropMoments, this, nullptr, [this] { DeleteDroppedIntro(); });
+    }
+    drop_timer_->Play();
+}
+
+void RaceScreen::DeleteDroppedIntro() {
+    // Never under a title object's handling: the intro may be the one.
+    if (IsDeliveringTitleEvent()) {
+        drop_timer_->Play();
+        return;
+    }
+    intro_.reset();
+    intro_palette_.reset();
+}
+
+bool RaceScreen::FilterInput(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    if (event == TitleEvent::kMouseDown && intro_ != nullptr && intro_->FilterMouse(event)) return true;
+    return ScreenBase::FilterInput(event, source, argument);
+}
+
+void RaceScreen::RestoreClock() {
+    const RaceSnapshot& snapshot = Root().race_snapshot;
+    if (controller_ != nullptr) controller_->RestoreClock(snapshot.tick_parity, static_cast<uint32_t>(snapshot.clock));
+    Root().player_files.SetRotation(snapshot.rotation);
+}
+
+void RaceScreen::SaveSnapshot() {
+    if (controller_ == nullptr || course1_ == nullptr || player1_ == nullptr) return;
+    RootDocument& document = Root();
+    RaceSnapshot& snapshot = document.race_snapshot;
+    // A race run again saves over the states of the one before.
+    document.ClearPlayerLists();
+    snapshot.saved_mode = mode_;
+    snapshot.rotation = document.player_files.Rotation();
+    if (TwoCourses() && course2_ != nullptr && player2_ != nullptr) {
+        player2_->SaveSnapshot(snapshot);
+        course2_->SaveSnapshot(snapshot.courses[1]);
+        course2_->SaveTileStates(1);
+    }
+    course1_->SaveSnapshot(snapshot.courses[0]);
+    course1_->SaveTileStates(0);
+    player1_->SaveSnapshot(snapshot);
+    snapshot.clock = static_cast<int32_t>(controller_->ClockTenths());
+    snapshot.tick_parity = controller_->TickParity();
 }
 
 void RaceScreen::OnHeldContextUnloaded(ContextHolder* /*holder*/) {
@@ -437,6 +535,14 @@ void RaceScreen::CreateRacers() {
         course2_->SetDrivingVehicle(player2_);
         player1_->SetOpponent(player2_);
         player2_->SetOpponent(player1_);
+    }
+    if (resuming_) {
+        // Each car, and its copy from the same block, as it was saved.
+        for (Vehicle* player : {player1_, player2_}) {
+            if (player == nullptr) continue;
+            player->RestoreSnapshot(document.race_snapshot);
+            if (Vehicle* copy = player->Copy()) copy->RestoreSnapshot(document.race_snapshot);
+        }
     }
     if (mode_ == kVersus) {
         portrait_ = new ImageProxy(PortraitName(document.second_car.catalogue_index), this, &ScreenHolder());
