@@ -19,6 +19,7 @@
 #include "engine/actors/stage/stage_refresher.h"
 #include "engine/runtime/shell/player_app.h"
 #include "tests/support/golden_frames.h"
+#include "tests/support/placeholder_screen.h"
 #include "tests/support/playback_words.h"
 #include "tests/support/race_hand_over.h"
 #include "tests/support/title_run.h"
@@ -207,6 +208,7 @@ TEST_F(RaceFlowPlayTest, InVersusTheComputersWinIsCelebratedAndAnnounced) {
     SetMostPasses(100'000);
     int16_t winner = 0;
     bool winner_picture = false;
+    bool celebration_drawn = false;
     std::optional<RecordedFrame> last_frame;
     std::vector<std::string> sayings;
     bool asked = false;
@@ -236,10 +238,13 @@ TEST_F(RaceFlowPlayTest, InVersusTheComputersWinIsCelebratedAndAnnounced) {
                          winner = Controller()->Winner();
                      }});
     steps.push_back({"the celebration", [&] { return IsPlaying("mov_8x10_celeb2"); }, [] {}});
-    steps.push_back({"late in the celebration",
+    steps.push_back({"its last frame",
                      [&, later = SecondsLater(1.92)] { return later() && IsPlaying("mov_8x10_celeb2") && Drawn(); },
                      [&] {
                          last_frame = Snapshot();
+                         // A corner of the movie, clear of the flag waver.
+                         celebration_drawn = last_frame->indices[20 * 640 + 20] ==
+                                             test_support::PlaceholderColourEntry("mov_8x10_celeb2");
                          winner_picture = Shown("img_winner_tt") && !Shown("img_winner_p2");
                      }});
     steps.push_back({"the saying", [&] { return !IsPlaying("mov_8x10_celeb2"); }, [&] {
@@ -255,11 +260,12 @@ TEST_F(RaceFlowPlayTest, InVersusTheComputersWinIsCelebratedAndAnnounced) {
     EXPECT_TRUE(boxes_.Shown().empty());
     EXPECT_EQ(winner, 2);
     EXPECT_TRUE(winner_picture);
+    EXPECT_TRUE(celebration_drawn) << "in front of the race";
     EXPECT_EQ(sayings.size(), 1u) << "one of the three";
     EXPECT_FALSE(IsPlaying("snd_chad_Player2Won"));
     EXPECT_TRUE(asked);
     ASSERT_TRUE(last_frame.has_value());
-    test_support::ExpectGoldenFrame(*last_frame, {"versus winner celebrating", 0xc6a3b0d7a6a464cfull});
+    test_support::ExpectGoldenFrame(*last_frame, {"versus winner on its last frame", 0xb0dd7a5fb290c9e7ull});
 }
 
 // Two players, player 1 driving and player 2 standing: P pauses (a repeat
