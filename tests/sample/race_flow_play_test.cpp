@@ -209,6 +209,7 @@ TEST_F(RaceFlowPlayTest, InVersusTheComputersWinIsCelebratedAndAnnounced) {
     int16_t winner = 0;
     bool winner_picture = false;
     bool celebration_drawn = false;
+    bool last_frame_stays = false;
     std::optional<RecordedFrame> last_frame;
     std::vector<std::string> sayings;
     bool asked = false;
@@ -247,7 +248,10 @@ TEST_F(RaceFlowPlayTest, InVersusTheComputersWinIsCelebratedAndAnnounced) {
                                              test_support::PlaceholderColourEntry("mov_8x10_celeb2");
                          winner_picture = Shown("img_winner_tt") && !Shown("img_winner_p2");
                      }});
-    steps.push_back({"the saying", [&] { return !IsPlaying("mov_8x10_celeb2"); }, [&] {
+    steps.push_back({"the saying", [&] { return !IsPlaying("mov_8x10_celeb2") && Drawn(); }, [&] {
+                         // The movie has ended; its last frame stays.
+                         last_frame_stays = Snapshot().indices[20 * 640 + 20] ==
+                                            test_support::PlaceholderColourEntry("img_8x10_LastFrameCeleb2");
                          for (const char* saying : kVersusSayings) {
                              if (IsPlaying(saying)) sayings.push_back(saying);
                          }
@@ -261,6 +265,7 @@ TEST_F(RaceFlowPlayTest, InVersusTheComputersWinIsCelebratedAndAnnounced) {
     EXPECT_EQ(winner, 2);
     EXPECT_TRUE(winner_picture);
     EXPECT_TRUE(celebration_drawn) << "in front of the race";
+    EXPECT_TRUE(last_frame_stays);
     EXPECT_EQ(sayings.size(), 1u) << "one of the three";
     EXPECT_FALSE(IsPlaying("snd_chad_Player2Won"));
     EXPECT_TRUE(asked);
