@@ -11,7 +11,7 @@
 // both cars through their collision sub-steps. One iteration is one tick of
 // the race (its input, its physics with every collision sub-step, the
 // scroll) and the pass that redraws the dirty region and presents it to
-// the headless screen. The last lines give the time a tick, its share of a
+// the headless screen, which records nothing meanwhile. The last lines give the time a tick, its share of a
 // 16 ms frame, and the drawing's time against a memcpy of one 640 x 480
 // frame.
 
@@ -143,9 +143,13 @@ void RaceBenchRun::Run(vardo::bench::RatioReporter& reporter) {
                              for (const int32_t word : weave) list.Append(new int32_t(word));
                          }
                          Race()->Controller()->SetInputMode(vardo::RaceReferee::InputMode::kPlayback);
-                         // The race runs; its ticks are the benchmark's.
+                         // The race runs; its ticks are the benchmark's. The
+                         // headless screen's hash of every whole frame is the
+                         // tests' record, no part of the player's present.
                          Restart();
+                         host_.screen.KeepHashes(false);
                          benchmark::RunSpecifiedBenchmarks(&reporter);
+                         host_.screen.KeepHashes(true);
                          Quit();
                      }});
     Play(std::move(steps));
