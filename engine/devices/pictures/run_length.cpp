@@ -93,47 +93,48 @@ void Decode(const PixelTarget& target, Point position, const PictureSource& sour
         const uint8_t first = at[0];
         const uint8_t second = at[1];
         at += 2;
-        int64_t count = first;
-        const uint8_t* literal = nullptr;
+        if (first != 0) {
+            // A run, the commonest code.
+            const int64_t from = std::max(column, left);
+            const int64_t to = std::min(column + first, right);
+            if (row >= top && from < to) {
+                pixels.Run(target.Row(static_cast<int32_t>(row)) + from, static_cast<int32_t>(to - from), second,
+                           static_cast<int32_t>(from), static_cast<int32_t>(row));
+            }
+            column += first;
+            continue;
+        }
+        if (second == run_length::kEndOfRow) {
+            column = position.x;
+            ++row;
+            continue;
+        }
+        if (second == run_length::kEndOfPicture) return;
+        if (second == run_length::kSkip || second == run_length::kSkipKeepingDestination) {
+            if (end - at < 2) return;
+            column += at[0];
+            row += at[1];
+            at += 2;
+            continue;
+        }
+        // A literal; where the data runs out the picture ends, with the
+        // bytes it has.
+        const uint8_t* const literal = at;
+        int64_t count = second;
         bool cut_short = false;
-        if (first == 0) {
-            if (second == run_length::kEndOfRow) {
-                column = position.x;
-                ++row;
-                continue;
-            }
-            if (second == run_length::kEndOfPicture) return;
-            if (second == run_length::kSkip || second == run_length::kSkipKeepingDestination) {
-                if (end - at < 2) return;
-                column += at[0];
-                row += at[1];
-                at += 2;
-                continue;
-            }
-            // A literal; where the data runs out the picture ends, with the
-            // bytes it has.
-            literal = at;
-            const int64_t padded = second + (second & 1);  // and the pad byte of an odd count
-            if (end - at >= padded) {
-                count = second;
-                at += padded;
-            } else {
-                count = std::min<int64_t>(second, end - at);
-                cut_short = count < second;
-                at = end;
-            }
+        const int64_t padded = second + (second & 1);  // and the pad byte of an odd count
+        if (end - at >= padded) {
+            at += padded;
+        } else {
+            count = std::min<int64_t>(second, end - at);
+            cut_short = count < second;
+            at = end;
         }
         const int64_t from = std::max(column, left);
         const int64_t to = std::min(column + count, right);
         if (row >= top && from < to) {
-            uint8_t* const destination = target.Row(static_cast<int32_t>(row)) + from;
-            const auto stretch = static_cast<int32_t>(to - from);
-            if (literal == nullptr) {
-                pixels.Run(destination, stretch, second, static_cast<int32_t>(from), static_cast<int32_t>(row));
-            } else {
-                pixels.Literal(destination, literal + (from - column), stretch, static_cast<int32_t>(from),
-                               static_cast<int32_t>(row));
-            }
+            pixels.Literal(target.Row(static_cast<int32_t>(row)) + from, literal + (from - column),
+                           static_cast<int32_t>(to - from), static_cast<int32_t>(from), static_cast<int32_t>(row));
         }
         column += count;
         if (cut_short) return;
