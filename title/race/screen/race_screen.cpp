@@ -601,8 +601,10 @@ void RaceScreen::ShowWinner(int16_t winner) {
 }
 
 void RaceScreen::CelebrationEnded(int16_t player) {
-    // Paused, its last frame stays.
+    // Paused; a movie shows nothing once ended, so its last frame's
+    // picture stays in its place until the question hides it.
     celebrations_[static_cast<size_t>(player - 1)]->Pause();
+    last_frames_[static_cast<size_t>(player - 1)]->Show();
     if (player == 1) {
         if (mode_ == kTimeTrial) {
             if (resuming_) {
