@@ -98,6 +98,7 @@ const std::vector<SampleContext>& SampleContexts() {
             const std::string_view name = TrackEditorScreen::kTerrainContextNames[static_cast<size_t>(terrain)];
             add(name, "Vardo_Speedline_" + std::string(name.substr(4)) + ".CXT", terrains[terrain]);
         }
+        add(kRaceInterludeContextName, "Vardo_Speedline_8x10_50.CXT", RaceInterludeAssets, RaceColours);
         return list;
     }();
     return contexts;

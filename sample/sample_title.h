@@ -74,8 +74,8 @@ using SampleContext = SampleScreen;
 const std::vector<SampleScreen>& SampleScreens();
 // The screen of the name; none for a name that is no screen's.
 const SampleScreen* FindSampleScreen(std::string_view name);
-// The contexts beside the screens: the race's jungle, the editor's layout
-// and the editor's four terrains.
+// The contexts beside the screens: the race's jungle, the editor's layout,
+// the editor's four terrains and the interlude over the race.
 const std::vector<SampleContext>& SampleContexts();
 
 // Writes the title's files into the folder (making it when missing) and the

@@ -56,6 +56,11 @@ inline constexpr double kHubLayoutSeconds = 1.0;
 inline constexpr Rect kInterludeMovieRect(160, 110, 320, 240);
 inline constexpr double kInterludeMovieSeconds = 3.0;
 inline constexpr double kInterludeSeeSawSeconds = 0.02;
+// The interlude the title's data loads over the race screen: its context,
+// and its frame, which shows the see-sawing terrain through its window.
+inline constexpr const char* kRaceInterludeContextName = "cxt_8x10_50";
+inline constexpr Rect kRaceInterludeRect(0, 0, 640, 460);
+inline constexpr Rect kRaceInterludeWindow(40, 20, 560, 420);
 
 // The trophy room: the window of its three boards, the window buttons down
 // the right, the arrows under the window, the trophies on the shelf at the
@@ -160,10 +165,12 @@ std::vector<AssetRow> PressRoomAssets();        // scr_8x41
 std::vector<AssetRow> InterstitialAssets();     // scr_8x50
 
 // The contexts a screen loads beside its own: the race's jungle, the
-// editor's layout and its four terrains (by Terrain, 0 to 3).
+// editor's layout and its four terrains (by Terrain, 0 to 3), and the
+// interlude over the race.
 std::vector<AssetRow> JungleAssets();  // cxt_8x10_Jungle
 std::vector<AssetRow> TrackEditorLayoutAssets();             // cxt_8x13_Layout
 std::vector<AssetRow> TrackEditorTerrainAssets(int terrain);  // cxt_8x13_<Terrain>
+std::vector<AssetRow> RaceInterludeAssets();                  // cxt_8x10_50
 // The colours the race's screen and its terrain give the display; the
 // other screens show the placeholder colours.
 std::vector<uint8_t> RaceColours();

@@ -19,7 +19,8 @@ std::vector<AssetRow> GarageAssets() {
     constexpr int16_t kBackgroundLayer = 30000;
     constexpr int16_t kBehindLayer = 31000;
     constexpr Rect kMiddle(160, 100, 320, 240);
-    constexpr Size kStat(89, 16);
+    // A text's box must be taller than the font's line and its margins.
+    constexpr Size kStat(50, 30);
 
     std::vector<AssetRow> rows = {
         {.kind = kPicture, .name = "img_8x21gb001", .rect = titles::kStageRect, .layer = kBackgroundLayer,
@@ -41,8 +42,8 @@ std::vector<AssetRow> GarageAssets() {
         {.kind = kMovie, .name = "mov_8x21_robot", .rect = {220, 420, 90, 50}, .layer = 200, .visible = false},
         {.kind = kMovie, .name = "mov_8x21_chassis", .rect = {320, 420, 90, 50}, .layer = 200, .visible = false},
         {.kind = kTimer, .name = "tmr_8x00_Recurrents", .period = 0.3},
-        {.kind = kText, .name = "text_8x21_credits", .rect = {540, 100, 80, 24}, .layer = 180, .visible = false,
-         .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6},
+        {.kind = kText, .name = "text_8x21_credits", .rect = {540, 100, 80, kStat.height}, .layer = 180,
+         .visible = false, .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6},
         {.kind = kCanvas, .name = "cvs_8x21_TempCanvas", .rect = Rect(Point(0, 0), kGarageCarPicture),
          .layer = kBehindLayer},
         // The monitor.
@@ -70,23 +71,33 @@ std::vector<AssetRow> GarageAssets() {
         {.kind = kHotspot, .name = "hsp_8x21_right", .rect = kGarageRightRect, .layer = 20},
         {.kind = kHotspot, .name = "hsp_8x21_load", .rect = kGarageLoadRect, .layer = 20},
     };
+    // A slot's thumbnail is the car picture shrunk to a quarter about its
+    // middle on a canvas of the picture's size: the slot's window, a stage
+    // of the thumbnail's size, shows that middle alone.
+    const Point thumbnail_in_picture(3 * kGarageCarPicture.width / 8, 3 * kGarageCarPicture.height / 8);
     for (int slot = 0; slot < 10; ++slot) {
         const Rect place = GarageSlotRect(slot);
         const std::string n = std::to_string(slot);
-        rows.push_back({.kind = kCanvas, .name = "cvs_8x21_MonitorCanvas" + n, .rect = place, .layer = 50,
-                        .visible = false});
+        const std::string window = "stg_8x21_slot" + n;
+        rows.push_back({.kind = kStage, .name = window, .rect = place, .layer = 50});
+        rows.push_back({.kind = kCanvas, .name = "cvs_8x21_MonitorCanvas" + n,
+                        .rect = Rect(Point(-thumbnail_in_picture.x, -thumbnail_in_picture.y), kGarageCarPicture),
+                        .visible = false, .stage = window});
         rows.push_back({.kind = kPicture, .name = "img_8x21gg100all_noCar_" + n, .rect = place, .layer = 49,
                         .visible = false});
         rows.push_back({.kind = kHotspot, .name = "hsp_8x21_stage" + n, .rect = place, .layer = 20});
     }
-    // The statistics: under each slot, and the current car's (10) and the
-    // previewed values on the clipboard.
+    // The statistics: two by two under each slot, and the current car's
+    // (10) and the previewed values side by side on the clipboard.
     const char* stats[] = {"durability", "acceleration", "topspeed", "handling"};
     for (int slot = 0; slot <= 10; ++slot) {
-        const Rect place = slot < 10 ? GarageSlotRect(slot) : Rect(525, 305, 89, 65);
         for (int stat = 0; stat < 4; ++stat) {
-            const int32_t below = slot < 10 ? 68 : 0;
-            const Rect box(place.x, place.y + below + 18 * stat, kStat.width, kStat.height);
+            Rect box(525, 305 + kStat.height * stat, kStat.width, kStat.height);
+            if (slot < 10) {
+                const Rect place = GarageSlotRect(slot);
+                box = Rect(place.x - 5 + kStat.width * (stat % 2), place.y + place.height + kStat.height * (stat / 2),
+                           kStat.width, kStat.height);
+            }
             rows.push_back({.kind = kText, .name = std::string("text_8x21_") + stats[stat] + std::to_string(slot),
                             .rect = box, .layer = 45, .visible = false, .horizontal = text_alignment::kCentre,
                             .vertical = text_alignment::kTop, .max_length = 6});
@@ -94,8 +105,9 @@ std::vector<AssetRow> GarageAssets() {
     }
     for (int stat = 0; stat < 4; ++stat) {
         rows.push_back({.kind = kText, .name = std::string("text_8x21_UP") + stats[stat] + "10",
-                        .rect = {575, 305 + 18 * stat, 50, 16}, .layer = 45, .visible = false,
-                        .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop, .max_length = 6});
+                        .rect = {575, 305 + kStat.height * stat, kStat.width, kStat.height}, .layer = 45,
+                        .visible = false, .horizontal = text_alignment::kCentre, .vertical = text_alignment::kTop,
+                        .max_length = 6});
     }
 
     // The upgrade panels' pictures, and the circles around the turntable.

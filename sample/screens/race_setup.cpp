@@ -10,6 +10,7 @@
 
 #include "engine/actors/text/text_layout.h"
 
+#include "sample/cars.h"
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
 #include "title/tracks/race_setup_screen.h"
@@ -36,7 +37,7 @@ std::vector<AssetRow> RaceSetupAssets() {
     std::vector<AssetRow> rows = {
         {.kind = kPicture, .name = S::kBackgroundName, .rect = titles::kStageRect, .layer = 100, .visible = false},
         {.kind = kPicture, .name = S::kBlackBackgroundName, .rect = titles::kStageRect, .layer = 20, .visible = false,
-         .picture = PixelGrid(titles::kStageRect.width, titles::kStageRect.height, 0)},
+         .opaque = true, .picture = PixelGrid(titles::kStageRect.width, titles::kStageRect.height, 0)},
         {.kind = kPicture, .name = S::kLeftOverlayName, .rect = {0, 60, 40, 360}, .layer = 90, .visible = false},
         {.kind = kSprite, .name = S::kModeSignName, .rect = kSign, .layer = 80, .visible = false},
         {.kind = kSprite, .name = S::kTrackSignName, .rect = kSign, .layer = 80, .visible = false},
@@ -55,10 +56,11 @@ std::vector<AssetRow> RaceSetupAssets() {
          .visible = false},
         {.kind = kCanvas, .name = S::kWindowNames[0], .rect = kRaceSetupWindowRects[0], .layer = 55, .visible = false},
         {.kind = kCanvas, .name = S::kWindowNames[1], .rect = kRaceSetupWindowRects[1], .layer = 55, .visible = false},
-        {.kind = kCanvas, .name = RacerChoiceActors::kCarWindowNames[0], .rect = {64, 211, 240, 176}, .layer = 55,
-         .visible = false},
-        {.kind = kCanvas, .name = RacerChoiceActors::kCarWindowNames[1], .rect = {320, 211, 240, 176}, .layer = 55,
-         .visible = false},
+        // The car windows take their car picture's size as it loads.
+        {.kind = kCanvas, .name = RacerChoiceActors::kCarWindowNames[0], .rect = {64, 211, kCarPictureWidth,
+         kCarPictureHeight}, .layer = 55, .visible = false},
+        {.kind = kCanvas, .name = RacerChoiceActors::kCarWindowNames[1], .rect = {320, 211, kCarPictureWidth,
+         kCarPictureHeight}, .layer = 55, .visible = false},
         text(S::kArchNames[0], {223, 20, 194, 30}, false),
         text(S::kArchNames[1], {333, 20, 194, 30}, false),
         text(S::kFirstSignName, {170, 230, 300, 30}, false),
@@ -68,10 +70,13 @@ std::vector<AssetRow> RaceSetupAssets() {
         text(S::kTrackNameNames[1], {326, 175, 148, 28}, false),
         {.kind = kTimer, .name = S::kCursorTimerName, .period = 0.25, .ticks = 4},
     };
+    // Each racer's stats in a row below its car arrows, over the foot of
+    // its car window; a box a line of the font high, or the line is not
+    // drawn.
     for (int column = 0; column < 2; ++column) {
         for (int stat = 0; stat < 4; ++stat) {
             rows.push_back(text(RacerChoiceActors::kStatNames[column][stat],
-                                {64 + 256 * column + 60 * stat, 392, 56, 26}, false));
+                                {64 + 256 * column + 60 * stat, 438, 56, 30}, false));
         }
     }
     for (const char* name : S::kPortraitNames) {

@@ -44,6 +44,12 @@ const std::vector<AssetRow>& Table() {
         {.kind = kPicture, .name = "img_8x21_background", .rect = titles::kStageRect, .layer = 100},
         {.kind = kPicture, .name = "img_8x21_frame", .rect = {100, 60, 200, 100}, .layer = 50, .takes_mouse = true,
          .hole = Rect(50, 25, 100, 50)},
+        // Black all over, in front of the background: colour 0 of the
+        // first shows, of the second lets the background through.
+        {.kind = kPicture, .name = "img_8x21_shade", .rect = {500, 380, 40, 40}, .layer = 60, .opaque = true,
+         .picture = PixelGrid(40, 40, 0)},
+        {.kind = kPicture, .name = "img_8x21_veil", .rect = {550, 380, 40, 40}, .layer = 60,
+         .picture = PixelGrid(40, 40, 0)},
         {.kind = kSprite, .name = "spr_8x21_wheel", .rect = {320, 60, 60, 60}, .layer = 40, .visible = false,
          .sequences = {{7, 3}, {8, 2}}},
         {.kind = kSprite, .name = "spr_8x21_light", .rect = {400, 60, 40, 40}, .layer = 40, .frames = 5},
@@ -102,7 +108,7 @@ TEST_F(PlaceholderScreenTest, EveryRowBecomesItsActorAsAuthored) {
     WriteOneScreenTitle();
     std::vector<std::string> missing;
     std::string probe;
-    uint8_t frame_pixel = 0, hole_pixel = 1, camera_pixel = 0;
+    uint8_t frame_pixel = 0, hole_pixel = 1, camera_pixel = 0, shade_pixel = 1, veil_pixel = 0;
     std::vector<uint16_t> wheel_segments;
     int32_t wheel_cels = 0, light_cels = 0;
     bool wheel_shown = true, light_shown = false, movie_shown = true, attached = false;
@@ -119,6 +125,8 @@ TEST_F(PlaceholderScreenTest, EveryRowBecomesItsActorAsAuthored) {
                          frame_pixel = picture.At(101, 61);
                          hole_pixel = picture.At(200, 110);
                          camera_pixel = picture.At(140, 390);
+                         shade_pixel = picture.At(520, 400);
+                         veil_pixel = picture.At(570, 400);
                          if (const auto* wheel = Named<SpriteMovieActor>("spr_8x21_wheel")) {
                              for (const auto& segment : wheel->Segments()) wheel_segments.push_back(segment.id);
                              wheel_cels = wheel->Cels()->Count();
@@ -150,6 +158,9 @@ TEST_F(PlaceholderScreenTest, EveryRowBecomesItsActorAsAuthored) {
         << "the background shows through the hole";
     EXPECT_EQ(camera_pixel, test_support::PlaceholderColourEntry("img_8x21_inside"))
         << "the stage's picture, seen through its camera";
+    EXPECT_EQ(shade_pixel, 0) << "an opaque picture draws its colour 0";
+    EXPECT_EQ(veil_pixel, test_support::PlaceholderColourEntry("img_8x21_background"))
+        << "any other picture's colour 0 is see-through";
     EXPECT_EQ(wheel_segments, (std::vector<uint16_t>{7, 8, 1200, 1201}));
     EXPECT_EQ(wheel_cels, 5);
     EXPECT_EQ(light_cels, 5);

@@ -132,11 +132,11 @@ TEST_F(RaceSetupPlayTest, ATimeTrialFromTheHubToTheStartLine) {
     EXPECT_EQ(Document()->editor_mode, 11);
 
     // The mode board, the first page of the three stock tracks, and the
-    // racers with the first car's picture.
+    // racers with the first car's picture and its stats.
     const GoldenFrame golden[] = {
         {"mode board", 0x3c164e8767e73bdcull},
         {"first track page", 0x6bd92c8d94cd7712ull},
-        {"racers", 0xdcd09d04848c6cbeull},
+        {"racers", 0x346bdb65b48185bcull},
     };
     test_support::ExpectGoldenFrame(mode_board, golden[0]);
     test_support::ExpectGoldenFrame(first_page, golden[1]);
@@ -187,13 +187,15 @@ TEST_F(RaceSetupPlayTest, ATwoPlayerRaceCarriesTheTypedName) {
 }
 
 // The player's own car, the last of the catalogue, has no frame set: it is
-// rendered under the black picture, and the race starts over it.
+// rendered under the black picture, which still covers the stage as the
+// closing narration ends, and the race starts over it.
 TEST_F(RaceSetupPlayTest, APlayersCarWithoutPicturesIsRenderedBeforeTheRace) {
     sample::SampleTitleOptions options;
     options.user_files = {{"USER0\\INFO", std::string(PlayerFiles::kUserInfoBytes, '\0')}};
     BootAt(kHub, options);
     int16_t car = -1;
     bool black = false;
+    RecordedFrame render;
     AtTheStart at;
     std::vector<Step> steps = ToTheRacers("hsp_8x12stp_timeTrial", [this] { Click("hsp_8x12stp_ok"); });
     steps.front().act = [this] {
@@ -209,6 +211,7 @@ TEST_F(RaceSetupPlayTest, APlayersCarWithoutPicturesIsRenderedBeforeTheRace) {
     steps.push_back({"the render", ClipEnded(S::kRenderEndName), [&] {
                          const auto* cover = dynamic_cast<const SpatialActor*>(ActorNamed(S::kBlackBackgroundName));
                          black = cover != nullptr && cover->IsVisible();
+                         render = Snapshot();
                      }});
     steps.push_back(AtTheStartLine(at));
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
@@ -220,6 +223,7 @@ TEST_F(RaceSetupPlayTest, APlayersCarWithoutPicturesIsRenderedBeforeTheRace) {
     EXPECT_EQ(files.CarFilePath(car, ".car"), PlayerFiles::PlayerSlotFolder(0) + "1.car");
     EXPECT_TRUE(black);
     EXPECT_TRUE(std::filesystem::exists(*platform::Paths().ToHost(files.CarPicturePath(car, ".075"))));
+    test_support::ExpectGoldenFrame(render, {"render", 0x4204a5f69aa87cc3ull});
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ TEST(SampleFilesTest, TwoRunsOfTheWriterWriteTheSameFiles) {
         names.push_back(movie);
     }
     // Each movie of the hub, the race, the interlude, the trophy room, the press room, the track list, the
-    // editor and the garage has its stream.
+    // editor, the garage and the race's interlude has its stream.
     for (std::vector<AssetRow> (*const table)() : {HubAssets, RaceAssets, InterstitialAssets, TrophyRoomAssets,
                                                     PressRoomAssets, LoadTrackAssets, TrackEditorAssets,
-                                                    GarageAssets}) {
+                                                    GarageAssets, RaceInterludeAssets}) {
         for (const AssetRow& row : table()) {
             if (row.kind == test_support::AssetKind::kMovie) names.push_back(row.name + ".stm");
         }

@@ -75,9 +75,10 @@ int32_t EqualRun(const uint8_t* row, int32_t x, int32_t end, int32_t most) {
     return n;
 }
 
-// The first pixel other than 0 at or after x in the row, or the width.
-int32_t NextPixel(const uint8_t* row, int32_t width, int32_t x) {
-    while (x < width && row[x] == 0) ++x;
+// The first pixel to draw at or after x in the row (any but 0, unless 0
+// is a colour), or the width.
+int32_t NextPixel(const uint8_t* row, int32_t width, int32_t x, bool zero_is_colour) {
+    while (x < width && !zero_is_colour && row[x] == 0) ++x;
     return x;
 }
 
@@ -131,20 +132,23 @@ std::vector<uint8_t> EncodeRunLength(const PixelGrid& grid, const RunLengthOptio
     for (int32_t y = 0; y < grid.height; ++y) {
         const uint8_t* row = Row(grid, y);
         for (;;) {
-            const int32_t next = NextPixel(row, grid.width, column);
+            const int32_t next = NextPixel(row, grid.width, column, options.zero_is_colour);
             if (next == grid.width) break;
             EncodeSkip(next - column, 0, piece, options.skip_code, out);
             int32_t end = next;
-            while (end < grid.width && row[end] != 0) ++end;
+            while (end < grid.width && (options.zero_is_colour || row[end] != 0)) ++end;
             EncodeStretch(row, next, end, options, piece, out);
             column = end;
         }
         if (y + 1 == grid.height) break;
         if (options.skip_down) {
             int32_t next_row = y + 1;
-            while (next_row < grid.height && NextPixel(Row(grid, next_row), grid.width, 0) == grid.width) ++next_row;
+            while (next_row < grid.height &&
+                   NextPixel(Row(grid, next_row), grid.width, 0, options.zero_is_colour) == grid.width) {
+                ++next_row;
+            }
             if (next_row == grid.height) break;  // nothing more to draw
-            const int32_t landing = NextPixel(Row(grid, next_row), grid.width, 0);
+            const int32_t landing = NextPixel(Row(grid, next_row), grid.width, 0, options.zero_is_colour);
             if (landing >= column) {
                 EncodeSkip(landing - column, next_row - y, piece, options.skip_code, out);
                 column = landing;
@@ -384,9 +388,9 @@ int16_t PaddedStride(int32_t width) { return static_cast<int16_t>((width + 3) & 
 
 }  // namespace
 
-std::vector<uint8_t> RunLengthPictureChunk(ByteOrder order, const PixelGrid& grid) {
+std::vector<uint8_t> RunLengthPictureChunk(ByteOrder order, const PixelGrid& grid, const RunLengthOptions& options) {
     return PictureChunkBuilder(order)
-        .Picture(1, grid.width, grid.height, PaddedStride(grid.width), EncodeRunLength(grid))
+        .Picture(1, grid.width, grid.height, PaddedStride(grid.width), EncodeRunLength(grid, options))
         .Build();
 }
 

@@ -72,6 +72,9 @@ struct RunLengthOptions {
     // When the rest of a row is empty, one skip down to the next pixel
     // instead of ends of row (where it lies at or right of the column).
     bool skip_down = false;
+    // Colour 0 is drawn like any colour (an opaque picture) rather than
+    // skipped.
+    bool zero_is_colour = false;
 };
 
 // Runs, literals and skips over colour 0 (none at the end of a row); the
@@ -130,7 +133,8 @@ private:
 // engine's raw bitmaps (the width raised to a multiple of 4): run-length
 // (type 1), blocks (type 5, see EncodeBlocks), sparse blocks on key 0 (type
 // 6, see EncodeSparseBlocks) and keyed raw rows (type 7).
-std::vector<uint8_t> RunLengthPictureChunk(ByteOrder order, const PixelGrid& grid);
+std::vector<uint8_t> RunLengthPictureChunk(ByteOrder order, const PixelGrid& grid,
+                                           const RunLengthOptions& options = {});
 std::vector<uint8_t> BlocksPictureChunk(ByteOrder order, const PixelGrid& grid);
 std::vector<uint8_t> SparseBlocksPictureChunk(ByteOrder order, const PixelGrid& grid);
 std::vector<uint8_t> KeyedPictureChunk(ByteOrder order, const PixelGrid& grid);

@@ -253,8 +253,10 @@ private:
             case AssetKind::kProbe: {
                 const std::string chunk = ChunkId('P', spec_, i);
                 const bool probe = row.kind == AssetKind::kProbe;
-                chunks_.push_back({chunk, RunLengthPictureChunk(kTitleOrder, probe ? ProbePicture(spec_.name)
-                                                                                   : PlaceholderPicture(spec_.name, row))});
+                chunks_.push_back({chunk, RunLengthPictureChunk(kTitleOrder,
+                                                                probe ? ProbePicture(spec_.name)
+                                                                      : PlaceholderPicture(spec_.name, row),
+                                                                {.zero_is_colour = row.opaque})});
                 WriteCreateActor(out, context, ImageActor::kTypeId, id);
                 WriteNameParameter(out, row.name);
                 if (probe) {

@@ -17,7 +17,8 @@
 // The media:
 // - a picture is a framed rectangle in a colour derived from its name, its
 //   short name (the part after the screen code) lettered in Liberation
-//   Sans; a hole given to it is left transparent;
+//   Sans; a hole given to it is left transparent, as is colour 0 of a
+//   picture of the row's own unless the row is opaque;
 // - a sprite's cels and a movie's frames are such rectangles, numbered from
 //   1; a movie plays ten frames a second from a stream of its own;
 // - a sound is a tone of the row's length at a pitch derived from its name,
@@ -95,6 +96,9 @@ struct AssetRow {
     // The stage row it lies in; empty for the root stage.
     std::string stage{};
 
+    // A picture whose colour 0 is drawn (black in the placeholder colours)
+    // rather than left see-through.
+    bool opaque = false;
     // A picture's transparent hole, in the picture's own coordinates.
     std::optional<Rect> hole{};
     // A picture of the row's own, in place of the framed rectangle; the

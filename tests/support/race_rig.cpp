@@ -127,7 +127,12 @@ void RaceRig::Build(const Options& options) {
     files.ScanCars();
     const auto paths = [&files](std::string_view suffix) { return files.RaceCarPicturePath(0, suffix); };
     for (Vehicle* car : {car_, car_->Copy(), second_car_, second_car_ != nullptr ? second_car_->Copy() : nullptr}) {
-        if (car != nullptr) LoadCarFrameSet(paths, {car});
+        if (car == nullptr) continue;
+        if (car == car_ && options.first_car_frames) {
+            options.first_car_frames(*car);
+        } else {
+            LoadCarFrameSet(paths, {car});
+        }
     }
     if (options.displays) {
         hud_ = new RaceHud(kHudPrefix);

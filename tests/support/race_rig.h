@@ -88,6 +88,8 @@ public:
         // The view windows of the courses, when the test places them.
         std::optional<Rect> first_window;
         std::optional<Rect> second_window;
+        // Fills player 1's views in place of the stock car's frame set.
+        std::function<void(Vehicle& car)> first_car_frames;
     };
     using TickHook = std::function<void(int tick)>;
 

@@ -147,6 +147,10 @@ public:
     int16_t NextRotation();
     // Back to 0, as at the start of a race.
     void ResetRotation() { rotation_ = 0; }
+    // The counter as it stands, and set again (kept within 0 to 3), for a
+    // race that is saved and resumed.
+    int16_t Rotation() const { return rotation_; }
+    void SetRotation(int16_t rotation) { rotation_ = static_cast<int16_t>(rotation & 3); }
 
     // ---- Car services ----
 

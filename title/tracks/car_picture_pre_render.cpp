@@ -12,7 +12,7 @@
 #include "title/framework/screens/screen_base.h"
 #include "title/race/collision/hit_mask_canvas.h"
 #include "title/race/screen/car_frames.h"
-#include "title/race/screen/car_picture_scene.h"
+#include "title/race/screen/car_scene_viewer.h"
 #include "title/race/vehicles/crash_view.h"
 #include "title/race/vehicles/steering_view.h"
 #include "title/race/vehicles/tilt_view.h"
@@ -43,37 +43,6 @@ bool PictureFolderReady(const PlayerFiles& files, int index) {
     return MakeDirectory(folder) || IsFolder(folder);
 }
 
-void Orient(ViewerProxy& viewer, const scene::Orientation& o, const ViewerFrame* frame = nullptr) {
-    viewer.SetOrientation(o.direction.x, o.direction.y, o.direction.z, o.up.x, o.up.y, o.up.z, frame);
-}
-
-void Turn(ViewerProxy& viewer, const scene::Vector& axis, float angle) {
-    viewer.AddRotation(axis.x, axis.y, axis.z, angle);
-}
-
-// The lights stay in the scene; their handles go.
-void AddLights(ViewerProxy& viewer) {
-    for (const scene::Light& light : scene::kLights) {
-        std::unique_ptr<ViewerLight> handle =
-            viewer.CreateLight(light.kind, light.red, light.green, light.blue, 0, 1, 0, 0, 0, 0, 0);
-        if (handle == nullptr || !light.placed) continue;
-        viewer.SetPosition(light.position.x, light.position.y, light.position.z, handle.get());
-        Orient(viewer, light.orientation, handle.get());
-    }
-}
-
-// Each part's model out of the scene, the viewer's own handles deleted.
-void ReleaseModels(ViewerProxy& viewer, CarBody::Models& models) {
-    for (std::unique_ptr<CarViewer::Model>& model : models) {
-        if (auto* handle = dynamic_cast<ViewerModel*>(model.get())) {
-            std::unique_ptr<ViewerModel> owned(handle);
-            model.release();
-            viewer.DeleteHandle(owned);
-        }
-        model.reset();
-    }
-}
-
 class Session {
 public:
     Session(ViewerProxy& viewer, HitMaskCanvas& canvas, const PlayerFiles& files, int index)
@@ -82,7 +51,7 @@ public:
     // The viewer's rendering shown in the canvas and saved as the picture
     // of the suffix; with a mask suffix the mask is built and written too.
     bool Shoot(const std::string& picture, const std::string& mask = {}) {
-        viewer_.RenderToBitmap(scene::kFirstEntry, scene::kLastEntry);
+        scene::Render(viewer_);
         canvas_.DrawActor(0, 0, &viewer_, false);
         canvas_.MoveTo(CarPicturePreRender::kCanvasX, CarPicturePreRender::kCanvasY);
         SceneLayer::RedrawAll();
@@ -92,15 +61,13 @@ public:
 
     bool SteeringFrames() {
         for (int16_t frame = SteeringView::kFirstFrame; frame <= SteeringView::kLastFrame; ++frame) {
-            Orient(viewer_, scene::kSteeringBase);
-            const float angle = scene::SteeringAngle(frame);
-            if (angle != 0.0f) Turn(viewer_, scene::kSteeringAxis, angle);
+            scene::PoseSteering(viewer_, frame);
             if (!Shoot(SteeringPictureSuffix(frame, 0), SteeringMaskSuffix(frame))) return false;
             canvas_.Fill(kBlank);
-            Turn(viewer_, scene::kRollAxis, scene::RollAngle());
+            scene::Roll(viewer_);
             if (!Shoot(SteeringPictureSuffix(frame, 1))) return false;
             canvas_.Fill(kBlank);
-            Turn(viewer_, scene::kPitchAxis, scene::PitchAngle());
+            scene::Pitch(viewer_);
             if (!Shoot(SteeringPictureSuffix(frame, 2))) return false;
             canvas_.Fill(kBlank);
             canvas_.Fill(kBlank);
@@ -110,9 +77,7 @@ public:
 
     bool JumpPoses() {
         for (int16_t pose = TiltView::kUp1; pose <= TiltView::kLevel; ++pose) {
-            const scene::JumpPose& jump = scene::kJumpPoses[static_cast<size_t>(pose)];
-            Orient(viewer_, scene::JumpOrientation(jump));
-            viewer_.SetPosition(0, 0, jump.z);
+            scene::PoseJump(viewer_, pose);
             if (!Shoot(JumpPoseSuffix(pose))) return false;
             canvas_.Fill(kBlank);
         }
@@ -120,9 +85,9 @@ public:
     }
 
     bool CrashPoses() {
-        viewer_.SetPosition(0, 0, 0);
+        scene::CentreForCrashes(viewer_);
         for (int16_t frame = CrashView::kFirstFrame; frame <= CrashView::kLastFrame; ++frame) {
-            Orient(viewer_, scene::kCrashPoses[static_cast<size_t>(frame - scene::kFirstCrashFrame)]);
+            scene::PoseCrash(viewer_, frame);
             if (!Shoot(CrashPoseSuffix(frame))) return false;
             canvas_.Fill(kBlank);
         }
@@ -164,12 +129,7 @@ bool CarPicturePreRender::RenderCarPictures(int index, int racer) {
     const bool any_mesh = std::any_of(models.begin(), models.end(), [](const auto& model) { return model != nullptr; });
     if (!any_mesh) return false;
 
-    viewer->SetBackgroundColour(scene::kBackground[0], scene::kBackground[1], scene::kBackground[2]);
-    std::unique_ptr<ViewerCamera> root_frame = viewer->GetCameraFrame();
-    AddLights(*viewer);
-    Orient(*viewer, scene::kCamera, root_frame.get());
-    viewer->SetPosition(scene::kCameraPosition.x, scene::kCameraPosition.y, scene::kCameraPosition.z,
-                        root_frame.get());
+    std::unique_ptr<ViewerCamera> root_frame = scene::SetUpScene(*viewer);
 
     canvas->Fill(kBlank);
     canvas->Show();
@@ -179,7 +139,7 @@ bool CarPicturePreRender::RenderCarPictures(int index, int racer) {
     viewer->Hide();
     canvas->Hide();
     SceneLayer::RedrawAll();
-    ReleaseModels(*viewer, models);
+    scene::ReleaseModels(*viewer, models);
     // The camera stays in the scene; only its handle goes.
     root_frame.reset();
     return complete;

@@ -21,6 +21,7 @@
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
 #include "tests/support/fake_car_viewer.h"
+#include "tests/support/recording_viewer.h"
 #include "tests/support/root_actors.h"
 #include "tests/support/scoped_path_prefixes.h"
 #include "tests/support/temp_root.h"
@@ -37,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::Lines;
+using test_support::RecordingViewer;
 using test_support::TempRoot;
 using test_support::TitleTestHost;
 using R = CarPicturePreRender;
@@ -46,82 +48,8 @@ constexpr const char* kSetupName = "scr_8x12";
 constexpr const char* kCar = "C:\\WINDOWS\\Pellam\\Vardo Speedline\\USER7\\racer.car";
 constexpr const char* kFolder = "C:\\WINDOWS\\Pellam\\Vardo Speedline\\USER7\\racer";
 
-std::string Numbers(std::initializer_list<float> values) {
-    std::string text;
-    for (const float value : values) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.5g", value);
-        text += (text.empty() ? "" : ", ") + std::string(number);
-    }
-    return text;
-}
-
 // The suffix of a file, from its last ".".
 std::string Suffix(const std::string& path) { return path.substr(path.rfind('.')); }
-
-// A viewer that notes its scene calls (the frame named: the car, the camera
-// or a light) and makes them.
-class RecordingViewer final : public ViewerProxy {
-public:
-    RecordingViewer(TitleTestHost& host, EventTarget* owner, const ActorLink& beside)
-        : ViewerProxy(R::kViewerName, owner, beside, nullptr, 0, 0, R::kViewerSize, R::kViewerSize, 0, 1.0, 1.0),
-          host_(host) {}
-
-    void Hide() override {
-        host_.Note("viewer hide");
-        ViewerProxy::Hide();
-    }
-    void RecreateView() override {
-        host_.Note("viewer recreate");
-        ViewerProxy::RecreateView();
-    }
-    bool SetBackgroundColour(float red, float green, float blue) override {
-        host_.Note("background (" + Numbers({red, green, blue}) + ")");
-        return ViewerProxy::SetBackgroundColour(red, green, blue);
-    }
-    std::unique_ptr<ViewerLight> CreateLight(int32_t kind, float red, float green, float blue, float axis_x,
-                                             float axis_y, float axis_z, float angle, float x, float y,
-                                             float z) override {
-        host_.Note("light " + std::to_string(kind) + " (" + Numbers({red, green, blue}) + ")");
-        auto light = ViewerProxy::CreateLight(kind, red, green, blue, axis_x, axis_y, axis_z, angle, x, y, z);
-        lights_.push_back(light.get());
-        return light;
-    }
-    std::unique_ptr<ViewerCamera> GetCameraFrame() override {
-        host_.Note("camera frame");
-        auto camera = ViewerProxy::GetCameraFrame();
-        camera_ = camera.get();
-        return camera;
-    }
-    bool SetOrientation(float dx, float dy, float dz, float ux, float uy, float uz,
-                        const ViewerFrame* frame) override {
-        host_.Note("orient " + Name(frame) + " (" + Numbers({dx, dy, dz}) + "; " + Numbers({ux, uy, uz}) + ")");
-        return ViewerProxy::SetOrientation(dx, dy, dz, ux, uy, uz, frame);
-    }
-    bool AddRotation(float x, float y, float z, float angle, const ViewerFrame* frame) override {
-        host_.Note("rotate " + Name(frame) + " (" + Numbers({x, y, z}) + ") " + Numbers({angle}));
-        return ViewerProxy::AddRotation(x, y, z, angle, frame);
-    }
-    bool SetPosition(float x, float y, float z, const ViewerFrame* frame) override {
-        host_.Note("position " + Name(frame) + " (" + Numbers({x, y, z}) + ")");
-        return ViewerProxy::SetPosition(x, y, z, frame);
-    }
-    int32_t RenderToBitmap(int32_t first, int32_t last) override {
-        host_.Note("render " + std::to_string(first) + " " + std::to_string(last));
-        return ViewerProxy::RenderToBitmap(first, last);
-    }
-
-private:
-    std::string Name(const ViewerFrame* frame) const {
-        if (frame == nullptr) return "car";
-        if (frame == camera_) return "camera";
-        return std::find(lights_.begin(), lights_.end(), frame) != lights_.end() ? "light" : "other";
-    }
-
-    TitleTestHost& host_;
-    const ViewerFrame* camera_ = nullptr;
-    std::vector<const ViewerFrame*> lights_;
-};
 
 // A canvas that notes its calls and makes them.
 class RecordingCanvas final : public HitMaskCanvas {
@@ -250,7 +178,7 @@ protected:
         EXPECT_EQ(files.CarFilePath(index_, ".car"), kCar);
         meshes_.loadable = {"C:\\install\\models\\f201all.x", "C:\\install\\models\\tf201all.x"};
 
-        screen_->SetPictureViewer(std::make_unique<RecordingViewer>(host_, screen_, *screen_));
+        screen_->SetPictureViewer(std::make_unique<RecordingViewer>(host_, R::kViewerName, screen_, *screen_, R::kViewerSize));
         screen_->SetPictureCanvas(new RecordingCanvas(host_, screen_, &screen_->ScreenHolder()));
         render_ = std::make_unique<CarPicturePreRender>(*screen_);
         render_->SetMeshViewer(&meshes_);

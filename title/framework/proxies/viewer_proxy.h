@@ -163,9 +163,12 @@ public:
     // Uses the selection up.
     virtual bool SetSelectedMeshColour(float red, float green, float blue);
 
+protected:
+    // Gives the view back the handle's frame to delete; with an actor.
+    virtual bool DeleteFrameOf(ViewerFrame& handle);
+
 private:
     friend class ViewerHandle;
-    bool DeleteFrameOf(ViewerFrame& handle);
     static Frame3D* FrameOf(const ViewerFrame* handle) { return handle != nullptr ? handle->Frame() : nullptr; }
 
     std::vector<ViewerHandle*> handles_;

@@ -53,6 +53,64 @@ class SpriteProxy;
 class TimerProxy;
 class VolumeControl;
 
+// The race as it stood when a racer first crossed the lap line on its last
+// lap, kept while the race is left and resumed. The race writes it and reads
+// it back; block 0 is player 1's (and its copy's), block 1 player 2's.
+struct RacerSnapshot {
+    int32_t x = 0;
+    int32_t y = 0;
+    int16_t speed = 0;
+    int16_t damage = 0;
+    int16_t heading = 0;
+    int16_t lap = 0;
+    int16_t acceleration_timer = 0;
+    int16_t steering_timer = 0;
+    int16_t acceleration_interval = 0;
+    int16_t steering_interval = 0;
+    bool running = false;
+    bool busy = false;
+    bool turning = false;
+    bool crash_pending = false;
+    bool bounce_pending = false;
+    bool pushed_back = false;
+    bool pushed_forward = false;
+    bool jump_pending = false;
+    bool crashed = false;
+    bool vehicle_contact = false;
+    bool bounced = false;
+    bool bounce_right = false;
+    bool bounce_left = false;
+    bool raised = false;
+    int16_t ramp_step = 0;
+    bool shadow_shown = false;
+    bool lap_wrap = false;
+    int16_t saved_speed = 0;
+    bool first_update = false;
+    bool operator==(const RacerSnapshot&) const = default;
+};
+
+// A course's scroll and the car's place on it: its stage's position, the
+// current tile and a turn's step on it (0 elsewhere).
+struct CourseSnapshot {
+    int32_t stage_x = 0;
+    int32_t stage_y = 0;
+    int16_t tile_index = 0;
+    int16_t turn_step = 0;
+    bool operator==(const CourseSnapshot&) const = default;
+};
+
+struct RaceSnapshot {
+    // The race mode that ran, and the rotating counter as it stood.
+    int32_t saved_mode = 0;
+    int16_t rotation = 0;
+    std::array<CourseSnapshot, 2> courses{};
+    std::array<RacerSnapshot, 2> racers{};
+    // The controller's half-tick toggle and its clock in tenths.
+    int16_t tick_parity = 0;
+    int32_t clock = 0;
+    bool operator==(const RaceSnapshot&) const = default;
+};
+
 class RootDocument : public TitleDocument {
 public:
     static constexpr const char* kKeyboardCoverName = "hsp_8x00_KeyboardAndScreenCover";
@@ -173,6 +231,9 @@ public:
     // The hit states of each course's race objects, row 0 for course 1 and
     // row 1 for course 2, kept while a race is left and resumed.
     std::array<ShortPtrList<int32_t>, 2> tile_states;
+    // The race saved on its final lap, which a resumed race (mode 3) runs
+    // from; the tile states are its race objects'.
+    RaceSnapshot race_snapshot;
 
     // The track screens': the track list was visited in this run of the
     // title; the track chosen in a track list (a track catalogue index, -1

@@ -132,8 +132,18 @@ void RaceController::Resume() {
     for (int16_t i = 0; i < racers_.Count(); ++i) racers_.ItemAt(i)->Resume();
 }
 
+void RaceController::RestoreClock(int16_t tick_parity, uint32_t tenths) {
+    tick_parity_ = tick_parity != 0 ? 1 : 0;
+    tenths_ = tenths;
+    SetClockFields();
+}
+
 void RaceController::AdvanceClock() {
     ++tenths_;
+    SetClockFields();
+}
+
+void RaceController::SetClockFields() {
     clock_.minutes = static_cast<int32_t>(tenths_ / 600);
     clock_.seconds = static_cast<int32_t>((tenths_ / 10) % 60);
     clock_.tenths = static_cast<int32_t>(tenths_ % 10);

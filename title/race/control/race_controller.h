@@ -100,6 +100,10 @@ public:
     bool SameTile() const override;
     // A resumed race records no results and takes no snapshot.
     void SetResuming(bool resuming) { resuming_ = resuming; }
+    bool IsResuming() const { return resuming_; }
+    // The clock as a saved race had it: the half-tick toggle and the tenths.
+    void RestoreClock(int16_t tick_parity, uint32_t tenths);
+    int16_t TickParity() const { return tick_parity_; }
 
     int16_t RacerCount() const override { return racers_.Count(); }
     Clock GetClock() const override { return clock_; }
@@ -119,6 +123,8 @@ public:
 
 private:
     void AdvanceClock();
+    // Minutes, seconds and tenths of the tenths counted.
+    void SetClockFields();
     // The listed racer, none for another.
     Vehicle* Listed(const Racer* racer);
     int ListIndex(const Vehicle* racer);

@@ -1,6 +1,8 @@
 #include "title/race/course/race_course.h"
 
 #include "title/framework/proxies/stage_proxy.h"
+#include "title/framework/screens/root_document.h"
+#include "title/race/base/race_document.h"
 #include "title/race/course/track_tile.h"
 #include "title/race/objects/race_referee.h"
 #include "title/race/objects/racer.h"
@@ -124,6 +126,55 @@ void RaceCourse::PlaceAtStart(int16_t racer) {
     if (mode == kVersus || mode == kTwoPlayers) x = racer == kSecondPlayer ? kRightStartX : kLeftStartX;
     vehicle_->PlaceAt(x, first->CentreY() + kStartBelowCentre);
     vehicle_->SetHeading(16);
+}
+
+void RaceCourse::SaveSnapshot(CourseSnapshot& snapshot) {
+    snapshot.stage_x = StageX();
+    snapshot.stage_y = StageY();
+    const Position position = GetPosition();
+    snapshot.tile_index = static_cast<int16_t>(position.index);
+    snapshot.turn_step = position.step;
+}
+
+void RaceCourse::RestoreFromSnapshot(int16_t racer, const RaceSnapshot& snapshot) {
+    const size_t block = racer == kSecondPlayer ? 1 : 0;
+    const CourseSnapshot& course = snapshot.courses[block];
+    const RacerSnapshot& car = snapshot.racers[block];
+    stage_->MoveTo(course.stage_x, course.stage_y);
+    if (vehicle_ != nullptr) vehicle_->PlaceAt(car.x, car.y);
+    const int16_t index = course.tile_index;
+    tiles_.SetCursor(index);
+    TrackTile* previous = index > 0 ? tiles_.ItemAt(static_cast<int16_t>(index - 1)) : nullptr;
+    if (Mode() == kTimeTrial) {
+        if (TrackTile* current = CurrentTile()) current->Arm();
+    } else {
+        if (TrackTile* next = tiles_.ItemAt(static_cast<int16_t>(index + 1))) next->Arm();
+        if (TrackTile* current = CurrentTile()) {
+            if (course.turn_step == 0) {
+                current->Arm();
+            } else {
+                current->SetPassed();
+            }
+        }
+    }
+    if (previous != nullptr) previous->SetPassed();
+    RestoreTileStates(racer - 1);
+}
+
+void RaceCourse::SaveTileStates(int row) {
+    RootDocument* document = RaceDocument();
+    if (document == nullptr || row < 0 || row > 1) return;
+    for (int16_t i = 0; i < tiles_.Count(); ++i) tiles_.ItemAt(i)->SaveStates(document->tile_states[row]);
+}
+
+void RaceCourse::RestoreTileStates(int row) {
+    RootDocument* document = RaceDocument();
+    if (document == nullptr || row < 0 || row > 1) return;
+    // Once for the course: each tile reads on from where the one before
+    // stopped.
+    ShortPtrList<int32_t>& states = document->tile_states[row];
+    states.ResetCursor();
+    for (int16_t i = 0; i < tiles_.Count(); ++i) tiles_.ItemAt(i)->RestoreStates(states);
 }
 
 RaceCourse::Position RaceCourse::GetPosition() {

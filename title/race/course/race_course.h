@@ -17,8 +17,10 @@
 
 namespace vardo {
 
+struct CourseSnapshot;
 class RaceReferee;
 class Racer;
+struct RaceSnapshot;
 class StageProxy;
 class TrackTile;
 
@@ -79,6 +81,21 @@ public:
     // The stage and the driving car at the start, for racer 1 or 2, heading
     // straight up.
     void PlaceAtStart(int16_t racer);
+
+    // ---- A race saved on its final lap, and resumed ----
+
+    // The stage's position, the current tile and its turn step.
+    void SaveSnapshot(CourseSnapshot& snapshot);
+    // The stage, the driving car (and its copy) and the tiles back as the
+    // snapshot holds them for racer 1 (course 1's and racer A's) or 2: the
+    // current tile armed, or set passed in a race of two when the car was
+    // in a turn, the tile before it set passed; in a race of two the next
+    // tile armed too. Then the race objects' states of the course's row.
+    void RestoreFromSnapshot(int16_t racer, const RaceSnapshot& snapshot);
+    // Every tile's race objects' states into the document's row (0 course
+    // 1, 1 course 2), or back from its start; the cursor stays.
+    void SaveTileStates(int row);
+    void RestoreTileStates(int row);
 
     struct Position {
         int32_t index = -1;

@@ -16,6 +16,8 @@ bool Lists(const ShortPtrList<Item>& list, const Item* item) {
     return false;
 }
 
+bool IsPickup(RaceObjectKind kind) { return kind >= race_kinds::kNitro && kind <= race_kinds::kWrench; }
+
 }  // namespace
 
 TrackTile::TrackTile(PieceKind kind, int32_t centre_x, int32_t centre_y)
@@ -100,6 +102,27 @@ bool TrackTile::OnEdge(int32_t x, int32_t y) {
         }
     }
     return false;
+}
+
+void TrackTile::SaveStates(ShortPtrList<int32_t>& states) {
+    for (int16_t i = 0; i < objects_.Count(); ++i) {
+        const RaceObject* object = objects_.ItemAt(i);
+        if (IsPickup(object->Kind())) continue;
+        auto* state = new int32_t(object->GetHitState());
+        // A full list keeps no more.
+        if (states.Append(state) == 0) delete state;
+    }
+}
+
+void TrackTile::RestoreStates(ShortPtrList<int32_t>& states) {
+    for (int16_t i = 0; i < objects_.Count(); ++i) {
+        RaceObject* object = objects_.ItemAt(i);
+        if (IsPickup(object->Kind())) continue;
+        const int32_t* state = states.Current();
+        if (state == nullptr) return;
+        object->SetHitState(*state);
+        states.SetCursor(static_cast<int16_t>(states.Cursor() + 1));
+    }
 }
 
 void TrackTile::Reset() {

@@ -70,6 +70,13 @@ public:
     // The first picture current, each race object normal again.
     virtual void Reset();
 
+    // The hit state of each race object but the pick-ups (which come back
+    // whole), appended to the list; read back in the same order from the
+    // list's cursor on, which moves past what the tile read. A list that
+    // runs out leaves the rest as they are.
+    void SaveStates(ShortPtrList<int32_t>& states);
+    void RestoreStates(ShortPtrList<int32_t>& states);
+
     int32_t Index() const { return index_; }
     ShortPtrList<RaceObject>& RaceObjects() { return objects_; }
     ShortPtrList<ImageProxy>& Images() { return images_; }

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <vector>
 
 #include "title/framework/base/context_holder.h"
+#include "title/framework/base/title_hooks.h"
 #include "title/framework/proxies/cycle_timer.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "title/framework/proxies/stage_proxy.h"
 #include "title/framework/proxies/text_proxy.h"
+#include "title/framework/proxies/viewer_proxy.h"
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/framework/screens/root_document.h"
 #include "title/race/base/race_document.h"
@@ -17,7 +19,9 @@
 #include "title/race/course/race_course.h"
 #include "title/race/display/race_hud.h"
 #include "title/race/display/race_minimap.h"
+#include "title/race/screen/car_frame_render.h"
 #include "title/race/screen/car_frames.h"
+#include "title/race/screen/race_intro.h"
 #include "title/race/sounds/race_sound_bank.h"
 #include "title/race/vehicles/computer_driver.h"
 
@@ -59,6 +63,15 @@ constexpr int32_t kLowerP = 112;
 // The keys-explained flag of each mode: time trial, versus, two players.
 size_t KeysExplainedIndex(RaceMode mode) { return mode == kTimeTrial ? 0 : mode == kVersus ? 1 : 2; }
 
+constexpr const char* kIntroPaletteName = "pal_8x10_50";
+// A dropped intro goes on the next clock pass.
+constexpr double kDropMoments[] = {0.0};
+
+// The mode a saved race ran: versus, two players, else a time trial.
+RaceMode RunnableMode(int32_t mode) {
+    return mode == kVersus || mode == kTwoPlayers ? static_cast<RaceMode>(mode) : kTimeTrial;
+}
+
 constexpr const char* kCrashMovies[2] = {"fixit1", "fixit2"};
 constexpr const char* kWrapMovies[2] = {"pitstop1", "pitstop2"};
 
@@ -93,15 +106,20 @@ RaceScreen::RaceScreen(RootDocument& document)
         terrain_holders_[terrain] = std::make_unique<ContextHolder>(kTerrainContextNames[terrain]);
     }
 
-    // A saved race is resumed only by the resume's own build; without one
-    // there is nothing to race here.
+    // Mode 3 resumes the race saved on its final lap, in the mode it ran.
+    // An empty first tile-state list means none was saved: the screen
+    // leaves, and builds nothing while the switch is pending.
     if (document.race_mode == kResumedRace) {
-        if (document.tile_states[0].Count() == 0) document.resume = 0;
-        SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
-        return;
+        if (document.tile_states[0].Count() == 0) {
+            document.resume = 0;
+            SwitchScreen(kHubScreenName, TitleDocument::kFreezeRedraw);
+            return;
+        }
+        resuming_ = true;
+        mode_ = RunnableMode(document.race_snapshot.saved_mode);
+    } else {
+        mode_ = RunnableMode(document.race_mode);
     }
-    mode_ = document.race_mode == kVersus || document.race_mode == kTwoPlayers ? static_cast<RaceMode>(document.race_mode)
-                                                                                 : kTimeTrial;
 
     race_timer_ = new TimerProxy(kRaceTimerName, this, holder);
     race_timer_->SetRepeatCount(TimerProxy::kRepeatForEver);
@@ -191,6 +209,10 @@ RaceScreen::RaceScreen(RootDocument& document)
 }
 
 RaceScreen::~RaceScreen() {
+    // The intro still reaches the screen as it goes.
+    drop_timer_.reset();
+    intro_.reset();
+    intro_palette_.reset();
     FadeOut(kFadeMilliseconds, kFirstTitleEntry, kTitleEntryCount, 1);
     if (race_timer_ != nullptr) race_timer_->Stop();
     // The controller's tiles show the field's obstacles and play the bank's
@@ -250,10 +272,19 @@ bool RaceScreen::HandleEvent(TitleEvent event, const NameRecord* source, const E
                 OnHeldContextLoaded(holder);
                 return true;
             }
+            if (event == TitleEvent::kContextReady && argument.Context() != nullptr &&
+                argument.Context()->holder == nullptr) {
+                OnInterludeLoaded();
+                return true;
+            }
             break;
         case TitleEvent::kContextReleased:
             if (ContextHolder* holder = TerrainHolderOf(argument)) {
                 OnHeldContextUnloaded(holder);
+                return true;
+            }
+            if (argument.Context() != nullptr && argument.Context()->holder == nullptr) {
+                RestoreClock();
                 return true;
             }
             break;
@@ -356,9 +387,78 @@ void RaceScreen::OnHeldContextLoaded(ContextHolder* holder) {
     LoadCarFrames();
     EndIncomingTransition();
     fade_timer_->Play();
+    PlaceRacers();
+    ShowStartPromptWhenDue();
+}
+
+void RaceScreen::PlaceRacers() {
+    if (!built_ || course1_ == nullptr) return;
+    if (resuming_) {
+        const RaceSnapshot& snapshot = Root().race_snapshot;
+        RestoreClock();
+        course1_->RestoreFromSnapshot(kFirstPlayer, snapshot);
+        if (course2_ != nullptr) course2_->RestoreFromSnapshot(kSecondPlayer, snapshot);
+        return;
+    }
     course1_->PlaceAtStart(kFirstPlayer);
     if (course2_ != nullptr) course2_->PlaceAtStart(kSecondPlayer);
-    ShowStartPromptWhenDue();
+}
+
+void RaceScreen::OnInterludeLoaded() {
+    if (intro_ == nullptr) {
+        intro_palette_ = std::make_unique<PaletteProxy>(kIntroPaletteName, this, nullptr);
+        intro_ = std::make_unique<RaceIntro>(*this, intro_palette_.get());
+    }
+    // The racers are placed again under the intro.
+    PlaceRacers();
+}
+
+void RaceScreen::DropIntro() {
+    if (drop_timer_ == nullptr) {
+        drop_timer_ = std::make_unique<CycleTimer>(kDropMoments, this, nullptr, [this] { DeleteDroppedIntro(); });
+    }
+    drop_timer_->Play();
+}
+
+void RaceScreen::DeleteDroppedIntro() {
+    // Never under a title object's handling: the intro may be the one.
+    if (IsDeliveringTitleEvent()) {
+        drop_timer_->Play();
+        return;
+    }
+    intro_.reset();
+    intro_palette_.reset();
+}
+
+bool RaceScreen::FilterInput(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
+    if (event == TitleEvent::kMouseDown && intro_ != nullptr && intro_->FilterMouse(event)) return true;
+    return ScreenBase::FilterInput(event, source, argument);
+}
+
+void RaceScreen::RestoreClock() {
+    const RaceSnapshot& snapshot = Root().race_snapshot;
+    if (controller_ != nullptr) controller_->RestoreClock(snapshot.tick_parity, static_cast<uint32_t>(snapshot.clock));
+    Root().player_files.SetRotation(snapshot.rotation);
+}
+
+void RaceScreen::SaveSnapshot() {
+    if (controller_ == nullptr || course1_ == nullptr || player1_ == nullptr) return;
+    RootDocument& document = Root();
+    RaceSnapshot& snapshot = document.race_snapshot;
+    // A race run again saves over the states of the one before.
+    document.ClearPlayerLists();
+    snapshot.saved_mode = mode_;
+    snapshot.rotation = document.player_files.Rotation();
+    if (TwoCourses() && course2_ != nullptr && player2_ != nullptr) {
+        player2_->SaveSnapshot(snapshot);
+        course2_->SaveSnapshot(snapshot.courses[1]);
+        course2_->SaveTileStates(1);
+    }
+    course1_->SaveSnapshot(snapshot.courses[0]);
+    course1_->SaveTileStates(0);
+    player1_->SaveSnapshot(snapshot);
+    snapshot.clock = static_cast<int32_t>(controller_->ClockTenths());
+    snapshot.tick_parity = controller_->TickParity();
 }
 
 void RaceScreen::OnHeldContextUnloaded(ContextHolder* /*holder*/) {
@@ -436,6 +536,14 @@ void RaceScreen::CreateRacers() {
         player1_->SetOpponent(player2_);
         player2_->SetOpponent(player1_);
     }
+    if (resuming_) {
+        // Each car, and its copy from the same block, as it was saved.
+        for (Vehicle* player : {player1_, player2_}) {
+            if (player == nullptr) continue;
+            player->RestoreSnapshot(document.race_snapshot);
+            if (Vehicle* copy = player->Copy()) copy->RestoreSnapshot(document.race_snapshot);
+        }
+    }
     if (mode_ == kVersus) {
         portrait_ = new ImageProxy(PortraitName(document.second_car.catalogue_index), this, &ScreenHolder());
         portrait_->Show();
@@ -444,6 +552,8 @@ void RaceScreen::CreateRacers() {
 }
 
 void RaceScreen::LoadCarFrames() {
+    // An upgrade record's picture index for a car with no frame set.
+    constexpr int16_t kNoFrameSet = -1;
     RootDocument& document = Root();
     const PlayerFiles& files = document.player_files;
     const auto step = [&document] { document.StepTransition(); };
@@ -451,18 +561,21 @@ void RaceScreen::LoadCarFrames() {
     const CarUpgradeRecord first = files.ReadUpgradeFile(document.player_car);
     player1_->SetCollisionBonus(first.shields_level);
     player1_->AdjustForTires(first.tyre_kind);
-    if (first.catalogue_index == -1) {
-        // Drawn from the car's model, which the race does not do yet.
-        std::cout << "race: car " << document.player_car.body.path << " has no frame set" << std::endl;
+    // In versus the computer never meets the copy of player 1, which shows
+    // nothing.
+    Vehicle* first_copy = mode_ == kTwoPlayers ? player1_->Copy() : nullptr;
+    if (first.catalogue_index == kNoFrameSet) {
+        // Both cars are drawn; player 2's record is not read.
+        std::vector<CarToRender> cars = {{&document.player_car, player1_, first_copy}};
+        if (player2_ != nullptr) cars.push_back({&document.second_car, player2_, player2_->Copy()});
+        RenderCarFrames(cars);
         return;
     }
     const auto paths_of = [&files](int index) {
         return [&files, index](std::string_view suffix) { return files.RaceCarPicturePath(index, suffix); };
     };
-    // In versus the computer never meets the copy of player 1, which shows
-    // nothing.
-    if (mode_ == kTwoPlayers) {
-        LoadCarFrameSet(paths_of(first.catalogue_index), {player1_, player1_->Copy()}, step);
+    if (first_copy != nullptr) {
+        LoadCarFrameSet(paths_of(first.catalogue_index), {player1_, first_copy}, step);
     } else {
         LoadCarFrameSet(paths_of(first.catalogue_index), {player1_}, step);
     }
@@ -472,13 +585,33 @@ void RaceScreen::LoadCarFrames() {
     const CarUpgradeRecord second = files.ReadUpgradeFile(document.second_car);
     player2_->SetCollisionBonus(second.shields_level);
     player2_->AdjustForTires(second.tyre_kind);
+    Vehicle* second_copy = player2_->Copy();
+    // Player 2's own record decides for player 2's car: one without a set
+    // would race unseen, with no mask to collide with.
+    if (second.catalogue_index == kNoFrameSet) {
+        const CarToRender car{&document.second_car, player2_, second_copy};
+        RenderCarFrames({&car, 1});
+        return;
+    }
     int index = second.catalogue_index;
     if (mode_ == kVersus) index += files.StockCarCount() + files.OtherPlayerCarCount();
-    if (Vehicle* copy = player2_->Copy()) {
-        LoadCarFrameSet(paths_of(index), {player2_, copy}, step);
+    if (second_copy != nullptr) {
+        LoadCarFrameSet(paths_of(index), {player2_, second_copy}, step);
     } else {
         LoadCarFrameSet(paths_of(index), {player2_}, step);
     }
+}
+
+void RaceScreen::RenderCarFrames(std::span<const CarToRender> cars) {
+    std::unique_ptr<ViewerProxy> viewer =
+        frame_viewer_maker_ ? frame_viewer_maker_(*this)
+                            : std::make_unique<ViewerProxy>(kFrameViewerName, this, *this, nullptr, 0, 0,
+                                                            kFrameViewerSize, kFrameViewerSize, 0, 1.0, 1.0);
+    if (viewer == nullptr) return;
+    // Never seen: the renderings go into the cars' views.
+    viewer->Hide();
+    RenderFramesFromModels(*viewer, cars);
+    viewer->Hide();
 }
 
 void RaceScreen::EndIncomingTransition() {

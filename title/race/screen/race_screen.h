@@ -25,13 +25,27 @@
 // race of two, and asks whether to race again: Ok puts the race back on its
 // start line and starts it again; No way leaves for the hub.
 //
+// A race is saved once, when a racer first crosses the lap line on its last
+// lap: the mode, the rotating counter, each course's scroll, tile and turn
+// step with its race objects' states, each player's car and the clock, into
+// the document. While the race screen is current the title's data may load
+// the interlude's context (one the screen holds no holder for): its intro
+// plays, and its end sets race mode 3. Built in mode 3, the screen resumes
+// the saved race: its mode, its cars, scroll, clock and knocked-over
+// obstacles, started at once without the start timer or the started flag
+// (so Esc and P do nothing); it records no result, and the end of its
+// celebration leaves for the hub. Without a saved race mode 3 leaves for
+// the hub at once, with nothing built.
+//
 // Teardown: the controller (its courses, tiles and racers) goes before the
 // obstacle field whose pictures the tiles show, and before the sound bank.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/runtime/core/chance_generator.h"
@@ -55,6 +69,7 @@ class PaletteProxy;
 class RaceController;
 class RaceCourse;
 class RaceHud;
+class RaceIntro;
 class RaceMinimap;
 class RaceSoundBank;
 class SoundPair;
@@ -63,6 +78,8 @@ class SpriteProxy;
 class StageProxy;
 class TextProxy;
 class TimerProxy;
+class ViewerProxy;
+struct CarToRender;
 
 class RaceScreen final : public ScreenBase, public RaceScreenSide {
 public:
@@ -98,6 +115,8 @@ public:
     // Event 13 from a terrain's holder builds the race; 16 from one drops
     // the four holders; the race timer's ticks drive the controller.
     bool HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
+    // A press goes to the running intro first.
+    bool FilterInput(TitleEvent event, const NameRecord* source, const EventArgument& argument) override;
 
     // ---- The controller's side ----
     void PlayRaceTimer() override;
@@ -109,6 +128,20 @@ public:
     void StopAmbientSound() override;
     // The chequered flag, and the celebration of player n (1 or 2).
     void ShowWinner(int16_t winner) override;
+    // The race as it stands into the document's snapshot, the tile-state
+    // lists emptied first.
+    void SaveSnapshot() override;
+
+    // ---- A saved race resumed, and the intro ----
+    // The snapshot's half-tick toggle and clock into the controller, its
+    // rotation into the rotating counter.
+    void RestoreClock();
+    // Asked by the intro at its end: it goes on the next clock pass, once
+    // no title event is being delivered.
+    void DropIntro();
+    // None while no interlude plays.
+    RaceIntro* Intro() const { return intro_.get(); }
+    bool IsResuming() const { return resuming_; }
 
     // ---- The flow ----
     // The key explanation the first time the mode runs, else the opening
@@ -136,6 +169,13 @@ public:
     bool RaceStarted() const { return race_started_; }
     bool IsPaused() const { return paused_; }
 
+    // The viewer that draws cars with no frame set of their own: "Viewer",
+    // 180 × 180, beside the screen's actor. A test may have another made.
+    static constexpr const char* kFrameViewerName = "Viewer";
+    static constexpr int32_t kFrameViewerSize = 180;
+    using FrameViewerMaker = std::function<std::unique_ptr<ViewerProxy>(RaceScreen&)>;
+    void SetFrameViewerMaker(FrameViewerMaker maker) { frame_viewer_maker_ = std::move(maker); }
+
 private:
 
     // The track's file into the piece list and the obstacles, and its
@@ -144,14 +184,21 @@ private:
     bool ReadTrack(const std::string& path);
     void OnHeldContextLoaded(ContextHolder* holder);
     void OnHeldContextUnloaded(ContextHolder* holder);
+    // The interlude's context, which the screen holds no holder for.
+    void OnInterludeLoaded();
+    // At the start, or where the snapshot has them when resuming.
+    void PlaceRacers();
+    void DeleteDroppedIntro();
     // The tile pictures of the terrain, then the courses.
     void LoadTileImages(std::string_view terrain_word);
     // The tiles of each course, the obstacles and pick-ups, then the racers.
     void BuildCourses();
     void CreateRacers();
     // The cars' frame sets into their views, with player 1's (and player
-    // 2's) upgrades.
+    // 2's) upgrades; a car without a set is drawn from its model.
     void LoadCarFrames();
+    // The cars drawn through a viewer made for it and deleted after.
+    void RenderCarFrames(std::span<const CarToRender> cars);
     // A copy of a player's car on the other course, from that player's car.
     std::unique_ptr<Vehicle> MakeCopy(int16_t number, RaceCourse* course, const Car& car);
     // The computer's car of a versus race.
@@ -185,6 +232,7 @@ private:
     bool terrain_requested_ = false;
     bool built_ = false;
     std::optional<RaceTrack> track_;
+    FrameViewerMaker frame_viewer_maker_;
 
     TimerProxy* race_timer_ = nullptr;
     TimerProxy* fade_timer_ = nullptr;
@@ -238,6 +286,12 @@ private:
     // Made before their players, who then own them.
     std::unique_ptr<Vehicle> first_copy_;
     std::unique_ptr<Vehicle> second_copy_;
+
+    // While an interlude plays: its palette and the intro; the timer that
+    // deletes a dropped intro a clock pass later.
+    std::unique_ptr<PaletteProxy> intro_palette_;
+    std::unique_ptr<RaceIntro> intro_;
+    std::unique_ptr<CycleTimer> drop_timer_;
 };
 
 }  // namespace vardo

@@ -715,6 +715,72 @@ void Vehicle::Resume() {
     }
 }
 
+void Vehicle::SaveSnapshot(RaceSnapshot& snapshot) {
+    RacerSnapshot& block = snapshot.racers[SnapshotBlock(player_)];
+    block.x = CentreX();
+    block.y = CentreY();
+    block.speed = static_cast<int16_t>(speed_);
+    block.damage = static_cast<int16_t>(damage_);
+    block.heading = static_cast<int16_t>(heading_);
+    block.lap = lap_;
+    block.acceleration_timer = static_cast<int16_t>(acceleration_timer_);
+    block.steering_timer = static_cast<int16_t>(steering_timer_);
+    block.acceleration_interval = static_cast<int16_t>(acceleration_interval_);
+    block.steering_interval = static_cast<int16_t>(steering_interval_);
+    block.running = running_;
+    block.busy = busy_;
+    block.turning = turning_;
+    block.crash_pending = crash_pending_;
+    block.bounce_pending = bounce_pending_;
+    block.pushed_back = pushed_back_;
+    block.pushed_forward = pushed_forward_;
+    block.jump_pending = jump_pending_;
+    block.crashed = crashed_;
+    block.vehicle_contact = vehicle_contact_;
+    block.bounced = bounced_;
+    block.bounce_right = bounce_right_;
+    block.bounce_left = bounce_left_;
+    block.raised = raised_;
+    block.ramp_step = ramp_step_;
+    block.shadow_shown = shadow_shown_;
+    block.lap_wrap = lap_wrap_;
+    block.saved_speed = static_cast<int16_t>(saved_speed_);
+    block.first_update = first_update_;
+}
+
+void Vehicle::RestoreSnapshot(const RaceSnapshot& snapshot) {
+    const RacerSnapshot& block = snapshot.racers[SnapshotBlock(player_)];
+    // Raised first: the speed's setter leaves a raised car's wheels still.
+    raised_ = block.raised;
+    SetHeading(block.heading);
+    SetSpeed(block.speed);
+    damage_ = static_cast<uint16_t>(block.damage);
+    lap_ = block.lap;
+    steering_timer_ = static_cast<uint16_t>(block.steering_timer);
+    acceleration_timer_ = static_cast<uint16_t>(block.acceleration_timer);
+    steering_interval_ = static_cast<uint16_t>(block.steering_interval);
+    acceleration_interval_ = static_cast<uint16_t>(block.acceleration_interval);
+    running_ = block.running;
+    // Whatever kept it busy (a spin, a jump, a movie) is not resumed.
+    busy_ = false;
+    turning_ = block.turning;
+    crash_pending_ = block.crash_pending;
+    bounce_pending_ = block.bounce_pending;
+    pushed_back_ = block.pushed_back;
+    pushed_forward_ = block.pushed_forward;
+    jump_pending_ = block.jump_pending;
+    crashed_ = block.crashed;
+    vehicle_contact_ = block.vehicle_contact;
+    bounced_ = block.bounced;
+    bounce_right_ = block.bounce_right;
+    bounce_left_ = block.bounce_left;
+    ramp_step_ = block.ramp_step;
+    shadow_shown_ = block.shadow_shown;
+    lap_wrap_ = block.lap_wrap;
+    saved_speed_ = static_cast<uint16_t>(block.saved_speed);
+    first_update_ = block.first_update;
+}
+
 void Vehicle::Start() {
     finished_ = false;
     running_ = true;

@@ -59,6 +59,7 @@ class RaceCourse;
 class RaceHud;
 class RaceMinimap;
 class RaceReferee;
+struct RaceSnapshot;
 class SoundProxy;
 class SpriteProxy;
 
@@ -253,6 +254,17 @@ public:
     // and 2 back on the road's centre line with a fifth of their durability
     // more damage.
     void EndCrash();
+
+    // ---- A race saved on its final lap, and resumed ----
+
+    // The snapshot's block of the player: the first for players 1 and 3
+    // (player 1's copy), the second for 2 and 4.
+    static size_t SnapshotBlock(int16_t player) { return player == 1 || player == 3 ? 0 : 1; }
+    // Its place, motion, timers and flags into its block.
+    void SaveSnapshot(RaceSnapshot& snapshot);
+    // From its block: heading and speed through their setters, the rest as
+    // saved, busy cleared. Its place is the course's to restore.
+    void RestoreSnapshot(const RaceSnapshot& snapshot);
 
     // ---- Its effects and engine sounds (players 1 and 2) ----
 

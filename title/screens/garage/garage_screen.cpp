@@ -326,6 +326,9 @@ void GarageScreen::OnTurntableTick() {
 
 void GarageScreen::OnDisplayed() {
     DisableKeyboardCover();
+    // The view was rendered before the fade in, against the palette faded
+    // out: its colours are matched again now the garage's palette shows.
+    if (viewer_ != nullptr) viewer_->RenderToBitmap(kFirstTitleEntry, kFullRangeLast);
     RootDocument& root = Root();
     if (root.garage_intro_played) {
         StartTurntable();

@@ -68,20 +68,7 @@ bool InterstitialScreen::HandleEvent(TitleEvent event, const NameRecord* source,
 
 void InterstitialScreen::SeeSawStep() {
     see_saw_timer_->Stop();
-    int32_t y = terrain_picture_->GetY();
-    if (y > kSeeSawTop) {
-        y = kSeeSawTop;
-    } else if (y < kSeeSawBottom) {
-        y = kSeeSawBottom;
-    } else if (y == kSeeSawTop) {
-        moving_up_ = true;
-        y = kSeeSawTop - 1;
-    } else if (y == kSeeSawBottom) {
-        moving_up_ = false;
-        y = kSeeSawBottom + 1;
-    } else {
-        y += moving_up_ ? -1 : 1;
-    }
+    const int32_t y = see_saw_.Step(terrain_picture_->GetY());
     terrain_picture_->MoveTo(0, y);
     see_saw_timer_->Play();
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "title/framework/scene/see_saw.h"
 #include "title/framework/screens/screen_base.h"
 
 namespace vardo {
@@ -41,8 +42,8 @@ public:
     // The race mode that resumes the race left.
     static constexpr int32_t kResumeRaceMode = 3;
     // The terrain picture's top travels between these, a pixel a tick.
-    static constexpr int32_t kSeeSawTop = 0;
-    static constexpr int32_t kSeeSawBottom = -50;
+    static constexpr int32_t kSeeSawTop = SeeSaw::kTop;
+    static constexpr int32_t kSeeSawBottom = SeeSaw::kBottom;
 
     explicit InterstitialScreen(RootDocument& document);
     // Ends the document's transition, then fades out.
@@ -62,7 +63,7 @@ public:
     void SeeSawStep();
 
     ImageProxy* TerrainPicture() const { return terrain_picture_; }
-    bool MovingUp() const { return moving_up_; }
+    bool MovingUp() const { return see_saw_.MovingUp(); }
 
 private:
     // The last frame stays; the race resumes under the blimp.
@@ -76,7 +77,7 @@ private:
     ImageProxy* terrain_picture_ = nullptr;
     SoundPair* sound_ = nullptr;
     TimerProxy* see_saw_timer_ = nullptr;
-    bool moving_up_ = true;
+    SeeSaw see_saw_;
 };
 
 }  // namespace vardo

@@ -15,6 +15,7 @@
 #include "title/framework/base/context_holder.h"
 #include "title/framework/proxies/stage_proxy.h"
 #include "title/framework/proxies/visual_proxies.h"
+#include "title/framework/screens/root_document.h"
 #include "title/race/course/course_assembly.h"
 #include "title/race/course/track_tiles.h"
 #include "title/race/course/turn_tiles.h"
@@ -162,6 +163,113 @@ TEST_F(RaceCourseTest, TheStartPutsTheStageAndTheCarAsTheModeAndTheRacerSay) {
         EXPECT_EQ(car_.places.back(), (FakeRacer::Place{c.car_x, 8630}));
         EXPECT_EQ(car_.heading, 16);
     }
+}
+
+// ---- A race saved and resumed ----
+
+// A tile that tells which of its two ways it was readied.
+class ReadiedTile final : public TrackTile {
+public:
+    ReadiedTile(int32_t x, int32_t y) : TrackTile(PieceKind::kStraight, x, y) {}
+    void Arm() override { armed = true; }
+    void SetPassed() override { passed = true; }
+    bool armed = false;
+    bool passed = false;
+};
+
+// Which tiles the restore arms and sets passed, by mode, racer and the
+// saved tile; the stage and the car go where the racer's blocks say.
+TEST_F(RaceCourseTest, TheRestoreArmsTheSavedTileAndPassesTheOneBefore) {
+    struct Row {
+        const char* what;
+        RaceMode mode;
+        int16_t racer;
+        int16_t index;
+        int16_t step;
+        std::vector<int> armed;
+        std::vector<int> passed;
+    };
+    const Row rows[] = {
+        {"time trial at 0", kTimeTrial, 1, 0, 0, {0}, {}},
+        {"time trial in the middle", kTimeTrial, 1, 2, 0, {2}, {1}},
+        {"time trial in a turn", kTimeTrial, 1, 3, 2, {3}, {2}},
+        {"time trial on the last", kTimeTrial, 1, 5, 0, {5}, {4}},
+        {"two racers at 0", kVersus, 1, 0, 0, {0, 1}, {}},
+        {"two racers in the middle", kTwoPlayers, 1, 2, 0, {2, 3}, {1}},
+        {"two racers in a turn", kTwoPlayers, 1, 3, 2, {4}, {2, 3}},
+        {"two racers on the last", kVersus, 1, 5, 0, {5}, {4}},
+        {"racer 2 in a turn", kTwoPlayers, 2, 3, 2, {4}, {2, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RaceCourse course(&referee_, kStageName);
+        std::vector<ReadiedTile*> tiles;
+        for (int i = 0; i < 6; ++i) {
+            tiles.push_back(new ReadiedTile(814, PieceCentreY(6, i)));
+            course.AddTile(tiles.back());
+        }
+        FakeRacer car;
+        course.SetDrivingVehicle(&car);
+        referee_.mode = row.mode;
+        // The other racer's blocks hold other values.
+        RaceSnapshot snapshot;
+        const size_t mine = row.racer == 2 ? 1 : 0;
+        snapshot.courses[mine] = {-654, -3100, row.index, row.step};
+        snapshot.courses[1 - mine] = {-1, -1, 1, 1};
+        snapshot.racers[mine].x = 854;
+        snapshot.racers[mine].y = 2000;
+        course.RestoreFromSnapshot(row.racer, snapshot);
+        std::vector<int> armed, passed;
+        for (int i = 0; i < 6; ++i) {
+            if (tiles[i]->armed) armed.push_back(i);
+            if (tiles[i]->passed) passed.push_back(i);
+        }
+        EXPECT_EQ(armed, row.armed);
+        EXPECT_EQ(passed, row.passed);
+        EXPECT_EQ(course.GetPosition().index, row.index);
+        EXPECT_EQ(course.StageX(), -654);
+        EXPECT_EQ(course.StageY(), -3100);
+        EXPECT_EQ(car.places, (std::vector<FakeRacer::Place>{{854, 2000}}));
+    }
+}
+
+// A race object of a kind, for its hit state.
+class KindObject final : public RaceObject {
+public:
+    explicit KindObject(RaceObjectKind kind) { SetKind(kind); }
+};
+
+// Each tile reads on from where the tile before stopped, so the obstacles
+// knocked over on tiles 3 and 7 come back so, and only they; the pick-ups
+// are not saved and come back whole.
+TEST_F(RaceCourseTest, EachTileGetsBackItsOwnObjectsStates) {
+    std::vector<KindObject*> obstacles, pickups;
+    for (int i = 0; i < 10; ++i) {
+        auto* tile = new StraightTile(814, PieceCentreY(10, i));
+        obstacles.push_back(new KindObject(24 + i % 8));
+        pickups.push_back(new KindObject(race_kinds::kNitro + i % 4));
+        tile->AddRaceObject(pickups.back());
+        tile->AddRaceObject(obstacles.back());
+        course_.AddTile(tile);
+    }
+    for (const int knocked : {3, 7}) obstacles[knocked]->SetHitState(RaceObject::kHit);
+    pickups[5]->SetHitState(RaceObject::kHit);
+    ShortPtrList<int32_t>& states = world_.document->tile_states[0];
+    course_.SaveTileStates(0);
+    EXPECT_EQ(states.Count(), 10);
+    course_.ResetTiles();
+    // Twice: each restore reads the list from its start.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        course_.RestoreTileStates(0);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(obstacles[i]->GetHitState(), i == 3 || i == 7 ? RaceObject::kHit : RaceObject::kNormal) << i;
+            EXPECT_EQ(pickups[i]->GetHitState(), RaceObject::kNormal) << i;
+        }
+    }
+    // Course 2's row is its own.
+    course_.RestoreTileStates(1);
+    EXPECT_EQ(obstacles[3]->GetHitState(), RaceObject::kHit);
 }
 
 TEST_F(RaceCourseTest, ATileMeasuresItsCurrentPictureAndACrossingItsFirst) {

@@ -14,10 +14,14 @@
 
 #include "easel/picture_files/picture_file_service.h"
 #include "engine/actors/media/media_clock_hook.h"
+#include "engine/actors/view3d/viewer_actor.h"
 #include "engine/runtime/events/events.h"
 #include "platform/paths.h"
 #include "tests/support/car_frame_set_builder.h"
 #include "tests/support/picture_builder.h"
+#include "tests/support/recording_viewer.h"
+#include "tests/support/scoped_path_prefixes.h"
+#include "tests/support/x_file_builder.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "tests/support/race_test_world.h"
 #include "tests/support/root_actors.h"
@@ -25,11 +29,14 @@
 #include "tests/support/temp_root.h"
 #include "tests/support/title_test_host.h"
 #include "tests/support/track_file_image.h"
+#include "title/framework/base/method_ids.h"
 #include "title/race/base/race_document.h"
 #include "title/race/control/race_controller.h"
 #include "title/race/course/race_course.h"
 #include "title/race/course/track_tile.h"
+#include "title/race/objects/race_object.h"
 #include "title/race/screen/car_frames.h"
+#include "title/race/screen/race_intro.h"
 #include "title/race/screen/race_screens.h"
 #include "title/race/sounds/race_sound_bank.h"
 #include "title/race/vehicles/computer_driver.h"
@@ -165,6 +172,10 @@ public:
                                  "tmr_8x10_Fade", "pal_8x10_jungle", "overlay_image", "overlay2_image"}) {
             host_.AddActor(name, kRaceId);
         }
+        // A car with no frame set is drawn by a viewer of its own.
+        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
+            return std::make_unique<ViewerActor>(id, context);
+        });
         RegisterRaceScreens(factory_);
         player_ = *platform::Paths().ToHost(PlayerFiles::PlayerSlotFolder(0));
         fs::create_directories(player_);
@@ -675,6 +686,300 @@ TEST_F(RaceFlowTest, TheKeysAreExplainedOncePerModeWhateverOrderThePromptsTrigge
     }
 }
 
+// ---- A race saved on its final lap, and resumed ----
+
+// Each player's car in a state of its own: turned, slowed, damaged, on lap
+// 2 + k, its flags up, busy in the pit stop.
+void Shape(Vehicle& car, int k) {
+    // The pit stop first: it clears what a bounce and a push left.
+    car.StartLapWrap();
+    car.Start();
+    car.SetHeading(13 + k);
+    car.SetSpeed(60 + k);
+    car.AddDamage(10 + k);
+    for (int lap = 0; lap <= k; ++lap) car.CountLap();
+    car.SetTurning();
+    car.SetJumpPending();
+    car.SetPushedBack();
+    car.SetBounce(0);
+}
+
+// Saved in each mode, then resumed by a second screen in mode 3, which
+// saves the same record again; only busy is cleared. Block B and course 2
+// are written only with two racers.
+TEST_F(RaceFlowTest, ASavedRaceResumesInItsModeAsItWasSaved) {
+    document_.keys_explained = {true, true, true};
+    for (Car* car : {&document_.player_car, &document_.second_car}) car->body.stats[kDurability] = 100;
+    for (const RaceMode mode : {kTimeTrial, kVersus, kTwoPlayers}) {
+        SCOPED_TRACE(mode);
+        document_.ClearPlayerLists();
+        document_.race_snapshot = {};
+        document_.race_snapshot.racers[1].speed = 99;
+        document_.race_snapshot.courses[1].stage_x = 7;
+        RaceScreen* screen = Built(mode);
+        host_.Answer("stg_8x10_Stage", method_ids::kGetX, ScriptValue::OfFloat(-494));
+        host_.Answer("stg_8x10_Stage", method_ids::kGetY, ScriptValue::OfFloat(-3000));
+        host_.Answer("stg_8x10_Stage2", method_ids::kGetX, ScriptValue::OfFloat(-654));
+        host_.Answer("stg_8x10_Stage2", method_ids::kGetY, ScriptValue::OfFloat(-2100));
+        screen->Course(1)->Tiles().SetCursor(3);
+        Shape(*screen->Player(1), 0);
+        if (mode != kTimeTrial) {
+            screen->Course(2)->Tiles().SetCursor(1);
+            Shape(*screen->Player(2), 1);
+        }
+        screen->Controller()->RestoreClock(1, 4321);
+        document_.player_files.SetRotation(2);
+        screen->SaveSnapshot();
+        const RaceSnapshot saved = document_.race_snapshot;
+        EXPECT_EQ(saved.saved_mode, mode);
+        EXPECT_EQ(saved.rotation, 2);
+        EXPECT_EQ(saved.clock, 4321);
+        EXPECT_EQ(saved.tick_parity, 1);
+        EXPECT_EQ(saved.courses[0], (CourseSnapshot{-494, -3000, 3, 0}));
+        const RacerSnapshot& a = saved.racers[0];
+        EXPECT_EQ(a.heading, 13);
+        EXPECT_EQ(a.speed, 60);
+        EXPECT_EQ(a.damage, 10);
+        EXPECT_EQ(a.lap, 2);
+        EXPECT_TRUE(a.running && a.busy && a.lap_wrap && a.turning && a.jump_pending && a.pushed_back && a.bounced &&
+                    a.bounce_right);
+        EXPECT_GT(document_.tile_states[0].Count(), 0);
+        if (mode == kTimeTrial) {
+            EXPECT_EQ(saved.racers[1].speed, 99);
+            EXPECT_EQ(saved.courses[1].stage_x, 7);
+            EXPECT_EQ(document_.tile_states[1].Count(), 0);
+        } else {
+            EXPECT_EQ(saved.courses[1], (CourseSnapshot{-654, -2100, 1, 0}));
+            EXPECT_EQ(saved.racers[1].heading, 14);
+            EXPECT_EQ(saved.racers[1].lap, 3);
+            EXPECT_GT(document_.tile_states[1].Count(), 0);
+        }
+        Left();
+
+        host_.ClearLog();
+        RaceScreen* resumed = Made(kResumedRace);
+        ASSERT_NE(resumed, nullptr);
+        EXPECT_TRUE(resumed->IsResuming());
+        EXPECT_EQ(resumed->Mode(), mode);
+        JungleLoaded();
+        ASSERT_TRUE(resumed->IsReady());
+        const Lines log = host_.TakeLog();
+        EXPECT_TRUE(Has(log, "stg_8x10_Stage: 204(float -494, float -3000)"));
+        EXPECT_EQ(Has(log, "stg_8x10_Stage2: 204(float -654, float -2100)"), mode != kTimeTrial);
+        EXPECT_EQ(resumed->Controller()->ClockTenths(), 4321u);
+        EXPECT_EQ(resumed->Controller()->TickParity(), 1);
+        EXPECT_EQ(document_.player_files.Rotation(), 2);
+        EXPECT_FALSE(resumed->Player(1)->IsBusy());
+        if (mode != kTimeTrial) {
+            // The copies from their players' blocks.
+            EXPECT_EQ(resumed->Player(1)->Copy()->Heading(), 13);
+            EXPECT_EQ(resumed->Player(2)->Copy()->Lap(), 3);
+        }
+        resumed->SaveSnapshot();
+        RaceSnapshot expected = saved;
+        for (RacerSnapshot& racer : expected.racers) racer.busy = false;
+        if (mode == kTimeTrial) expected.racers[1].busy = saved.racers[1].busy;
+        EXPECT_EQ(document_.race_snapshot, expected);
+
+        // Started at once, without the start timer or the started flag.
+        host_.ClearLog();
+        Display();
+        FadeIn();
+        const Lines started = host_.TakeLog();
+        EXPECT_TRUE(Has(started, "tmr_8x10_race: 206()"));
+        EXPECT_FALSE(Has(started, "snd_opening: 206()"));
+        EXPECT_TRUE(resumed->Controller()->IsRunning());
+        EXPECT_FALSE(resumed->RaceStarted());
+        Key(27);
+        EXPECT_FALSE(Has(host_.TakeLog(), test_support::SwitchTo(kHub))) << "Esc does nothing";
+        Left();
+    }
+}
+
+// A race run again saves over the states of the race before: the resume
+// reads the second race's.
+TEST_F(RaceFlowTest, ARaceRunAgainSavesOverTheRaceBefore) {
+    document_.ClearPlayerLists();
+    RaceScreen* screen = Built(kTimeTrial);
+    screen->SaveSnapshot();
+    const int16_t count = document_.tile_states[0].Count();
+    ASSERT_GT(count, 0);
+    screen->RaceAgain();
+    screen->Course(1)->Tiles().ItemAt(1)->RaceObjects().ItemAt(0)->SetHitState(RaceObject::kHit);
+    screen->SaveSnapshot();
+    EXPECT_EQ(document_.tile_states[0].Count(), count);
+    Left();
+    RaceScreen* resumed = Made(kResumedRace);
+    JungleLoaded();
+    ASSERT_TRUE(resumed->IsReady());
+    EXPECT_EQ(resumed->Course(1)->Tiles().ItemAt(1)->RaceObjects().ItemAt(0)->GetHitState(), RaceObject::kHit);
+    Left();
+}
+
+// Without a saved race mode 3 leaves for the hub at once, builds nothing,
+// and tears down clean.
+TEST_F(RaceFlowTest, ModeThreeWithoutASavedRaceLeavesForTheHubWithNothingBuilt) {
+    document_.ClearPlayerLists();
+    document_.resume = 1;
+    RaceScreen* screen = Made(kResumedRace);
+    ASSERT_NE(screen, nullptr);
+    const Lines log = host_.TakeLog();
+    EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
+    EXPECT_EQ(document_.resume, 0);
+    EXPECT_FALSE(screen->TrackOpened());
+    EXPECT_EQ(screen->Controller(), nullptr);
+    EXPECT_EQ(screen->Course(1), nullptr);
+    EXPECT_EQ(RaceSoundBank::Current(), nullptr);
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.starts_with("document: 374");
+    })) << "no terrain asked for";
+    JungleLoaded();
+    EXPECT_FALSE(screen->IsReady());
+    Left();
+    EXPECT_EQ(RaceDocument(), nullptr);
+}
+
+// ---- The intro the interlude plays over the race ----
+
+constexpr uint16_t kInterludeId = 60;
+
+class RaceIntroTest : public RaceFlowTest {
+public:
+    using I = RaceIntro;
+    RaceIntroTest() {
+        host_.DeclareContext(kInterludeId, "cxt_8x10_50");
+        for (const char* name : {I::kMovieName, I::kFirstImageName, I::kSnowName, I::kRuralName, I::kDesertName,
+                                 I::kLastFrameName, I::kSoundFirstName, I::kSoundSecondName, I::kBackgroundTimerName,
+                                 "pal_8x10_50"}) {
+            host_.AddActor(name, kInterludeId);
+        }
+        host_.ClearLog();
+    }
+    // The race built, then the interlude's context loaded over it.
+    RaceScreen* Interlude() {
+        RaceScreen* screen = Built(kTimeTrial);
+        host_.SendActorEvent(Actor(RaceScreen::kScreenName), kContextLoaded, ScriptValue::OfFloat(kInterludeId));
+        return screen;
+    }
+    int32_t LastMove(std::string_view picture) const {
+        const auto& calls = host_.Calls();
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+            if (call->actor == picture && call->method == method_ids::kMoveTo) {
+                return static_cast<int32_t>(call->arguments.at(1).GetFloat());
+            }
+        }
+        return INT32_MIN;
+    }
+};
+
+TEST_F(RaceIntroTest, EachInterludeTerrainShowsItsBackground) {
+    const std::pair<int32_t, const char*> rows[] = {
+        {2, I::kSnowName}, {3, I::kDesertName}, {0, I::kRuralName}, {7, I::kRuralName}};
+    for (const auto& [terrain, picture] : rows) {
+        SCOPED_TRACE(terrain);
+        document_.interlude_terrain = terrain;
+        RaceScreen* screen = Interlude();
+        ASSERT_NE(screen->Intro(), nullptr);
+        EXPECT_EQ(screen->Intro()->Background()->Name(), picture);
+        const Lines log = host_.TakeLog();
+        for (const char* name : {I::kSnowName, I::kRuralName, I::kDesertName}) {
+            EXPECT_EQ(Has(log, std::string(name) + ": 202()"), name == std::string(picture)) << name;
+        }
+        EXPECT_TRUE(InOrder(log, {"mov_8x10_50_opening: 216(float -22000)", "img_8x10_50gb001all: 202()",
+                                  "tmr_8x10_50_background: 206()", "mov_8x10_50_opening: 202()",
+                                  "snd_8x10_50sa001all: 206()", "mov_8x10_50_opening: 206()"}));
+        Left();
+    }
+}
+
+TEST_F(RaceIntroTest, TheBackgroundSeeSawsBetweenItsEnds) {
+    std::vector<int32_t> from_zero;
+    for (int32_t y = -1; y >= -50; --y) from_zero.push_back(y);
+    for (int32_t y = -49; y <= 0; ++y) from_zero.push_back(y);
+    for (int32_t y = -1; from_zero.size() < 120; --y) from_zero.push_back(y);
+    const std::tuple<const char*, int32_t, std::vector<int32_t>> rows[] = {
+        {"from 0", 0, from_zero},
+        // Authored outside the range, it is first brought to the nearer end.
+        {"from 12", 12, {0, -1}},
+        {"from -60", -60, {-50, -49}},
+    };
+    for (const auto& [what, authored, want] : rows) {
+        SCOPED_TRACE(what);
+        Interlude();
+        std::vector<int32_t> tops;
+        int32_t y = authored;
+        for (size_t step = 0; step < want.size(); ++step) {
+            host_.Answer(I::kRuralName, method_ids::kGetY, ScriptValue::OfFloat(y));
+            host_.MediaClock(Actor(I::kBackgroundTimerName), 0.02, kMediaClockCue);
+            y = LastMove(I::kRuralName);
+            tops.push_back(y);
+        }
+        EXPECT_EQ(tops, want);
+        Left();
+    }
+}
+
+// A click while the movie plays stops it, whether the interrupt cover
+// brings it to the screen or it lands on the movie; the stop leaves the
+// last frame, fades out, and sets the race-exit flag and mode 3. A click
+// after that does nothing. The intro goes a clock pass after its end
+// timer's tick has returned.
+TEST_F(RaceIntroTest, AClickEndsTheIntroWhichGoesAfterItsTick) {
+    for (const bool through_cover : {true, false}) {
+        SCOPED_TRACE(through_cover);
+        document_.race_exited = false;
+        document_.race_mode = kTimeTrial;
+        RaceScreen* screen = Interlude();
+        // The interrupt cover's press comes to the screen's filter.
+        const auto click = [&] {
+            if (through_cover) {
+                screen->FilterInput(TitleEvent::kMouseDown, nullptr, EventArgument(0));
+            } else {
+                host_.Mouse(vardo::kMouseDown, &Actor(I::kMovieName));
+            }
+        };
+        host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(1));
+        host_.ClearLog();
+        click();
+        EXPECT_TRUE(Has(host_.TakeLog(), "mov_8x10_50_opening: 207()"));
+        host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(0));
+        host_.SendActorEvent(Actor(I::kMovieName), kMovieStoppedOnRequest);
+        const Lines ended = host_.TakeLog();
+        EXPECT_TRUE(InOrder(ended, {"mov_8x10_50_opening: 203()", "img_8x10_50gg005all_lastFrame: 202()",
+                                    "tmr_8x10_50_background: 207()", "snd_8x10_50sa001all: 207()"}));
+        ASSERT_NE(screen->Intro(), nullptr);
+        EXPECT_TRUE(screen->Intro()->HasEnded());
+        EXPECT_TRUE(document_.race_exited);
+        EXPECT_EQ(document_.race_mode, kResumedRace);
+
+        click();
+        EXPECT_FALSE(Has(host_.TakeLog(), "mov_8x10_50_opening: 207()"));
+        // The end timer's tick asks for the drop; the intro goes on the
+        // next pass.
+        host_.Pass(0.0);
+        ASSERT_NE(screen->Intro(), nullptr);
+        host_.Pass(0.0);
+        EXPECT_EQ(screen->Intro(), nullptr);
+        EXPECT_TRUE(Has(host_.TakeLog(), "img_8x10_50_Rural: 203()"));
+        Left();
+    }
+}
+
+// The interlude's context released puts the saved clock back, on the race
+// in progress too.
+TEST_F(RaceIntroTest, TheInterludeReleasedRestoresTheSavedClock) {
+    document_.race_snapshot.clock = 77;
+    document_.race_snapshot.tick_parity = 1;
+    document_.race_snapshot.rotation = 3;
+    RaceScreen* screen = Interlude();
+    host_.SendActorEvent(Actor(RaceScreen::kScreenName), kContextReleased, ScriptValue::OfFloat(kInterludeId));
+    EXPECT_EQ(screen->Controller()->ClockTenths(), 77u);
+    EXPECT_EQ(screen->Controller()->TickParity(), 1);
+    EXPECT_EQ(screen->Controller()->GetClock(), (RaceClock{0, 7, 7}));
+    EXPECT_EQ(document_.player_files.Rotation(), 3);
+    Left();
+}
+
 // ---- The cars' frame sets ----
 
 PixelGrid Solid(int32_t width, int32_t height, uint8_t colour) { return PixelGrid(width, height, colour); }
@@ -736,6 +1041,207 @@ TEST_F(CarFramesTest, EveryFrameComesFromItsFileAndAReadMaskIsNotRebuilt) {
         }
         for (int16_t pose = 0; pose < 5; ++pose) EXPECT_EQ(car_->Tilt().Canvas(pose, 0)->GetWidth(), 100 + pose);
         for (int16_t frame = 25; frame <= 40; ++frame) EXPECT_EQ(car_->Crash().Canvas(frame, 0)->GetWidth(), 100 + frame);
+    }
+}
+
+// ---- Cars drawn from their models ----
+
+// Over the race screen: each player's car of five part models (player n's
+// named "<part><n>"), its upgrade record giving its frame set's index or -1
+// for none, and a viewer that notes its calls.
+class CarFrameRenderTest : public RaceScreenTest {
+protected:
+    static constexpr const char* kParts[] = {"f", "m", "b", "tf", "tb"};
+
+    CarFrameRenderTest() {
+        OwnTrack(Track({0, 1, 0}).AsString());
+        const CarPartRole roles[] = {kFrontBody, kMiddleBody, kBackBody, kFrontTyres, kBackTyres};
+        for (int player = 1; player <= 2; ++player) {
+            Car& car = CarOf(player);
+            car.body.path = PlayerFiles::PlayerSlotFolder(0) + "car" + std::to_string(player) + ".car";
+            for (size_t i = 0; i < std::size(roles); ++i) {
+                const std::string name = kParts[i] + std::to_string(player);
+                car.body.parts[roles[i]].model_name = name;
+                car.body.parts[roles[i]].model_index = 1;
+                root_.Write("drive_c/install/models/" + name + ".x",
+                            test_support::XFileText({test_support::XPlane("CF1", {-1, -1, 0}, {1, 1, 0}, {0, 0, -1})}));
+            }
+        }
+    }
+
+    Car& CarOf(int player) { return player == 1 ? document_.player_car : document_.second_car; }
+    // The player's record: its frame set's index, and the shields at 3.
+    void Record(int player, int16_t frame_set) {
+        CarUpgradeRecord record;
+        record.tyre_kind = 41;
+        record.shields_level = 3;
+        record.catalogue_index = frame_set;
+        ASSERT_TRUE(document_.player_files.WriteUpgradeFile(CarOf(player), record));
+    }
+    // The race of the mode built, its car frames drawn by the recording
+    // viewer; the viewer's notes.
+    Lines Built(RaceMode mode) {
+        screen_ = Made(mode);
+        EXPECT_NE(screen_, nullptr);
+        if (screen_ == nullptr) return {};
+        screen_->SetFrameViewerMaker([this](RaceScreen& race) {
+            return std::make_unique<test_support::RecordingViewer>(host_, RaceScreen::kFrameViewerName, &race, race,
+                                                                   RaceScreen::kFrameViewerSize);
+        });
+        host_.ClearLog();
+        JungleLoaded();
+        EXPECT_TRUE(screen_->IsReady());
+        Lines notes;
+        for (const std::string& line : host_.TakeLog()) {
+            for (const char* start : {"viewer ", "background", "model ", "light ", "camera frame", "orient ",
+                                      "rotate ", "position ", "render ", "delete "}) {
+                if (line.starts_with(start)) {
+                    notes.push_back(line);
+                    break;
+                }
+            }
+        }
+        return notes;
+    }
+    // The lines loading player n's part models.
+    static Lines ModelsOf(int player) {
+        Lines lines;
+        for (const char* part : kParts) {
+            lines.push_back("model C:\\install\\models\\" + std::string(part) + std::to_string(player) + ".x");
+        }
+        return lines;
+    }
+    static Lines DeletesOf(int player) {
+        Lines lines;
+        for (const std::string& model : ModelsOf(player)) lines.push_back("delete " + model);
+        return lines;
+    }
+    static long Count(const Lines& lines, const std::string& line) { return std::count(lines.begin(), lines.end(), line); }
+    static size_t Find(const Lines& lines, const std::string& line, size_t from = 0) {
+        return static_cast<size_t>(std::find(lines.begin() + static_cast<long>(from), lines.end(), line) - lines.begin());
+    }
+
+    test_support::ScopedPathPrefixes prefixes_{"C:\\data\\", "C:\\install\\"};
+    RaceScreen* screen_ = nullptr;
+};
+
+TEST_F(CarFrameRenderTest, EachCarIsDrawnInEveryPoseInOneSceneAndLeavesItBeforeTheNext) {
+    Record(1, -1);
+    const Lines notes = Built(kTwoPlayers);
+    const Lines scene = {
+        "background (0.50196, 0.36863, 0.14118)",
+        "camera frame",
+        "light 0 (0.57059, 0.57059, 0.57059)",
+        "light 1 (0.7, 0.48431, 0.28824)",
+        "position light (-21.725, 13.3, -29.325)",
+        "orient light (0.55902, -0.30902, 0.76942; 0.18164, 0.95106, 0.25)",
+        "light 1 (0.28824, 0.28824, 0.7)",
+        "position light (0.15, -7.1, 32.9)",
+        "orient light (0, 0.20791, -0.97815; 0, 0.97815, 0.20791)",
+        "light 1 (0.28824, 0.28824, 0.7)",
+        "position light (26.1, -30.125, 40.225)",
+        "orient light (-0.46409, 0.54389, -0.69915; 0.27232, 0.83867, 0.47167)",
+        "light 1 (0.7, 0.28824, 0.28824)",
+        "position light (-21.725, 13.3, -29.325)",
+        "orient light (0.55703, -0.30859, 0.77103; 0.19447, 0.95106, 0.24015)",
+        "orient camera (0, 0, 1; 0, 1, 0)",
+        "position camera (0, 0, -30)",
+    };
+    const std::string base = "orient car (0, -0.99786, -0.065403; 0, 0.065403, -0.99786)";
+    // Frame 8, a quarter turn, and its two variants.
+    const Lines first_frame = {base,
+                               "rotate car (0, 1, 0) -1.5708",
+                               "render 1 85",
+                               "rotate car (0, 0, 1) 0.041888",
+                               "render 1 85",
+                               "rotate car (1, 0, 0) -0.041888",
+                               "render 1 85"};
+    Lines opening = {"viewer hide"};
+    for (const std::string& line : ModelsOf(1)) opening.push_back(line);
+    opening.insert(opening.end(), scene.begin(), scene.end());
+    opening.insert(opening.end(), first_frame.begin(), first_frame.end());
+    ASSERT_GT(notes.size(), opening.size());
+    EXPECT_EQ(Lines(notes.begin(), notes.begin() + static_cast<long>(opening.size())), opening);
+
+    // Player 1's models out before player 2's come in; player 2's drawn
+    // without another scene.
+    const size_t second = Find(notes, ModelsOf(2).front());
+    ASSERT_LT(second, notes.size());
+    const Lines one(notes.begin(), notes.begin() + static_cast<long>(second));
+    const Lines two(notes.begin() + static_cast<long>(second), notes.end());
+    EXPECT_EQ(Lines(one.end() - 5, one.end()), DeletesOf(1));
+    EXPECT_EQ(Lines(two.begin(), two.begin() + 5), ModelsOf(2));
+    EXPECT_EQ(Count(two, "camera frame") + Count(two, scene.front()) + Count(two, scene[2]), 0);
+    Lines ending = DeletesOf(2);
+    // No handle is left: the lights' went at once, the models' and the
+    // camera's here.
+    ending.insert(ending.end(), {"delete camera", "viewer hide", "viewer deleted (0 handles)"});
+    EXPECT_EQ(Lines(two.end() - static_cast<long>(ending.size()), two.end()), ending);
+
+    for (const Lines* player : {&one, &two}) {
+        // 17 steering frames of three variants, 5 jump poses, 16 crash poses.
+        EXPECT_EQ(Count(*player, "render 1 85"), 17 * 3 + 5 + 16);
+        EXPECT_EQ(Count(*player, base), 17 + 1) << "the steering frames and the last jump pose";
+        EXPECT_EQ(Count(*player, "rotate car (0, 1, 0) 1.5708"), 1) << "frame 24";
+        // Frame 16 is not turned: its base is followed by its render.
+        const size_t straight = Find(*player, "rotate car (0, 1, 0) -0.19635") + 6;
+        EXPECT_EQ(Lines(player->begin() + static_cast<long>(straight), player->begin() + static_cast<long>(straight) + 2),
+                  (Lines{base, "render 1 85"}));
+        // The last jump pose, then the car back at the centre for the
+        // first crash pose.
+        const size_t lifted = Find(*player, "position car (0, 0, -5)");
+        ASSERT_LT(lifted + 4, player->size());
+        EXPECT_EQ(Lines(player->begin() + static_cast<long>(lifted) - 1, player->begin() + static_cast<long>(lifted) + 5),
+                  (Lines{base, "position car (0, 0, -5)", "render 1 85", "position car (0, 0, 0)",
+                         "orient car (-0.064333, -0.87548, -0.47896; 0.21169, 0.45706, -0.86388)", "render 1 85"}));
+    }
+
+    // Each car's masks come from its own steering pictures; each copy
+    // shares its player's and builds none.
+    for (int number = 1; number <= 2; ++number) {
+        SCOPED_TRACE(number);
+        Vehicle* player = screen_->Player(number);
+        ASSERT_NE(player, nullptr);
+        Vehicle* copy = player->Copy();
+        ASSERT_NE(copy, nullptr);
+        for (int16_t f = 12; f <= 20; ++f) {
+            EXPECT_EQ(player->Steering().MaskCanvas(f)->MaskBuilds(), 1) << f;
+            EXPECT_EQ(copy->Steering().MaskCanvas(f)->MaskBuilds(), 0) << f;
+            EXPECT_EQ(copy->Steering().GetMask(f)->bits, player->Steering().GetMask(f)->bits) << f;
+        }
+    }
+    // Player 2's record is not read: no bonus.
+    EXPECT_EQ(screen_->Player(2)->CollisionBonus(), 0);
+}
+
+TEST_F(CarFrameRenderTest, EachPlayerWithoutAFrameSetIsDrawnAndOnlyThatPlayer) {
+    const struct {
+        const char* what;
+        RaceMode mode;
+        int16_t first, second;
+        bool draws_first, draws_second;
+        int16_t second_bonus;
+    } cases[] = {
+        {"player 1 without a set draws both", kTwoPlayers, -1, 0, true, true, 0},
+        {"player 2 alone without a set", kTwoPlayers, 0, -1, false, true, 3},
+        {"both with sets", kTwoPlayers, 0, 0, false, false, 3},
+        {"time trial", kTimeTrial, -1, 0, true, false, 0},
+        {"versus: the computer's car drawn too", kVersus, -1, 0, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record(1, c.first);
+        Record(2, c.second);
+        const Lines notes = Built(c.mode);
+        EXPECT_EQ(Find(notes, ModelsOf(1).front()) < notes.size(), c.draws_first);
+        EXPECT_EQ(Find(notes, ModelsOf(2).front()) < notes.size(), c.draws_second);
+        const long players = (c.draws_first ? 1 : 0) + (c.draws_second ? 1 : 0);
+        EXPECT_EQ(Count(notes, "render 1 85"), players * (17 * 3 + 5 + 16));
+        EXPECT_EQ(Count(notes, "viewer deleted (0 handles)"), players > 0 ? 1 : 0);
+        EXPECT_EQ(Count(notes, "camera frame"), players > 0 ? 1 : 0);
+        if (c.mode == kTwoPlayers) EXPECT_EQ(screen_->Player(2)->CollisionBonus(), c.second_bonus);
+        EXPECT_EQ(screen_->Player(1)->CollisionBonus(), 3);
+        Left();
     }
 }
 

@@ -1,7 +1,8 @@
 // The garage on the title test host, its 3D view a recording one, over a
 // private user-data folder and install tree: the poses, the turntable's
 // circles, the return button by what is open, a click on a monitor slot,
-// and the car saved over its own files or as a new set.
+// a load from drive A: that fails, and the car saved over its own files or
+// as a new set.
 #include "title/screens/garage/garage_screen.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,14 @@ private:
     static std::string Frame(const ViewerFrame* frame) { return frame == nullptr ? "car" : "camera"; }
     Lines& log_;
 };
+
+// A car whose first part's name claims 300 bytes.
+std::string LongNameCar() {
+    std::string bytes(4, '\0');
+    const int32_t length = 300;
+    bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+    return bytes + std::string(400, 'x');
+}
 
 // A car of the title's own parts.
 Car SomeCar() {
@@ -275,6 +285,47 @@ TEST_F(GarageScreenTest, AClickedSlotBecomesTheCarAndTheMonitorClosesAtTheClicks
     EXPECT_EQ(view_[0], "render 1..85");
     EXPECT_EQ(garage->Mode(), G::kLeave);
     EXPECT_FALSE(Shown(G::kMonitorFrameName));
+}
+
+// A failed load shows the error picture for its 2 s (the missing disk's
+// speech too), and leaves the folder, the catalogue and the page alone.
+TEST_F(GarageScreenTest, AFailedLoadShowsTheErrorAndKeepsEverything) {
+    WriteCar(PlayerFolder() / "1.car");
+    const fs::path floppy = root_.Path() / "drive_a";  // drive A:
+    struct Row {
+        const char* what;
+        std::optional<std::string> car;
+        bool no_disk_speech;
+    };
+    const Row rows[] = {
+        {"no floppy car", std::nullopt, true},
+        {"a floppy car with a name of 300 bytes", LongNameCar(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(floppy);
+        fs::create_directories(floppy);
+        root_.Write("drive_a/floppy.msp", "picture");
+        if (row.car) root_.Write("drive_a/floppy.car", *row.car);
+        G* garage = Enter(0);
+        ASSERT_NE(garage, nullptr);
+        garage->OpenMonitor();
+        const int cars = document_.player_files.CarCount();
+        const std::vector<std::string> files = Files();
+        Mark();
+        host_.Mouse(kMouseDown, &Actor(G::kLoadName));
+        host_.Mouse(kMouseUp, &Actor(G::kLoadName));
+        EXPECT_EQ(Played(G::kNoFloppyName), row.no_disk_speech);
+        EXPECT_TRUE(Shown(G::kLoadErrorName));
+        EXPECT_EQ(Files(), files);
+        EXPECT_EQ(document_.player_files.CarCount(), cars);
+        EXPECT_EQ(document_.player_car.catalogue_index, 0);
+        EXPECT_EQ(garage->Pages().Base(), 0);
+        EXPECT_EQ(view_, Lines{}) << "the view is left as it is";
+        host_.Pass(2.1);
+        EXPECT_FALSE(Shown(G::kLoadErrorName));
+        host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
+    }
 }
 
 TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
