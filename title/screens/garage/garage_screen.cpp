@@ -718,12 +718,12 @@ void GarageScreen::FillMonitor() {
         bool shown = false;
         if (car.has_value()) {
             temp_canvas_->Fill(kPictureBackground);
-            shown = temp_canvas_->LoadPicture(files.CarFilePath(*car, ".msp"));
+            // A car shows only when both its picture and its file read.
+            shown = temp_canvas_->LoadPicture(files.CarFilePath(*car, ".msp")) && FillMonitorSlotStats(slot, *car);
         }
         canvas.EaselInit(kPictureBackground, kPictureBackground);
         if (shown) {
             if (*car == pages_.Base()) ShowHighlightAt(slot);
-            FillMonitorSlotStats(slot, *car);
             canvas.SetTool(kSelectionTool);
             canvas.DrawCanvasAt(0, 0, temp_canvas_);
             canvas.SweepWholeCanvas();
@@ -739,20 +739,17 @@ void GarageScreen::FillMonitor() {
     DisableScreenCover();
 }
 
-void GarageScreen::FillMonitorSlotStats(int slot, int car) {
+bool GarageScreen::FillMonitorSlotStats(int slot, int car) {
     PlayerFiles& files = Root().player_files;
-    const bool read = monitor_car_.ReadFile(files.CarFilePath(car, ".car"));
-    if (read) {
-        // Written back only when it is the player's own (PlayerFiles'
-        // rule); shown only otherwise.
-        files.RefreshCarParts(monitor_car_, car, false);
-    } else {
-        files.RefitCarParts(monitor_car_);
-    }
+    if (!monitor_car_.ReadFile(files.CarFilePath(car, ".car"))) return false;
+    // Written back only when it is the player's own (PlayerFiles' rule);
+    // shown only otherwise.
+    files.RefreshCarParts(monitor_car_, car, false);
     const CarStats& stats = monitor_car_.body.stats;
     const int16_t values[] = {stats[kDurability], stats[kAcceleration], stats[kTopSpeed], stats[kHandling]};
     auto& texts = stat_texts_[static_cast<size_t>(slot)];
     for (size_t stat = 0; stat < texts.size(); ++stat) texts[stat]->SetText(std::to_string(values[stat]));
+    return true;
 }
 
 void GarageScreen::ShowCurrentCarStats(int slot) {

@@ -226,7 +226,8 @@ public:
     // By the arrow pressed (none: the page shown again).
     void PageMonitor(const NameRecord* sender);
     void FillMonitor();
-    void FillMonitorSlotStats(int slot, int car);
+    // False, with the texts left alone, when the car's file does not read.
+    bool FillMonitorSlotStats(int slot, int car);
     void ShowCurrentCarStats(int slot);
     void PickMonitorCar(int slot);
 
