@@ -300,7 +300,12 @@ void GarageScreen::SetCameraPose(int32_t pose) {
     viewer_->RenderToBitmap(kFirstTitleEntry, p.last_entry);
 }
 
-void GarageScreen::StartTurntable() { turntable_->Play(); }
+void GarageScreen::StartTurntable() {
+    // It starts again from the first step: a circle left lit where it was
+    // stopped goes out first.
+    for (ImageProxy* circle : yellow_circles_) circle->Hide();
+    turntable_->Play();
+}
 
 void GarageScreen::StopTurntable() { turntable_->Stop(); }
 

@@ -236,6 +236,19 @@ TEST_F(GarageScreenTest, TheTurntableTurnsTheCarAndLightsTheCirclesInTurn) {
         for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
         EXPECT_EQ(lit, steps[step]);
     }
+    // Stopped with a circle lit (as the monitor stops it), the turntable
+    // starts again from the first circle alone.
+    garage->StopTurntable();
+    garage->StartTurntable();
+    host_.Pass(0.2);
+    host_.Pass(0.2);
+    ASSERT_TRUE(Shown(G::kYellowCircleNames[1]));
+    garage->StopTurntable();
+    garage->StartTurntable();
+    host_.Pass(0.2);
+    Circles lit;
+    for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
+    EXPECT_EQ(lit, steps[0]);
 }
 
 TEST_F(GarageScreenTest, TheReturnButtonLeavesOrClosesTheMonitor) {
