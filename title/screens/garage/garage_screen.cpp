@@ -199,6 +199,10 @@ void GarageScreen::BuildProxies(ChanceGenerator& chance) {
         slots_[slot] = new HotspotProxy(std::string(kSlotFormat) + std::to_string(slot), this, holder);
     }
     temp_canvas_ = new CanvasProxy(kTempCanvasName, this, holder);
+    // The monitor's pictures resize the canvas as they load; a car's own
+    // picture keeps the size the title gave it.
+    car_picture_width_ = temp_canvas_->GetWidth();
+    car_picture_height_ = temp_canvas_->GetHeight();
     for (size_t slot = 0; slot < monitor_canvases_.size(); ++slot) {
         monitor_canvases_[slot] = new DrawingCanvasProxy(std::string(kMonitorCanvasFormat) + std::to_string(slot),
                                                          this, holder, tools_.easel);
@@ -836,7 +840,9 @@ bool GarageScreen::SaveCar(bool overwrite) {
     bool picture = false;
     if (viewer_ != nullptr) {
         SetCameraPose(kPicturePose);
-        temp_canvas_->Fill(kPictureBackground);
+        if (!temp_canvas_->NewPicture(car_picture_width_, car_picture_height_, kPictureBackground)) {
+            temp_canvas_->Fill(kPictureBackground);
+        }
         temp_canvas_->DrawActor(kPictureX, kPictureY, viewer_.get());
         picture = temp_canvas_->SavePicture(SiblingPath(car_path, ".msp"));
         SetCameraPose(kLiftPose);

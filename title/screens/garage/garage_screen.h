@@ -329,6 +329,8 @@ private:
     std::array<HotspotProxy*, MonitorPages::kSlots> slots_{};
 
     CanvasProxy* temp_canvas_ = nullptr;
+    int32_t car_picture_width_ = 0;
+    int32_t car_picture_height_ = 0;
     std::array<DrawingCanvasProxy*, MonitorPages::kSlots> monitor_canvases_{};
 
     CycleTimer* answer_blink_timer_ = nullptr;

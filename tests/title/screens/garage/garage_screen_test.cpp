@@ -434,5 +434,26 @@ TEST_F(GarageScreenTest, ACarFileThatDoesNotReadLeavesItsSlotEmpty) {
     EXPECT_EQ(garage->Pages().Base(), first_own);
 }
 
+
+// The monitor's pictures resize the temporary canvas as they load; the car's
+// own picture is still saved at the size the title gave the canvas.
+TEST_F(GarageScreenTest, TheCarsPictureKeepsItsSizeAfterTheMonitorShowedAnother) {
+    WriteCar(PlayerFolder() / "1.car");
+    static_cast<CanvasActor*>(temp_canvas_)->SetRect(Rect(Point(0, 0), sample::kGarageCarPicture));
+    document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+    document_.player_files.ScanCars();
+    G* garage = Enter(static_cast<int16_t>(document_.player_files.StockCarCount()));
+    ASSERT_NE(garage, nullptr);
+    pictures_.next_picture = test_support::OneColourPicture(12, 8, 5);
+    garage->OpenMonitor();
+    ASSERT_TRUE(garage->SlotHoldsCar(0));
+    garage->GoBack();
+    pictures_.log.clear();
+    EXPECT_TRUE(garage->SaveCar(true));
+    EXPECT_EQ(pictures_.log, Lines{"write " + PlayerFiles::PlayerSlotFolder(kSlot) + "1.msp " +
+                                   std::to_string(sample::kGarageCarPicture.width) + "x" +
+                                   std::to_string(sample::kGarageCarPicture.height)});
+}
+
 }  // namespace
 }  // namespace vardo
