@@ -236,6 +236,19 @@ TEST_F(GarageScreenTest, TheTurntableTurnsTheCarAndLightsTheCirclesInTurn) {
         for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
         EXPECT_EQ(lit, steps[step]);
     }
+    // Stopped with a circle lit (as the monitor stops it), the turntable
+    // starts again from the first circle alone.
+    garage->StopTurntable();
+    garage->StartTurntable();
+    host_.Pass(0.2);
+    host_.Pass(0.2);
+    ASSERT_TRUE(Shown(G::kYellowCircleNames[1]));
+    garage->StopTurntable();
+    garage->StartTurntable();
+    host_.Pass(0.2);
+    Circles lit;
+    for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
+    EXPECT_EQ(lit, steps[0]);
 }
 
 TEST_F(GarageScreenTest, TheReturnButtonLeavesOrClosesTheMonitor) {
@@ -375,6 +388,71 @@ TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
         }
         host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
     }
+}
+
+
+// Every picture file reads, as one picture of the car picture's size.
+class EveryPictureReads final : public PictureFiles {
+public:
+    bool WritePictureFile(const std::string& /*path*/, const Bitmap& /*bitmap*/) override { return true; }
+    std::unique_ptr<MemoryBitmap> ReadPictureFile(const std::string& /*path*/) override {
+        return test_support::OneColourPicture(sample::kGarageCarPicture.width, sample::kGarageCarPicture.height, 5);
+    }
+};
+
+// A car file that does not read is no car on the monitor, even beside its
+// picture: it shows neither the stats of the car shown before it nor takes
+// a click.
+TEST_F(GarageScreenTest, ACarFileThatDoesNotReadLeavesItsSlotEmpty) {
+    Car own = SomeCar();
+    own.body.parts[kMiddleBody].model_index = 12;
+    ASSERT_TRUE(own.WriteFile((PlayerFolder() / "1.car").string()));
+    root_.Write(fs::relative(PlayerFolder() / "2.car", root_.Path()).string(), "not a car");
+    EveryPictureReads pictures;
+    document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+    document_.player_files.ScanCars();
+    const int16_t first_own = static_cast<int16_t>(document_.player_files.StockCarCount());
+    G* garage = Enter(first_own);
+    ASSERT_NE(garage, nullptr);
+    garage->OpenMonitor();
+    ASSERT_EQ(document_.player_files.CarFilePath(*garage->Pages().CarAt(1), ".car"),
+              PlayerFiles::PlayerSlotFolder(kSlot) + "2.car");
+    EXPECT_TRUE(garage->SlotHoldsCar(0));
+    EXPECT_FALSE(garage->SlotHoldsCar(1));
+    EXPECT_TRUE(Shown("img_8x21gg100all_noCar_1"));
+    std::string durability = "none";
+    for (const test_support::RecordedCall& call : host_.Calls()) {
+        if (call.actor == "text_8x21_durability1" && call.method == method_ids::kTextSet) {
+            durability = test_support::ValueText(call.arguments[0]);
+        }
+    }
+    EXPECT_EQ(durability, "str ");
+
+    Mark();
+    host_.Mouse(kMouseDown, &Actor("hsp_8x21_stage1"));
+    EXPECT_FALSE(Played(G::kCarClickName));
+    EXPECT_EQ(garage->Pages().Base(), first_own);
+}
+
+
+// The monitor's pictures resize the temporary canvas as they load; the car's
+// own picture is still saved at the size the title gave the canvas.
+TEST_F(GarageScreenTest, TheCarsPictureKeepsItsSizeAfterTheMonitorShowedAnother) {
+    WriteCar(PlayerFolder() / "1.car");
+    static_cast<CanvasActor*>(temp_canvas_)->SetRect(Rect(Point(0, 0), sample::kGarageCarPicture));
+    document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+    document_.player_files.ScanCars();
+    G* garage = Enter(static_cast<int16_t>(document_.player_files.StockCarCount()));
+    ASSERT_NE(garage, nullptr);
+    pictures_.next_picture = test_support::OneColourPicture(12, 8, 5);
+    garage->OpenMonitor();
+    ASSERT_TRUE(garage->SlotHoldsCar(0));
+    garage->GoBack();
+    pictures_.log.clear();
+    EXPECT_TRUE(garage->SaveCar(true));
+    EXPECT_EQ(pictures_.log, Lines{"write " + PlayerFiles::PlayerSlotFolder(kSlot) + "1.msp " +
+                                   std::to_string(sample::kGarageCarPicture.width) + "x" +
+                                   std::to_string(sample::kGarageCarPicture.height)});
 }
 
 }  // namespace
