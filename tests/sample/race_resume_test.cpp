@@ -1,8 +1,8 @@
 // A two-player race saved on its final lap and resumed after the interlude,
-// on the sample's jungle track, on the headless screen and the kit's clock.
-// The race of one lap runs from its start line: an obstacle is knocked
-// over, the lap line of the last lap is crossed (the snapshot, once) and
-// both cars finish. The test then loads the interlude's context over the
+// on a short jungle track, on the headless screen and the kit's clock.
+// The race of one lap runs from its start line: a car knocks over the palm
+// tree in its lane, the cars drive over the lap line of the last lap (the
+// snapshot, once) and both cars finish. The test then loads the interlude's context over the
 // race: the intro plays, a click on its movie ends it, and the race mode is
 // 3. Away to the hub and back, the race screen resumes the saved race at
 // once: the cars where they were, the obstacle still down. Esc does
@@ -10,9 +10,9 @@
 // celebration leaves for the hub. The intro mid-see-saw, the resumed start
 // and its finish have golden hashes.
 //
-// Both cars accelerate up the first straight from recorded controls; the
-// lap line and the finish are the controller's own calls, made by the test
-// where a car's drive would make them.
+// Both cars accelerate up the course from recorded controls; the finish is
+// the controller's own call, made by the test where a car's drive would
+// make it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +25,8 @@
 #include "sample/screen_assets.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/playback_words.h"
+#include "tests/support/stream_file_builder.h"
+#include "tests/support/track_file_image.h"
 #include "tests/support/title_run.h"
 #include "title/race/control/race_controller.h"
 #include "title/race/course/race_course.h"
@@ -45,6 +47,19 @@ using Names = std::vector<std::string>;
 constexpr const char* kCredits = "scr_8xc1";
 constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kRace = "scr_8x10";
+
+// Start/finish, two straights, the right turn that carries the lap line,
+// start/finish; a palm tree in the cars' lanes on the first straight.
+const std::vector<int32_t> kShortPath = {0, 1, 1, 4, 0};
+constexpr int32_t kJunglePalmTree = 4;
+// The line lies at the turn's foot, which a car reaches from the straight.
+constexpr int16_t kLapLineTile = 3;
+
+std::vector<uint8_t> ShortTrack() {
+    test_support::TrackFileImage image;
+    image.Name("Short").Terrain(0).Path(kShortPath).Obstacle(120, 55, 108, 43, kJunglePalmTree);
+    return image.Bytes();
+}
 
 // Where an obstacle of course 1 lies: its tile and its place on it.
 struct ObstacleAt {
@@ -70,6 +85,9 @@ ObstacleAt FirstObstacle(RaceCourse& course) {
 
 struct Resume {
     RaceSnapshot saved;
+    // The courses as the snapshot found them.
+    std::array<CourseSnapshot, 2> live_courses{};
+    std::array<int16_t, 2> laps{};
     bool saved_once = true;
     ObstacleAt obstacle;
     bool first_race_recorded = false;
@@ -80,6 +98,7 @@ struct Resume {
     RaceMode mode = kTimeTrial;
     std::array<Point, 2> cars{};
     std::array<RacerSnapshot, 2> restored{};
+    std::array<CourseSnapshot, 2> restored_courses{};
     int32_t obstacle_state = -1;
     uint32_t clock = 0;
     bool started_flag = true;
@@ -95,11 +114,12 @@ public:
     RaceScreen* Race() const { return dynamic_cast<RaceScreen*>(DocumentScreen()); }
     bool Drawn() const { return !StageRefresher::Instance()->HasDirty(); }
 
-    // The race setup's hand-over: two players, one lap, stock track 0, the
-    // stock cars, the keys explained already.
+    // The race setup's hand-over: two players, one lap, stock track 0 (made
+    // short), the stock cars, the keys explained already.
     void ChooseRace() {
         RootDocument& document = *Document();
         PlayerFiles& files = document.player_files;
+        WriteBytesToFile(TitleFolder() / "models" / "jungle1.dat", ShortTrack());
         files.ScanCars();
         files.ScanTracks();
         document.race_mode = kTwoPlayers;
@@ -131,17 +151,21 @@ public:
                              }
                              Race()->Controller()->SetInputMode(RaceReferee::InputMode::kPlayback);
                          }});
-        steps.push_back({"up the straight", SecondsLater(1.0), [&] {
+        steps.push_back({"the palm tree down", [&] {
                              RaceCourse& course = *Race()->Course(1);
                              resume.obstacle = FirstObstacle(course);
                              RaceObject* obstacle = ObstacleOf(course, resume.obstacle);
-                             ASSERT_NE(obstacle, nullptr);
-                             obstacle->SetHitState(RaceObject::kHit);
-                             // Lap 1 of 1: the race is on its final lap.
-                             Race()->Controller()->OnLapLine(Race()->Player(1));
+                             return obstacle != nullptr && obstacle->GetHitState() == RaceObject::kHit;
+                         },
+                         [] {}});
+        // Lap 1 of 1: the lap line is the final lap's.
+        steps.push_back({"the snapshot", [&] { return Document()->tile_states[0].Count() > 0; }, [&] {
+                             resume.saved = Document()->race_snapshot;
+                             for (int c = 1; c <= 2; ++c) {
+                                 Race()->Course(c)->SaveSnapshot(resume.live_courses[c - 1]);
+                                 resume.laps[c - 1] = Race()->Player(c)->Lap();
+                             }
                          }});
-        steps.push_back({"the snapshot", [&] { return Document()->tile_states[0].Count() > 0; },
-                         [&] { resume.saved = Document()->race_snapshot; }});
         steps.push_back({"a while on", SecondsLater(0.5), [&] {
                              resume.saved_once = Document()->race_snapshot == resume.saved;
                              Finish();
@@ -173,6 +197,7 @@ public:
                                  car.SaveSnapshot(now);
                                  resume.restored[p - 1] = now.racers[p - 1];
                              }
+                             for (int c = 1; c <= 2; ++c) race.Course(c)->SaveSnapshot(resume.restored_courses[c - 1]);
                              resume.obstacle_state = ObstacleOf(*race.Course(1), resume.obstacle)->GetHitState();
                              resume.clock = race.Controller()->ClockTenths();
                          }});
@@ -206,7 +231,11 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
     // The first race: saved once, on its final lap, and recorded.
     EXPECT_TRUE(resume.saved_once);
     EXPECT_EQ(resume.saved.saved_mode, kTwoPlayers);
-    EXPECT_GE(resume.obstacle.tile, 0);
+    EXPECT_EQ(resume.obstacle.tile, 1);
+    // Saved by the car that drove onto the lap line, at the tick it did.
+    EXPECT_GE(resume.saved.courses[0].tile_index, kLapLineTile - 1);
+    EXPECT_EQ(resume.live_courses[0], resume.saved.courses[0]);
+    EXPECT_EQ(resume.laps, (std::array<int16_t, 2>{1, 1}));
     EXPECT_TRUE(resume.first_race_recorded);
     // The intro sets mode 3 and goes.
     EXPECT_EQ(resume.mode_after_intro, kResumedRace);
@@ -222,6 +251,7 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
         want.busy = false;
         EXPECT_EQ(resume.restored[p], want);
     }
+    EXPECT_EQ(resume.restored_courses, resume.saved.courses);
     EXPECT_EQ(resume.obstacle_state, RaceObject::kHit);
     EXPECT_EQ(resume.clock, static_cast<uint32_t>(resume.saved.clock));
     // Started at once without the started flag: Esc stays; no result.
@@ -229,9 +259,9 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
     EXPECT_FALSE(resume.left_by_esc);
     EXPECT_FALSE(resume.resumed_recorded);
 
-    test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0xb76a7b59b4501423ull});
-    test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0xb34efffe5528bdb6ull});
-    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0x7dbc64ea60908466ull});
+    test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0xb802b99f29344dccull});
+    test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0xd19b7c8cd381a13full});
+    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0xa07498eb2af53f23ull});
 }
 
 }  // namespace
