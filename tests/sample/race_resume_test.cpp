@@ -2,17 +2,16 @@
 // on a short jungle track, on the headless screen and the kit's clock.
 // The race of one lap runs from its start line: a car knocks over the palm
 // tree in its lane, the cars drive over the lap line of the last lap (the
-// snapshot, once) and both cars finish. The test then loads the interlude's context over the
-// race: the intro plays, a click on its movie ends it, and the race mode is
-// 3. Away to the hub and back, the race screen resumes the saved race at
-// once: the cars where they were, the obstacle still down. Esc does
-// nothing in it, its finish records nothing, and the end of its
-// celebration leaves for the hub. The intro mid-see-saw, the resumed start
-// and its finish have golden hashes.
+// snapshot, once), and through the turn and the pit stop both cars finish.
+// The test then loads the interlude's context over the race: the intro
+// plays, a click on its movie ends it, and the race mode is 3. Away to the
+// hub and back, the race screen resumes the saved race at once: the cars
+// and the courses where they were, the obstacle still down. Esc does
+// nothing in it; the cars drive on from the lap line to the finish, which
+// records nothing, and the end of its celebration leaves for the hub. The
+// intro mid-see-saw, the resumed start and its finish have golden hashes.
 //
-// Both cars accelerate up the course from recorded controls; the finish is
-// the controller's own call, made by the test where a car's drive would
-// make it.
+// Both cars drive from recorded controls, in each race.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,6 +60,16 @@ std::vector<uint8_t> ShortTrack() {
     return image.Bytes();
 }
 
+// A word a tick (a busy tick takes two). The flying start, which the cars
+// keep up the straights and over the lap line; through the turn nothing is
+// held, which brings them into the pit lane; after the pit stop they
+// accelerate to the line.
+const std::vector<int32_t> kFirstDrive = test_support::PlaybackWords(
+    {{1, test_support::kAccelerateWord}, {75, test_support::kNoKeyWord}, {300, test_support::kAccelerateWord}});
+// The resumed race from the lap line on.
+const std::vector<int32_t> kResumedDrive = test_support::PlaybackWords(
+    {{40, test_support::kNoKeyWord}, {300, test_support::kAccelerateWord}});
+
 // Where an obstacle of course 1 lies: its tile and its place on it.
 struct ObstacleAt {
     int16_t tile = -1;
@@ -103,6 +112,7 @@ struct Resume {
     uint32_t clock = 0;
     bool started_flag = true;
     bool left_by_esc = true;
+    std::array<bool, 2> finished{};
     bool resumed_recorded = true;
     RecordedFrame intro_frame, resumed_frame, finish_frame;
 };
@@ -133,11 +143,13 @@ public:
         document.second_car.FindCatalogueIndex(files);
         DocumentScreen()->SwitchScreen(kRace, TitleDocument::kFreezeRedraw);
     }
-    // Both cars at the end of their last lap.
-    void Finish() {
-        RaceController& controller = *Race()->Controller();
-        controller.OnFinish(Race()->Player(1));
-        controller.OnFinish(Race()->Player(2));
+    // Both cars from the same words.
+    void Drive(const std::vector<int32_t>& words) {
+        for (ShortPtrList<int32_t>& list : Document()->input_lists) {
+            list.ClearOwned();
+            for (const int32_t word : words) list.Append(new int32_t(word));
+        }
+        Race()->Controller()->SetInputMode(RaceReferee::InputMode::kPlayback);
     }
 
     Resume Run() {
@@ -145,12 +157,8 @@ public:
         Resume resume;
         std::vector<Step> steps;
         steps.push_back({"the credits", Displayed(kCredits), [&] { ChooseRace(); }});
-        steps.push_back({"the start", [&] { return Race() != nullptr && Race()->RaceStarted(); }, [&] {
-                             for (ShortPtrList<int32_t>& words : Document()->input_lists) {
-                                 words.Append(new int32_t(test_support::kAccelerateWord));
-                             }
-                             Race()->Controller()->SetInputMode(RaceReferee::InputMode::kPlayback);
-                         }});
+        steps.push_back({"the start", [&] { return Race() != nullptr && Race()->RaceStarted(); },
+                         [&] { Drive(kFirstDrive); }});
         steps.push_back({"the palm tree down", [&] {
                              RaceCourse& course = *Race()->Course(1);
                              resume.obstacle = FirstObstacle(course);
@@ -166,9 +174,8 @@ public:
                                  resume.laps[c - 1] = Race()->Player(c)->Lap();
                              }
                          }});
-        steps.push_back({"a while on", SecondsLater(0.5), [&] {
+        steps.push_back({"the first finish", [&] { return !Race()->Controller()->IsRunning(); }, [&] {
                              resume.saved_once = Document()->race_snapshot == resume.saved;
-                             Finish();
                              resume.first_race_recorded = Race()->Controller()->RecordedResults().has_value();
                              Document()->RequestContext(sample::kRaceInterludeContextName,
                                                         TitleDocument::kFreezeRedraw);
@@ -209,7 +216,10 @@ public:
                          }});
         steps.push_back({"Esc", After(5), [&] {
                              resume.left_by_esc = DocumentScreen()->Name() != kRace || Race()->IsReady() == false;
-                             Finish();
+                             Drive(kResumedDrive);
+                         }});
+        steps.push_back({"the finish", [&] { return !Race()->Controller()->IsRunning(); }, [&] {
+                             for (int p = 1; p <= 2; ++p) resume.finished[p - 1] = Race()->Player(p)->IsFinished();
                              resume.resumed_recorded = Race()->Controller()->RecordedResults().has_value();
                          }});
         steps.push_back({"the celebration", SecondsLater(0.3), [] {}});
@@ -257,11 +267,12 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
     // Started at once without the started flag: Esc stays; no result.
     EXPECT_FALSE(resume.started_flag);
     EXPECT_FALSE(resume.left_by_esc);
+    EXPECT_EQ(resume.finished, (std::array<bool, 2>{true, true}));
     EXPECT_FALSE(resume.resumed_recorded);
 
-    test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0xb802b99f29344dccull});
-    test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0xd19b7c8cd381a13full});
-    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0xa07498eb2af53f23ull});
+    test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0x886ef221091210e3ull});
+    test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0x11ff7f68e2469212ull});
+    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0xd0a05a724fbe6dbfull});
 }
 
 }  // namespace
