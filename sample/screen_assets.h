@@ -134,6 +134,11 @@ constexpr Rect GarageSlotRect(int slot) { return Rect(80 + 100 * (slot % 5), 60 
 inline constexpr Rect kGarageLeftRect(160, 350, 60, 40);
 inline constexpr Rect kGarageRightRect(420, 350, 60, 40);
 inline constexpr Rect kGarageLoadRect(280, 350, 80, 40);
+// The upgrade panels: the choices down the left, OK and no under them.
+inline constexpr Rect kGarageChoicesRect(110, 70, 300, 300);
+constexpr Rect GarageChoiceRect(int choice) { return Rect(130, 90 + 60 * choice, 160, 48); }
+inline constexpr Rect kGarageOkRect(430, 380, 60, 40);
+inline constexpr Rect kGarageNoRect(350, 380, 60, 40);
 inline constexpr double kGarageOpeningSeconds = 2.0;
 inline constexpr double kGarageSpeechSeconds = 1.0;
 inline constexpr double kGarageClickSeconds = 0.3;

@@ -4,7 +4,8 @@
 // top right, the clipboard and the lift; the opening and the idle movies
 // play over the middle. The monitor covers the middle: its frame, ten slots
 // of a car picture's quarter with their statistics, the arrows and the load
-// button. What the upgrade panels show lies ready behind the background.
+// button. An upgrade panel shows its choices on the left, the points above
+// the clipboard and the car's statistics on it.
 #include <string>
 
 #include "engine/actors/text/text_layout.h"
@@ -12,6 +13,48 @@
 #include "sample/title_builder.h"
 
 namespace vardo::sample {
+namespace {
+
+// The four panels' choices down the panel background, each with its
+// highlight, the sprite shown while the pointer is over it (beside the
+// choices), its owned mark and, for the tires, its spoken name.
+void AddGaragePanelRows(std::vector<AssetRow>& rows) {
+    using enum test_support::AssetKind;
+    struct Panel {
+        const char* hotspot;
+        const char* image;
+        const char* mark;
+        std::vector<const char*> hovers;
+    };
+    const Panel panels[] = {
+        {"hsp_8x21_fuelinjector", "img_8x21_fuel", "img_8x21gg101all_FuelCheck_",
+         {"mov_8x21_fuelinjector1", "mov_8x21_fuelinjector2", "mov_8x21_fuelinjector3"}},
+        {"hsp_8x21_chassis", "img_8x21_chassis", "img_8x21gg101all_ChassisCheck_",
+         {"mov_8x21_chassis1", "mov_8x21_chassis2", "mov_8x21_chassis3"}},
+        {"hsp_8x21_shield", "img_8x21_shield", "img_8x21gg101all_ShieldCheck_",
+         {"mov_8x21_shield1", "mov_8x21_shield2", "mov_8x21_shield3"}},
+        {"hsp_8x21_tires", "img_8x21_tires", "img_8x21gg101all_TireCheck_",
+         {"mov_8x21_normal", "mov_8x21_spiked", "mov_8x21_heavyduty", "mov_8x21_knobby"}},
+    };
+    for (const Panel& panel : panels) {
+        for (size_t at = 0; at < panel.hovers.size(); ++at) {
+            const std::string n = std::to_string(at + 1);
+            const Rect place = GarageChoiceRect(static_cast<int>(at));
+            rows.push_back({.kind = kHotspot, .name = panel.hotspot + n, .rect = place, .layer = 22});
+            rows.push_back({.kind = kPicture, .name = panel.image + n, .rect = place, .layer = 166, .visible = false});
+            rows.push_back({.kind = kPicture, .name = panel.mark + n,
+                            .rect = {place.x + place.width - 30, place.y + 8, 24, 24}, .layer = 165,
+                            .visible = false});
+            rows.push_back({.kind = kSprite, .name = panel.hovers[at], .rect = {300, 90, 100, 100}, .layer = 165,
+                            .visible = false});
+        }
+    }
+    for (const char* name : {"snd_8x21sv935lang", "snd_8x21sv936lang", "snd_8x21sv937lang", "snd_8x21sv938lang"}) {
+        rows.push_back({.kind = kSound, .name = name, .seconds = kGarageSpeechSeconds});
+    }
+}
+
+}  // namespace
 
 std::vector<AssetRow> GarageAssets() {
     using enum test_support::AssetKind;
@@ -110,12 +153,17 @@ std::vector<AssetRow> GarageAssets() {
                         .max_length = 6});
     }
 
-    // The upgrade panels' pictures, and the circles around the turntable.
+    // The upgrade panels: a background each on the left, the points in a
+    // starburst above the clipboard; the circles around the turntable.
     for (const char* name : {"img_8x21_tiresBackground", "img_8x21_shieldBackground", "img_8x21_chassisBackground",
-                             "img_8x21_fuelBackground", "img_8x21gg048all_starburst", "img_8x21gg020lang_credits"}) {
-        rows.push_back({.kind = kPicture, .name = name, .rect = {120, 80, 300, 260}, .layer = kBehindLayer,
-                        .visible = false});
+                             "img_8x21_fuelBackground"}) {
+        rows.push_back({.kind = kPicture, .name = name, .rect = kGarageChoicesRect, .layer = 170, .visible = false});
     }
+    rows.push_back({.kind = kPicture, .name = "img_8x21gg048all_starburst", .rect = {520, 40, 110, 100},
+                    .layer = 186, .visible = false});
+    rows.push_back({.kind = kPicture, .name = "img_8x21gg020lang_credits", .rect = {530, 92, 100, 36}, .layer = 184,
+                    .visible = false});
+    AddGaragePanelRows(rows);
     for (int circle = 1; circle <= 3; ++circle) {
         rows.push_back({.kind = kPicture, .name = "img_8x21_yellowCircle" + std::to_string(circle),
                         .rect = {180 + 90 * circle, 440, 30, 30}, .layer = 190, .visible = false});
@@ -145,13 +193,13 @@ std::vector<AssetRow> GarageAssets() {
         rows.push_back({.kind = kSound, .name = member.speech, .seconds = kGarageSpeechSeconds});
         rows.push_back({.kind = kSound, .name = member.click, .seconds = kGarageClickSeconds});
     }
-    // The panels' OK and no buttons, at rest behind the background.
-    rows.push_back({.kind = kHotspot, .name = "hsp_8x21_ok", .rect = {440, 300, 60, 40}, .layer = kBehindLayer});
-    rows.push_back({.kind = kHotspot, .name = "hsp_8x21_noway", .rect = {360, 300, 60, 40}, .layer = kBehindLayer});
-    rows.push_back({.kind = kPicture, .name = "img_8x21_okHlite", .rect = {440, 300, 60, 40}, .layer = kBehindLayer,
+    // The panels' OK and no buttons, in front of the panel's cover.
+    rows.push_back({.kind = kHotspot, .name = "hsp_8x21_ok", .rect = kGarageOkRect, .layer = 22});
+    rows.push_back({.kind = kHotspot, .name = "hsp_8x21_noway", .rect = kGarageNoRect, .layer = 22});
+    rows.push_back({.kind = kPicture, .name = "img_8x21_okHlite", .rect = kGarageOkRect, .layer = 160,
                     .visible = false});
-    rows.push_back({.kind = kPicture, .name = "img_8x21_noWayHlite", .rect = {360, 300, 60, 40},
-                    .layer = kBehindLayer, .visible = false});
+    rows.push_back({.kind = kPicture, .name = "img_8x21_noWayHlite", .rect = kGarageNoRect, .layer = 160,
+                    .visible = false});
 
     for (const char* name : {"mov_8x21_rec36", "mov_8x21_rec37", "mov_8x21_rec38", "mov_8x21_rec41", "mov_8x21_rec42",
                              "mov_8x21_rec43"}) {

@@ -272,7 +272,7 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
 
     test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0x886ef221091210e3ull});
     test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0x11ff7f68e2469212ull});
-    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0xd0a05a724fbe6dbfull});
+    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0x4bdee81f2e867641ull});
 }
 
 }  // namespace

@@ -58,20 +58,25 @@ CarUpgradeRecord DecodeUpgradeRecord(const uint8_t* bytes) {
     return record;
 }
 
-// The body's tyres, of the variant, from the three tyre rows its own row
-// links to. A body without a usable row or link keeps its tyres.
+// The body's tyres, of the variant, with the statistics of the variant's
+// row. A body without a usable row or link keeps its tyres.
 void FitTyres(const CarPart& body, int variant, const CarPartRow& variant_row, CarPart& tyres) {
-    const CarPartRow* body_row = CarPartRowAt(body.model_index);
-    if (body_row == nullptr || body_row->tyre_link < 0) return;
-    const CarPartRow* tyre_row = CarPartRowAt(body_row->tyre_link + variant);
-    if (tyre_row == nullptr) return;
-    tyres.model_index = body_row->tyre_link + variant;
+    const int32_t row = PlayerFiles::FittedTyreRow(body, variant);
+    if (row < 0) return;
+    tyres.model_index = row;
     tyres.stats = variant_row.stats;
-    tyres.model_name = tyre_row->model_name;
+    tyres.model_name = kCarPartTable[static_cast<size_t>(row)].model_name;
     tyres.SetDefaultColours();
 }
 
 }  // namespace
+
+int32_t PlayerFiles::FittedTyreRow(const CarPart& body, int variant) {
+    const CarPartRow* body_row = CarPartRowAt(body.model_index);
+    if (body_row == nullptr || body_row->tyre_link < 0) return -1;
+    const int32_t row = body_row->tyre_link + variant;
+    return CarPartRowAt(row) != nullptr ? row : -1;
+}
 
 std::string PlayerFiles::UpgradeFilePath(const Car& car) {
     const std::string& path = car.body.path;
@@ -97,7 +102,7 @@ bool PlayerFiles::WriteUpgradeFile(const Car& car, const CarUpgradeRecord& recor
 CarUpgradeRecord PlayerFiles::ReadUpgradeFile(const Car& car) const {
     // Only the player's own cars carry upgrades of their own.
     const std::string path = UpgradeFilePath(car);
-    if (!player_folder_.empty() && path.find(player_folder_) != std::string::npos && FileExists(path, 0)) {
+    if (IsOwnCarFile(path) && FileExists(path, 0)) {
         BinaryFile file;
         uint8_t bytes[CarUpgradeRecord::kBytes];
         if (file.Open(path, BinaryFile::kOpenRead) &&
@@ -127,8 +132,9 @@ CarUpgradeRecord PlayerFiles::ReadUpgradeFile(const Car& car) const {
     return record;
 }
 
-void PlayerFiles::ComputeCarStats(Car& car) const {
-    const CarUpgradeRecord upgrades = ReadUpgradeFile(car);
+void PlayerFiles::ComputeCarStats(Car& car) const { ComputeCarStats(car, ReadUpgradeFile(car)); }
+
+void PlayerFiles::ComputeCarStats(Car& car, const CarUpgradeRecord& upgrades) {
     CarPart& middle = car.body.parts[kMiddleBody];
     if (middle.model_index == -1) middle.stats = CarStats{};
 

@@ -164,6 +164,13 @@ public:
     CarUpgradeRecord ReadUpgradeFile(const Car& car) const;
     // The car's five statistics from its parts and its upgrade record.
     void ComputeCarStats(Car& car) const;
+    // The same with the record given, as while an upgrade is chosen but not
+    // yet written.
+    static void ComputeCarStats(Car& car, const CarUpgradeRecord& upgrades);
+    // The tyre row that fits the body part in the variant 0 to 2: the first
+    // of the three rows its own row links to, plus the variant; −1 for a
+    // body without a usable row or link.
+    static int32_t FittedTyreRow(const CarPart& body, int variant);
     // Fits the tyres of the car's tyre variant to its front and back bodies,
     // gives the bodies their rows' statistics, recomputes the car's, and
     // saves the car when the file of that catalogue index (of the opponents

@@ -104,6 +104,9 @@ TEST_F(CarUpgradeTest, OnlyAWholeRecordInThePlayersFolderIsRead) {
     root_.Write("drive_c/elsewhere/fast.ugd", record);
     const CarUpgradeRecord defaults{43, 1, 0, 0, 0, 0, 0, 0, 3};
     EXPECT_EQ(files_.ReadUpgradeFile(CarWithFrontTyres(46, "C:\\elsewhere\\fast.car")), defaults);
+    EXPECT_EQ(files_.ReadUpgradeFile(CarWithFrontTyres(46, PlayerPath("..\\..\\..\\..\\elsewhere\\fast.car"))),
+              defaults)
+        << "a path through the player's folder that leads out of it";
 
     WritePlayerFile("fast.ugd", record.substr(0, 15));
     EXPECT_EQ(files_.ReadUpgradeFile(CarWithFrontTyres(46, PlayerPath("fast.car"))), defaults);

@@ -204,12 +204,13 @@ void GarageScreen::BuildProxies(ChanceGenerator& chance) {
                                                          this, holder, tools_.easel);
     }
 
-    answer_blink_timer_ = new CycleTimer(kAnswerBlinkMoments, this, holder);
+    answer_blink_timer_ = new CycleTimer(kAnswerBlinkMoments, this, holder, [this] { OnAnswerBlink(); });
     load_error_timer_ = new CycleTimer(kLoadErrorMoments, this, holder, [this] { load_error_->Hide(); });
     points_blink_timer_ = new CycleTimer(kPointsBlinkMoments, this, holder);
     points_blink_timer_->SetRepeatMode(CycleTimer::kRepeatForEver);
     turntable_ = new CycleTimer(kTurntableMoments, this, holder, [this] { OnTurntableTick(); });
     turntable_->SetRepeatMode(CycleTimer::kRepeatForEver);
+    BuildPanels();
 }
 
 GarageScreen::~GarageScreen() {
@@ -258,15 +259,17 @@ void GarageScreen::AddLights() {
 }
 
 void GarageScreen::ReleaseCarMeshes() {
-    for (std::unique_ptr<CarViewer::Model>& model : meshes_) {
-        if (auto* handle = dynamic_cast<ViewerModel*>(model.get()); handle != nullptr && viewer_ != nullptr) {
-            std::unique_ptr<ViewerModel> owned(handle);
-            model.release();
-            viewer_->DeleteHandle(owned);
-        }
-        model.reset();
-    }
+    for (std::unique_ptr<CarViewer::Model>& model : meshes_) ReleaseMesh(model);
     root_frame_.reset();
+}
+
+void GarageScreen::ReleaseMesh(std::unique_ptr<CarViewer::Model>& model) {
+    if (auto* handle = dynamic_cast<ViewerModel*>(model.get()); handle != nullptr && viewer_ != nullptr) {
+        std::unique_ptr<ViewerModel> owned(handle);
+        model.release();
+        viewer_->DeleteHandle(owned);
+    }
+    model.reset();
 }
 
 int GarageScreen::CurrentCarIndex() const {
@@ -366,7 +369,9 @@ void GarageScreen::GoBack() {
     switch (return_mode_) {
         case kLeave: SwitchScreen(kHubScreenName, kSwitchMode); break;
         case kClosePanel:
-            return_mode_ = kLeave;
+            if (choice_.choosing) CancelPreview();
+            EndChoice();
+            ClosePanel();
             pending_panel_ = kNoPanel;
             lift_->Hide();
             SetCameraPose(kNormalPose);
@@ -403,9 +408,9 @@ void GarageScreen::OnReturnClicked() {
 
 void GarageScreen::OnHelpClicked() {
     HelpSprite().Play();
-    if (return_mode_ == kCloseMonitor) {
+    if (return_mode_ == kCloseMonitor || return_mode_ == kClosePanel) {
         EnableInterruptCover();
-        SetSoundClip(monitor_help_);
+        SetSoundClip(return_mode_ == kCloseMonitor ? monitor_help_ : panel_help_);
         return;
     }
     group_->Start();
@@ -503,8 +508,9 @@ bool GarageScreen::OnClipEnded(TitleEvent event, const NameRecord* source) {
         } else if (pending_panel_ != kNoPanel) {
             for (SoundProxy* click : upgrade_clicks_) {
                 if (!click->IsSource(source)) continue;
-                // The upgrade panels open here once they come; until then
-                // the screen takes the mouse again.
+                const int32_t panel = pending_panel_;
+                pending_panel_ = kNoPanel;
+                OpenPanel(panel);
                 DisableScreenCover();
                 break;
             }
@@ -522,6 +528,7 @@ bool GarageScreen::OnClipEnded(TitleEvent event, const NameRecord* source) {
         return true;
     }
     if (!ended) return false;
+    if (OnPanelClipEnded(source)) return true;
     for (SpriteProxy* loop : {spinning_disk_, monitor_loop_}) {
         if (loop->IsSource(source)) {
             loop->Rewind();
@@ -577,6 +584,7 @@ bool GarageScreen::OnArrowPulseEnded(SpriteProxy* pulse, int16_t& counter) {
 }
 
 bool GarageScreen::OnPointerEnter(const NameRecord* source) {
+    if (OnChoicePointer(true, source)) return true;
     if (const int slot = SlotOf(source); slot >= 0) {
         if (slot_holds_car_[static_cast<size_t>(slot)]) {
             ShowHighlightAt(slot);
@@ -606,6 +614,7 @@ bool GarageScreen::OnPointerEnter(const NameRecord* source) {
 }
 
 bool GarageScreen::OnPointerLeave(const NameRecord* source) {
+    if (OnChoicePointer(false, source)) return true;
     if (left_->IsSource(source)) {
         left_depressed_->Show();
         return true;

@@ -32,6 +32,7 @@
 #include "title/records/player_files.h"
 #include "title/screens/garage/garage_files.h"
 #include "title/screens/garage/garage_monitor.h"
+#include "title/screens/garage/garage_upgrades.h"
 
 namespace vardo {
 
@@ -114,6 +115,22 @@ public:
     static constexpr const char* kArrowSoundName = "snd_8x21_Arrow";
     static constexpr const char* kMonitorClickName = "snd_8x21_MonitorClick";
     static constexpr const char* kGroupNarrationName = "snd_8x21sv001";
+    static constexpr const char* kAlreadyOwnedName = "snd_8x21sv008";
+    static constexpr const char* kShortOfPointsName = "snd_8x21sv009";
+    static constexpr const char* kOutOfOrderName = "snd_8x21sv_110";
+    static constexpr const char* kPanelIntroName = "snd_8x21sv010";
+    static constexpr const char* kPanelHelpName = "snd_8x21sv_111";
+    static constexpr const char* kOkSoundName = "snd_8x21_Ok";
+    static constexpr const char* kNoWaySoundName = "snd_8x21_NoWay";
+    // The panels' OK and no buttons.
+    static constexpr const char* kOkName = "hsp_8x21_ok";
+    static constexpr const char* kOkHighlightName = "img_8x21_okHlite";
+    static constexpr const char* kOkSpeechName = "snd_8x21sv933lang";
+    static constexpr const char* kNoName = "hsp_8x21_noway";
+    static constexpr const char* kNoHighlightName = "img_8x21_noWayHlite";
+    static constexpr const char* kNoSpeechName = "snd_8x21sv934lang";
+    // The message when an upgrade could not be saved.
+    static constexpr const char* kSaveFailedText = "The car could not be saved.";
 
     // Texts: the four statistics of slots 0 to 9 and of the current car
     // (10), and the previewed values.
@@ -230,6 +247,31 @@ public:
     void ShowCurrentCarStats(int slot);
     void PickMonitorCar(int slot);
 
+    // ---- The upgrade panels (garage_upgrades.cpp) ----
+    void OpenPanel(int32_t panel);
+    // The open panel closed; nothing bought.
+    void ClosePanel();
+    // The purchase rule for a choice, after the upgrade record is read
+    // again; the answer is spoken, and an accepted choice previewed.
+    UpgradeAnswer ChooseUpgrade(int16_t code, int16_t level);
+    void PreviewStats();
+    void CancelPreview();
+    void ConfirmUpgrade();
+    void RejectUpgrade();
+    // Buys the accepted choice and saves the car, its picture and its
+    // upgrade record, then spends the points and writes INFO. False, with
+    // the files, the points and the car as they were, when a write failed.
+    bool ApplyUpgrade(int16_t code);
+    // Puts the tire set on the car: the rows of its variant, a part's mesh
+    // replaced only when its row changes, and the set's own statistics.
+    void FitTires(int32_t code);
+    void ResetChoice();
+    int32_t OpenPanelId() const { return open_panel_; }
+    const UpgradeChoice& Choice() const { return choice_; }
+    ButtonGroup& PanelGroup(int32_t panel) const { return *panels_[static_cast<size_t>(panel)].group; }
+    Button& OkButton() const { return *ok_; }
+    Button& NoButton() const { return *no_; }
+
     // ---- State ----
     int CurrentCarIndex() const;
     const MonitorPages& Pages() const { return pages_; }
@@ -263,6 +305,15 @@ private:
     bool OnPointerEnter(const NameRecord* source);
     bool OnPointerLeave(const NameRecord* source);
     bool OnArrowPulseEnded(SpriteProxy* pulse, int16_t& counter);
+    void ReleaseMesh(std::unique_ptr<CarViewer::Model>& model);
+    void BuildPanels();
+    void OnChoiceClicked(int16_t code_and_level);
+    void OnAnswerBlink();
+    void EndChoice();
+    bool OnPanelClipEnded(const NameRecord* source);
+    bool OnChoicePointer(bool entered, const NameRecord* source);
+    void ShowPreviewedStats(const std::array<int16_t, 4>& before, const std::array<int16_t, 4>& after);
+    void ReportSaveFailure();
 
     Tools tools_;
     MonitorPages pages_;
@@ -273,6 +324,19 @@ private:
     Car monitor_car_;
     std::array<int16_t, 2> pulse_counts_ = {kArrowPulses, kArrowPulses};
     SpriteProxy* hover_sprite_ = nullptr;
+    int32_t open_panel_ = kNoPanel;
+    bool panel_opened_this_visit_ = false;
+    UpgradeChoice choice_;
+    std::array<UpgradePanel, 4> panels_{};
+    Button* ok_ = nullptr;
+    Button* no_ = nullptr;
+    SoundProxy* already_owned_ = nullptr;
+    SoundProxy* short_of_points_ = nullptr;
+    SoundProxy* out_of_order_ = nullptr;
+    SoundProxy* panel_intro_ = nullptr;
+    SoundProxy* panel_help_ = nullptr;
+    SoundProxy* ok_sound_ = nullptr;
+    SoundProxy* no_way_sound_ = nullptr;
 
     std::unique_ptr<ViewerProxy> viewer_;
     std::unique_ptr<ViewerCamera> root_frame_;

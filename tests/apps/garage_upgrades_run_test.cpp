@@ -1,0 +1,145 @@
+// The garage's shields bought by the real player in a window on an X server
+// of the test's own, for a player whose INFO holds 8 points: from the boot
+// through the sign-in (the new player takes slot 0) and the hub into the
+// garage; two levels bought spend all 8 points, and the third, short of
+// points, changes nothing on disk.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sample/screen_assets.h"
+#include "sample/title_builder.h"
+#include "tests/support/placeholder_screen.h"
+#include "tests/support/player_black_box.h"
+#include "tests/support/record_image.h"
+#include "title/records/player_files.h"
+
+namespace vardo {
+namespace {
+
+using test_support::ActUntilProbe;
+using test_support::PlayerRun;
+using test_support::RepeatUntil;
+using test_support::XColour;
+using test_support::XStage;
+
+constexpr const char* kSignIn = "scr_8xp1";
+constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kGarage = "scr_8x21";
+constexpr int kShieldsButton = 2;
+
+Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+XColour PlaceholderColour(std::string_view picture) {
+    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
+    const size_t entry = test_support::PlaceholderColourEntry(picture);
+    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
+}
+
+std::string InfoWithPoints(int16_t points) {
+    return test_support::RecordImage().I16(0).I16(0).I16(points).Zeros(PlayerFiles::kUserInfoBytes - 6).AsString();
+}
+
+class GarageUpgradesRunTest : public test_support::PlayerBlackBox {
+protected:
+    std::filesystem::path Player() const {
+        return folders_.UserRoot() / "drive_c" / "WINDOWS" / "Pellam" / "Vardo Speedline" / "USER0";
+    }
+    std::string ReadAll(const char* name) const {
+        std::ifstream in(Player() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int ShieldsLevel() const {
+        const std::string record = ReadAll("1.ugd");
+        return record.size() == CarUpgradeRecord::kBytes ? static_cast<uint8_t>(record[8]) : -1;
+    }
+    int Points() const {
+        const std::string info = ReadAll("INFO");
+        return info.size() == PlayerFiles::kUserInfoBytes ? static_cast<uint8_t>(info[4]) : -1;
+    }
+    // The lift shows while the workshop's animation plays.
+    static bool LiftShown(XStage& stage) {
+        return stage.ColourAt(Point(205, 385)) == PlaceholderColour("img_8x21_Lift");
+    }
+    // The shields' panel shows its background below the choices.
+    static bool PanelShown(XStage& stage) {
+        return stage.ColourAt(Point(sample::kGarageChoicesRect.x + 20, sample::kGarageChoicesRect.y + 285)) ==
+               PlaceholderColour("img_8x21_shieldBackground");
+    }
+};
+
+TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
+    test_support::XvfbServer server(800, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    sample::SampleTitleOptions options;
+    options.user_files = {{"USER0\\INFO", InfoWithPoints(8)}};
+    WriteSampleTitle(options);
+    SetWindowed();
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    XStage stage(server.DisplayName());
+    ASSERT_TRUE(stage.IsOpen());
+    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
+    stage.PressKey("space");
+    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stage.Type("Ana");
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
+        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(ActUntilProbe(kGarage, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubTechRect)); }))
+        << "the player said:\n" << run.Output();
+
+    const Point shields = CentreOf(sample::GarageUpgradeRect(kShieldsButton));
+    const Point ok = CentreOf(sample::kGarageOkRect);
+    // A click may cut the opening or a spoken hint short first.
+    const auto buy = [&](int level) {
+        const Point choice = CentreOf(sample::GarageChoiceRect(level - 1));
+        return RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }) &&
+               RepeatUntil(
+                   [&] {
+                       stage.ClickAt(choice);
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       stage.ClickAt(ok);
+                   },
+                   [&] { return ShieldsLevel() == level && Points() == 8 - 4 * level; },
+                   std::chrono::milliseconds(1500)) &&
+               // No click while the workshop's animation plays: one pressed
+               // on its cover and let go after it leaves the mouse held.
+               test_support::WaitUntil([&] { return LiftShown(stage); }) &&
+               test_support::WaitUntil([&] { return !LiftShown(stage); });
+    };
+    ASSERT_TRUE(buy(1)) << "the player said:\n" << run.Output();
+    EXPECT_EQ(Points(), 4);
+    ASSERT_TRUE(buy(2)) << "the player said:\n" << run.Output();
+    EXPECT_EQ(Points(), 0);
+
+    // The third level: short of points, with OK never taking the click.
+    const std::string record = ReadAll("1.ugd");
+    const std::string car = ReadAll("1.car");
+    const std::string info = ReadAll("INFO");
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }))
+        << "the player said:\n" << run.Output();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        stage.ClickAt(CentreOf(sample::GarageChoiceRect(2)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stage.ClickAt(ok);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(ReadAll("1.ugd"), record);
+    EXPECT_EQ(ReadAll("1.car"), car);
+    EXPECT_EQ(ReadAll("INFO"), info);
+
+    ASSERT_TRUE(stage.CloseWindow());
+    ASSERT_TRUE(run.Wait()) << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+}
+
+}  // namespace
+}  // namespace vardo
