@@ -106,6 +106,8 @@ struct Resume {
     bool resuming = false;
     RaceMode mode = kTimeTrial;
     std::array<Point, 2> cars{};
+    // Each car's copy, on the other course.
+    std::array<Point, 2> copies{};
     std::array<RacerSnapshot, 2> restored{};
     std::array<CourseSnapshot, 2> restored_courses{};
     int32_t obstacle_state = -1;
@@ -200,6 +202,9 @@ public:
                              for (int p = 1; p <= 2; ++p) {
                                  Vehicle& car = *race.Player(p);
                                  resume.cars[p - 1] = Point(car.CentreX(), car.CentreY());
+                                 if (Vehicle* copy = car.Copy()) {
+                                     resume.copies[p - 1] = Point(copy->CentreX(), copy->CentreY());
+                                 }
                                  RaceSnapshot now;
                                  car.SaveSnapshot(now);
                                  resume.restored[p - 1] = now.racers[p - 1];
@@ -257,6 +262,7 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
     for (size_t p = 0; p < 2; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(resume.cars[p], Point(resume.saved.racers[p].x, resume.saved.racers[p].y));
+        EXPECT_EQ(resume.copies[p], resume.cars[p]);
         RacerSnapshot want = resume.saved.racers[p];
         want.busy = false;
         EXPECT_EQ(resume.restored[p], want);
