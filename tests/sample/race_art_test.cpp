@@ -4,7 +4,10 @@
 // car's picture is solid at the front corners the zones test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/race_builder.h"
@@ -78,6 +81,36 @@ TEST(RaceArtTest, EveryCarPictureIsSolidAtItsFrontCorners) {
             EXPECT_NE(picture.At(corners.b.x, corners.b.y), 0);
             EXPECT_EQ(picture.At(0, 0), 0) << "the rest is see-through";
         }
+    }
+}
+
+
+// What the race shows over its views lies in front of them: the screen's
+// own stage draws lower layers over higher ones.
+TEST(RaceArtTest, TheRacesOwnPicturesLieInFrontOfItsViews) {
+    const std::vector<test_support::AssetRow> rows = test_support::RaceScreenRows();
+    const auto row_of = [&rows](std::string_view name) -> const test_support::AssetRow* {
+        for (const test_support::AssetRow& row : rows) {
+            if (row.name == name) return &row;
+        }
+        return nullptr;
+    };
+    int16_t front_of_views = INT16_MAX;
+    for (const char* view : {"stg_8x10_Stage_1", "stg_8x10_Stage_2"}) {
+        const test_support::AssetRow* row = row_of(view);
+        ASSERT_NE(row, nullptr) << view;
+        front_of_views = std::min(front_of_views, row->layer);
+    }
+    for (const char* name :
+         {"img_8x10_keys1", "img_8x10_keys2", "spr_8x10_ok", "img_paused", "img_8x10_checkFlag", "img_winner_p1",
+          "img_winner_p2", "img_winner_tt", "spr_8x10_1flagDweeble", "spr_8x10_2flagDweeble", "mov_8x10_celeb1",
+          "mov_8x10_celeb2", "img_8x10_LastFrameCeleb1", "img_8x10_LastFrameCeleb2", "img_8x10_raceAgain",
+          "spr_8x10_raceAgainOk", "spr_8x10_raceAgainNoWay", "text_8x10_player1", "text_8x10_player2"}) {
+        SCOPED_TRACE(name);
+        const test_support::AssetRow* row = row_of(name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->stage.empty());
+        EXPECT_LT(row->layer, front_of_views);
     }
 }
 

@@ -231,7 +231,7 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
 
     test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0xb76a7b59b4501423ull});
     test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0xb34efffe5528bdb6ull});
-    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0x7dbc64ea60908466ull});
+    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0x01db172d1e9fb7faull});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "sample/cars.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
+#include "tests/support/race_hand_over.h"
 #include "tests/support/title_run.h"
 #include "title/race/collision/hit_mask_canvas.h"
 #include "title/race/control/race_controller.h"
@@ -35,34 +36,14 @@ using Names = std::vector<std::string>;
 constexpr const char* kCredits = "scr_8xc1";
 constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kRace = "scr_8x10";
-// The roster's opponent the computer drives in versus.
-constexpr int16_t kOpponent = 11;
 
 class RaceScreenPlayTest : public test_support::TitleRun {
 protected:
     RaceScreen* Race() const { return dynamic_cast<RaceScreen*>(DocumentScreen()); }
 
-    // The race setup's hand-over: the mode, three laps, the track, the
-    // names, stock car 0 for player 1 and, for player 2, stock car 1 or the
-    // roster's opponent (whose record index is its place in the roster).
+    // The race setup's hand-over, and the switch to the race.
     void ChooseRace(RaceMode mode, int16_t track) {
-        RootDocument& document = *Document();
-        PlayerFiles& files = document.player_files;
-        files.ScanCars();
-        files.ScanTracks();
-        document.race_mode = mode;
-        document.lap_count = 3;
-        document.current_track_index = track;
-        document.race_player_names = {"ANA", "BEN"};
-        ASSERT_TRUE(document.player_car.ReadFile(files.CarFilePath(0, ".car")));
-        document.player_car.FindCatalogueIndex(files);
-        if (mode == kVersus) {
-            ASSERT_TRUE(document.second_car.ReadFile(files.OpponentCarPath(kOpponent, ".car")));
-            document.second_car.catalogue_index = kOpponent;
-        } else {
-            ASSERT_TRUE(document.second_car.ReadFile(files.CarFilePath(1, ".car")));
-            document.second_car.FindCatalogueIndex(files);
-        }
+        test_support::HandOverRace(*Document(), mode, track);
         DocumentScreen()->SwitchScreen(kRace, TitleDocument::kFreezeRedraw);
     }
     // Built, faded in and drawn.

@@ -564,12 +564,14 @@ void AppendRaceFlowRows(std::vector<AssetRow>& list) {
     picture("img_8x10_raceAgain", {170, 140, 300, 120}, 2);
     button("spr_8x10_raceAgainOk", "hsp_8x10_raceAgainOk", {200, 280, 100, 50});
     button("spr_8x10_raceAgainNoWay", "hsp_8x10_raceAgainNoWay", {340, 280, 100, 50});
+    // In front of the views (and of the flag wavers), behind the winner's
+    // picture.
     for (const char* name : {"mov_8x10_celeb1", "mov_8x10_celeb2"}) {
-        list.push_back({.kind = AssetKind::kMovie, .name = name, .rect = {0, 0, 300, 200}, .layer = 80,
+        list.push_back({.kind = AssetKind::kMovie, .name = name, .rect = {0, 0, 300, 200}, .layer = 3,
                         .visible = false, .seconds = 2.0});
     }
-    picture("img_8x10_LastFrameCeleb1", {0, 0, 300, 200}, 80);
-    picture("img_8x10_LastFrameCeleb2", {0, 0, 300, 200}, 80);
+    picture("img_8x10_LastFrameCeleb1", {0, 0, 300, 200}, 3);
+    picture("img_8x10_LastFrameCeleb2", {0, 0, 300, 200}, 3);
     // Over the start line, in their courses' stages.
     for (int set = 1; set <= 4; ++set) {
         list.push_back({.kind = AssetKind::kMovie, .name = "mov_8x10_finishArch" + std::to_string(set),

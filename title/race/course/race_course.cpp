@@ -75,6 +75,13 @@ bool RaceCourse::ScrollCheck(int32_t y) {
     if (y < last->CentreY()) {
         tiles_.ItemAt(0)->Arm();
         WrapLap();
+        // A wrapped car lands past tile 0's centre: tile 1 is armed now, as
+        // the look-ahead would have, or a fast car's next move shows it
+        // without its pictures. The look-ahead still comes at the next check.
+        TrackTile* first = tiles_.ItemAt(0);
+        if (tiles_.Cursor() == 0 && vehicle_ != nullptr && vehicle_->CentreY() < first->CentreY()) {
+            if (TrackTile* second = tiles_.ItemAt(1)) second->Arm();
+        }
         if (controller_ != nullptr) controller_->LogSpeeds();
         return false;
     }

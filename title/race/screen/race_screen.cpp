@@ -734,8 +734,10 @@ void RaceScreen::ShowWinner(int16_t winner) {
 }
 
 void RaceScreen::CelebrationEnded(int16_t player) {
-    // Paused, its last frame stays.
+    // Paused, its last frame stays; a movie that has ended shows nothing,
+    // so its last frame's picture stands in until the question.
     celebrations_[static_cast<size_t>(player - 1)]->Pause();
+    last_frames_[static_cast<size_t>(player - 1)]->Show();
     if (player == 1) {
         if (mode_ == kTimeTrial) {
             if (resuming_) {

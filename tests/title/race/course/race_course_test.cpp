@@ -112,6 +112,7 @@ TEST_F(RaceCourseTest, PastTheLastTilesCentreTheLapWrapsToTileZeroWithoutSwitchi
 
     car_.PlaceAt(800, 449);
     const int armed = arms_[0];
+    const int next_armed = arms_[1];
     EXPECT_FALSE(course_.ScrollCheck(449));
     EXPECT_EQ(course_.GetPosition().index, 0);
     EXPECT_EQ(car_.laps, 1);
@@ -120,6 +121,12 @@ TEST_F(RaceCourseTest, PastTheLastTilesCentreTheLapWrapsToTileZeroWithoutSwitchi
     // stage by the opposite.
     EXPECT_EQ(car_.places.back(), (FakeRacer::Place{800, 8549}));
     EXPECT_EQ(course_.StageY(), stage_y - 8100);
+    // It lands past tile 0's centre, where tile 1 is armed: a fast car's
+    // next move would show tile 1 before the next check arms it.
+    EXPECT_EQ(arms_[1], next_armed + 1);
+    const int speed_logs = referee_.speed_logs;
+    course_.ScrollCheck(8400);
+    EXPECT_EQ(referee_.speed_logs, speed_logs + 1) << "the look-ahead's speed log as before";
 
     // A race that ends here: no lap, and the car stays.
     for (int32_t y = 8100; y >= 900; y -= 900) course_.ScrollCheck(y - 1);
