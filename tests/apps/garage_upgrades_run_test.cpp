@@ -2,7 +2,8 @@
 // of the test's own, for a player whose INFO holds 8 points: from the boot
 // through the sign-in (the new player takes slot 0) and the hub into the
 // garage; two levels bought spend all 8 points, and the third, short of
-// points, changes nothing on disk.
+// points, changes nothing on disk. A press held on the screen's cover while
+// the workshop's animation ends leaves the garage taking clicks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,7 +36,9 @@ constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kGarage = "scr_8x21";
 constexpr int kShieldsButton = 2;
 
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+constexpr Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+const Point kShields = CentreOf(sample::GarageUpgradeRect(kShieldsButton));
+const Point kOk = CentreOf(sample::kGarageOkRect);
 
 XColour PlaceholderColour(std::string_view picture) {
     static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
@@ -64,6 +67,36 @@ protected:
         const std::string info = ReadAll("INFO");
         return info.size() == PlayerFiles::kUserInfoBytes ? static_cast<uint8_t>(info[4]) : -1;
     }
+    void WriteTitleWithPoints(int16_t points) {
+        sample::SampleTitleOptions options;
+        options.user_files = {{"USER0\\INFO", InfoWithPoints(points)}};
+        WriteSampleTitle(options);
+        SetWindowed();
+    }
+    // From the boot through the sign-in, as a new player, and the hub.
+    static bool SignInAndEnterGarage(XStage& stage, PlayerRun& run) {
+        if (!stage.WaitForProbe("scr_8xb1", run)) return false;
+        stage.PressKey("space");
+        if (!stage.WaitForProbe(kSignIn, run)) return false;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        stage.Type("Ana");
+        return ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)) &&
+               ActUntilProbe(kGarage, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubTechRect)); });
+    }
+    // The shields' level bought, once its panel is open: a click may cut the
+    // opening or a spoken hint short first.
+    bool Buy(XStage& stage, int level) const {
+        const Point choice = CentreOf(sample::GarageChoiceRect(level - 1));
+        return RepeatUntil([&] { stage.ClickAt(kShields); }, [&] { return PanelShown(stage); }) &&
+               RepeatUntil(
+                   [&] {
+                       stage.ClickAt(choice);
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       stage.ClickAt(kOk);
+                   },
+                   [&] { return ShieldsLevel() == level && Points() == 8 - 4 * level; },
+                   std::chrono::milliseconds(1500));
+    }
     // The lift shows while the workshop's animation plays.
     static bool LiftShown(XStage& stage) {
         return stage.ColourAt(Point(205, 385)) == PlaceholderColour("img_8x21_Lift");
@@ -78,41 +111,17 @@ protected:
 TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     test_support::XvfbServer server(800, 600);
     if (!server.Started()) GTEST_SKIP() << server.WhyNot();
-    sample::SampleTitleOptions options;
-    options.user_files = {{"USER0\\INFO", InfoWithPoints(8)}};
-    WriteSampleTitle(options);
-    SetWindowed();
+    WriteTitleWithPoints(8);
     PlayerRun run({BootStream()}, Environment(server.DisplayName()));
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
-    stage.PressKey("space");
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
-    ASSERT_TRUE(ActUntilProbe(kGarage, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubTechRect)); }))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(SignInAndEnterGarage(stage, run)) << "the player said:\n" << run.Output();
 
-    const Point shields = CentreOf(sample::GarageUpgradeRect(kShieldsButton));
-    const Point ok = CentreOf(sample::kGarageOkRect);
-    // A click may cut the opening or a spoken hint short first.
+    // Each purchase waits out the workshop's animation, whose cover takes
+    // the clicks meanwhile.
     const auto buy = [&](int level) {
-        const Point choice = CentreOf(sample::GarageChoiceRect(level - 1));
-        return RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }) &&
-               RepeatUntil(
-                   [&] {
-                       stage.ClickAt(choice);
-                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                       stage.ClickAt(ok);
-                   },
-                   [&] { return ShieldsLevel() == level && Points() == 8 - 4 * level; },
-                   std::chrono::milliseconds(1500)) &&
-               // No click while the workshop's animation plays: one pressed
-               // on its cover and let go after it leaves the mouse held.
-               test_support::WaitUntil([&] { return LiftShown(stage); }) &&
+        return Buy(stage, level) && test_support::WaitUntil([&] { return LiftShown(stage); }) &&
                test_support::WaitUntil([&] { return !LiftShown(stage); });
     };
     ASSERT_TRUE(buy(1)) << "the player said:\n" << run.Output();
@@ -124,18 +133,49 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     const std::string record = ReadAll("1.ugd");
     const std::string car = ReadAll("1.car");
     const std::string info = ReadAll("INFO");
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(kShields); }, [&] { return PanelShown(stage); }))
         << "the player said:\n" << run.Output();
     for (int attempt = 0; attempt < 3; ++attempt) {
         stage.ClickAt(CentreOf(sample::GarageChoiceRect(2)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        stage.ClickAt(ok);
+        stage.ClickAt(kOk);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_EQ(ReadAll("1.ugd"), record);
     EXPECT_EQ(ReadAll("1.car"), car);
     EXPECT_EQ(ReadAll("INFO"), info);
 
+    ASSERT_TRUE(stage.CloseWindow());
+    ASSERT_TRUE(run.Wait()) << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+}
+
+// The press lands on the screen's cover, and the cover goes while the
+// button is still down and the pointer moves over the garage's buttons.
+TEST_F(GarageUpgradesRunTest, APressHeldAcrossTheWorkshopsEndLeavesTheGarageTakingClicks) {
+    test_support::XvfbServer server(800, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    WriteTitleWithPoints(8);
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    XStage stage(server.DisplayName());
+    ASSERT_TRUE(stage.IsOpen());
+    ASSERT_TRUE(SignInAndEnterGarage(stage, run)) << "the player said:\n" << run.Output();
+    ASSERT_TRUE(Buy(stage, 1)) << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return LiftShown(stage); }));
+
+    stage.MovePointerTo(kShields);
+    stage.Display().PressLeftButton();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !LiftShown(stage); }));
+    for (int step = 0; step < 10; ++step) {
+        stage.MovePointerTo(Point(kShields.x + 3 * step, kShields.y + 2 * step));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    stage.MovePointerTo(kShields);
+    stage.Display().ReleaseLeftButton();
+
+    EXPECT_TRUE(Buy(stage, 2)) << "the player said:\n" << run.Output();
+    EXPECT_EQ(Points(), 0);
     ASSERT_TRUE(stage.CloseWindow());
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();

@@ -10,44 +10,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/actors/text/canvas_actor.h"
-#include "engine/actors/view3d/viewer_actor.h"
-#include "engine/runtime/events/events.h"
-#include "sample/screen_assets.h"
-#include "tests/support/fake_picture_files.h"
-#include "tests/support/root_actors.h"
-#include "tests/support/scoped_path_prefixes.h"
-#include "tests/support/temp_root.h"
-#include "tests/support/title_test_host.h"
-#include "title/framework/base/method_ids.h"
+#include "tests/title/screens/garage/garage_test_fixture.h"
 #include "title/framework/proxies/cycle_timer.h"
-#include "title/framework/proxies/viewer_proxy.h"
-#include "title/framework/screens/root_document.h"
-#include "title/framework/screens/screen_factory.h"
 
 namespace vardo {
 namespace {
 
-namespace fs = std::filesystem;
-using test_support::HostActor;
-using test_support::Lines;
-using test_support::TempRoot;
-using test_support::TitleTestHost;
-using G = GarageScreen;
-
-constexpr const char* kUserData = "drive_c/WINDOWS/Pellam/Vardo Speedline/";
-constexpr const char* kModels = "drive_c/install/models/";
-constexpr int16_t kSlot = 2;
-constexpr uint16_t kHubId = 40;
-constexpr uint16_t kGarageId = 41;
-
-void NoEasel(ScriptValue& /*result*/, uint16_t /*count*/, const ScriptValue* /*arguments*/) {}
+using namespace garage_test;
 
 std::string Numbers(std::initializer_list<float> values) {
     std::string text;
@@ -104,94 +78,18 @@ Car SomeCar() {
     return car;
 }
 
-class GarageScreenTest : public ::testing::Test {
+class GarageScreenTest : public GarageTest {
 protected:
-    GarageScreenTest() {
-        test_support::DeclareRootActors(host_);
-        // The view's actor is the engine's, so that it has a camera frame;
-        // its scene calls reach the recording viewer.
-        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
-            return std::make_unique<ViewerActor>(id, context);
-        });
-        host_.DeclareContext(kHubId, G::kHubScreenName);
-        host_.DeclareScreen(kGarageId, G::kScreenName);
-        for (const test_support::AssetRow& row : sample::GarageAssets()) {
-            if (row.name == G::kTempCanvasName) continue;
-            host_.AddActor(row.name, kGarageId);
-        }
-        host_.AddActor(G::kBackgroundName, kGarageId);
-        temp_canvas_ = host_.AddEngineActor(G::kTempCanvasName, kGarageId, CanvasActor::kTypeId,
-                             [](uint16_t id, LoadedContext* context) { return std::make_unique<CanvasActor>(id, context); });
+    GarageScreenTest()
+        : GarageTest([](GarageScreen& garage, Lines& view) { return std::make_unique<RecordingViewer>(garage, view); }) {
         for (const G::MemberNames& member : G::kMembers) {
             host_.Answer(member.hotspot, method_ids::kIsMouseEnabled, ScriptValue::OfBool(1));
         }
-        factory_.Register(G::kScreenName, [this](RootDocument& document) {
-            G::Tools tools;
-            tools.easel = NoEasel;
-            tools.make_viewer = [this](GarageScreen& garage) { return std::make_unique<RecordingViewer>(garage, view_); };
-            return MakeScreenOrNone<GarageScreen>(document, chance_, std::move(tools));
-        });
-        fs::create_directories(PlayerFolder());
         for (const char* name : {"alpha.car", "beta.car"}) WriteCar(root_.Path() / kModels / name);
     }
 
-    fs::path PlayerFolder() const { return root_.Path() / kUserData / ("USER" + std::to_string(kSlot)); }
-    static void WriteCar(const fs::path& path) {
-        fs::create_directories(path.parent_path());
-        ASSERT_TRUE(SomeCar().WriteFile(path.string()));
-    }
-    HostActor& Actor(std::string_view name) { return *host_.FindActor(name); }
-    G* Enter(int16_t car_index, bool visited = true) {
-        document_.current_player_slot = kSlot;
-        document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
-        document_.player_car.catalogue_index = car_index;
-        document_.garage_intro_played = visited;
-        document_.monitor_intro_played = visited;
-        host_.SendActorEvent(Actor(G::kScreenName), kContextEntered);
-        auto* garage = dynamic_cast<G*>(document_.CurrentScreen());
-        Mark();
-        return garage;
-    }
-    void Mark() {
-        mark_ = host_.Calls().size();
-        host_.ClearLog();
-        view_.clear();
-    }
-    bool Shown(std::string_view actor) const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.rbegin(); call != calls.rend() - static_cast<std::ptrdiff_t>(mark_); ++call) {
-            if (call->actor != actor) continue;
-            if (call->method == method_ids::kShow) return true;
-            if (call->method == method_ids::kHide) return false;
-        }
-        return false;
-    }
-    bool Played(std::string_view actor) const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.begin() + static_cast<std::ptrdiff_t>(mark_); call != calls.end(); ++call) {
-            if (call->actor == actor && call->method == method_ids::kPlay) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(PlayerFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TitleTestHost host_;
-    TempRoot root_;
-    test_support::ScopedPathPrefixes prefixes_{"C:\\cd\\data\\", "C:\\install\\"};
-    test_support::FakePictureFiles pictures_;
-    Lines view_;
-    vardo::Actor* temp_canvas_ = nullptr;
-    size_t mark_ = 0;
-    ChanceGenerator chance_{3};
-    ScreenFactory factory_;
-    RootDocument document_{factory_};
+    static void WriteCar(const fs::path& path) { GarageTest::WriteCar(path, SomeCar()); }
+    G* Enter(int16_t car_index, bool visited = true) { return EnterGarage(car_index, visited); }
 };
 
 TEST_F(GarageScreenTest, EachPoseTurnsTheCarAndPlacesTheCamera) {
@@ -337,7 +235,7 @@ TEST_F(GarageScreenTest, AFailedLoadShowsTheErrorAndKeepsEverything) {
         EXPECT_EQ(view_, Lines{}) << "the view is left as it is";
         host_.Pass(2.1);
         EXPECT_FALSE(Shown(G::kLoadErrorName));
-        host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
+        Leave();
     }
 }
 
@@ -368,10 +266,7 @@ TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
         const int16_t own = static_cast<int16_t>(document_.player_files.StockCarCount());
         G* garage = Enter(row.own_car ? own : 0);
         ASSERT_NE(garage, nullptr);
-        // The title's canvas has its picture from the start.
-        static_cast<CanvasActor*>(temp_canvas_)
-            ->SetPicture(test_support::OneColourPicture(sample::kGarageCarPicture.width,
-                                                        sample::kGarageCarPicture.height, 254));
+        FillTempCanvas();
         const bool saved = garage->SaveCar(row.overwrite);
         EXPECT_EQ(saved, row.own_car || !row.overwrite);
         EXPECT_EQ(Files(), row.files);
@@ -386,7 +281,7 @@ TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
                       PlayerFiles::PlayerSlotFolder(kSlot) + "3.car");
             EXPECT_EQ(garage->Upgrades().catalogue_index == 0, row.origin_stored);
         }
-        host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
+        Leave();
     }
 }
 
