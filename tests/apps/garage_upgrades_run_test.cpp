@@ -16,32 +16,22 @@
 
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 #include "tests/support/record_image.h"
 #include "title/records/player_files.h"
 
 namespace vardo {
 namespace {
 
-using test_support::ActUntilProbe;
 using test_support::PlayerRun;
 using test_support::RepeatUntil;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::PlaceholderColour;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kGarage = "scr_8x21";
 constexpr int kShieldsButton = 2;
-
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-
-XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
 
 std::string InfoWithPoints(int16_t points) {
     return test_support::RecordImage().I16(0).I16(0).I16(points).Zeros(PlayerFiles::kUserInfoBytes - 6).AsString();
@@ -86,21 +76,15 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
-    stage.PressKey("space");
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
-    ASSERT_TRUE(ActUntilProbe(kGarage, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubTechRect)); }))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::PassTheOpening(stage, run));
+    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
+    ASSERT_TRUE(test_support::EnterFromTheHub(stage, run, kGarage, sample::kHubTechRect));
 
-    const Point shields = CentreOf(sample::GarageUpgradeRect(kShieldsButton));
-    const Point ok = CentreOf(sample::kGarageOkRect);
+    const Point shields = CentreOfRect(sample::GarageUpgradeRect(kShieldsButton));
+    const Point ok = CentreOfRect(sample::kGarageOkRect);
     // A click may cut the opening or a spoken hint short first.
     const auto buy = [&](int level) {
-        const Point choice = CentreOf(sample::GarageChoiceRect(level - 1));
+        const Point choice = CentreOfRect(sample::GarageChoiceRect(level - 1));
         return RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }) &&
                RepeatUntil(
                    [&] {
@@ -127,7 +111,7 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }))
         << "the player said:\n" << run.Output();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        stage.ClickAt(CentreOf(sample::GarageChoiceRect(2)));
+        stage.ClickAt(CentreOfRect(sample::GarageChoiceRect(2)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stage.ClickAt(ok);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
