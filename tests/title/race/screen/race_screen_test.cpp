@@ -207,6 +207,22 @@ public:
     static bool Has(const Lines& log, const std::string& line) {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
+    // A race that left for the hub as it was entered (its log given):
+    // nothing built and no terrain asked for, nor built once the terrain
+    // loads all the same, and nothing left behind.
+    void ExpectLeftForTheHubWithNothingBuilt(RaceScreen& screen, const Lines& log) {
+        EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
+        EXPECT_FALSE(screen.TrackOpened());
+        EXPECT_EQ(screen.Controller(), nullptr);
+        EXPECT_EQ(RaceSoundBank::Current(), nullptr);
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.starts_with("document: 374");
+        })) << "no terrain asked for";
+        JungleLoaded();
+        EXPECT_FALSE(screen.IsReady());
+        Left();
+        EXPECT_EQ(RaceDocument(), nullptr);
+    }
 
     TitleTestHost host_;
     TempRoot root_;
@@ -221,18 +237,7 @@ TEST_F(RaceScreenTest, ATrackThatDoesNotOpenLeavesForTheHubWithNothingBuilt) {
         OwnTrack(bytes);
         RaceScreen* screen = Made(kTimeTrial);
         ASSERT_NE(screen, nullptr);
-        const Lines log = host_.TakeLog();
-        EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
-        EXPECT_FALSE(screen->TrackOpened());
-        EXPECT_EQ(screen->Controller(), nullptr);
-        EXPECT_EQ(RaceSoundBank::Current(), nullptr);
-        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-            return line.starts_with("document: 374");
-        })) << "no terrain asked for";
-        JungleLoaded();
-        EXPECT_FALSE(screen->IsReady());
-        Left();
-        EXPECT_EQ(RaceDocument(), nullptr);
+        ExpectLeftForTheHubWithNothingBuilt(*screen, host_.TakeLog());
     }
 }
 
@@ -823,20 +828,9 @@ TEST_F(RaceFlowTest, ModeThreeWithoutASavedRaceLeavesForTheHubWithNothingBuilt) 
     document_.resume = 1;
     RaceScreen* screen = Made(kResumedRace);
     ASSERT_NE(screen, nullptr);
-    const Lines log = host_.TakeLog();
-    EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
     EXPECT_EQ(document_.resume, 0);
-    EXPECT_FALSE(screen->TrackOpened());
-    EXPECT_EQ(screen->Controller(), nullptr);
     EXPECT_EQ(screen->Course(1), nullptr);
-    EXPECT_EQ(RaceSoundBank::Current(), nullptr);
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.starts_with("document: 374");
-    })) << "no terrain asked for";
-    JungleLoaded();
-    EXPECT_FALSE(screen->IsReady());
-    Left();
-    EXPECT_EQ(RaceDocument(), nullptr);
+    ExpectLeftForTheHubWithNothingBuilt(*screen, host_.TakeLog());
 }
 
 // ---- The intro the interlude plays over the race ----
