@@ -23,8 +23,7 @@
 #include "tests/support/playback_words.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/race/course/race_course.h"
 #include "title/records/awards.h"
 
@@ -101,14 +100,12 @@ std::string ReadAll(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class FinishRun final : public test_support::TitleRun {
+class FinishRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
     Race Drive() {
-        BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        UseStandIns({"scr_8x10"});
+        BootAtTheRaceStandIn();
         Race race;
         std::optional<RaceRig> rig;
         const auto after = [&](int tick) {
@@ -124,20 +121,15 @@ public:
         const auto drawn = [] { return !StageRefresher::Instance()->HasDirty(); };
 
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
-                             rig.emplace(*Document());
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                             RaceRig::Options options;
-                             options.pieces = kCourse;
-                             options.input = RaceReferee::InputMode::kPlayback;
-                             options.recorded = kWords;
-                             options.laps = kLaps;
-                             options.displays = true;
-                             rig->Build(options);
-                         }});
+        AddRigSteps(steps, rig, nullptr, after, [&] {
+            RaceRig::Options options;
+            options.pieces = kCourse;
+            options.input = RaceReferee::InputMode::kPlayback;
+            options.recorded = kWords;
+            options.laps = kLaps;
+            options.displays = true;
+            rig->Build(options);
+        });
         steps.push_back({"the start", drawn, [&] { rig->Start(); }});
         steps.push_back({"2.0 s", [&] { return rig->Ticks() >= kTwoSeconds && drawn(); },
                          [&] { race.shots.push_back({rig->Ticks(), Snapshot()}); }});

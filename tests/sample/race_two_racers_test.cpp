@@ -27,8 +27,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
@@ -79,18 +78,18 @@ StageKey Letter(char letter) {
     return key;
 }
 
-class TwoRacersRun final : public test_support::TitleRun {
+class TwoRacersRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
-    using TitleRun::BootAt;
+    using RaceRigRun::AddRigSteps;
+    using RaceRigRun::BootAtTheRaceStandIn;
     using TitleRun::Displayed;
     using TitleRun::Document;
     using TitleRun::DocumentScreen;
     using TitleRun::Play;
     using TitleRun::Quit;
     using TitleRun::Snapshot;
-    using TitleRun::UseStandIns;
     StageInput& Input() { return *host_.input; }
     bool NoBoxes() { return boxes_.Shown().empty(); }
 
@@ -164,17 +163,9 @@ protected:
             }
         };
         const auto drawn = [] { return !StageRefresher::Instance()->HasDirty(); };
-        run.BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        run.UseStandIns({"scr_8x10"});
+        run.BootAtTheRaceStandIn();
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", run.Displayed("scr_8x10"), [&] {
-                             rig.emplace(*run.Document());
-                             rig->SetBeforeTick(before);
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*run.DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] { rig->Build(options); }});
+        run.AddRigSteps(steps, rig, before, after, [&] { rig->Build(options); });
         steps.push_back({"the start", drawn, [&] {
                              race.shots.push_back({0, run.Snapshot()});
                              rig->Start();
