@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "platform/screen_colours.h"
 
@@ -44,15 +45,7 @@ vardo::platform::DevicePalette PaletteAt(int step) {
     return palette;
 }
 
-void BM_MemcpyOf32BitFrame(benchmark::State& state) {
-    std::vector<uint32_t> from(kPixels, 0x00123456u);
-    std::vector<uint32_t> to(kPixels);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kPixels * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_MemcpyOf32BitFrame;
 
 void BM_ConvertFrame(benchmark::State& state) {
     vardo::platform::ScreenColourTable table;
@@ -60,6 +53,21 @@ void BM_ConvertFrame(benchmark::State& state) {
     std::vector<uint32_t> texture(kPixels);
     for (auto _ : state) {
         table.Convert(Picture(), vardo::platform::kWholeStage, texture.data(), kStageWidth * 4);
+        benchmark::DoNotOptimize(texture.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// A frame whose only change is a 64 x 64 area: the present converts that
+// area alone, into the texture's rows at its place.
+void BM_ConvertChangedArea(benchmark::State& state) {
+    vardo::platform::ScreenColourTable table;
+    table.Rebuild(PaletteAt(32));
+    std::vector<uint32_t> texture(kPixels);
+    const vardo::platform::StageArea area{288, 208, 64, 64};
+    uint32_t* const at = texture.data() + static_cast<size_t>(area.y) * kStageWidth + area.x;
+    for (auto _ : state) {
+        table.Convert(Picture(), area, at, kStageWidth * 4);
         benchmark::DoNotOptimize(texture.data());
         benchmark::ClobberMemory();
     }
@@ -79,6 +87,7 @@ void BM_FadeStep(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyOf32BitFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_ConvertChangedArea)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_FadeStep)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
@@ -100,5 +109,10 @@ int main(int argc, char** argv) {
         std::printf("%s: %.1f us, memcpy of the 32-bit frame %.1f us, ratio %.2f\n", label, time->real_seconds * 1e6,
                     memcpy_time->real_seconds * 1e6, time->real_seconds / memcpy_time->real_seconds);
     }
+    // The changed area's share of the frame is 64 * 64 / (640 * 480), about 0.013:
+    // a present converting more than its area would show well above it.
+    vardo::bench::PrintGoal("a 64 x 64 change converted / the whole frame converted",
+                            reporter.Ratio("BM_ConvertChangedArea/min_time:0.500", "BM_ConvertFrame/min_time:0.500"),
+                            vardo::bench::Goal::kAtMost, 0.05);
     return 0;
 }

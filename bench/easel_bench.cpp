@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "easel/surface/easel_document_base.h"
 #include "easel/surface/easel_tool_host.h"
@@ -81,14 +82,7 @@ Pictures& Shared() {
     return pictures;
 }
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    Pictures& pictures = Shared();
-    std::vector<uint8_t> source(static_cast<size_t>(kWidth) * kHeight, 7);
-    for (auto _ : state) {
-        std::memcpy(pictures.frame->Data(), source.data(), source.size());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_FrameMemcpy;
 
 // state.range(0): the factor; range(1): keyed.
 void BM_Enlarge(benchmark::State& state) {

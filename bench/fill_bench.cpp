@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "easel/fill/fill_tool.h"
 #include "easel/surface/easel_document_base.h"
@@ -67,14 +68,7 @@ Canvas& Comb() {
     return canvas;
 }
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    Canvas& canvas = Plain();
-    std::vector<uint8_t> source(static_cast<size_t>(kWidth) * kHeight, 7);
-    for (auto _ : state) {
-        std::memcpy(canvas.target.Data(), source.data(), source.size());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_FrameMemcpy;
 
 // state.range(0): 1 for the comb; state.range(1): the texture.
 void BM_Fill(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "engine/devices/pictures/bitmap.h"
 #include "engine/devices/pictures/blit.h"
@@ -63,14 +64,7 @@ Pictures& Shared() {
     return pictures;
 }
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    Pictures& pictures = Shared();
-    std::vector<uint8_t> source(kWidth * kHeight, 7);
-    for (auto _ : state) {
-        std::memcpy(pictures.frame->Data(), source.data(), source.size());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_FrameMemcpy;
 
 void BM_RunLengthPicture(benchmark::State& state) {
     Pictures& pictures = Shared();
@@ -108,8 +102,13 @@ int main(int argc, char** argv) {
     for (const char* name : {"BM_RunLengthPicture", "BM_KeyedPicture"}) {
         const auto* found = reporter.Find(name);
         if (found == nullptr) continue;
-        std::printf("%s: %.1f us, memcpy of the frame %.1f us, ratio %.2f\n", name, found->real_seconds * 1e6,
-                    memcpy_time->real_seconds * 1e6, found->real_seconds / memcpy_time->real_seconds);
+        std::printf("%s: %.1f us, memcpy of the frame %.1f us\n", name, found->real_seconds * 1e6,
+                    memcpy_time->real_seconds * 1e6);
     }
+    using vardo::bench::Goal;
+    vardo::bench::PrintGoal("run-length picture / memcpy of the 8-bit frame",
+                            reporter.Ratio("BM_RunLengthPicture", "BM_FrameMemcpy"), Goal::kAtMost, 2);
+    vardo::bench::PrintGoal("keyed picture / memcpy of the 8-bit frame",
+                            reporter.Ratio("BM_KeyedPicture", "BM_FrameMemcpy"), Goal::kAtMost, 2);
     return 0;
 }

@@ -11,7 +11,7 @@
 // both cars through their collision sub-steps. One iteration is one tick of
 // the race (its input, its physics with every collision sub-step, the
 // scroll) and the pass that redraws the dirty region and presents it to
-// the headless screen. The last lines give the time a tick, its share of a
+// the headless screen, which records nothing meanwhile. The last lines give the time a tick, its share of a
 // 16 ms frame, and the drawing's time against a memcpy of one 640 x 480
 // frame.
 
@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "engine/actors/stage/stage_refresher.h"
 #include "tests/support/race_hand_over.h"
@@ -99,13 +100,7 @@ void BM_RaceDrawing(benchmark::State& state) {
     for (auto _ : state) the_run->OneTick(false, state);
 }
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> from(640 * 480, 7), to(640 * 480);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_FrameMemcpy;
 
 BENCHMARK(BM_RaceTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceDrawing)->Unit(benchmark::kMicrosecond);
@@ -148,9 +143,13 @@ void RaceBenchRun::Run(vardo::bench::RatioReporter& reporter) {
                              for (const int32_t word : weave) list.Append(new int32_t(word));
                          }
                          Race()->Controller()->SetInputMode(vardo::RaceReferee::InputMode::kPlayback);
-                         // The race runs; its ticks are the benchmark's.
+                         // The race runs; its ticks are the benchmark's. The
+                         // headless screen's hash of every whole frame is the
+                         // tests' record, no part of the player's present.
                          Restart();
+                         host_.screen.KeepHashes(false);
                          benchmark::RunSpecifiedBenchmarks(&reporter);
+                         host_.screen.KeepHashes(true);
                          Quit();
                      }});
     Play(std::move(steps));
@@ -173,5 +172,7 @@ int main(int argc, char** argv) {
                     tick->real_seconds / kFrameBudgetSeconds);
     }
     std::printf("drawing a tick / memcpy of a 640 x 480 frame: %.2f\n", reporter.Ratio("BM_RaceDrawing", "BM_FrameMemcpy"));
+    vardo::bench::PrintGoal("race tick / the 16 ms frame", tick != nullptr ? tick->real_seconds / kFrameBudgetSeconds : 0.0,
+                            vardo::bench::Goal::kAtMost, 0.1);
     return 0;
 }

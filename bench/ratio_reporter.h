@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,5 +50,20 @@ public:
 
     std::map<std::string, Timing> timings;
 };
+
+// One of the last lines of a benchmark: a figure beside its goal, such as
+//   goal: keyed picture / memcpy of the frame 1.83 (<= 2: met)
+// A figure of 0 is one that was not measured (its benchmark did not run).
+enum class Goal { kAtMost, kAtLeast };
+
+inline void PrintGoal(const char* figure, double value, Goal goal, double bound) {
+    const char* const sign = goal == Goal::kAtMost ? "<=" : ">=";
+    if (value <= 0.0) {
+        std::printf("goal: %s not measured (%s %g)\n", figure, sign, bound);
+        return;
+    }
+    const bool met = goal == Goal::kAtMost ? value <= bound : value >= bound;
+    std::printf("goal: %s %.3g (%s %g: %s)\n", figure, value, sign, bound, met ? "met" : "not met");
+}
 
 }  // namespace vardo::bench

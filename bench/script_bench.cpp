@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -136,6 +137,12 @@ int main(int argc, char** argv) {
         if (ours == nullptr) continue;
         const double rate = PassesPerSecond(*ours);
         std::printf("%-24s %7.3f million passes/s, ratio to Lua %.3f\n", name + 3, rate / 1e6, rate / lua_rate);
+    }
+    for (const auto& [name, figure] : {std::pair{"BM_ScriptLoopLittleEndian", "script loop (little-endian) / Lua 5.4"},
+                                       std::pair{"BM_ScriptLoopBigEndian", "script loop (big-endian) / Lua 5.4"}}) {
+        const auto* ours = reporter.Find(name);
+        vardo::bench::PrintGoal(figure, ours != nullptr ? PassesPerSecond(*ours) / lua_rate : 0.0,
+                                vardo::bench::Goal::kAtLeast, 0.25);
     }
     return 0;
 }

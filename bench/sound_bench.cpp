@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "engine/devices/sound/adpcm.h"
 #include "engine/devices/sound/sound_mixing.h"
@@ -27,16 +28,7 @@ const std::vector<uint8_t>& Adpcm() {
     return block;
 }
 
-void BM_CopyDecodedBytes(benchmark::State& state) {
-    std::vector<uint8_t> decoded(kSamples * 2, 1);
-    std::vector<uint8_t> out(kSamples * 2);
-    for (auto _ : state) {
-        std::memcpy(out.data(), decoded.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
-}
+void BM_CopyDecodedBytes(benchmark::State& state) { vardo::bench::TimeMemcpy(state, kSamples * 2); }
 
 void BM_DecodeAdpcm(benchmark::State& state) {
     const std::vector<uint8_t>& source = Adpcm();
@@ -49,16 +41,7 @@ void BM_DecodeAdpcm(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
 }
 
-void BM_CopyOutputBuffer(benchmark::State& state) {
-    std::vector<uint8_t> mixed(kOutputSamples * 2, 3);
-    std::vector<uint8_t> out(kOutputSamples * 2);
-    for (auto _ : state) {
-        std::memcpy(out.data(), mixed.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
-}
+void BM_CopyOutputBuffer(benchmark::State& state) { vardo::bench::TimeMemcpy(state, kOutputSamples * 2); }
 
 void BM_MixEightVoices(benchmark::State& state) {
     std::vector<std::vector<uint8_t>> voices;
@@ -90,9 +73,16 @@ int main(int argc, char** argv) {
     vardo::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    using vardo::bench::Goal;
+    const auto* decoding = reporter.Find("BM_DecodeAdpcm");
     std::printf("ADPCM decoding of %u s against a memcpy of the decoded bytes: ratio %.2f\n", kSeconds,
                 reporter.Ratio("BM_DecodeAdpcm", "BM_CopyDecodedBytes"));
-    std::printf("mixing %d voices into an output buffer against a memcpy of the output: ratio %.2f\n", kVoices,
-                reporter.Ratio("BM_MixEightVoices", "BM_CopyOutputBuffer"));
+    vardo::bench::PrintGoal("ADPCM decoding, million samples a second",
+                            decoding != nullptr && decoding->real_seconds > 0.0
+                                ? static_cast<double>(Adpcm().size() * 2) / decoding->real_seconds / 1e6
+                                : 0.0,
+                            Goal::kAtLeast, 300);
+    vardo::bench::PrintGoal("mixing 8 voices / memcpy of the output buffer",
+                            reporter.Ratio("BM_MixEightVoices", "BM_CopyOutputBuffer"), Goal::kAtMost, 60);
     return 0;
 }

@@ -25,7 +25,6 @@
 #include "engine/runtime/streams/feed_listener.h"
 #include "engine/runtime/streams/stream_feed.h"
 #include "engine/runtime/streams/stream_registry.h"
-#include "bench/ratio_reporter.h"
 #include "tests/support/stream_file_builder.h"
 
 namespace {
@@ -182,5 +181,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(Stream().Size()) / (1 << 20), fed->real_seconds * 1e3,
                     plain->real_seconds * 1e3, fed->real_seconds / plain->real_seconds);
     }
+    vardo::bench::PrintGoal("feeding and parsing / a plain read",
+                            reporter.Ratio("BM_FeedAndParse/min_time:0.500", "BM_PlainRead/min_time:0.500"),
+                            vardo::bench::Goal::kAtMost, 1.25);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "bench/ratio_reporter.h"
 #include "engine/devices/pictures/bitmap.h"
 #include "engine/devices/view3d/d3d_view.h"
@@ -86,15 +87,7 @@ struct Scene {
     vardo::Frame3D* model_frame = nullptr;
 };
 
-void BM_MemcpyOf32BitFrame(benchmark::State& state) {
-    std::vector<uint32_t> from(kPixels, 0x00123456u);
-    std::vector<uint32_t> to(kPixels);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kPixels * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+using vardo::bench::BM_MemcpyOf32BitFrame;
 
 void BM_RenderAndCapture(benchmark::State& state) {
     Scene scene;
@@ -135,9 +128,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("rendering and capturing 640 x 480 against a memcpy of the 32-bit frame: ratio %.2f\n",
-                reporter.Ratio("BM_RenderAndCapture/min_time:0.500", "BM_MemcpyOf32BitFrame/min_time:0.500"));
-    std::printf("the capture alone against the memcpy: ratio %.2f\n",
+    std::printf("the capture alone against the memcpy of the 32-bit frame: ratio %.2f\n",
                 reporter.Ratio("BM_CaptureOnly/min_time:0.500", "BM_MemcpyOf32BitFrame/min_time:0.500"));
+    vardo::bench::PrintGoal("rendering and capturing 640 x 480 / memcpy of the 32-bit frame",
+                            reporter.Ratio("BM_RenderAndCapture/min_time:0.500", "BM_MemcpyOf32BitFrame/min_time:0.500"),
+                            vardo::bench::Goal::kAtMost, 20);
     return 0;
 }

@@ -42,6 +42,7 @@ void HeadlessStageScreen::ClearRecording() {
 }
 
 void HeadlessStageScreen::Show(const StagePicture& picture, const DevicePalette& palette, const Changes& changes) {
+    if (!keep_hashes_ && !keep_frames_) return;
     const uint64_t hash = ScreenHash(picture, palette);
     hashes_.push_back(hash);
     if (keep_frames_) {

@@ -51,6 +51,10 @@ public:
     const std::vector<uint64_t>& PresentedHashes() const { return hashes_; }
     const std::vector<RecordedFrame>& Frames() const { return frames_; }
     void KeepFrames(bool keep) { keep_frames_ = keep; }
+    // Off, a present records nothing unless frames are kept: hashing the
+    // whole frame costs more than the player's own present of a small change,
+    // and a benchmark timing the player wants neither.
+    void KeepHashes(bool keep) { keep_hashes_ = keep; }
     void ClearRecording();
 
     // Scripted pointer: where the user's pointer is now.
@@ -66,6 +70,7 @@ protected:
 
 private:
     bool keep_frames_;
+    bool keep_hashes_ = true;
     std::vector<uint64_t> hashes_;
     std::vector<RecordedFrame> frames_;
     StagePoint pointer_;

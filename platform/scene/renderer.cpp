@@ -26,6 +26,14 @@ bool Usable(Vector3 p) {
 
 float Clamped(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
+// std::lround for the screen's range (well inside 2^24): halves away from
+// zero, without the library call.
+int64_t Rounded(float value) {
+    const auto whole = static_cast<int64_t>(value);
+    const float rest = value - static_cast<float>(whole);  // exact
+    return whole + (rest >= 0.5f ? 1 : (rest <= -0.5f ? -1 : 0));
+}
+
 uint32_t Channel(float value) { return static_cast<uint32_t>(Clamped(value) * 255.0f + 0.5f); }
 
 // One corner on its way to the screen: camera coordinates, then the
@@ -49,13 +57,54 @@ Corner Between(const Corner& a, const Corner& b, float t) {
             mix(a.v, b.v)};
 }
 
-// A triangle cut by six planes has at most nine corners.
-using Polygon = std::vector<Corner>;
+// A triangle's corners as the cuts leave them. A cut keeps the corners on
+// its side and adds one where an edge crosses it, so it can grow a polygon
+// of n corners to at most 3n/2 (a convex one to n + 1): over six cuts a
+// triangle stays within 28.
+class Polygon {
+public:
+    static constexpr size_t kCapacity = 28;
 
-// Keeps the part of the polygon where distance(corner) >= 0.
+    Polygon() {}
+    Polygon(const Corner& a, const Corner& b, const Corner& c) {
+        push_back(a);
+        push_back(b);
+        push_back(c);
+    }
+    // Only the corners held are copied.
+    Polygon(const Polygon& other) { *this = other; }
+    Polygon& operator=(const Polygon& other) {
+        size_ = other.size_;
+        std::copy(other.begin(), other.end(), &slots_[0].corner);
+        return *this;
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Corner& operator[](size_t i) const { return slots_[i].corner; }
+    const Corner* begin() const { return &slots_[0].corner; }
+    const Corner* end() const { return &slots_[0].corner + size_; }
+    void push_back(const Corner& corner) { slots_[size_++].corner = corner; }
+
+private:
+    // Left unset until a corner is put there: a polygon is made for every
+    // triangle drawn.
+    union Slot {
+        Slot() {}
+        Corner corner;
+    };
+    std::array<Slot, kCapacity> slots_;
+    size_t size_ = 0;
+};
+
+// Keeps the part of the polygon where distance(corner) >= 0; a polygon
+// wholly on that side is left as it is.
 template <typename Distance>
 void CutBy(Polygon& polygon, Distance distance) {
     if (polygon.empty()) return;
+    bool inside = true;
+    for (const Corner& corner : polygon) inside = inside && distance(corner.camera) >= 0.0f;
+    if (inside) return;
     Polygon kept;
     for (size_t i = 0; i < polygon.size(); ++i) {
         const Corner& a = polygon[i];
@@ -65,19 +114,21 @@ void CutBy(Polygon& polygon, Distance distance) {
         if (da >= 0.0f) kept.push_back(a);
         if ((da >= 0.0f) != (db >= 0.0f)) kept.push_back(Between(a, b, da / (da - db)));
     }
-    polygon = std::move(kept);
+    polygon = kept;
 }
 
+// Always made whole; left without initialisers so that the array a face
+// is projected into costs nothing to make.
 struct ScreenCorner {
-    int64_t x = 0;  // sixteenths of a pixel
-    int64_t y = 0;
-    float inverse_z = 0.0f;
+    int64_t x;  // sixteenths of a pixel
+    int64_t y;
+    float inverse_z;
     // Colour and texture coordinates divided by z, for perspective.
-    float red = 0.0f;
-    float green = 0.0f;
-    float blue = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
+    float red;
+    float green;
+    float blue;
+    float u;
+    float v;
 };
 
 struct Light3 {
@@ -175,9 +226,21 @@ public:
             int64_t w0 = e0.At(centre_x, centre_y);
             int64_t w1 = e1.At(centre_x, centre_y);
             int64_t w2 = e2.At(centre_x, centre_y);
-            size_t index = static_cast<size_t>(py) * static_cast<size_t>(stride_) + static_cast<size_t>(x0);
-            for (int32_t px = x0; px <= x1; ++px, ++index, w0 += e0.step_x, w1 += e1.step_x, w2 += e2.step_x) {
-                if (w0 + e0.bias < 0 || w1 + e1.bias < 0 || w2 + e2.bias < 0) continue;
+            // The pixels of the row inside all three edges, found without
+            // visiting the ones outside.
+            int64_t first = 0;
+            int64_t last = int64_t{x1} - x0;
+            e0.Narrow(w0, first, last);
+            e1.Narrow(w1, first, last);
+            e2.Narrow(w2, first, last);
+            if (first > last) continue;
+            w0 += first * e0.step_x;
+            w1 += first * e1.step_x;
+            w2 += first * e2.step_x;
+            size_t index = static_cast<size_t>(py) * static_cast<size_t>(stride_) + static_cast<size_t>(x0 + first);
+            const auto span_end = static_cast<int32_t>(x0 + last);
+            for (int32_t px = static_cast<int32_t>(x0 + first); px <= span_end;
+                 ++px, ++index, w0 += e0.step_x, w1 += e1.step_x, w2 += e2.step_x) {
                 const float b0 = static_cast<float>(w0) * to_weight;
                 const float b1 = static_cast<float>(w1) * to_weight;
                 const float b2 = static_cast<float>(w2) * to_weight;
@@ -226,6 +289,19 @@ private:
             bias = top_left ? 0 : -1;
         }
         int64_t At(int64_t x, int64_t y) const { return dx * (y - py) - dy * (x - px); }
+        // Narrows [first, last], pixels along the row from the one where the
+        // edge's value is w, to those where w + k * step_x + bias >= 0.
+        void Narrow(int64_t w, int64_t& first, int64_t& last) const {
+            const int64_t held = w + bias;  // >= 0 inside
+            if (step_x == 0) {
+                if (held < 0) last = first - 1;
+            } else if (step_x > 0) {
+                if (held < 0) first = std::max(first, CeilDivide(-held, step_x));
+            } else {
+                last = std::min(last, held < 0 ? -1 : held / -step_x);
+            }
+        }
+        static int64_t CeilDivide(int64_t a, int64_t b) { return (a + b - 1) / b; }  // a >= 0, b > 0
 
         int64_t px;
         int64_t py;
@@ -279,7 +355,6 @@ bool Viewport::Clear(const Frame& scene) {
         std::fill_n(device_->colours_.begin() + static_cast<ptrdiff_t>(row), width_, background);
         std::fill_n(device_->depth_.begin() + static_cast<ptrdiff_t>(row), width_, 0.0f);
         std::fill_n(device_->covered_.begin() + static_cast<ptrdiff_t>(row), width_, uint8_t{0});
-        std::fill_n(device_->owners_.begin() + static_cast<ptrdiff_t>(row), width_, -1);
     }
     drawn_.clear();
     return true;
@@ -365,20 +440,20 @@ bool Viewport::Render(const Frame& scene) {
                 CutBy(polygon, [guard](Vector3 p) { return guard * p.z - p.y; });
                 if (polygon.size() < 3) continue;
 
-                std::vector<ScreenCorner> screen;
+                std::array<ScreenCorner, Polygon::kCapacity> screen;
+                size_t projected = 0;
                 for (const Corner& c : polygon) {
                     const float inverse_z = 1.0f / c.camera.z;
                     const float sx = centre_x + c.camera.x * inverse_z * scale;
                     const float sy = centre_y - c.camera.y * inverse_z * scale;
                     // Inside the guard band, by the cuts; anything else is dropped.
                     if (!(std::fabs(sx) < 4 * kGuardPixels) || !(std::fabs(sy) < 4 * kGuardPixels)) break;
-                    screen.push_back({static_cast<int64_t>(std::lround(sx * kSubpixels)),
-                                      static_cast<int64_t>(std::lround(sy * kSubpixels)), inverse_z,
-                                      c.red * inverse_z, c.green * inverse_z, c.blue * inverse_z, c.u * inverse_z,
-                                      c.v * inverse_z});
+                    screen[projected++] = {Rounded(sx * kSubpixels), Rounded(sy * kSubpixels), inverse_z,
+                                           c.red * inverse_z, c.green * inverse_z, c.blue * inverse_z,
+                                           c.u * inverse_z, c.v * inverse_z};
                 }
-                if (screen.size() != polygon.size()) continue;
-                for (size_t k = 1; k + 1 < screen.size(); ++k) {
+                if (projected != polygon.size()) continue;
+                for (size_t k = 1; k + 1 < projected; ++k) {
                     PendingTriangle triangle{{screen[0], screen[k], screen[k + 1]}, texture, alpha, owner, face_depth};
                     if (alpha >= 255) {
                         rasteriser.Draw(triangle);
@@ -410,6 +485,8 @@ bool Viewport::Render(const Frame& scene) {
 
 std::optional<Viewport::Picked> Viewport::Pick(int32_t x, int32_t y) const {
     if (!device_ || x < x_ || y < y_ || x >= x_ + width_ || y >= y_ + height_) return std::nullopt;
+    // A pixel's owner is written with its cover, and is stale where no face covers it.
+    if (!device_->IsCovered(x, y)) return std::nullopt;
     const int32_t owner = device_->owners_[device_->Index(x, y)];
     if (owner < 0 || static_cast<size_t>(owner) >= drawn_.size()) return std::nullopt;
     return drawn_[static_cast<size_t>(owner)];

@@ -61,7 +61,9 @@ private:
     std::vector<uint32_t> colours_;
     std::vector<float> depth_;  // 1/z of what a pixel shows; 0 for nothing
     std::vector<uint8_t> covered_;
-    std::vector<int32_t> owners_;  // the viewport's visual a pixel shows, or -1
+    // The viewport's visual a covered pixel shows; left as it was by a clear,
+    // so read only where covered.
+    std::vector<int32_t> owners_;
 };
 
 class Viewport final : public Object {

@@ -2,7 +2,8 @@
 // of the test's own, for a player whose INFO holds 8 points: from the boot
 // through the sign-in (the new player takes slot 0) and the hub into the
 // garage; two levels bought spend all 8 points, and the third, short of
-// points, changes nothing on disk.
+// points, changes nothing on disk. A press held on the screen's cover while
+// the workshop's animation ends leaves the garage taking clicks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,6 +34,9 @@ using test_support::PlaceholderColour;
 constexpr const char* kGarage = "scr_8x21";
 constexpr int kShieldsButton = 2;
 
+const Point kShields = CentreOfRect(sample::GarageUpgradeRect(kShieldsButton));
+const Point kOk = CentreOfRect(sample::kGarageOkRect);
+
 std::string InfoWithPoints(int16_t points) {
     return test_support::RecordImage().I16(0).I16(0).I16(points).Zeros(PlayerFiles::kUserInfoBytes - 6).AsString();
 }
@@ -54,6 +58,32 @@ protected:
         const std::string info = ReadAll("INFO");
         return info.size() == PlayerFiles::kUserInfoBytes ? static_cast<uint8_t>(info[4]) : -1;
     }
+    void WriteTitleWithPoints(int16_t points) {
+        sample::SampleTitleOptions options;
+        options.user_files = {{"USER0\\INFO", InfoWithPoints(points)}};
+        WriteSampleTitle(options);
+        SetWindowed();
+    }
+    // From the boot through the sign-in, as a new player, and the hub.
+    static ::testing::AssertionResult SignInAndEnterGarage(XStage& stage, PlayerRun& run) {
+        if (::testing::AssertionResult opening = test_support::PassTheOpening(stage, run); !opening) return opening;
+        if (::testing::AssertionResult hub = test_support::SignInToTheHub(stage, run); !hub) return hub;
+        return test_support::EnterFromTheHub(stage, run, kGarage, sample::kHubTechRect);
+    }
+    // The shields' level bought, once its panel is open: a click may cut the
+    // opening or a spoken hint short first.
+    bool Buy(XStage& stage, int level) const {
+        const Point choice = CentreOfRect(sample::GarageChoiceRect(level - 1));
+        return RepeatUntil([&] { stage.ClickAt(kShields); }, [&] { return PanelShown(stage); }) &&
+               RepeatUntil(
+                   [&] {
+                       stage.ClickAt(choice);
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       stage.ClickAt(kOk);
+                   },
+                   [&] { return ShieldsLevel() == level && Points() == 8 - 4 * level; },
+                   std::chrono::milliseconds(1500));
+    }
     // The lift shows while the workshop's animation plays.
     static bool LiftShown(XStage& stage) {
         return stage.ColourAt(Point(205, 385)) == PlaceholderColour("img_8x21_Lift");
@@ -68,35 +98,17 @@ protected:
 TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     test_support::XvfbServer server(800, 600);
     if (!server.Started()) GTEST_SKIP() << server.WhyNot();
-    sample::SampleTitleOptions options;
-    options.user_files = {{"USER0\\INFO", InfoWithPoints(8)}};
-    WriteSampleTitle(options);
-    SetWindowed();
+    WriteTitleWithPoints(8);
     PlayerRun run({BootStream()}, Environment(server.DisplayName()));
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(test_support::PassTheOpening(stage, run));
-    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
-    ASSERT_TRUE(test_support::EnterFromTheHub(stage, run, kGarage, sample::kHubTechRect));
+    ASSERT_TRUE(SignInAndEnterGarage(stage, run));
 
-    const Point shields = CentreOfRect(sample::GarageUpgradeRect(kShieldsButton));
-    const Point ok = CentreOfRect(sample::kGarageOkRect);
-    // A click may cut the opening or a spoken hint short first.
+    // Each purchase waits out the workshop's animation, whose cover takes
+    // the clicks meanwhile.
     const auto buy = [&](int level) {
-        const Point choice = CentreOfRect(sample::GarageChoiceRect(level - 1));
-        return RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }) &&
-               RepeatUntil(
-                   [&] {
-                       stage.ClickAt(choice);
-                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                       stage.ClickAt(ok);
-                   },
-                   [&] { return ShieldsLevel() == level && Points() == 8 - 4 * level; },
-                   std::chrono::milliseconds(1500)) &&
-               // No click while the workshop's animation plays: one pressed
-               // on its cover and let go after it leaves the mouse held.
-               test_support::WaitUntil([&] { return LiftShown(stage); }) &&
+        return Buy(stage, level) && test_support::WaitUntil([&] { return LiftShown(stage); }) &&
                test_support::WaitUntil([&] { return !LiftShown(stage); });
     };
     ASSERT_TRUE(buy(1)) << "the player said:\n" << run.Output();
@@ -108,18 +120,49 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     const std::string record = ReadAll("1.ugd");
     const std::string car = ReadAll("1.car");
     const std::string info = ReadAll("INFO");
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(shields); }, [&] { return PanelShown(stage); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(kShields); }, [&] { return PanelShown(stage); }))
         << "the player said:\n" << run.Output();
     for (int attempt = 0; attempt < 3; ++attempt) {
         stage.ClickAt(CentreOfRect(sample::GarageChoiceRect(2)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        stage.ClickAt(ok);
+        stage.ClickAt(kOk);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_EQ(ReadAll("1.ugd"), record);
     EXPECT_EQ(ReadAll("1.car"), car);
     EXPECT_EQ(ReadAll("INFO"), info);
 
+    ASSERT_TRUE(stage.CloseWindow());
+    ASSERT_TRUE(run.Wait()) << run.Output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+}
+
+// The press lands on the screen's cover, and the cover goes while the
+// button is still down and the pointer moves over the garage's buttons.
+TEST_F(GarageUpgradesRunTest, APressHeldAcrossTheWorkshopsEndLeavesTheGarageTakingClicks) {
+    test_support::XvfbServer server(800, 600);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    WriteTitleWithPoints(8);
+    PlayerRun run({BootStream()}, Environment(server.DisplayName()));
+    ASSERT_TRUE(run.Started());
+    XStage stage(server.DisplayName());
+    ASSERT_TRUE(stage.IsOpen());
+    ASSERT_TRUE(SignInAndEnterGarage(stage, run));
+    ASSERT_TRUE(Buy(stage, 1)) << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return LiftShown(stage); }));
+
+    stage.MovePointerTo(kShields);
+    stage.Display().PressLeftButton();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !LiftShown(stage); }));
+    for (int step = 0; step < 10; ++step) {
+        stage.MovePointerTo(Point(kShields.x + 3 * step, kShields.y + 2 * step));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    stage.MovePointerTo(kShields);
+    stage.Display().ReleaseLeftButton();
+
+    EXPECT_TRUE(Buy(stage, 2)) << "the player said:\n" << run.Output();
+    EXPECT_EQ(Points(), 0);
     ASSERT_TRUE(stage.CloseWindow());
     ASSERT_TRUE(run.Wait()) << run.Output();
     EXPECT_EQ(run.ExitCode(), 0) << run.Output();

@@ -1,18 +1,17 @@
 // A two-player race saved on its final lap and resumed after the interlude,
-// on the sample's jungle track, on the headless screen and the kit's clock.
-// The race of one lap runs from its start line: an obstacle is knocked
-// over, the lap line of the last lap is crossed (the snapshot, once) and
-// both cars finish. The test then loads the interlude's context over the
-// race: the intro plays, a click on its movie ends it, and the race mode is
-// 3. Away to the hub and back, the race screen resumes the saved race at
-// once: the cars where they were, the obstacle still down. Esc does
-// nothing in it, its finish records nothing, and the end of its
-// celebration leaves for the hub. The intro mid-see-saw, the resumed start
-// and its finish have golden hashes.
+// on a short jungle track, on the headless screen and the kit's clock.
+// The race of one lap runs from its start line: a car knocks over the palm
+// tree in its lane, the cars drive over the lap line of the last lap (the
+// snapshot, once), and through the turn and the pit stop both cars finish.
+// The test then loads the interlude's context over the race: the intro
+// plays, a click on its movie ends it, and the race mode is 3. Away to the
+// hub and back, the race screen resumes the saved race at once: the cars
+// and the courses where they were, the obstacle still down. Esc does
+// nothing in it; the cars drive on from the lap line to the finish, which
+// records nothing, and the end of its celebration leaves for the hub. The
+// intro mid-see-saw, the resumed start and its finish have golden hashes.
 //
-// Both cars accelerate up the first straight from recorded controls; the
-// lap line and the finish are the controller's own calls, made by the test
-// where a car's drive would make them.
+// Both cars drive from recorded controls, in each race.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +24,8 @@
 #include "sample/screen_assets.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/playback_words.h"
+#include "tests/support/stream_file_builder.h"
+#include "tests/support/track_file_image.h"
 #include "tests/support/title_run.h"
 #include "title/race/control/race_controller.h"
 #include "title/race/course/race_course.h"
@@ -45,6 +46,29 @@ using Names = std::vector<std::string>;
 constexpr const char* kCredits = "scr_8xc1";
 constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kRace = "scr_8x10";
+
+// Start/finish, two straights, the right turn that carries the lap line,
+// start/finish; a palm tree in the cars' lanes on the first straight.
+const std::vector<int32_t> kShortPath = {0, 1, 1, 4, 0};
+constexpr int32_t kJunglePalmTree = 4;
+// The line lies at the turn's foot, which a car reaches from the straight.
+constexpr int16_t kLapLineTile = 3;
+
+std::vector<uint8_t> ShortTrack() {
+    test_support::TrackFileImage image;
+    image.Name("Short").Terrain(0).Path(kShortPath).Obstacle(120, 55, 108, 43, kJunglePalmTree);
+    return image.Bytes();
+}
+
+// A word a tick (a busy tick takes two). The flying start, which the cars
+// keep up the straights and over the lap line; through the turn nothing is
+// held, which brings them into the pit lane; after the pit stop they
+// accelerate to the line.
+const std::vector<int32_t> kFirstDrive = test_support::PlaybackWords(
+    {{1, test_support::kAccelerateWord}, {75, test_support::kNoKeyWord}, {300, test_support::kAccelerateWord}});
+// The resumed race from the lap line on.
+const std::vector<int32_t> kResumedDrive = test_support::PlaybackWords(
+    {{40, test_support::kNoKeyWord}, {300, test_support::kAccelerateWord}});
 
 // Where an obstacle of course 1 lies: its tile and its place on it.
 struct ObstacleAt {
@@ -70,6 +94,9 @@ ObstacleAt FirstObstacle(RaceCourse& course) {
 
 struct Resume {
     RaceSnapshot saved;
+    // The courses as the snapshot found them.
+    std::array<CourseSnapshot, 2> live_courses{};
+    std::array<int16_t, 2> laps{};
     bool saved_once = true;
     ObstacleAt obstacle;
     bool first_race_recorded = false;
@@ -79,11 +106,15 @@ struct Resume {
     bool resuming = false;
     RaceMode mode = kTimeTrial;
     std::array<Point, 2> cars{};
+    // Each car's copy, on the other course.
+    std::array<Point, 2> copies{};
     std::array<RacerSnapshot, 2> restored{};
+    std::array<CourseSnapshot, 2> restored_courses{};
     int32_t obstacle_state = -1;
     uint32_t clock = 0;
     bool started_flag = true;
     bool left_by_esc = true;
+    std::array<bool, 2> finished{};
     bool resumed_recorded = true;
     RecordedFrame intro_frame, resumed_frame, finish_frame;
 };
@@ -95,11 +126,12 @@ public:
     RaceScreen* Race() const { return dynamic_cast<RaceScreen*>(DocumentScreen()); }
     bool Drawn() const { return !StageRefresher::Instance()->HasDirty(); }
 
-    // The race setup's hand-over: two players, one lap, stock track 0, the
-    // stock cars, the keys explained already.
+    // The race setup's hand-over: two players, one lap, stock track 0 (made
+    // short), the stock cars, the keys explained already.
     void ChooseRace() {
         RootDocument& document = *Document();
         PlayerFiles& files = document.player_files;
+        WriteBytesToFile(TitleFolder() / "models" / "jungle1.dat", ShortTrack());
         files.ScanCars();
         files.ScanTracks();
         document.race_mode = kTwoPlayers;
@@ -113,11 +145,13 @@ public:
         document.second_car.FindCatalogueIndex(files);
         DocumentScreen()->SwitchScreen(kRace, TitleDocument::kFreezeRedraw);
     }
-    // Both cars at the end of their last lap.
-    void Finish() {
-        RaceController& controller = *Race()->Controller();
-        controller.OnFinish(Race()->Player(1));
-        controller.OnFinish(Race()->Player(2));
+    // Both cars from the same words.
+    void Drive(const std::vector<int32_t>& words) {
+        for (ShortPtrList<int32_t>& list : Document()->input_lists) {
+            list.ClearOwned();
+            for (const int32_t word : words) list.Append(new int32_t(word));
+        }
+        Race()->Controller()->SetInputMode(RaceReferee::InputMode::kPlayback);
     }
 
     Resume Run() {
@@ -125,26 +159,25 @@ public:
         Resume resume;
         std::vector<Step> steps;
         steps.push_back({"the credits", Displayed(kCredits), [&] { ChooseRace(); }});
-        steps.push_back({"the start", [&] { return Race() != nullptr && Race()->RaceStarted(); }, [&] {
-                             for (ShortPtrList<int32_t>& words : Document()->input_lists) {
-                                 words.Append(new int32_t(test_support::kAccelerateWord));
-                             }
-                             Race()->Controller()->SetInputMode(RaceReferee::InputMode::kPlayback);
-                         }});
-        steps.push_back({"up the straight", SecondsLater(1.0), [&] {
+        steps.push_back({"the start", [&] { return Race() != nullptr && Race()->RaceStarted(); },
+                         [&] { Drive(kFirstDrive); }});
+        steps.push_back({"the palm tree down", [&] {
                              RaceCourse& course = *Race()->Course(1);
                              resume.obstacle = FirstObstacle(course);
                              RaceObject* obstacle = ObstacleOf(course, resume.obstacle);
-                             ASSERT_NE(obstacle, nullptr);
-                             obstacle->SetHitState(RaceObject::kHit);
-                             // Lap 1 of 1: the race is on its final lap.
-                             Race()->Controller()->OnLapLine(Race()->Player(1));
+                             return obstacle != nullptr && obstacle->GetHitState() == RaceObject::kHit;
+                         },
+                         [] {}});
+        // Lap 1 of 1: the lap line is the final lap's.
+        steps.push_back({"the snapshot", [&] { return Document()->tile_states[0].Count() > 0; }, [&] {
+                             resume.saved = Document()->race_snapshot;
+                             for (int c = 1; c <= 2; ++c) {
+                                 Race()->Course(c)->SaveSnapshot(resume.live_courses[c - 1]);
+                                 resume.laps[c - 1] = Race()->Player(c)->Lap();
+                             }
                          }});
-        steps.push_back({"the snapshot", [&] { return Document()->tile_states[0].Count() > 0; },
-                         [&] { resume.saved = Document()->race_snapshot; }});
-        steps.push_back({"a while on", SecondsLater(0.5), [&] {
+        steps.push_back({"the first finish", [&] { return !Race()->Controller()->IsRunning(); }, [&] {
                              resume.saved_once = Document()->race_snapshot == resume.saved;
-                             Finish();
                              resume.first_race_recorded = Race()->Controller()->RecordedResults().has_value();
                              Document()->RequestContext(sample::kRaceInterludeContextName,
                                                         TitleDocument::kFreezeRedraw);
@@ -169,10 +202,14 @@ public:
                              for (int p = 1; p <= 2; ++p) {
                                  Vehicle& car = *race.Player(p);
                                  resume.cars[p - 1] = Point(car.CentreX(), car.CentreY());
+                                 if (Vehicle* copy = car.Copy()) {
+                                     resume.copies[p - 1] = Point(copy->CentreX(), copy->CentreY());
+                                 }
                                  RaceSnapshot now;
                                  car.SaveSnapshot(now);
                                  resume.restored[p - 1] = now.racers[p - 1];
                              }
+                             for (int c = 1; c <= 2; ++c) race.Course(c)->SaveSnapshot(resume.restored_courses[c - 1]);
                              resume.obstacle_state = ObstacleOf(*race.Course(1), resume.obstacle)->GetHitState();
                              resume.clock = race.Controller()->ClockTenths();
                          }});
@@ -184,7 +221,10 @@ public:
                          }});
         steps.push_back({"Esc", After(5), [&] {
                              resume.left_by_esc = DocumentScreen()->Name() != kRace || Race()->IsReady() == false;
-                             Finish();
+                             Drive(kResumedDrive);
+                         }});
+        steps.push_back({"the finish", [&] { return !Race()->Controller()->IsRunning(); }, [&] {
+                             for (int p = 1; p <= 2; ++p) resume.finished[p - 1] = Race()->Player(p)->IsFinished();
                              resume.resumed_recorded = Race()->Controller()->RecordedResults().has_value();
                          }});
         steps.push_back({"the celebration", SecondsLater(0.3), [] {}});
@@ -206,7 +246,11 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
     // The first race: saved once, on its final lap, and recorded.
     EXPECT_TRUE(resume.saved_once);
     EXPECT_EQ(resume.saved.saved_mode, kTwoPlayers);
-    EXPECT_GE(resume.obstacle.tile, 0);
+    EXPECT_EQ(resume.obstacle.tile, 1);
+    // Saved by the car that drove onto the lap line, at the tick it did.
+    EXPECT_GE(resume.saved.courses[0].tile_index, kLapLineTile - 1);
+    EXPECT_EQ(resume.live_courses[0], resume.saved.courses[0]);
+    EXPECT_EQ(resume.laps, (std::array<int16_t, 2>{1, 1}));
     EXPECT_TRUE(resume.first_race_recorded);
     // The intro sets mode 3 and goes.
     EXPECT_EQ(resume.mode_after_intro, kResumedRace);
@@ -218,20 +262,23 @@ TEST(RaceResumeTest, ARaceSavedOnItsFinalLapResumesAfterTheIntro) {
     for (size_t p = 0; p < 2; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(resume.cars[p], Point(resume.saved.racers[p].x, resume.saved.racers[p].y));
+        EXPECT_EQ(resume.copies[p], resume.cars[p]);
         RacerSnapshot want = resume.saved.racers[p];
         want.busy = false;
         EXPECT_EQ(resume.restored[p], want);
     }
+    EXPECT_EQ(resume.restored_courses, resume.saved.courses);
     EXPECT_EQ(resume.obstacle_state, RaceObject::kHit);
     EXPECT_EQ(resume.clock, static_cast<uint32_t>(resume.saved.clock));
     // Started at once without the started flag: Esc stays; no result.
     EXPECT_FALSE(resume.started_flag);
     EXPECT_FALSE(resume.left_by_esc);
+    EXPECT_EQ(resume.finished, (std::array<bool, 2>{true, true}));
     EXPECT_FALSE(resume.resumed_recorded);
 
-    test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0xb76a7b59b4501423ull});
-    test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0xb34efffe5528bdb6ull});
-    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0x01db172d1e9fb7faull});
+    test_support::ExpectGoldenFrame(resume.intro_frame, GoldenFrame{"the intro mid-see-saw", 0x886ef221091210e3ull});
+    test_support::ExpectGoldenFrame(resume.resumed_frame, GoldenFrame{"the resumed start", 0x11ff7f68e2469212ull});
+    test_support::ExpectGoldenFrame(resume.finish_frame, GoldenFrame{"the resumed finish", 0x4bdee81f2e867641ull});
 }
 
 }  // namespace

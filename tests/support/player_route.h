@@ -22,9 +22,9 @@ inline constexpr const char* kBumperScreen = "scr_8xb1";
 inline constexpr const char* kSignInScreen = "scr_8xp1";
 inline constexpr const char* kHubScreen = "scr_8xn1";
 
-inline Point CentreOfRect(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+constexpr Point CentreOfRect(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 // A point inside a placeholder's frame, clear of its lettering.
-inline Point InsideRect(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
+constexpr Point InsideRect(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
 
 // The colour a placeholder picture shows in, in the palette's colours.
 inline XColour PlaceholderColourIn(const std::vector<uint8_t>& colours, std::string_view picture) {

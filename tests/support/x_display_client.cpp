@@ -96,6 +96,18 @@ void XDisplayClient::ClickAt(int x, int y) {
     XSync(display_, False);
 }
 
+void XDisplayClient::PressLeftButton() {
+    if (display_ == nullptr) return;
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplayClient::ReleaseLeftButton() {
+    if (display_ == nullptr) return;
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
 void XDisplayClient::RightClick() {
     if (display_ == nullptr) return;
     XTestFakeButtonEvent(display_, 3, True, CurrentTime);

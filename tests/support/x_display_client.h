@@ -49,6 +49,9 @@ public:
 
     // The left button pressed and released at a point of the screen.
     void ClickAt(int x, int y);
+    // The left button pressed, or released, where the pointer is.
+    void PressLeftButton();
+    void ReleaseLeftButton();
     // The right button pressed and released where the pointer is.
     void RightClick();
     // The pointer moved to a point of the screen, no button pressed.

@@ -27,8 +27,6 @@ void ForEachRawRow(const PixelTarget& target, Point position, const PictureSourc
 
 uint8_t Remapped(const uint16_t* remap, uint8_t colour) { return static_cast<uint8_t>(remap[colour]); }
 
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
 constexpr int32_t kGroup = 8;
 
 uint64_t LoadGroup(const uint8_t* bytes) {
@@ -37,12 +35,6 @@ uint64_t LoadGroup(const uint8_t* bytes) {
     return group;
 }
 
-// The high bit of every byte of x that is 0.
-uint64_t ZeroBytes(uint64_t x) {
-    constexpr uint64_t kLowBits = ~kHighBits;
-    const uint64_t non_zero = ((x & kLowBits) + kLowBits) | x;
-    return ~non_zero & kHighBits;
-}
 
 }  // namespace
 
@@ -64,26 +56,13 @@ void CopyRawRemapped(const PixelTarget& target, Point position, const PictureSou
 
 void CopyKeyed(const PixelTarget& target, Point position, const PictureSource& source, const Rect& clip,
                uint8_t key) {
-    const uint64_t keys = key * kEveryByte;
     ForEachRawRow(target, position, source, clip,
-                  [key, keys](uint8_t* to, const uint8_t* from, int32_t count, int32_t, int32_t) {
-                      int32_t i = 0;
-                      // Eight pixels at a time: groups all of the key, common in
-                      // sprites, are passed over, the others merged without a branch.
-                      for (; i + kGroup <= count; i += kGroup) {
-                          const uint64_t group = LoadGroup(from + i);
-                          const uint64_t keyed = ZeroBytes(group ^ keys);
-                          if (keyed == kHighBits) continue;
-                          if (keyed == 0) {
-                              std::memcpy(to + i, &group, sizeof group);
-                              continue;
-                          }
-                          const uint64_t kept = (keyed >> 7) * 0xFF;
-                          const uint64_t merged = (LoadGroup(to + i) & kept) | (group & ~kept);
-                          std::memcpy(to + i, &merged, sizeof merged);
-                      }
-                      for (; i < count; ++i) {
-                          if (from[i] != key) to[i] = from[i];
+                  [key](uint8_t* to, const uint8_t* from, int32_t count, int32_t, int32_t) {
+                      // Every pixel read and written back, the key's as it was:
+                      // no branch, so the loop vectorises into whole-register blends.
+                      for (int32_t i = 0; i < count; ++i) {
+                          const uint8_t colour = from[i];
+                          to[i] = colour != key ? colour : to[i];
                       }
                   });
 }

@@ -73,58 +73,115 @@ private:
 // Walks a stream over the destination and hands each stretch of a run or
 // literal that falls inside the clip to `pixels`:
 //   pixels.Run(to, count, colour, x, y) and pixels.Literal(to, from, count, x, y).
-// The walk ends at the bottom of the clip.
+// The walk ends at the bottom of the clip. It reads the codes as CodeReader
+// does, in one loop of its own: every picture drawn goes through here.
 template <typename Pixels>
 void Decode(const PixelTarget& target, Point position, const PictureSource& source, const Rect& clip,
             Pixels& pixels) {
-    if (target.IsEmpty()) return;
+    if (target.IsEmpty() || source.data == nullptr) return;
     const Rect area = ClipInTarget(clip, target);
     if (area.IsEmpty()) return;
     const int64_t left = area.x;
     const int64_t right = area.Right();
     const int64_t top = area.y;
     const int64_t bottom = area.Bottom();
-    CodeReader reader(source);
-    Code code;
+    const uint8_t* at = source.data;
+    const uint8_t* const end = source.data + source.size;
     int64_t column = position.x;
     int64_t row = position.y;
-    while (row < bottom && reader.Next(code)) {
-        switch (code.kind) {
-        case Code::Kind::kEndOfRow:
+    while (row < bottom && end - at >= 2) {
+        const uint8_t first = at[0];
+        const uint8_t second = at[1];
+        at += 2;
+        if (first != 0) {
+            // A run, the commonest code.
+            const int64_t from = std::max(column, left);
+            const int64_t to = std::min(column + first, right);
+            if (row >= top && from < to) {
+                pixels.Run(target.Row(static_cast<int32_t>(row)) + from, static_cast<int32_t>(to - from), second,
+                           static_cast<int32_t>(from), static_cast<int32_t>(row));
+            }
+            column += first;
+            continue;
+        }
+        if (second == run_length::kEndOfRow) {
             column = position.x;
             ++row;
-            break;
-        case Code::Kind::kSkip:
-            column += code.dx;
-            row += code.dy;
-            break;
-        case Code::Kind::kRun:
-        case Code::Kind::kLiteral: {
-            const int64_t from = std::max(column, left);
-            const int64_t to = std::min(column + code.count, right);
-            if (row >= top && from < to) {
-                uint8_t* const at = target.Row(static_cast<int32_t>(row)) + from;
-                const auto count = static_cast<int32_t>(to - from);
-                if (code.kind == Code::Kind::kRun) {
-                    pixels.Run(at, count, code.value, static_cast<int32_t>(from), static_cast<int32_t>(row));
-                } else {
-                    pixels.Literal(at, code.pixels + (from - column), count, static_cast<int32_t>(from),
-                                   static_cast<int32_t>(row));
-                }
-            }
-            column += code.count;
-            break;
+            continue;
         }
+        if (second == run_length::kEndOfPicture) return;
+        if (second == run_length::kSkip || second == run_length::kSkipKeepingDestination) {
+            if (end - at < 2) return;
+            column += at[0];
+            row += at[1];
+            at += 2;
+            continue;
         }
+        // A literal; where the data runs out the picture ends, with the
+        // bytes it has.
+        const uint8_t* const literal = at;
+        int64_t count = second;
+        bool cut_short = false;
+        const int64_t padded = second + (second & 1);  // and the pad byte of an odd count
+        if (end - at >= padded) {
+            at += padded;
+        } else {
+            count = std::min<int64_t>(second, end - at);
+            cut_short = count < second;
+            at = end;
+        }
+        const int64_t from = std::max(column, left);
+        const int64_t to = std::min(column + count, right);
+        if (row >= top && from < to) {
+            pixels.Literal(target.Row(static_cast<int32_t>(row)) + from, literal + (from - column),
+                           static_cast<int32_t>(to - from), static_cast<int32_t>(from), static_cast<int32_t>(row));
+        }
+        column += count;
+        if (cut_short) return;
+    }
+}
+
+// Runs and literals are short (a code holds at most 255 pixels), where a
+// call into the library's memcpy and memset costs more than the copy: these
+// copy in 16-byte pieces, the last one overlapping the one before.
+void CopyShort(uint8_t* to, const uint8_t* from, size_t count) {
+    if (count >= 16) {
+        for (size_t done = 0; done + 16 < count; done += 16) std::memcpy(to + done, from + done, 16);
+        std::memcpy(to + count - 16, from + count - 16, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (size_t i = 0; i < count; ++i) to[i] = from[i];
+    }
+}
+
+void FillShort(uint8_t* to, uint8_t colour, size_t count) {
+    uint8_t piece[16];
+    std::memset(piece, colour, sizeof piece);
+    if (count >= 16) {
+        for (size_t done = 0; done + 16 < count; done += 16) std::memcpy(to + done, piece, 16);
+        std::memcpy(to + count - 16, piece, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, piece, 8);
+        std::memcpy(to + count - 8, piece, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, piece, 4);
+        std::memcpy(to + count - 4, piece, 4);
+    } else {
+        for (size_t i = 0; i < count; ++i) to[i] = colour;
     }
 }
 
 struct CopyPixels {
     void Run(uint8_t* to, int32_t count, uint8_t colour, int32_t, int32_t) {
-        std::memset(to, colour, static_cast<size_t>(count));
+        FillShort(to, colour, static_cast<size_t>(count));
     }
     void Literal(uint8_t* to, const uint8_t* from, int32_t count, int32_t, int32_t) {
-        std::memcpy(to, from, static_cast<size_t>(count));
+        CopyShort(to, from, static_cast<size_t>(count));
     }
 };
 

@@ -17,48 +17,43 @@ constexpr int16_t kAdpcmSteps[kAdpcmStepCount] = {
 
 constexpr int8_t kAdpcmIndexChanges[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
-// The decoder works on the step index times 8, so one table lookup with the
-// magnitude bits added gives the difference.
-constexpr int kLastIndex8 = (kAdpcmStepCount - 1) * 8;  // 704
+// The decoder works on the step index times 16, so one table lookup with
+// the whole nibble added gives the signed difference.
+constexpr int kLastIndex16 = (kAdpcmStepCount - 1) * 16;
 
 struct Tables {
-    // [index * 8 + magnitude]: the difference of a nibble at that index.
-    std::array<int32_t, kAdpcmStepCount * 8> differences{};
-    // [nibble]: the index change times 8 (the sign bit does not matter).
+    // [index * 16 + nibble]: the difference of a nibble at that index, its
+    // sign bit applied.
+    std::array<int32_t, kAdpcmStepCount * 16> differences{};
+    // [nibble]: the index change times 16 (the sign bit does not matter).
     std::array<int32_t, 16> changes{};
-    // [(updated index * 8) / 8 + 1] for updated values -8 .. 768: the value
-    // brought back into 0 .. 704.
-    std::array<int32_t, 98> corrections{};
 };
 
 constexpr Tables MakeTables() {
     Tables t;
     for (int index = 0; index < kAdpcmStepCount; ++index) {
         const int step = kAdpcmSteps[index];
-        for (int magnitude = 0; magnitude < 8; ++magnitude) {
+        for (int nibble = 0; nibble < 16; ++nibble) {
             int difference = step >> 3;
-            if (magnitude & 4) difference += step;
-            if (magnitude & 2) difference += step >> 1;
-            if (magnitude & 1) difference += step >> 2;
-            t.differences[index * 8 + magnitude] = difference;
+            if (nibble & 4) difference += step;
+            if (nibble & 2) difference += step >> 1;
+            if (nibble & 1) difference += step >> 2;
+            t.differences[index * 16 + nibble] = (nibble & 8) != 0 ? -difference : difference;
         }
     }
-    for (int nibble = 0; nibble < 16; ++nibble) t.changes[nibble] = kAdpcmIndexChanges[nibble & 7] * 8;
-    for (int slot = 0; slot < 98; ++slot) {
-        const int updated = (slot - 1) * 8;
-        t.corrections[slot] = updated < 0 ? 0 : (updated > kLastIndex8 ? kLastIndex8 : updated);
-    }
+    for (int nibble = 0; nibble < 16; ++nibble) t.changes[nibble] = kAdpcmIndexChanges[nibble & 7] * 16;
     return t;
 }
 
 constexpr Tables kTables = MakeTables();
 
-inline int32_t Step(int32_t& predictor, int32_t& index8, unsigned nibble) {
-    const int32_t difference = kTables.differences[index8 + (nibble & 7)];
-    predictor += (nibble & 8) != 0 ? -difference : difference;
-    if (predictor > 32767) predictor = 32767;
-    if (predictor < -32768) predictor = -32768;
-    index8 = kTables.corrections[((index8 + kTables.changes[nibble]) >> 3) + 1];
+// The index is held in range by comparisons rather than a table, which
+// keeps the chain from one nibble to the next short.
+inline int32_t Step(int32_t& predictor, int32_t& index16, unsigned nibble) {
+    predictor += kTables.differences[index16 + nibble];
+    predictor = predictor > 32767 ? 32767 : (predictor < -32768 ? -32768 : predictor);
+    const int32_t updated = index16 + kTables.changes[nibble];
+    index16 = updated < 0 ? 0 : (updated > kLastIndex16 ? kLastIndex16 : updated);
     return predictor;
 }
 
@@ -66,20 +61,20 @@ inline int32_t Step(int32_t& predictor, int32_t& index8, unsigned nibble) {
 
 void DecodeAdpcm(const uint8_t* source, uint8_t* destination, uint32_t sample_count, bool eight_bit) {
     int32_t predictor = 0;
-    int32_t index8 = 0;
+    int32_t index16 = 0;
     const uint32_t bytes = sample_count / 2;
     if (eight_bit) {
         for (uint32_t i = 0; i < bytes; ++i) {
             const unsigned byte = source[i];
-            *destination++ = static_cast<uint8_t>((Step(predictor, index8, byte >> 4) >> 8) + 0x80);
-            *destination++ = static_cast<uint8_t>((Step(predictor, index8, byte & 0xF) >> 8) + 0x80);
+            *destination++ = static_cast<uint8_t>((Step(predictor, index16, byte >> 4) >> 8) + 0x80);
+            *destination++ = static_cast<uint8_t>((Step(predictor, index16, byte & 0xF) >> 8) + 0x80);
         }
         return;
     }
     for (uint32_t i = 0; i < bytes; ++i) {
         const unsigned byte = source[i];
-        const uint16_t high = static_cast<uint16_t>(Step(predictor, index8, byte >> 4));
-        const uint16_t low = static_cast<uint16_t>(Step(predictor, index8, byte & 0xF));
+        const uint16_t high = static_cast<uint16_t>(Step(predictor, index16, byte >> 4));
+        const uint16_t low = static_cast<uint16_t>(Step(predictor, index16, byte & 0xF));
         destination[0] = static_cast<uint8_t>(high & 0xFF);
         destination[1] = static_cast<uint8_t>(high >> 8);
         destination[2] = static_cast<uint8_t>(low & 0xFF);

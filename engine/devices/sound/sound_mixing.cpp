@@ -7,21 +7,21 @@
 namespace vardo {
 namespace {
 
-// Whole runs of 16-bit samples through local arrays, so the sums vectorise;
-// on a little-endian host the bytes are the samples.
+// On a little-endian host the bytes are the samples. The sum is taken in
+// 16 bits and an overflow (both samples of one sign, the sum of the other)
+// replaced by the end of the range, so the loop vectorises in plain 16-bit
+// lanes without widening.
 void MixRuns16(uint8_t* output, const uint8_t* voice, size_t samples) {
-    constexpr size_t kRun = 256;
-    int16_t out[kRun];
-    int16_t in[kRun];
-    for (size_t done = 0; done < samples; done += kRun) {
-        const size_t count = samples - done < kRun ? samples - done : kRun;
-        std::memcpy(out, output + 2 * done, count * 2);
-        std::memcpy(in, voice + 2 * done, count * 2);
-        for (size_t i = 0; i < count; ++i) {
-            const int32_t sum = static_cast<int32_t>(out[i]) + in[i];
-            out[i] = static_cast<int16_t>(std::min(std::max(sum, -32768), 32767));
-        }
-        std::memcpy(output + 2 * done, out, count * 2);
+    for (size_t i = 0; i < samples; ++i) {
+        uint16_t a;
+        uint16_t b;
+        std::memcpy(&a, output + 2 * i, 2);
+        std::memcpy(&b, voice + 2 * i, 2);
+        const auto sum = static_cast<uint16_t>(a + b);
+        const auto overflow = static_cast<uint16_t>(static_cast<int16_t>((a ^ sum) & (b ^ sum)) >> 15);
+        const auto end = static_cast<uint16_t>((a >> 15) + 0x7FFF);
+        const auto mixed = static_cast<uint16_t>((sum & ~overflow) | (end & overflow));
+        std::memcpy(output + 2 * i, &mixed, 2);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "engine/devices/pictures/bitmap.h"
@@ -421,10 +422,39 @@ int32_t D3DView::CaptureFrame(Bitmap* bitmap, int32_t first, int32_t last) {
         return static_cast<uint8_t>(NearestColour(title, surface[at], surface[at + 1], surface[at + 2], first, last));
     };
     ColourCache cache;
+    // Neighbours often share a colour: the last one found is tried first.
+    uint32_t last_colour = 0;
+    uint8_t last_index = 0;
+    bool found_one = false;
+    const size_t device_width = static_cast<size_t>(device_->Width());
     for (int32_t y = 0; y < rows; ++y) {
-        uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int32_t x = 0; x < width; ++x) {
-            row[x] = device_->IsCovered(x, y) ? cache.Index(device_->ColourAt(x, y), map) : 0;
+        uint8_t* const row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        const uint32_t* const colours = device_->Colours().data() + static_cast<size_t>(y) * device_width;
+        const uint8_t* const covered = device_->Covered().data() + static_cast<size_t>(y) * device_width;
+        int32_t x = 0;
+        while (x < width) {
+            // Eight pixels no face covered at once: the background is most of a frame.
+            uint64_t marks = 1;
+            if (x + 8 <= width) std::memcpy(&marks, covered + x, sizeof marks);
+            if (marks == 0) {
+                std::memset(row + x, 0, 8);
+                x += 8;
+                continue;
+            }
+            const int32_t group_end = std::min(x + 8, width);
+            for (; x < group_end; ++x) {
+                if (covered[x] == 0) {
+                    row[x] = 0;
+                    continue;
+                }
+                const uint32_t colour = colours[x];
+                if (!found_one || colour != last_colour) {
+                    last_colour = colour;
+                    last_index = cache.Index(colour, map);
+                    found_one = true;
+                }
+                row[x] = last_index;
+            }
         }
     }
     return 1;

@@ -1,5 +1,7 @@
 #include "engine/runtime/script/collection.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -38,11 +40,47 @@ std::vector<ScriptValue> CallArguments(const ScriptValue& first, uint16_t extra_
 
 }  // namespace
 
+Collection::ElementPool::~ElementPool() = default;
+
+ScriptValue* Collection::ElementPool::Make(const ScriptValue& value) {
+    if (free_ == nullptr) Grow();
+    Slot* const slot = free_;
+    free_ = slot->next;
+    try {
+        return new (slot->value) ScriptValue(value);
+    } catch (...) {
+        slot->next = free_;
+        free_ = slot;
+        throw;
+    }
+}
+
+void Collection::ElementPool::Destroy(ScriptValue* element) {
+    element->~ScriptValue();
+    Slot* const slot = reinterpret_cast<Slot*>(element);
+    slot->next = free_;
+    free_ = slot;
+}
+
+void Collection::ElementPool::Swap(ElementPool& other) noexcept {
+    std::swap(slabs_, other.slabs_);
+    std::swap(free_, other.free_);
+}
+
+// Slabs of 16 slots, then twice the last, up to 1024.
+void Collection::ElementPool::Grow() {
+    const size_t count = slabs_.empty() ? 16 : std::min<size_t>(1024, 16u << std::min<size_t>(slabs_.size(), 6));
+    slabs_.push_back(std::make_unique<Slot[]>(count));
+    Slot* const slab = slabs_.back().get();
+    for (size_t i = 0; i < count; ++i) slab[i].next = i + 1 < count ? &slab[i + 1] : free_;
+    free_ = slab;
+}
+
 Collection::Collection(int32_t capacity) : items_(capacity) {}
 
 Collection::Collection(const Collection& other)
     : std::enable_shared_from_this<Collection>(), items_(other.items_.Count()) {
-    for (const ScriptValue* element : other.items_) items_.Append(new ScriptValue(*element));
+    for (const ScriptValue* element : other.items_) items_.Append(elements_.Make(*element));
 }
 
 Collection& Collection::operator=(const Collection& other) {
@@ -50,29 +88,45 @@ Collection& Collection::operator=(const Collection& other) {
     // Copy first: the other list may live inside one of this list's elements.
     Collection copy(other);
     std::swap(items_, copy.items_);
+    elements_.Swap(copy.elements_);
     return *this;
 }
 
 Collection::~Collection() { DeleteElements(); }
 
 void Collection::DeleteElements() {
-    while (!items_.IsEmpty()) delete items_.PopBack();
+    while (!items_.IsEmpty()) elements_.Destroy(items_.PopBack());
 }
 
 bool Collection::AppendCopy(const ScriptValue& value) {
     if (items_.Count() >= kMaxCount) return false;
-    items_.Append(new ScriptValue(value));
+    ScriptValue* const element = elements_.Make(value);
+    try {
+        items_.Append(element);
+    } catch (...) {
+        elements_.Destroy(element);
+        throw;
+    }
     return true;
 }
 
 bool Collection::InsertCopy(int32_t index, const ScriptValue& value) {
     if (items_.Count() >= kMaxCount) return false;
-    items_.InsertAt(index, new ScriptValue(value));
+    ScriptValue* const element = elements_.Make(value);
+    try {
+        items_.InsertAt(index, element);
+    } catch (...) {
+        elements_.Destroy(element);
+        throw;
+    }
     return true;
 }
 
-std::unique_ptr<ScriptValue> Collection::Take(int32_t index) {
-    return std::unique_ptr<ScriptValue>(items_.TakeAt(index));
+ScriptValue Collection::Take(int32_t index) {
+    ScriptValue* const element = items_.TakeAt(index);
+    ScriptValue value(std::move(*element));
+    elements_.Destroy(element);
+    return value;
 }
 
 ScriptValue& Collection::At(int32_t index) { return *items_[index]; }
@@ -98,10 +152,10 @@ void Collection::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t 
         case kListCallForEach: CallForEach(argument_count, arguments, owner); break;
         case kListCount: result = ScriptValue::OfFloat(items_.Count()); break;
         case kListTakeFirst:
-            if (!items_.IsEmpty()) result = *Take(0);
+            if (!items_.IsEmpty()) result = Take(0);
             break;
         case kListTakeLast:
-            if (!items_.IsEmpty()) result = *Take(items_.Count() - 1);
+            if (!items_.IsEmpty()) result = Take(items_.Count() - 1);
             break;
         case kListClear: DeleteElements(); break;
         case kListGet: {
@@ -124,7 +178,7 @@ void Collection::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t 
         case kListSendToActors: SendToActors(argument_count, arguments); break;
         case kListRemoveAt: {
             const int32_t index = PositionOf(argument(0));
-            if (index >= 0 && index < items_.Count()) result = *Take(index);
+            if (index >= 0 && index < items_.Count()) result = Take(index);
             break;
         }
         case kListInsertAt: {
@@ -136,9 +190,11 @@ void Collection::HandleMethod(uint16_t method_id, ScriptValue& result, uint16_t 
         case kListSetAt: {
             const int32_t index = PositionOf(argument(1));
             if (index >= 0 && index < items_.Count()) {
-                std::unique_ptr<ScriptValue> old(items_[index]);
-                items_[index] = new ScriptValue(argument(0));
-                result = *old;
+                ScriptValue* const old = items_[index];
+                items_[index] = elements_.Make(argument(0));
+                ScriptValue value(std::move(*old));
+                elements_.Destroy(old);
+                result = std::move(value);
             }
             break;
         }
@@ -237,6 +293,7 @@ void Collection::Sort(uint16_t argument_count, const ScriptValue* arguments, Loa
         return answer < 0 ? -1 : (answer > 0 ? 1 : 0);
     });
     std::swap(items_, snapshot.items_);
+    elements_.Swap(snapshot.elements_);
 }
 
 }  // namespace vardo

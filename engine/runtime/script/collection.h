@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/runtime/core/array.h"
 #include "engine/runtime/script/script_value.h"
@@ -68,17 +69,43 @@ public:
                       const ScriptValue* arguments, LoadedContext* owner);
 
 private:
+    // Where a list's elements live: slots taken and given back one at a time,
+    // in slabs kept until the list goes, so a list that grows and empties
+    // again (the common loop) costs no call into the heap per element.
+    class ElementPool {
+    public:
+        ElementPool() = default;
+        ElementPool(const ElementPool&) = delete;
+        ElementPool& operator=(const ElementPool&) = delete;
+        ~ElementPool();  // every element made has been destroyed by then
+
+        ScriptValue* Make(const ScriptValue& value);
+        void Destroy(ScriptValue* element);
+        void Swap(ElementPool& other) noexcept;
+
+    private:
+        union Slot {
+            Slot* next;
+            alignas(ScriptValue) unsigned char value[sizeof(ScriptValue)];
+        };
+        void Grow();
+
+        std::vector<std::unique_ptr<Slot[]>> slabs_;
+        Slot* free_ = nullptr;
+    };
+
     void DeleteElements();
     bool InsertCopy(int32_t index, const ScriptValue& value);
-    // Removes the element at a valid index and hands it over.
-    std::unique_ptr<ScriptValue> Take(int32_t index);
+    // Removes the element at a valid index and hands its value over.
+    ScriptValue Take(int32_t index);
 
     void CallForEach(uint16_t argument_count, const ScriptValue* arguments, LoadedContext* owner);
     void SendToActors(uint16_t argument_count, const ScriptValue* arguments);
     void Shuffle();
     void Sort(uint16_t argument_count, const ScriptValue* arguments, LoadedContext* owner);
 
-    // Owned elements.
+    // Owned elements, made in the pool.
+    ElementPool elements_;
     PtrArray<ScriptValue> items_;
 };
 

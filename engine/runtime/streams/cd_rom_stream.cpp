@@ -119,6 +119,18 @@ void CdRomStream::Read(uint8_t* buffer, uint32_t offset, uint32_t count, uint32_
     const uint32_t window = std::max(count, limit);
     uint32_t done = 0;
     while (done < count) {
+        // What is left of a large read goes from the file straight to the
+        // caller: a second copy through our buffer would cost as much again.
+        if (taken_ == buffered_ && buffer != nullptr && count - done >= buffer_.size()) {
+            ssize_t got = 0;
+            do {
+                got = ::pread(fd_, buffer + offset + done, count - done, static_cast<off_t>(position_));
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0) throw EX_CdRomStreamFailure();
+            done += static_cast<uint32_t>(got);
+            position_ += static_cast<uint64_t>(got);
+            continue;
+        }
         if (taken_ == buffered_) Refill(window - done);
         const uint32_t n = std::min(count - done, buffered_ - taken_);
         if (buffer != nullptr) std::memcpy(buffer + offset + done, buffer_.data() + taken_, n);

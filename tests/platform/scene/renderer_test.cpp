@@ -213,6 +213,11 @@ TEST_F(RendererTest, APickFindsTheVisualAPixelShowsAndItsFrame) {
     EXPECT_EQ(picked->frame.Get(), scene_->Children().back().Get());
     EXPECT_FALSE(viewport_->Pick(5, 5).has_value());
     EXPECT_FALSE(viewport_->Pick(-1, 200).has_value());
+
+    // Moved out of sight, the square leaves nothing to pick where it was.
+    scene_->Children().back()->SetPosition(scene_.Get(), {100, 0, 0});
+    Render();
+    EXPECT_FALSE(viewport_->Pick(50, 50).has_value());
 }
 
 TEST(SceneContextTest, CountsWhatItMadeUntilItIsReleased) {

@@ -63,6 +63,22 @@ bool CanvasProxy::LoadPicture(const std::string& path) {
     return true;
 }
 
+bool CanvasProxy::NewPicture(int32_t width, int32_t height, int32_t colour) {
+    auto* canvas = dynamic_cast<CanvasActor*>(BoundActor());
+    if (canvas == nullptr || width <= 0 || height <= 0 || width > kMaxBitmapWidth) return false;
+    const int64_t stride = RowStride(width);
+    if (stride * height > static_cast<int64_t>(kMaxRawCopyBytes)) return false;
+    BitmapInfo info;
+    info.width = width;
+    info.height = height;
+    info.type = canvas->Picture() != nullptr ? canvas->Picture()->Type() : BitmapType::kRaw;
+    info.stride = static_cast<int16_t>(stride);
+    canvas->SetPicture(std::make_unique<MemoryBitmap>(
+        info, std::make_unique<PixelBuffer>(static_cast<size_t>(stride * height), static_cast<uint8_t>(colour))));
+    SetRect(0, 0, width, height);
+    return true;
+}
+
 // ---- ImageProxy ----
 
 ImageProxy::ImageProxy(std::string_view name, EventTarget* owner, ContextHolder* holder)

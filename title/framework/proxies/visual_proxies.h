@@ -40,6 +40,11 @@ public:
     // rectangle becomes (0, 0, its width, its height). False, the canvas as
     // it was, when no picture was read.
     virtual bool LoadPicture(const std::string& path);
+    // A picture of the size, all one colour and of the kind of the canvas's
+    // own, takes the place of the canvas's, and the canvas's rectangle
+    // becomes (0, 0, width, height). False, the canvas as it was, without a
+    // canvas or for a size no picture can have.
+    virtual bool NewPicture(int32_t width, int32_t height, int32_t colour);
 };
 
 // An image actor ("img_" names).

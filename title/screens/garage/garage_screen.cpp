@@ -199,6 +199,10 @@ void GarageScreen::BuildProxies(ChanceGenerator& chance) {
         slots_[slot] = new HotspotProxy(std::string(kSlotFormat) + std::to_string(slot), this, holder);
     }
     temp_canvas_ = new CanvasProxy(kTempCanvasName, this, holder);
+    // The monitor's pictures resize the canvas as they load; a car's own
+    // picture keeps the size the title gave it.
+    car_picture_width_ = temp_canvas_->GetWidth();
+    car_picture_height_ = temp_canvas_->GetHeight();
     for (size_t slot = 0; slot < monitor_canvases_.size(); ++slot) {
         monitor_canvases_[slot] = new DrawingCanvasProxy(std::string(kMonitorCanvasFormat) + std::to_string(slot),
                                                          this, holder, tools_.easel);
@@ -303,7 +307,12 @@ void GarageScreen::SetCameraPose(int32_t pose) {
     viewer_->RenderToBitmap(kFirstTitleEntry, p.last_entry);
 }
 
-void GarageScreen::StartTurntable() { turntable_->Play(); }
+void GarageScreen::StartTurntable() {
+    // It starts again from the first step: a circle left lit where it was
+    // stopped goes out first.
+    for (ImageProxy* circle : yellow_circles_) circle->Hide();
+    turntable_->Play();
+}
 
 void GarageScreen::StopTurntable() { turntable_->Stop(); }
 
@@ -727,12 +736,12 @@ void GarageScreen::FillMonitor() {
         bool shown = false;
         if (car.has_value()) {
             temp_canvas_->Fill(kPictureBackground);
-            shown = temp_canvas_->LoadPicture(files.CarFilePath(*car, ".msp"));
+            // A car shows only when both its picture and its file read.
+            shown = temp_canvas_->LoadPicture(files.CarFilePath(*car, ".msp")) && FillMonitorSlotStats(slot, *car);
         }
         canvas.EaselInit(kPictureBackground, kPictureBackground);
         if (shown) {
             if (*car == pages_.Base()) ShowHighlightAt(slot);
-            FillMonitorSlotStats(slot, *car);
             canvas.SetTool(kSelectionTool);
             canvas.DrawCanvasAt(0, 0, temp_canvas_);
             canvas.SweepWholeCanvas();
@@ -748,20 +757,17 @@ void GarageScreen::FillMonitor() {
     DisableScreenCover();
 }
 
-void GarageScreen::FillMonitorSlotStats(int slot, int car) {
+bool GarageScreen::FillMonitorSlotStats(int slot, int car) {
     PlayerFiles& files = Root().player_files;
-    const bool read = monitor_car_.ReadFile(files.CarFilePath(car, ".car"));
-    if (read) {
-        // Written back only when it is the player's own (PlayerFiles'
-        // rule); shown only otherwise.
-        files.RefreshCarParts(monitor_car_, car, false);
-    } else {
-        files.RefitCarParts(monitor_car_);
-    }
+    if (!monitor_car_.ReadFile(files.CarFilePath(car, ".car"))) return false;
+    // Written back only when it is the player's own (PlayerFiles' rule);
+    // shown only otherwise.
+    files.RefreshCarParts(monitor_car_, car, false);
     const CarStats& stats = monitor_car_.body.stats;
     const int16_t values[] = {stats[kDurability], stats[kAcceleration], stats[kTopSpeed], stats[kHandling]};
     auto& texts = stat_texts_[static_cast<size_t>(slot)];
     for (size_t stat = 0; stat < texts.size(); ++stat) texts[stat]->SetText(std::to_string(values[stat]));
+    return true;
 }
 
 void GarageScreen::ShowCurrentCarStats(int slot) {
@@ -843,7 +849,9 @@ bool GarageScreen::SaveCar(bool overwrite) {
     bool picture = false;
     if (viewer_ != nullptr) {
         SetCameraPose(kPicturePose);
-        temp_canvas_->Fill(kPictureBackground);
+        if (!temp_canvas_->NewPicture(car_picture_width_, car_picture_height_, kPictureBackground)) {
+            temp_canvas_->Fill(kPictureBackground);
+        }
         temp_canvas_->DrawActor(kPictureX, kPictureY, viewer_.get());
         picture = temp_canvas_->SavePicture(SiblingPath(car_path, ".msp"));
         SetCameraPose(kLiftPose);

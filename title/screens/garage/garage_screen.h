@@ -243,7 +243,8 @@ public:
     // By the arrow pressed (none: the page shown again).
     void PageMonitor(const NameRecord* sender);
     void FillMonitor();
-    void FillMonitorSlotStats(int slot, int car);
+    // False, with the texts left alone, when the car's file does not read.
+    bool FillMonitorSlotStats(int slot, int car);
     void ShowCurrentCarStats(int slot);
     void PickMonitorCar(int slot);
 
@@ -392,6 +393,8 @@ private:
     std::array<HotspotProxy*, MonitorPages::kSlots> slots_{};
 
     CanvasProxy* temp_canvas_ = nullptr;
+    int32_t car_picture_width_ = 0;
+    int32_t car_picture_height_ = 0;
     std::array<DrawingCanvasProxy*, MonitorPages::kSlots> monitor_canvases_{};
 
     CycleTimer* answer_blink_timer_ = nullptr;

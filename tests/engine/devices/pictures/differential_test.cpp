@@ -36,13 +36,13 @@ private:
 };
 
 // Stretches of nothing, runs of one colour and noise, row after row.
-PixelGrid StretchyGrid(Random& random, int32_t width, int32_t height) {
+PixelGrid StretchyGrid(Random& random, int32_t width, int32_t height, int32_t longest_stretch = 9) {
     PixelGrid grid(width, height, 0);
     for (int32_t y = 0; y < height; ++y) {
         if (random.OneIn(6)) continue;  // an empty row
         int32_t x = 0;
         while (x < width) {
-            const int32_t length = std::min(random.Between(1, 9), width - x);
+            const int32_t length = std::min(random.Between(1, longest_stretch), width - x);
             const int kind = random.Between(0, 2);
             const uint8_t colour = random.Colour();
             for (int32_t i = 0; i < length; ++i) {
@@ -100,14 +100,15 @@ RunLengthOptions RandomOptions(Random& random) {
     return options;
 }
 
-Picture RandomPicture(Random& random, BitmapType type) {
+Picture RandomPicture(Random& random, BitmapType type, int32_t longest_stretch = 9) {
     const int32_t width = random.Between(1, 40);
     const int32_t height = random.Between(1, 30);
     Picture picture{BitmapInfo{width, height, type, 0, nullptr}, {}};
     switch (type) {
     case BitmapType::kRunLength:
     case BitmapType::kAddRunLength:
-        picture.bytes = EncodeRunLength(StretchyGrid(random, width, height), RandomOptions(random));
+        picture.bytes =
+            EncodeRunLength(StretchyGrid(random, width, height, longest_stretch), RandomOptions(random));
         break;
     case BitmapType::kBlocks: picture.bytes = EncodeBlocks(BlockyGrid(random, width, height, false)); break;
     case BitmapType::kSparseBlocks:
@@ -117,7 +118,8 @@ Picture RandomPicture(Random& random, BitmapType type) {
     default: {
         const int32_t stride = width + random.Between(0, 5);
         picture.info.stride = static_cast<int16_t>(stride);
-        picture.bytes = EncodeRawRows(StretchyGrid(random, width, height), stride, 0x5A, random.OneIn(2));
+        picture.bytes =
+            EncodeRawRows(StretchyGrid(random, width, height, longest_stretch), stride, 0x5A, random.OneIn(2));
     }
     }
     return picture;
@@ -182,6 +184,30 @@ TEST(DifferentialTest, DrawPictureMatchesThePlainReference) {
         reference::DrawPicture(plain, position, picture, OpacityPercent(opacity), clips);
         ASSERT_EQ(fast, plain) << "round " << round << ", type " << static_cast<int>(type) << ", opacity " << opacity
                                << ", at " << position.x << "," << position.y << ", " << clips.size() << " clips";
+    }
+}
+
+// Stretches as long as a picture's row: runs and literals past the wide
+// copies' pieces, and keyed rows of whole registers and their tails; and
+// run-length streams cut off anywhere, in a literal or a skip.
+TEST(DifferentialTest, LongStretchesMatchThePlainReference) {
+    const BitmapType types[] = {BitmapType::kRunLength, BitmapType::kKeyed, BitmapType::kRaw};
+    Random random(5150);
+    for (int round = 0; round < 1500; ++round) {
+        const BitmapType type = types[round % std::size(types)];
+        Picture picture = RandomPicture(random, type, 40);
+        if (type == BitmapType::kRunLength && random.OneIn(3)) {
+            picture.bytes.resize(static_cast<size_t>(random.Between(0, static_cast<int32_t>(picture.bytes.size()))));
+        }
+        const Point position = RandomPosition(random, picture);
+        const std::vector<Rect> clips =
+            RandomClips(random, Rect(position.x, position.y, picture.info.width, picture.info.height));
+        Canvas fast = RandomCanvas(random);
+        Canvas plain = fast;
+        DrawPicture(position, picture.Source(), 1.0, fast.Target(), clips);
+        reference::DrawPicture(plain, position, picture, 100, clips);
+        ASSERT_EQ(fast, plain) << "round " << round << ", type " << static_cast<int>(type) << ", at " << position.x
+                               << "," << position.y << ", " << clips.size() << " clips";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vardo {
@@ -43,6 +44,43 @@ TEST(SoundMixingTest, EverySampleSaturatesOnItsOwn) {
     MixSamples(silence.data(), 8, loud, 8, 1);
     MixSamples(silence.data(), 8, loud, 8, 1);
     EXPECT_EQ(silence[0], 0xFF);
+}
+
+
+// Long buffers go through the wide loop: every pair of a grid of samples
+// (the ends of the range, around zero and between) against the sum clamped
+// on its own, with an odd count so the tail is covered too.
+TEST(SoundMixingTest, LongBuffersMatchTheSampleBySampleSum) {
+    const int16_t grid[] = {-32768, -32767, -16385, -16384, -256, -2, -1, 0, 1, 2, 255, 16383, 16384, 32766, 32767};
+    std::vector<int16_t> output;
+    std::vector<int16_t> voice;
+    for (const int16_t a : grid) {
+        for (const int16_t b : grid) {
+            output.push_back(a);
+            voice.push_back(b);
+        }
+    }
+    output.push_back(-20000);
+    voice.push_back(-20000);
+    std::vector<int16_t> expected(output.size());
+    for (size_t i = 0; i < output.size(); ++i) {
+        expected[i] = static_cast<int16_t>(std::clamp(output[i] + voice[i], -32768, 32767));
+    }
+    std::vector<uint8_t> out_bytes(output.size() * 2);
+    std::vector<uint8_t> voice_bytes(voice.size() * 2);
+    for (size_t i = 0; i < output.size(); ++i) {
+        const auto a = static_cast<uint16_t>(output[i]);
+        const auto b = static_cast<uint16_t>(voice[i]);
+        out_bytes[2 * i] = static_cast<uint8_t>(a & 0xFF);
+        out_bytes[2 * i + 1] = static_cast<uint8_t>(a >> 8);
+        voice_bytes[2 * i] = static_cast<uint8_t>(b & 0xFF);
+        voice_bytes[2 * i + 1] = static_cast<uint8_t>(b >> 8);
+    }
+    MixSamples(out_bytes.data(), 16, voice_bytes.data(), 16, output.size());
+    for (size_t i = 0; i < output.size(); ++i) {
+        const auto mixed = static_cast<int16_t>(out_bytes[2 * i] | (out_bytes[2 * i + 1] << 8));
+        EXPECT_EQ(mixed, expected[i]) << output[i] << " + " << voice[i];
+    }
 }
 
 }  // namespace

@@ -439,12 +439,13 @@ TEST_F(CaptureTest, TheCaptureWritesOnlyInsideTheBitmap) {
     Light(0, 1.0f);
     Load("square.x", Coloured(XSquare("CF1", -1.5f, -1.5f, 1.5f, 1.5f, 4), {1, 0, 0, 1}));
     ASSERT_EQ(view_->Render(), 0);
-    // Smaller than the picture, and a buffer of fewer rows than its height.
+    // Smaller than the picture, a buffer of fewer rows than its height, and
+    // rows that end part of the way through a group of eight pixels.
     const struct {
         int32_t width, height;
         int16_t stride;
         int32_t rows;
-    } bitmaps[] = {{8, 8, 8, 8}, {16, 16, 16, 5}, {20, 20, 20, 20}, {16, 16, 4, 16}};
+    } bitmaps[] = {{8, 8, 8, 8}, {16, 16, 16, 5}, {20, 20, 20, 20}, {16, 16, 4, 16}, {13, 16, 13, 16}};
     for (const auto& b : bitmaps) {
         auto bitmap = RawBitmap(b.width, b.height, b.stride, b.rows);
         ASSERT_EQ(view_->CaptureFrame(bitmap.get(), 1, 254), 1);

@@ -96,6 +96,38 @@ TEST(CollectionTest, MethodsWithoutCallsOut) {
     }
 }
 
+// Elements come and go across many slabs of the list's storage: removals
+// from the middle, refills into the freed places, replacements, a copy kept
+// while the original is cleared and refilled. Every value stays whole.
+TEST(CollectionTest, ElementsStayWholeWhileTheListGrowsShrinksAndIsCopied) {
+    Collection list;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        list.AppendCopy(S(std::to_string(i).c_str()));
+        expected.push_back(std::to_string(i));
+    }
+    for (int i = 290; i >= 0; i -= 3) {
+        EXPECT_EQ(Call(list, kListRemoveAt, {F(i)}), S(expected[static_cast<size_t>(i)].c_str()));
+        expected.erase(expected.begin() + i);
+    }
+    for (int i = 0; i < 120; ++i) {
+        const std::string text = "again " + std::to_string(i);
+        Call(list, kListInsertAt, {S(text.c_str()), F(i * 2)});
+        expected.insert(expected.begin() + i * 2, text);
+    }
+    EXPECT_EQ(Call(list, kListSetAt, {S("set"), F(5)}), S(expected[5].c_str()));
+    expected[5] = "set";
+
+    Collection copy;
+    copy = list;
+    Call(list, kListClear);
+    for (int i = 0; i < 40; ++i) list.AppendCopy(F(i));
+    ASSERT_EQ(copy.Count(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(copy.At(static_cast<int32_t>(i)), S(expected[i].c_str())) << i;
+    ASSERT_EQ(list.Count(), 40);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(list.At(i), F(i));
+}
+
 TEST(CollectionTest, AListHoldsAtMost65535Elements) {
     Collection list;
     for (int i = 0; i < Collection::kMaxCount; ++i) ASSERT_TRUE(list.AppendCopy(ScriptValue()));

@@ -506,6 +506,26 @@ TEST_F(CanvasPictureTest, ARefusedFileLeavesTheCanvasAsItWas) {
     EXPECT_EQ(files_.log.size(), 1u);
 }
 
+TEST_F(CanvasPictureTest, ANewPictureTakesTheSizeAndColourAndKeepsTheCanvasKind) {
+    ASSERT_NE(canvas_actor_, nullptr);
+    Activate(Rect(10, 20, 40, 30));
+    CanvasProxy canvas("cvs_real", &owner_, nullptr);
+    ASSERT_EQ(canvas_actor_->Picture()->Type(), BitmapType::kKeyed);
+    EXPECT_TRUE(canvas.NewPicture(16, 8, 254));
+    EXPECT_EQ(canvas_actor_->Bounds(), Rect(0, 0, 16, 8));
+    EXPECT_EQ(canvas_actor_->Picture()->Width(), 16);
+    EXPECT_EQ(canvas_actor_->GetPixel(Point(15, 7)), 254);
+    EXPECT_EQ(canvas_actor_->Picture()->Type(), BitmapType::kKeyed);
+
+    // Sizes no picture can have leave the canvas as it was.
+    const MemoryBitmap* before = canvas_actor_->Picture();
+    for (const Size size : {Size(0, 30), Size(40, -1), Size(kMaxBitmapWidth + 1, 1), Size(30000, 30000)}) {
+        EXPECT_FALSE(canvas.NewPicture(size.width, size.height, 1)) << size.width << "x" << size.height;
+    }
+    EXPECT_EQ(canvas_actor_->Picture(), before);
+    EXPECT_FALSE(CanvasProxy("cvs_a", &owner_, nullptr).NewPicture(4, 4, 1)) << "no canvas actor";
+}
+
 TEST_F(CanvasPictureTest, SavingAnswersFalseWithoutAPictureAndWhenTheFileWasNotWrittenWhole) {
     ASSERT_NE(canvas_actor_, nullptr);
     CanvasProxy canvas("cvs_real", &owner_, nullptr);

@@ -10,44 +10,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/actors/text/canvas_actor.h"
-#include "engine/actors/view3d/viewer_actor.h"
-#include "engine/runtime/events/events.h"
-#include "sample/screen_assets.h"
-#include "tests/support/fake_picture_files.h"
-#include "tests/support/root_actors.h"
-#include "tests/support/scoped_path_prefixes.h"
-#include "tests/support/temp_root.h"
-#include "tests/support/title_test_host.h"
-#include "title/framework/base/method_ids.h"
+#include "tests/title/screens/garage/garage_test_fixture.h"
 #include "title/framework/proxies/cycle_timer.h"
-#include "title/framework/proxies/viewer_proxy.h"
-#include "title/framework/screens/root_document.h"
-#include "title/framework/screens/screen_factory.h"
 
 namespace vardo {
 namespace {
 
-namespace fs = std::filesystem;
-using test_support::HostActor;
-using test_support::Lines;
-using test_support::TempRoot;
-using test_support::TitleTestHost;
-using G = GarageScreen;
-
-constexpr const char* kUserData = "drive_c/WINDOWS/Pellam/Vardo Speedline/";
-constexpr const char* kModels = "drive_c/install/models/";
-constexpr int16_t kSlot = 2;
-constexpr uint16_t kHubId = 40;
-constexpr uint16_t kGarageId = 41;
-
-void NoEasel(ScriptValue& /*result*/, uint16_t /*count*/, const ScriptValue* /*arguments*/) {}
+using namespace garage_test;
 
 std::string Numbers(std::initializer_list<float> values) {
     std::string text;
@@ -104,94 +78,18 @@ Car SomeCar() {
     return car;
 }
 
-class GarageScreenTest : public ::testing::Test {
+class GarageScreenTest : public GarageTest {
 protected:
-    GarageScreenTest() {
-        test_support::DeclareRootActors(host_);
-        // The view's actor is the engine's, so that it has a camera frame;
-        // its scene calls reach the recording viewer.
-        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
-            return std::make_unique<ViewerActor>(id, context);
-        });
-        host_.DeclareContext(kHubId, G::kHubScreenName);
-        host_.DeclareScreen(kGarageId, G::kScreenName);
-        for (const test_support::AssetRow& row : sample::GarageAssets()) {
-            if (row.name == G::kTempCanvasName) continue;
-            host_.AddActor(row.name, kGarageId);
-        }
-        host_.AddActor(G::kBackgroundName, kGarageId);
-        temp_canvas_ = host_.AddEngineActor(G::kTempCanvasName, kGarageId, CanvasActor::kTypeId,
-                             [](uint16_t id, LoadedContext* context) { return std::make_unique<CanvasActor>(id, context); });
+    GarageScreenTest()
+        : GarageTest([](GarageScreen& garage, Lines& view) { return std::make_unique<RecordingViewer>(garage, view); }) {
         for (const G::MemberNames& member : G::kMembers) {
             host_.Answer(member.hotspot, method_ids::kIsMouseEnabled, ScriptValue::OfBool(1));
         }
-        factory_.Register(G::kScreenName, [this](RootDocument& document) {
-            G::Tools tools;
-            tools.easel = NoEasel;
-            tools.make_viewer = [this](GarageScreen& garage) { return std::make_unique<RecordingViewer>(garage, view_); };
-            return MakeScreenOrNone<GarageScreen>(document, chance_, std::move(tools));
-        });
-        fs::create_directories(PlayerFolder());
         for (const char* name : {"alpha.car", "beta.car"}) WriteCar(root_.Path() / kModels / name);
     }
 
-    fs::path PlayerFolder() const { return root_.Path() / kUserData / ("USER" + std::to_string(kSlot)); }
-    static void WriteCar(const fs::path& path) {
-        fs::create_directories(path.parent_path());
-        ASSERT_TRUE(SomeCar().WriteFile(path.string()));
-    }
-    HostActor& Actor(std::string_view name) { return *host_.FindActor(name); }
-    G* Enter(int16_t car_index, bool visited = true) {
-        document_.current_player_slot = kSlot;
-        document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
-        document_.player_car.catalogue_index = car_index;
-        document_.garage_intro_played = visited;
-        document_.monitor_intro_played = visited;
-        host_.SendActorEvent(Actor(G::kScreenName), kContextEntered);
-        auto* garage = dynamic_cast<G*>(document_.CurrentScreen());
-        Mark();
-        return garage;
-    }
-    void Mark() {
-        mark_ = host_.Calls().size();
-        host_.ClearLog();
-        view_.clear();
-    }
-    bool Shown(std::string_view actor) const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.rbegin(); call != calls.rend() - static_cast<std::ptrdiff_t>(mark_); ++call) {
-            if (call->actor != actor) continue;
-            if (call->method == method_ids::kShow) return true;
-            if (call->method == method_ids::kHide) return false;
-        }
-        return false;
-    }
-    bool Played(std::string_view actor) const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.begin() + static_cast<std::ptrdiff_t>(mark_); call != calls.end(); ++call) {
-            if (call->actor == actor && call->method == method_ids::kPlay) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(PlayerFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TitleTestHost host_;
-    TempRoot root_;
-    test_support::ScopedPathPrefixes prefixes_{"C:\\cd\\data\\", "C:\\install\\"};
-    test_support::FakePictureFiles pictures_;
-    Lines view_;
-    vardo::Actor* temp_canvas_ = nullptr;
-    size_t mark_ = 0;
-    ChanceGenerator chance_{3};
-    ScreenFactory factory_;
-    RootDocument document_{factory_};
+    static void WriteCar(const fs::path& path) { GarageTest::WriteCar(path, SomeCar()); }
+    G* Enter(int16_t car_index, bool visited = true) { return EnterGarage(car_index, visited); }
 };
 
 TEST_F(GarageScreenTest, EachPoseTurnsTheCarAndPlacesTheCamera) {
@@ -236,6 +134,19 @@ TEST_F(GarageScreenTest, TheTurntableTurnsTheCarAndLightsTheCirclesInTurn) {
         for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
         EXPECT_EQ(lit, steps[step]);
     }
+    // Stopped with a circle lit (as the monitor stops it), the turntable
+    // starts again from the first circle alone.
+    garage->StopTurntable();
+    garage->StartTurntable();
+    host_.Pass(0.2);
+    host_.Pass(0.2);
+    ASSERT_TRUE(Shown(G::kYellowCircleNames[1]));
+    garage->StopTurntable();
+    garage->StartTurntable();
+    host_.Pass(0.2);
+    Circles lit;
+    for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
+    EXPECT_EQ(lit, steps[0]);
 }
 
 TEST_F(GarageScreenTest, TheReturnButtonLeavesOrClosesTheMonitor) {
@@ -324,7 +235,7 @@ TEST_F(GarageScreenTest, AFailedLoadShowsTheErrorAndKeepsEverything) {
         EXPECT_EQ(view_, Lines{}) << "the view is left as it is";
         host_.Pass(2.1);
         EXPECT_FALSE(Shown(G::kLoadErrorName));
-        host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
+        Leave();
     }
 }
 
@@ -355,10 +266,7 @@ TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
         const int16_t own = static_cast<int16_t>(document_.player_files.StockCarCount());
         G* garage = Enter(row.own_car ? own : 0);
         ASSERT_NE(garage, nullptr);
-        // The title's canvas has its picture from the start.
-        static_cast<CanvasActor*>(temp_canvas_)
-            ->SetPicture(test_support::OneColourPicture(sample::kGarageCarPicture.width,
-                                                        sample::kGarageCarPicture.height, 254));
+        FillTempCanvas();
         const bool saved = garage->SaveCar(row.overwrite);
         EXPECT_EQ(saved, row.own_car || !row.overwrite);
         EXPECT_EQ(Files(), row.files);
@@ -373,8 +281,73 @@ TEST_F(GarageScreenTest, SavingWritesOverTheOwnCarOrAsTheNextFreeSet) {
                       PlayerFiles::PlayerSlotFolder(kSlot) + "3.car");
             EXPECT_EQ(garage->Upgrades().catalogue_index == 0, row.origin_stored);
         }
-        host_.SendActorEvent(Actor(G::kScreenName), kContextLeft);
+        Leave();
     }
+}
+
+
+// Every picture file reads, as one picture of the car picture's size.
+class EveryPictureReads final : public PictureFiles {
+public:
+    bool WritePictureFile(const std::string& /*path*/, const Bitmap& /*bitmap*/) override { return true; }
+    std::unique_ptr<MemoryBitmap> ReadPictureFile(const std::string& /*path*/) override {
+        return test_support::OneColourPicture(sample::kGarageCarPicture.width, sample::kGarageCarPicture.height, 5);
+    }
+};
+
+// A car file that does not read is no car on the monitor, even beside its
+// picture: it shows neither the stats of the car shown before it nor takes
+// a click.
+TEST_F(GarageScreenTest, ACarFileThatDoesNotReadLeavesItsSlotEmpty) {
+    Car own = SomeCar();
+    own.body.parts[kMiddleBody].model_index = 12;
+    ASSERT_TRUE(own.WriteFile((PlayerFolder() / "1.car").string()));
+    root_.Write(fs::relative(PlayerFolder() / "2.car", root_.Path()).string(), "not a car");
+    EveryPictureReads pictures;
+    document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+    document_.player_files.ScanCars();
+    const int16_t first_own = static_cast<int16_t>(document_.player_files.StockCarCount());
+    G* garage = Enter(first_own);
+    ASSERT_NE(garage, nullptr);
+    garage->OpenMonitor();
+    ASSERT_EQ(document_.player_files.CarFilePath(*garage->Pages().CarAt(1), ".car"),
+              PlayerFiles::PlayerSlotFolder(kSlot) + "2.car");
+    EXPECT_TRUE(garage->SlotHoldsCar(0));
+    EXPECT_FALSE(garage->SlotHoldsCar(1));
+    EXPECT_TRUE(Shown("img_8x21gg100all_noCar_1"));
+    std::string durability = "none";
+    for (const test_support::RecordedCall& call : host_.Calls()) {
+        if (call.actor == "text_8x21_durability1" && call.method == method_ids::kTextSet) {
+            durability = test_support::ValueText(call.arguments[0]);
+        }
+    }
+    EXPECT_EQ(durability, "str ");
+
+    Mark();
+    host_.Mouse(kMouseDown, &Actor("hsp_8x21_stage1"));
+    EXPECT_FALSE(Played(G::kCarClickName));
+    EXPECT_EQ(garage->Pages().Base(), first_own);
+}
+
+
+// The monitor's pictures resize the temporary canvas as they load; the car's
+// own picture is still saved at the size the title gave the canvas.
+TEST_F(GarageScreenTest, TheCarsPictureKeepsItsSizeAfterTheMonitorShowedAnother) {
+    WriteCar(PlayerFolder() / "1.car");
+    static_cast<CanvasActor*>(temp_canvas_)->SetRect(Rect(Point(0, 0), sample::kGarageCarPicture));
+    document_.player_files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
+    document_.player_files.ScanCars();
+    G* garage = Enter(static_cast<int16_t>(document_.player_files.StockCarCount()));
+    ASSERT_NE(garage, nullptr);
+    pictures_.next_picture = test_support::OneColourPicture(12, 8, 5);
+    garage->OpenMonitor();
+    ASSERT_TRUE(garage->SlotHoldsCar(0));
+    garage->GoBack();
+    pictures_.log.clear();
+    EXPECT_TRUE(garage->SaveCar(true));
+    EXPECT_EQ(pictures_.log, Lines{"write " + PlayerFiles::PlayerSlotFolder(kSlot) + "1.msp " +
+                                   std::to_string(sample::kGarageCarPicture.width) + "x" +
+                                   std::to_string(sample::kGarageCarPicture.height)});
 }
 
 }  // namespace

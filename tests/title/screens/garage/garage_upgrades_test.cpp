@@ -11,46 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/actors/text/canvas_actor.h"
-#include "engine/actors/view3d/viewer_actor.h"
-#include "engine/runtime/events/events.h"
-#include "sample/screen_assets.h"
-#include "tests/support/fake_picture_files.h"
 #include "tests/support/record_image.h"
-#include "tests/support/root_actors.h"
-#include "tests/support/scoped_path_prefixes.h"
-#include "tests/support/temp_root.h"
-#include "tests/support/title_test_host.h"
-#include "title/framework/base/method_ids.h"
+#include "tests/title/screens/garage/garage_test_fixture.h"
 #include "title/framework/proxies/cycle_timer.h"
-#include "title/framework/proxies/viewer_proxy.h"
 #include "title/framework/scene/button.h"
-#include "title/framework/screens/root_document.h"
-#include "title/framework/screens/screen_factory.h"
-#include "title/screens/garage/garage_screen.h"
 
 namespace vardo {
 namespace {
 
-namespace fs = std::filesystem;
-using test_support::HostActor;
-using test_support::Lines;
+using namespace garage_test;
 using test_support::RecordImage;
-using test_support::TempRoot;
-using test_support::TitleTestHost;
-using G = GarageScreen;
 using A = UpgradeAnswer;
 
-constexpr const char* kUserData = "drive_c/WINDOWS/Pellam/Vardo Speedline/";
-constexpr const char* kModels = "drive_c/install/models/";
-constexpr int16_t kSlot = 2;
-constexpr uint16_t kHubId = 40;
-constexpr uint16_t kGarageId = 41;
 // The front body links to tyre rows 47..49, the back body to 59..61.
 constexpr int32_t kFrontLink = 47;
 constexpr int32_t kBackLink = 59;
-
-void NoEasel(ScriptValue& /*result*/, uint16_t /*count*/, const ScriptValue* /*arguments*/) {}
 
 // The view, with its camera placements logged.
 class PlacingViewer final : public ViewerProxy {
@@ -119,97 +94,40 @@ std::string Upgrades(int32_t tyres, std::array<uint8_t, 4> owned, int16_t shield
         .AsString();
 }
 
-class GarageUpgradesTest : public ::testing::Test {
+class GarageUpgradesTest : public GarageTest {
 protected:
-    GarageUpgradesTest() {
-        test_support::DeclareRootActors(host_);
-        host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
-            return std::make_unique<ViewerActor>(id, context);
-        });
-        host_.DeclareContext(kHubId, G::kHubScreenName);
-        host_.DeclareScreen(kGarageId, G::kScreenName);
-        for (const test_support::AssetRow& row : sample::GarageAssets()) {
-            if (row.name == G::kTempCanvasName) continue;
-            host_.AddActor(row.name, kGarageId);
-        }
-        host_.AddActor(G::kBackgroundName, kGarageId);
-        temp_canvas_ = host_.AddEngineActor(G::kTempCanvasName, kGarageId, CanvasActor::kTypeId,
-                                            [](uint16_t id, LoadedContext* context) {
-                                                return std::make_unique<CanvasActor>(id, context);
-                                            });
-        factory_.Register(G::kScreenName, [this](RootDocument& document) {
-            G::Tools tools;
-            tools.easel = NoEasel;
-            tools.make_viewer = [this](GarageScreen& garage) { return std::make_unique<PlacingViewer>(garage, view_); };
-            tools.meshes = &meshes_;
-            return MakeScreenOrNone<GarageScreen>(document, chance_, std::move(tools));
-        });
-        fs::create_directories(PlayerFolder());
+    GarageUpgradesTest()
+        : GarageTest([](GarageScreen& garage, Lines& view) { return std::make_unique<PlacingViewer>(garage, view); },
+                     &meshes_) {
         WriteCar(root_.Path() / kModels / "alpha.car");
         WriteCar(PlayerFolder() / "1.car");
         root_.Write(UserData("INFO"), InfoBytes(0));
     }
 
-    fs::path PlayerFolder() const { return root_.Path() / kUserData / ("USER" + std::to_string(kSlot)); }
-    std::string UserData(const std::string& name) const {
-        return std::string(kUserData) + "USER" + std::to_string(kSlot) + "/" + name;
-    }
     std::string Read(const std::string& name) const { return TempRoot::Read(PlayerFolder() / name); }
     static std::string InfoBytes(int16_t points, int16_t own_cars = 1) {
         return RecordImage().I16(own_cars).I16(0).I16(points).Zeros(PlayerFiles::kUserInfoBytes - 6).AsString();
     }
-    static void WriteCar(const fs::path& path) {
-        fs::create_directories(path.parent_path());
-        ASSERT_TRUE(PlayerCar().WriteFile(path.string()));
-    }
-    HostActor& Actor(std::string_view name) { return *host_.FindActor(name); }
+    static void WriteCar(const fs::path& path) { GarageTest::WriteCar(path, PlayerCar()); }
 
     // The garage with the player's own car (else the stock car) and the
     // points, its panel open.
     G* Enter(bool own_car, int16_t points, int32_t panel) {
         root_.Write(UserData("INFO"), InfoBytes(points));
-        document_.current_player_slot = kSlot;
         PlayerFiles& files = document_.player_files;
         files.SetPlayerFolder(PlayerFiles::PlayerSlotFolder(kSlot));
         files.ReadUserInfo();
         files.ScanCars();
-        document_.player_car.catalogue_index = static_cast<int16_t>(own_car ? files.StockCarCount() : 0);
-        document_.garage_intro_played = true;
-        document_.monitor_intro_played = true;
-        host_.SendActorEvent(Actor(G::kScreenName), kContextEntered);
-        auto* garage = dynamic_cast<G*>(document_.CurrentScreen());
+        G* garage = EnterGarage(static_cast<int16_t>(own_car ? files.StockCarCount() : 0));
         if (garage == nullptr) return nullptr;
-        static_cast<CanvasActor*>(temp_canvas_)
-            ->SetPicture(test_support::OneColourPicture(sample::kGarageCarPicture.width,
-                                                        sample::kGarageCarPicture.height, 254));
+        FillTempCanvas();
         garage->OpenPanel(panel);
         Mark();
         return garage;
     }
-    void Leave() { host_.SendActorEvent(Actor(G::kScreenName), kContextLeft); }
     void Mark() {
-        mark_ = host_.Calls().size();
-        view_.clear();
+        GarageTest::Mark();
         meshes_.loaded.clear();
-    }
-    bool Called(std::string_view actor, uint16_t method) const {
-        const auto& calls = host_.Calls();
-        for (size_t at = mark_; at < calls.size(); ++at) {
-            if (calls[at].actor == actor && calls[at].method == method) return true;
-        }
-        return false;
-    }
-    bool Played(std::string_view actor) const { return Called(actor, method_ids::kPlay); }
-    // Shown since the mark, and not hidden after.
-    bool Shown(std::string_view actor) const {
-        const auto& calls = host_.Calls();
-        for (size_t at = calls.size(); at > mark_; --at) {
-            const auto& call = calls[at - 1];
-            if (call.actor != actor) continue;
-            if (call.method == method_ids::kShow) return true;
-            if (call.method == method_ids::kHide) return false;
-        }
-        return false;
     }
     std::string LastText(std::string_view actor) const {
         const auto& calls = host_.Calls();
@@ -226,17 +144,7 @@ protected:
         return {stats[kDurability], stats[kAcceleration], stats[kTopSpeed], stats[kHandling]};
     }
 
-    TitleTestHost host_;
-    TempRoot root_;
-    test_support::ScopedPathPrefixes prefixes_{"C:\\cd\\data\\", "C:\\install\\"};
-    test_support::FakePictureFiles pictures_;
-    Lines view_;
     MeshLog meshes_;
-    vardo::Actor* temp_canvas_ = nullptr;
-    size_t mark_ = 0;
-    ChanceGenerator chance_{3};
-    ScreenFactory factory_;
-    RootDocument document_{factory_};
 };
 
 TEST_F(GarageUpgradesTest, TheLevelsAreBoughtInOrderOnceEachWithFourPoints) {
