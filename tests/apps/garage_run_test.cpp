@@ -127,9 +127,7 @@ TEST_F(GarageRunTest, FromTheHubIntoTheGarageWhereTheMonitorLoadsAFriendsCar) {
     ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.ClickAt(CentreOfRect(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

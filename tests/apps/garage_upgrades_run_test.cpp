@@ -132,9 +132,7 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     EXPECT_EQ(ReadAll("1.car"), car);
     EXPECT_EQ(ReadAll("INFO"), info);
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 // The press lands on the screen's cover, and the cover goes while the
@@ -163,9 +161,7 @@ TEST_F(GarageUpgradesRunTest, APressHeldAcrossTheWorkshopsEndLeavesTheGarageTaki
 
     EXPECT_TRUE(Buy(stage, 2)) << "the player said:\n" << run.Output();
     EXPECT_EQ(Points(), 0);
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

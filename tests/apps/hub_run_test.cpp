@@ -50,9 +50,7 @@ TEST_F(HubRunTest, FromTheSignInToTheHubAndOnToTheTrackLayoutsAndBack) {
     ASSERT_TRUE(ActUntilProbe(kSignIn, stage, run, [&] { stage.ClickAt(on_return); }))
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -135,9 +135,7 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
             << extension;
     }
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -88,9 +88,7 @@ TEST_F(PressRoomRunTest, TheCarsPageIsPrintedIntoThePrintFolder) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(PdfsIn(printed), 1u);
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -71,9 +71,7 @@ TEST_F(SignInRunTest, ANameTypedAtTheFirstStartIsThereAtTheNext) {
         for (int slot = 0; slot < 10; ++slot) {
             EXPECT_TRUE(std::filesystem::is_directory(UserData() / ("USER" + std::to_string(slot)))) << slot;
         }
-        ASSERT_TRUE(stage.CloseWindow());
-        ASSERT_TRUE(run.Wait()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
     }
     {
         PlayerRun run({BootStream()}, Environment(server.DisplayName()));
@@ -88,9 +86,7 @@ TEST_F(SignInRunTest, ANameTypedAtTheFirstStartIsThereAtTheNext) {
             stage.ClickAt(on_slot0);
             stage.PressKey("Return");
         })) << "the player said:\n" << run.Output();
-        ASSERT_TRUE(stage.CloseWindow());
-        ASSERT_TRUE(run.Wait()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
     }
 }
 

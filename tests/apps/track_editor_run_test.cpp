@@ -131,9 +131,7 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     stage.RightClickAt(kOffTheGrid);
     ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOfRect(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
@@ -233,9 +231,7 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
         << "the player said:\n" << run.Output();
     EXPECT_TRUE(FolderWithANewSet().has_value());
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -87,9 +87,7 @@ TEST_F(TrophyRoomRunTest, TheFastestSpeedTrophyIsLitForItsHolderAndTheDoorLeadsO
     ASSERT_TRUE(ActUntilProbe(kPressRoom, stage, run, [&] { stage.ClickAt(CentreOfRect(sample::kTrophyDoorRect)); }))
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace
