@@ -160,13 +160,9 @@ public:
         }));
         steps.push_back(shoot_at([&] { return drive.puff_tick; }));
         steps.push_back(shoot_at([&] { return drive.fire_tick == 0 ? 0 : drive.fire_tick + kTicksAfterTheFire; }));
-        steps.push_back({"the drive's end", [&] { return drive.shots.size() == 3; }, [&] {
-                             drive.crash_count = Document()->crash_count;
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        PlayRigRace(std::move(steps), rig, {"the drive's end", [&] { return drive.shots.size() == 3; }, [&] {
+            drive.crash_count = Document()->crash_count;
+        }});
         return drive;
     }
 };

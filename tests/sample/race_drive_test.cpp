@@ -132,16 +132,11 @@ public:
         steps.push_back(shoot_at([] { return kAcceleratingTicks; }));
         steps.push_back(shoot_at([&] { return drive.bounce_tick; }));
         steps.push_back(shoot_at([&] { return drive.wrap_tick; }));
-        steps.push_back({"the drive's end",
-                         [&] { return drive.wrap_tick > 0 && rig->Ticks() >= drive.wrap_tick + kTicksAfterTheWrap; },
-                         [&] {
-                             ShortPtrList<int32_t>& words = Document()->input_lists[0];
-                             for (int16_t i = 0; i < words.Count(); ++i) drive.words.push_back(*words.ItemAt(i));
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        const auto ended = [&] { return drive.wrap_tick > 0 && rig->Ticks() >= drive.wrap_tick + kTicksAfterTheWrap; };
+        PlayRigRace(std::move(steps), rig, {"the drive's end", ended, [&] {
+            ShortPtrList<int32_t>& words = Document()->input_lists[0];
+            for (int16_t i = 0; i < words.Count(); ++i) drive.words.push_back(*words.ItemAt(i));
+        }});
         return drive;
     }
 };

@@ -148,13 +148,9 @@ public:
         for (const int* moment : {&lap.curve_step_2, &lap.jump_top, &lap.on_bridge, &lap.pit_stop, &lap.lap_2}) {
             steps.push_back(shoot_at(moment));
         }
-        steps.push_back({"the drive's end",
-                         [&] { return lap.lap_2 > 0 && rig->Ticks() >= lap.lap_2 + kTicksAfterTheWrap; }, [&] {
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        PlayRigRace(std::move(steps), rig,
+                    {"the drive's end",
+                     [&] { return lap.lap_2 > 0 && rig->Ticks() >= lap.lap_2 + kTicksAfterTheWrap; }, nullptr});
         return lap;
     }
 };

@@ -255,14 +255,10 @@ TEST_F(RaceModelCarDriveTest, ACarDrawnFromItsModelKnocksOverAPalmTreeOnItsFirst
         ASSERT_NE(palm, nullptr);
     });
     steps.push_back({"the start", [] { return !StageRefresher::Instance()->HasDirty(); }, [&] { rig->Start(); }});
-    steps.push_back({"past the tree", [&] { return (hit_tick > 0 && rig->Ticks() >= hit_tick + 5) ||
-                                                   rig->Ticks() >= kMostTicks; },
-                     [&] {
-                         rig->TearDown();
-                         Quit();
-                     }});
-    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-    EXPECT_TRUE(boxes_.Shown().empty());
+    PlayRigRace(std::move(steps), rig,
+                {"past the tree",
+                 [&] { return (hit_tick > 0 && rig->Ticks() >= hit_tick + 5) || rig->Ticks() >= kMostTicks; },
+                 nullptr});
     // A car whose pictures were missing would stand at (0, 0) and count a
     // lap every tick.
     EXPECT_TRUE(std::all_of(laps.begin(), laps.end(), [](int32_t lap) { return lap == 1; }));

@@ -144,14 +144,10 @@ TEST_F(RaceObstaclesTest, TheCarKnocksOverAPalmTreeTakesANitroAndTheVinesTurnWit
     steps.push_back({"the start", drawn, [&] { rig->Start(); }});
     steps.push_back(shoot_at(before_tick));
     steps.push_back(shoot_at(hit_tick));
-    steps.push_back({"the turn's end", [&] { return (turned_tick > 0 && rig->Ticks() >= turned_tick + 2) ||
-                                                    rig->Ticks() >= kMostTicks; },
-                     [&] {
-                         rig->TearDown();
-                         Quit();
-                     }});
-    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-    EXPECT_TRUE(boxes_.Shown().empty());
+    PlayRigRace(std::move(steps), rig,
+                {"the turn's end",
+                 [&] { return (turned_tick > 0 && rig->Ticks() >= turned_tick + 2) || rig->Ticks() >= kMostTicks; },
+                 nullptr});
     // The palm tree: placed at (452, 650) of tile 1, whose top-left corner
     // is (364, 5400).
     EXPECT_EQ(palm_at, Point(364 + 452, 5400 + 650));

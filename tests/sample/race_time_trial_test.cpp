@@ -133,28 +133,24 @@ public:
         steps.push_back({"the start", drawn, [&] { rig->Start(); }});
         steps.push_back({"2.0 s", [&] { return rig->Ticks() >= kTwoSeconds && drawn(); },
                          [&] { race.shots.push_back({rig->Ticks(), Snapshot()}); }});
-        steps.push_back({"the finish", [&] { return race.finish > 0 && drawn(); }, [&] {
-                             race.shots.push_back({rig->Ticks(), Snapshot()});
-                             RaceController& controller = rig->Controller();
-                             race.clock = controller.ClockTenths();
-                             race.finish_time = controller.FinishTime(0);
-                             race.winner = controller.Winner();
-                             race.results = controller.RecordedResults();
-                             race.flag_waves = rig->FlagWaves();
-                             race.snapshot_ticks = rig->SnapshotTicks();
-                             race.winners_shown = rig->WinnersShown();
-                             race.winner_pictures = rig->WinnerPictures();
-                             race.ambient_stops = rig->AmbientStops();
-                             race.winner_x = rig->Car().CentreX();
-                             race.winner_y = rig->Car().CentreY();
-                             race.winner_heading = rig->Car().Heading();
-                             race.running_after = controller.IsRunning();
-                             race.awards = ReadAll(*platform::Paths().ToHost(TitleFolderPath(kAwardsFileName).View()));
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        PlayRigRace(std::move(steps), rig, {"the finish", [&] { return race.finish > 0 && drawn(); }, [&] {
+            race.shots.push_back({rig->Ticks(), Snapshot()});
+            RaceController& controller = rig->Controller();
+            race.clock = controller.ClockTenths();
+            race.finish_time = controller.FinishTime(0);
+            race.winner = controller.Winner();
+            race.results = controller.RecordedResults();
+            race.flag_waves = rig->FlagWaves();
+            race.snapshot_ticks = rig->SnapshotTicks();
+            race.winners_shown = rig->WinnersShown();
+            race.winner_pictures = rig->WinnerPictures();
+            race.ambient_stops = rig->AmbientStops();
+            race.winner_x = rig->Car().CentreX();
+            race.winner_y = rig->Car().CentreY();
+            race.winner_heading = rig->Car().Heading();
+            race.running_after = controller.IsRunning();
+            race.awards = ReadAll(*platform::Paths().ToHost(TitleFolderPath(kAwardsFileName).View()));
+        }});
         return race;
     }
 };

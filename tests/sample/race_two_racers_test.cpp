@@ -84,14 +84,9 @@ public:
 
     using RaceRigRun::AddRigSteps;
     using RaceRigRun::BootAtTheRaceStandIn;
-    using TitleRun::Displayed;
-    using TitleRun::Document;
-    using TitleRun::DocumentScreen;
-    using TitleRun::Play;
-    using TitleRun::Quit;
+    using RaceRigRun::PlayRigRace;
     using TitleRun::Snapshot;
     StageInput& Input() { return *host_.input; }
-    bool NoBoxes() { return boxes_.Shown().empty(); }
 
     static CarState StateOf(Vehicle& car, RaceCourse& course) {
         const RaceCourse::Position at = course.GetPosition();
@@ -178,17 +173,13 @@ protected:
                              },
                              [&] { race.shots.push_back({rig->Ticks(), run.Snapshot()}); }});
         }
-        steps.push_back({"the end", [&] { return end(race, *rig); }, [&] {
-                             RaceController& controller = rig->Controller();
-                             race.winner = controller.Winner();
-                             race.finish_times[0] = controller.FinishTime(0);
-                             race.finish_times[1] = controller.FinishTime(1);
-                             race.results = controller.RecordedResults();
-                             rig->TearDown();
-                             run.Quit();
-                         }});
-        EXPECT_EQ(run.Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(run.NoBoxes());
+        run.PlayRigRace(std::move(steps), rig, {"the end", [&] { return end(race, *rig); }, [&] {
+            RaceController& controller = rig->Controller();
+            race.winner = controller.Winner();
+            race.finish_times[0] = controller.FinishTime(0);
+            race.finish_times[1] = controller.FinishTime(1);
+            race.results = controller.RecordedResults();
+        }});
         return race;
     }
 };

@@ -2,12 +2,13 @@
 // A title run whose race the rig builds in code (race_rig.h): booted at the
 // race's stand-in screen, its first steps make the rig there with the
 // test's tick hooks and load the jungle, then build the race once the
-// jungle is ready.
+// jungle is ready; its last ends the race and the run.
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "engine/runtime/shell/player_app.h"
 #include "tests/support/race_rig.h"
 #include "tests/support/title_run.h"
 
@@ -35,6 +36,17 @@ protected:
                              rig->LoadTerrain(*DocumentScreen());
                          }});
         steps.push_back({"the jungle", [&rig] { return rig->TerrainReady(); }, std::move(build)});
+    }
+    // Plays the steps, the last `end`: after its act the race goes and the
+    // title quits, and the run ends as a run should, with no message box.
+    void PlayRigRace(std::vector<Step> steps, std::optional<RaceRig>& rig, Step end) {
+        steps.push_back({end.what, std::move(end.ready), [this, &rig, act = std::move(end.act)] {
+                             if (act) act();
+                             rig->TearDown();
+                             Quit();
+                         }});
+        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+        EXPECT_TRUE(boxes_.Shown().empty());
     }
 };
 
