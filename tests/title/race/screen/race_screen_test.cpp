@@ -980,6 +980,67 @@ TEST_F(RaceIntroTest, TheInterludeReleasedRestoresTheSavedClock) {
     Left();
 }
 
+// However the prompt's three triggers, the interlude and the intro's end
+// and drop fall, and however often the document reports the display, a
+// race starts once: a resumed one at once, a new one through its opening
+// sound and start timer.
+TEST_F(RaceIntroTest, ARaceStartsOnceAroundTheIntro) {
+    const auto count = [](const Lines& log, const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    using Step = std::function<void(RaceIntroTest&)>;
+    const Step display = [](RaceIntroTest& t) { t.Display(); };
+    const Step ready = [](RaceIntroTest& t) { t.JungleLoaded(); };
+    const Step fade = [](RaceIntroTest& t) { t.FadeIn(); };
+    const Step interlude = [](RaceIntroTest& t) {
+        t.host_.SendActorEvent(t.Actor(RaceScreen::kScreenName), kContextLoaded, ScriptValue::OfFloat(kInterludeId));
+    };
+    // A click stops the movie; the end timer's tick and the drop's pass.
+    const Step intro_ends = [](RaceIntroTest& t) {
+        t.host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(1));
+        t.Press(I::kMovieName);
+        t.host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(0));
+        t.host_.SendActorEvent(t.Actor(I::kMovieName), kMovieStoppedOnRequest);
+        t.host_.Pass(0.0);
+        t.host_.Pass(0.0);
+    };
+    const Step released = [](RaceIntroTest& t) {
+        t.host_.SendActorEvent(t.Actor(RaceScreen::kScreenName), kContextReleased, ScriptValue::OfFloat(kInterludeId));
+    };
+    const Step opening = [](RaceIntroTest& t) { t.Start(); };
+    struct Row {
+        const char* what;
+        bool resumed;
+        std::vector<Step> steps;
+    };
+    const Row rows[] = {
+        {"resumed, the intro after the start", true, {ready, display, fade, interlude, intro_ends, released, display}},
+        {"resumed, the intro before the start", true, {ready, interlude, display, intro_ends, fade, display}},
+        {"resumed, the intro before the build", true, {interlude, intro_ends, ready, fade, display, display}},
+        {"new, the intro mid-race", false, {ready, display, fade, opening, interlude, intro_ends, released, display}},
+        {"new, the intro before the start", false, {ready, display, interlude, fade, intro_ends, display, opening}},
+    };
+    document_.keys_explained = {true, true, true};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        document_.ClearPlayerLists();
+        Built(kTimeTrial)->SaveSnapshot();
+        Left();
+        host_.ClearLog();
+        RaceScreen* screen = Made(row.resumed ? kResumedRace : kTimeTrial);
+        ASSERT_EQ(screen->IsResuming(), row.resumed);
+        for (const Step& step : row.steps) step(*this);
+        // Anything still pending.
+        host_.Pass(2.0);
+        host_.Pass(0.0);
+        const Lines log = host_.TakeLog();
+        EXPECT_EQ(count(log, "tmr_8x10_race: 206()"), 1) << "the race timer started once";
+        EXPECT_EQ(count(log, "snd_opening: 206()"), row.resumed ? 0 : 1);
+        EXPECT_TRUE(screen->Controller()->IsRunning());
+        EXPECT_EQ(screen->RaceStarted(), !row.resumed);
+        EXPECT_EQ(screen->Intro(), nullptr);
+        Left();
+    }
+}
+
 // ---- The cars' frame sets ----
 
 PixelGrid Solid(int32_t width, int32_t height, uint8_t colour) { return PixelGrid(width, height, colour); }
