@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/actors/media/sound_actor.h"
 #include "engine/actors/stage/spatial_actor.h"
 #include "engine/runtime/shell/player_app.h"
+#include "engine/runtime/title/device_channels.h"
 #include "platform/paths.h"
 #include "sample/cars.h"
 #include "tests/support/golden_frames.h"
@@ -184,6 +186,42 @@ TEST_F(RaceSetupPlayTest, ATwoPlayerRaceCarriesTheTypedName) {
     EXPECT_TRUE(at.second_racer);
     EXPECT_EQ(at.second_name, "Bo");
     EXPECT_EQ(at.portrait, "");
+}
+
+// No sound can have the sound channel from the hub's race button on: every
+// narration of the setup fails to start, and the setup moves on at each
+// failure as at the narration's end, through to the race.
+TEST_F(RaceSetupPlayTest, NarrationsThatCannotPlayDoNotHoldTheSetupUp) {
+    struct RefusingHolder final : ChannelHolder {
+        int YieldChannel(int) override { return 1; }
+    } holder;
+    BootAt(kHub);
+    // Each phase waits for its narration's end before its buttons count.
+    const auto narrated_and_taking = [this](const char* button) {
+        return [this, button] {
+            auto* setup = dynamic_cast<S*>(DocumentScreen());
+            const auto* hotspot = dynamic_cast<const SpatialActor*>(ActorNamed(button));
+            return setup != nullptr && !KeyboardCoverOn() && !setup->IsNarrating() && hotspot != nullptr &&
+                   hotspot->IsMouseEnabled();
+        };
+    };
+    AtTheStart at;
+    std::vector<Step> steps = ToTheRacers("hsp_8x12stp_timeTrial", [this] { Click("hsp_8x12stp_ok"); });
+    steps[0].act = [&] {
+        // The sample lets its sounds play side by side: the channel is
+        // switched back on, to be held.
+        DeviceChannels::Instance()->SuspendChannel2(0);
+        ASSERT_EQ(DeviceChannels::Instance()->Claim(&holder, SoundActor::kSoundChannel), kClaimGranted);
+        ASSERT_EQ(DeviceChannels::Instance()->Holder(SoundActor::kSoundChannel), &holder);
+        Click("hsp_8xn1_race");
+    };
+    steps[1].ready = narrated_and_taking("hsp_8x12stp_timeTrial");
+    steps[3].ready = narrated_and_taking("hsp_8x12stp_lapPlus");
+    steps.push_back({"the racers", narrated_and_taking("hsp_8x12stp_lapThumb"), [&] { Click("hsp_8x12stp_lapThumb"); }});
+    steps.push_back(AtTheStartLine(at));
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    EXPECT_TRUE(at.ready);
+    EXPECT_EQ(at.mode, kTimeTrial);
 }
 
 // The player's own car, the last of the catalogue, has no frame set: it is

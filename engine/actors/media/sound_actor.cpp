@@ -160,9 +160,11 @@ void SoundActor::Play() {
     }
     if (!IsActive()) return;
     if (play_state_ == kPlaying || play_state_ == kPaused) Stop(1);
-    if (!HoldsChannel(kSoundChannel) && !ClaimChannel(kSoundChannel)) return;
+    if (!ClaimChannel(kSoundChannel) || (has_stream_ && !ClaimChannel(kStreamChannel))) {
+        RefuseStart();
+        return;
+    }
     if (has_stream_) {
-        if (!ClaimChannel(kStreamChannel)) return;
         RegisterHandler();
         OpenFeed(0);
         if (feed_ != nullptr) feed_->Start();
@@ -173,6 +175,13 @@ void SoundActor::Play() {
     last_cue_time_ = Time(-1.0);
     ScheduleNextCue(Time(0.0));
     FollowDataSource();
+}
+
+void SoundActor::RefuseStart() {
+    // A channel held by one that will not give it up: the sound cannot
+    // start, and says so, or whoever waits for its end would wait for ever.
+    ReleaseChannel(kSoundChannel);
+    PostEvent(kSoundFailedToStart);
 }
 
 void SoundActor::Stop(int32_t argument) {

@@ -112,6 +112,8 @@ private:
     // false when refused.
     bool ClaimChannel(int channel);
     void ReleaseChannel(int channel);
+    // A channel claim was refused: nothing plays and 21 is posted.
+    void RefuseStart();
     void RegisterHandler();
     void UnregisterHandler();
     void OpenFeed(uint32_t stream_position);

@@ -133,6 +133,57 @@ TEST_F(SoundActorTest, AStartRefusedWhileThePlayerIsPausedLeavesNoChannelBehind)
     EXPECT_EQ(EventsOf(8), (std::vector<uint32_t>{21, 31, 15}));
 }
 
+// Whatever keeps a sound from starting, its holder hears 21, so a screen
+// waiting for the sound's end moves on; no channel is left behind.
+TEST_F(SoundActorTest, ASoundThatCannotStartReportsItsFailure) {
+    // Holds a channel and will not give it up, as the context manager while
+    // a context loads.
+    struct RefusingHolder final : ChannelHolder {
+        int YieldChannel(int) override { return 1; }
+    };
+    struct Case {
+        const char* what;
+        bool own_stream;
+        std::function<void(SoundActorTest&, RefusingHolder&)> arrange;
+    };
+    const Case cases[] = {
+        {"the device is taken by another program", false,
+         [](SoundActorTest& t, RefusingHolder&) { t.machine.failures.open = platform::wave_result::kAllocated; }},
+        {"the sound channel is held and not given up", false,
+         [](SoundActorTest& t, RefusingHolder& holder) { t.channels.Claim(&holder, SoundActor::kSoundChannel); }},
+        {"its stream's channel is held and not given up", true,
+         [](SoundActorTest& t, RefusingHolder& holder) { t.channels.Claim(&holder, SoundActor::kStreamChannel); }},
+    };
+    const SoundData sound = Pcm16Sound(SineWave(330.0, 0.3, 0.2), 22050, kLE);
+    AddSoundStream(20, "owns", sound);
+    uint16_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefusingHolder holder;
+        SoundActor& actor = MakeSound(++id, [&](FieldWriter& out) {
+            if (c.own_stream) test_support::WriteSoundStreamParameter(out, 20);
+            WriteSoundParameters(out, sound, "owns");
+            WriteLoggingHandler(out, 21, bc::ValueForm::None(), 21);
+        });
+        if (!c.own_stream) FeedContextStream(20);
+        c.arrange(*this, holder);
+        actor.Play();
+        RunFor(20);
+        EXPECT_EQ(EventsOf(id), (std::vector<uint32_t>{21}));
+        EXPECT_EQ(ran, (std::vector<double>{21}));
+        EXPECT_EQ(Call(actor, SoundActor::kBusyMethod), 0);
+        EXPECT_FALSE(actor.HoldsChannel(SoundActor::kSoundChannel));
+        EXPECT_FALSE(actor.HoldsChannel(SoundActor::kStreamChannel));
+        EXPECT_FALSE(actor.IsFeedOpen());
+        EXPECT_EQ(player.ChannelCount(), 0u);
+        machine.failures.open = 0;
+        channels.Release(&holder, SoundActor::kSoundChannel);
+        channels.Release(&holder, SoundActor::kStreamChannel);
+        ran.clear();
+        Forget(actor);
+    }
+}
+
 TEST_F(SoundActorTest, AContextStreamSoundTakesItsChunksFromTheContextAndOpensNoFeed) {
     const SoundData sound = Pcm16Sound(SineWave(440.0, 0.3, 0.5), 5000, kLE);
     AddSoundStream(kContextStream, "ctxs", sound);
