@@ -243,6 +243,13 @@ bool TrophyRoomScreen::HandleEvent(TitleEvent event, const NameRecord* source, c
                 return true;
             }
             break;
+        case kMediaFailed:
+            // A speech that cannot start is over as at its end.
+            if (IsSpeech(source)) {
+                DisableInterruptCover();
+                return true;
+            }
+            break;
         case kMediaStopped:
             if (IsSpeech(source)) {
                 DisableInterruptCover();

@@ -518,6 +518,7 @@ TEST_F(TrophyRoomScreenTest, TheEventTable) {
          {Line(close, "203()"), Line(open, "202()")}},
         {"help's speech ends", {{T::kHelpSpeechName, kSoundEnded}}, {kCoverOff}},
         {"a speech is stopped", {{"snd_8x40sv004", kSoundStopped}}, {kCoverOff}},
+        {"a speech that cannot start", {{"snd_8x40sv004", kSoundFailedToStart}}, {kCoverOff}},
         {"the opening ends", {{T::kOpeningName, kMovieEnded}},
          Concat({{Line(T::kOpeningName, "203()"), kCoverOff}, kIdleRestart, kAmbient})},
         {"the opening is stopped", {{T::kOpeningName, kMovieStoppedOnRequest}},
