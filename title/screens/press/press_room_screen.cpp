@@ -339,8 +339,8 @@ bool PressRoomScreen::HandleEvent(TitleEvent event, const NameRecord* source, co
             }
             break;
         case kMediaFailed:
-            // An introduction that cannot start is over as at its end.
-            if (intro_->IsSource(source)) {
+            // A clip that cannot start is over as at its end.
+            if (intro_->IsSource(source) || handle_->IsSource(source)) {
                 scheduler_->Restart();
                 DisableInterruptCover();
                 return true;

@@ -216,6 +216,11 @@ int TrophyRoomScreen::LitTrophyAt(const NameRecord* source) const {
 bool TrophyRoomScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     using enum TitleEvent;
     switch (event) {
+        case kMediaFailed:
+            // A clip that cannot start (the sound channel taken) is over as
+            // at its end; the gears, played again, would only fail again.
+            if (gears_->IsSource(source)) break;
+            [[fallthrough]];
         case kMediaEnded:
             if (IsSpeech(source)) {
                 DisableInterruptCover();
@@ -240,13 +245,6 @@ bool TrophyRoomScreen::HandleEvent(TitleEvent event, const NameRecord* source, c
             if (gears_->IsSource(source)) {
                 gears_->Rewind();
                 gears_->Play();
-                return true;
-            }
-            break;
-        case kMediaFailed:
-            // A speech that cannot start is over as at its end.
-            if (IsSpeech(source)) {
-                DisableInterruptCover();
                 return true;
             }
             break;

@@ -521,6 +521,8 @@ TEST_F(TrophyRoomScreenTest, TheEventTable) {
         {"a speech that cannot start", {{"snd_8x40sv004", kSoundFailedToStart}}, {kCoverOff}},
         {"the opening ends", {{T::kOpeningName, kMovieEnded}},
          Concat({{Line(T::kOpeningName, "203()"), kCoverOff}, kIdleRestart, kAmbient})},
+        {"an opening that cannot start", {{T::kOpeningName, kMovieFailedToStart}},
+         Concat({{Line(T::kOpeningName, "203()"), kCoverOff}, kIdleRestart, kAmbient})},
         {"the opening is stopped", {{T::kOpeningName, kMovieStoppedOnRequest}},
          Concat({{kCoverOff}, kIdleRestart, kAmbient})},
         {"the return sprite's end leads to the hub", {{ScreenBase::kReturnSpriteName, kSpriteSegmentEnded}},
