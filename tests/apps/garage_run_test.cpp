@@ -18,8 +18,7 @@
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
 #include "tests/support/picture_file_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 #include "tests/support/temp_root.h"
 #include "title/screens/garage/garage_screen.h"
 
@@ -32,29 +31,17 @@ using test_support::PlayerRun;
 using test_support::RepeatUntil;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::InsideRect;
+using test_support::PlaceholderColour;
 using G = GarageScreen;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kSignIn = test_support::kSignInScreen;
+constexpr const char* kHub = test_support::kHubScreen;
 constexpr const char* kGarage = G::kScreenName;
 
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-// A point inside a placeholder's frame, clear of its lettering.
-Point Inside(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
-
-XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
-
 std::string FloppyPictureFile() {
-    PixelGrid grid(sample::kCarPictureWidth, sample::kCarPictureHeight, 40);
-    for (int32_t y = 70; y < 190; ++y) {
-        for (int32_t x = 100; x < 260; ++x) grid.pixels[static_cast<size_t>(y * grid.width + x)] = 90;
-    }
-    const std::vector<uint8_t> bytes = RawPictureFile(grid, grid.width);
-    return std::string(bytes.begin(), bytes.end());
+    return FramedBlockPictureFile(sample::kCarPictureWidth, sample::kCarPictureHeight, Rect(100, 70, 160, 120));
 }
 
 class GarageRunTest : public test_support::PlayerBlackBox {
@@ -99,16 +86,11 @@ TEST_F(GarageRunTest, FromTheHubIntoTheGarageWhereTheMonitorLoadsAFriendsCar) {
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
     const auto highlighted = [&] { return !(stage.ColourAt(highlight) == PlaceholderColour(G::kMonitorFrameName)); };
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
     // The first click cuts the hub's greeting short, a later one presses the
     // tech button.
-    ASSERT_TRUE(ActUntilProbe(kGarage, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubTechRect)); },
-                              std::chrono::milliseconds(600)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(
+        test_support::EnterFromTheHub(stage, run, kGarage, sample::kHubTechRect, std::chrono::milliseconds(600)));
 
     // After the opening the turntable turns, lighting its circles in turn.
     const XColour lit = PlaceholderColour(G::kYellowCircleNames[0]);
@@ -116,18 +98,18 @@ TEST_F(GarageRunTest, FromTheHubIntoTheGarageWhereTheMonitorLoadsAFriendsCar) {
         << "the player said:\n" << run.Output();
     // The monitor's button; a later click cuts its explanation short.
     const XColour monitor = PlaceholderColour(G::kMonitorFrameName);
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kGarageMonitorButtonRect)); },
-                            [&] { return stage.ColourAt(Inside(monitor_frame)) == monitor; },
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(sample::kGarageMonitorButtonRect)); },
+                            [&] { return stage.ColourAt(InsideRect(monitor_frame)) == monitor; },
                             std::chrono::milliseconds(1000)))
         << "the player said:\n" << run.Output();
     ASSERT_TRUE(test_support::WaitUntil(highlighted, std::chrono::seconds(5)))
         << "the player said:\n" << run.Output();
     // The next page holds no car of the base: the highlight goes.
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kGarageRightRect)); },
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(sample::kGarageRightRect)); },
                             [&] { return !highlighted(); }))
         << "the player said:\n" << run.Output();
     // The load button: the friend's car comes in, and its page shows.
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kGarageLoadRect)); },
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(sample::kGarageLoadRect)); },
                             [&] { return NumberedPair().has_value(); }, std::chrono::milliseconds(1500)))
         << "the player said:\n" << run.Output();
     const fs::path car = *NumberedPair();
@@ -137,12 +119,10 @@ TEST_F(GarageRunTest, FromTheHubIntoTheGarageWhereTheMonitorLoadsAFriendsCar) {
     EXPECT_EQ(stage.ProbedScreen(), std::optional<std::string_view>(kGarage));
 
     // The return button closes the monitor, then leaves for the hub.
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.ClickAt(CentreOf(titles::kReturnSpriteRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.ClickAt(CentreOfRect(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

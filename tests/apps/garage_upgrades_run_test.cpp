@@ -17,34 +17,25 @@
 
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 #include "tests/support/record_image.h"
 #include "title/records/player_files.h"
 
 namespace vardo {
 namespace {
 
-using test_support::ActUntilProbe;
 using test_support::PlayerRun;
 using test_support::RepeatUntil;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::PlaceholderColour;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kGarage = "scr_8x21";
 constexpr int kShieldsButton = 2;
 
-constexpr Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-const Point kShields = CentreOf(sample::GarageUpgradeRect(kShieldsButton));
-const Point kOk = CentreOf(sample::kGarageOkRect);
-
-XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
+const Point kShields = CentreOfRect(sample::GarageUpgradeRect(kShieldsButton));
+const Point kOk = CentreOfRect(sample::kGarageOkRect);
 
 std::string InfoWithPoints(int16_t points) {
     return test_support::RecordImage().I16(0).I16(0).I16(points).Zeros(PlayerFiles::kUserInfoBytes - 6).AsString();
@@ -74,19 +65,15 @@ protected:
         SetWindowed();
     }
     // From the boot through the sign-in, as a new player, and the hub.
-    static bool SignInAndEnterGarage(XStage& stage, PlayerRun& run) {
-        if (!stage.WaitForProbe("scr_8xb1", run)) return false;
-        stage.PressKey("space");
-        if (!stage.WaitForProbe(kSignIn, run)) return false;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        stage.Type("Ana");
-        return ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)) &&
-               ActUntilProbe(kGarage, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubTechRect)); });
+    static ::testing::AssertionResult SignInAndEnterGarage(XStage& stage, PlayerRun& run) {
+        if (::testing::AssertionResult opening = test_support::PassTheOpening(stage, run); !opening) return opening;
+        if (::testing::AssertionResult hub = test_support::SignInToTheHub(stage, run); !hub) return hub;
+        return test_support::EnterFromTheHub(stage, run, kGarage, sample::kHubTechRect);
     }
     // The shields' level bought, once its panel is open: a click may cut the
     // opening or a spoken hint short first.
     bool Buy(XStage& stage, int level) const {
-        const Point choice = CentreOf(sample::GarageChoiceRect(level - 1));
+        const Point choice = CentreOfRect(sample::GarageChoiceRect(level - 1));
         return RepeatUntil([&] { stage.ClickAt(kShields); }, [&] { return PanelShown(stage); }) &&
                RepeatUntil(
                    [&] {
@@ -116,7 +103,7 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(SignInAndEnterGarage(stage, run)) << "the player said:\n" << run.Output();
+    ASSERT_TRUE(SignInAndEnterGarage(stage, run));
 
     // Each purchase waits out the workshop's animation, whose cover takes
     // the clicks meanwhile.
@@ -136,7 +123,7 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(kShields); }, [&] { return PanelShown(stage); }))
         << "the player said:\n" << run.Output();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        stage.ClickAt(CentreOf(sample::GarageChoiceRect(2)));
+        stage.ClickAt(CentreOfRect(sample::GarageChoiceRect(2)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stage.ClickAt(kOk);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -145,9 +132,7 @@ TEST_F(GarageUpgradesRunTest, EightPointsBuyTwoShieldLevelsAndNoThird) {
     EXPECT_EQ(ReadAll("1.car"), car);
     EXPECT_EQ(ReadAll("INFO"), info);
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 // The press lands on the screen's cover, and the cover goes while the
@@ -160,7 +145,7 @@ TEST_F(GarageUpgradesRunTest, APressHeldAcrossTheWorkshopsEndLeavesTheGarageTaki
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(SignInAndEnterGarage(stage, run)) << "the player said:\n" << run.Output();
+    ASSERT_TRUE(SignInAndEnterGarage(stage, run));
     ASSERT_TRUE(Buy(stage, 1)) << "the player said:\n" << run.Output();
     ASSERT_TRUE(test_support::WaitUntil([&] { return LiftShown(stage); }));
 
@@ -176,9 +161,7 @@ TEST_F(GarageUpgradesRunTest, APressHeldAcrossTheWorkshopsEndLeavesTheGarageTaki
 
     EXPECT_TRUE(Buy(stage, 2)) << "the player said:\n" << run.Output();
     EXPECT_EQ(Points(), 0);
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

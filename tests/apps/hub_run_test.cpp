@@ -11,7 +11,7 @@
 
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 
 namespace vardo {
 namespace {
@@ -19,12 +19,11 @@ namespace {
 using test_support::ActUntilProbe;
 using test_support::PlayerRun;
 using test_support::XStage;
+using test_support::CentreOfRect;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kSignIn = test_support::kSignInScreen;
+constexpr const char* kHub = test_support::kHubScreen;
 constexpr const char* kLoadTrack = "scr_8x11";
-
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
 class HubRunTest : public test_support::PlayerBlackBox {};
 
@@ -37,29 +36,21 @@ TEST_F(HubRunTest, FromTheSignInToTheHubAndOnToTheTrackLayoutsAndBack) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
-    stage.PressKey("space");
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::PassTheOpening(stage, run));
+    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
 
     // The first click cuts the greeting short, a later one presses the
     // button; its movie leads on. Clicks while the movie plays or the
     // screens change are not taken, so they may come often.
-    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                              std::chrono::milliseconds(600)))
-        << "the player said:\n" << run.Output();
-    const Point on_return = CentreOf(titles::kReturnSpriteRect);
+    ASSERT_TRUE(
+        test_support::EnterFromTheHub(stage, run, kLoadTrack, sample::kHubLayoutRect, std::chrono::milliseconds(600)));
+    const Point on_return = CentreOfRect(titles::kReturnSpriteRect);
     ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.ClickAt(on_return); }))
         << "the player said:\n" << run.Output();
     ASSERT_TRUE(ActUntilProbe(kSignIn, stage, run, [&] { stage.ClickAt(on_return); }))
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

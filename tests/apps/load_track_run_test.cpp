@@ -21,33 +21,23 @@
 #include "sample/screen_assets.h"
 #include "sample/stock_tracks.h"
 #include "sample/title_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 
 namespace vardo {
 namespace {
 
-using test_support::ActUntilProbe;
 using test_support::RepeatUntil;
 
 namespace fs = std::filesystem;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::InsideRect;
+using test_support::PlaceholderColour;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kSignIn = test_support::kSignInScreen;
 constexpr const char* kLoadTrack = "scr_8x11";
-
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-// A point inside a placeholder's frame, clear of its lettering.
-Point Inside(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
-
-XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,29 +89,24 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
     // The first click cuts the hub's greeting short, a later one presses the
     // layout button.
-    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                              std::chrono::milliseconds(600)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(
+        test_support::EnterFromTheHub(stage, run, kLoadTrack, sample::kHubLayoutRect, std::chrono::milliseconds(600)));
 
     // The introduction takes the first click, a later one the edit floor:
     // the jungle's put-back movie plays. Then OK opens the list, once the
     // floors' movies and the floor's name have let the screen go.
-    const Point put_back = Inside(sample::kLoadTrackFloorRects[0]);
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kLoadTrackFloorRects[4])); },
+    const Point put_back = InsideRect(sample::kLoadTrackFloorRects[0]);
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(sample::kLoadTrackFloorRects[4])); },
                             [&] { return stage.ColourAt(put_back) == PlaceholderColour("mov_8x11trl_revchooseJungle"); }))
         << "the player said:\n" << run.Output();
-    const Point panel = Inside(sample::kLoadTrackPanelRect);
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+    const Point panel = InsideRect(sample::kLoadTrackPanelRect);
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(sample::kLoadTrackOkRect)); },
                             [&] { return stage.ColourAt(panel) == PlaceholderColour("img_8x11trl_loadMinimaps"); }))
         << "the player said:\n" << run.Output();
-    stage.ClickAt(CentreOf(sample::kLoadTrackLoadDiskRect));
+    stage.ClickAt(CentreOfRect(sample::kLoadTrackLoadDiskRect));
     ASSERT_TRUE(test_support::WaitUntil([&] { return FolderWithANewSet().has_value(); },
                                         std::chrono::seconds(5)))
         << "the player said:\n" << run.Output();
@@ -131,7 +116,7 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
     // The new track's page: the third stock track beside it, chosen (its
     // window's highlight shows round it) and sent out. One click only: a
     // second would open the track in the editor.
-    stage.ClickAt(CentreOf(sample::kLoadTrackWindowRects[0]));
+    stage.ClickAt(CentreOfRect(sample::kLoadTrackWindowRects[0]));
     const Rect window = sample::kLoadTrackWindowRects[0];
     // The highlight lies behind the window, a little larger than it.
     const Point round_the_window(window.x - 2, window.y + window.height / 2);
@@ -139,7 +124,7 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
         [&] { return stage.ColourAt(round_the_window) == PlaceholderColour("img_8x11trl_minimapHigh1"); },
         std::chrono::seconds(5)))
         << "the player said:\n" << run.Output();
-    stage.ClickAt(CentreOf(sample::kLoadTrackSaveDiskRect));
+    stage.ClickAt(CentreOfRect(sample::kLoadTrackSaveDiskRect));
     const fs::path floppy = folders_.UserRoot() / "drive_a";
     EXPECT_TRUE(test_support::WaitUntil(
         [&] { return ReadAll(floppy / "floppy.dat") == ReadAll(StockTrack("jungle3", ".dat")); },
@@ -150,9 +135,7 @@ TEST_F(LoadTrackRunTest, AFriendsTrackComesInFromDriveAAndAChosenTrackGoesOut) {
             << extension;
     }
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include "platform/profile.h"
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 
 namespace vardo {
 namespace {
@@ -25,17 +24,11 @@ namespace fs = std::filesystem;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::PlaceholderColour;
 
 constexpr const char* kTrophyRoom = "scr_8x40";
 constexpr const char* kPressRoom = "scr_8x41";
-
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-
-XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
 
 size_t PdfsIn(const fs::path& folder) {
     std::error_code error;
@@ -81,23 +74,21 @@ TEST_F(PressRoomRunTest, TheCarsPageIsPrintedIntoThePrintFolder) {
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
     ASSERT_TRUE(stage.WaitForProbe(kTrophyRoom, run)) << run.Output();
-    ASSERT_TRUE(Until(Probed(stage, kPressRoom), run, [&] { stage.ClickAt(CentreOf(sample::kTrophyDoorRect)); }))
+    ASSERT_TRUE(Until(Probed(stage, kPressRoom), run, [&] { stage.ClickAt(CentreOfRect(sample::kTrophyDoorRect)); }))
         << "the player said:\n" << run.Output();
 
     // The cars panel fills the page once the cars are chosen.
     const Point page(sample::kPressPageRect.x + 8, sample::kPressPageRect.y + 8);
     const auto cars_shown = [&] { return stage.ColourAt(page) == PlaceholderColour("img_8x41gg649lang"); };
-    ASSERT_TRUE(Until(cars_shown, run, [&] { stage.ClickAt(CentreOf(sample::PressButtonRect(0))); }))
+    ASSERT_TRUE(Until(cars_shown, run, [&] { stage.ClickAt(CentreOfRect(sample::PressButtonRect(0))); }))
         << "the player said:\n" << run.Output();
-    stage.ClickAt(CentreOf(sample::PressButtonRect(5)));
+    stage.ClickAt(CentreOfRect(sample::PressButtonRect(5)));
     EXPECT_TRUE(test_support::WaitUntil([&] { return PdfsIn(printed) > 0; }, std::chrono::seconds(10)))
         << "the player said:\n" << run.Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(PdfsIn(printed), 1u);
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

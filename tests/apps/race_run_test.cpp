@@ -67,9 +67,7 @@ TEST_F(RaceRunTest, EnterStartsTheTimeTrialWherePPausesAndEscLeavesForTheHub) {
     ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Escape"); }) && stage.ProbedScreen() == kHub)
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

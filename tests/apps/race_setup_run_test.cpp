@@ -29,9 +29,7 @@ TEST_F(RaceSetupRunTest, ATimeTrialFromTheHubIntoTheRace) {
     ASSERT_TRUE(stage.IsOpen());
     ASSERT_TRUE(test_support::GoIntoTimeTrial(stage, run));
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "sample/screen_assets.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 
 namespace vardo {
 namespace {
@@ -21,8 +21,8 @@ namespace {
 using test_support::PlayerRun;
 using test_support::XStage;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kSignIn = test_support::kSignInScreen;
+constexpr const char* kHub = test_support::kHubScreen;
 
 class SignInRunTest : public test_support::PlayerBlackBox {
 protected:
@@ -35,9 +35,7 @@ protected:
     }
     // Space on the first bumper leads straight to the sign-in.
     static bool ReachSignIn(XStage& stage, PlayerRun& run) {
-        if (!stage.WaitForProbe("scr_8xb1", run)) return false;
-        stage.PressKey("space");
-        return stage.WaitForProbe(kSignIn, run);
+        return test_support::PassTheOpening(stage, run) && stage.WaitForProbe(kSignIn, run);
     }
     // Does `act` every half second until the hub shows; a spoken prompt
     // takes the first keys and clicks it meets.
@@ -71,9 +69,7 @@ TEST_F(SignInRunTest, ANameTypedAtTheFirstStartIsThereAtTheNext) {
         for (int slot = 0; slot < 10; ++slot) {
             EXPECT_TRUE(std::filesystem::is_directory(UserData() / ("USER" + std::to_string(slot)))) << slot;
         }
-        ASSERT_TRUE(stage.CloseWindow());
-        ASSERT_TRUE(run.Wait()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
     }
     {
         PlayerRun run({BootStream()}, Environment(server.DisplayName()));
@@ -88,9 +84,7 @@ TEST_F(SignInRunTest, ANameTypedAtTheFirstStartIsThereAtTheNext) {
             stage.ClickAt(on_slot0);
             stage.PressKey("Return");
         })) << "the player said:\n" << run.Output();
-        ASSERT_TRUE(stage.CloseWindow());
-        ASSERT_TRUE(run.Wait()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
     }
 }
 

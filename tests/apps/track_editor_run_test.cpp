@@ -18,8 +18,7 @@
 
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 #include "title/tracks/files/track_grid.h"
 
 namespace vardo {
@@ -30,11 +29,13 @@ using test_support::RepeatUntil;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::InsideRect;
+using test_support::PlaceholderColour;
 
 constexpr const char* kLoadTrack = "scr_8x11";
 constexpr const char* kEditor = "scr_8x13";
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
+constexpr const char* kSignIn = test_support::kSignInScreen;
 constexpr const char* kRaceSetup = "scr_8x12";
 // The minimal loop: its cells, the tool slots of its pieces (the curve, the
 // straight) and the space presses that turn each while dragged.
@@ -58,17 +59,9 @@ constexpr int kCells[] = {40, 20, 64, 33, 47};
 // Below the grid, clear of the tool bar and the buttons.
 constexpr Point kOffTheGrid(300, 450);
 
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-Point Inside(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
 Point CellCentre(int cell) {
     const Point place = CellPicturePosition(cell);
     return Point(kGridOrigin.x + place.x + kCellPictureSize / 2, kGridOrigin.y + place.y + kCellPictureSize / 2);
-}
-
-XColour ColourOf(std::string_view name) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(name);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
 }
 
 class TrackEditorRunTest : public test_support::PlayerBlackBox {
@@ -105,12 +98,12 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     ASSERT_TRUE(stage.WaitForProbe(kLoadTrack, run)) << run.Output();
     // Rural chosen: its movie shows on its floor; then OK and the trailer.
     const Rect rural = sample::kLoadTrackFloorRects[1];
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(rural)); },
-                            [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(rural)); },
+                            [&] { return stage.ColourAt(InsideRect(rural)) == PlaceholderColour("mov_8x11trl_chooseRural"); }))
         << "the player said:\n" << run.Output();
     // The editor builds its terrain's pieces before its probe shows, which
     // takes a busy machine a good while; the limit only stops a hang.
-    ASSERT_TRUE(ActUntilProbe(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+    ASSERT_TRUE(ActUntilProbe(kEditor, stage, run, [&] { stage.ClickAt(CentreOfRect(sample::kLoadTrackOkRect)); },
                               std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
 
@@ -119,11 +112,11 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     // straight lies on a cell once the road's colour shows at its centre
     // then. A cell a landmark holds (they fall at random) refuses it, and
     // the drag goes on to the next.
-    const XColour road = ColourOf("road");
+    const XColour road = PlaceholderColour("road");
     bool laid = false;
     for (size_t tries = 0; tries < 3 * std::size(kCells) && !laid; ++tries) {
         const int cell = kCells[tries % std::size(kCells)];
-        stage.ClickAt(CentreOf(sample::TrackEditorToolRect(kStraightSlot)));
+        stage.ClickAt(CentreOfRect(sample::TrackEditorToolRect(kStraightSlot)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stage.ClickAt(CellCentre(cell));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -136,11 +129,9 @@ TEST_F(TrackEditorRunTest, AStraightLaidOnTheGridAndBackToTheList) {
     // The interface bar takes every press while a piece is dragged; a right
     // press ends a drag still going, so the return button can act.
     stage.RightClickAt(kOffTheGrid);
-    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(titles::kReturnSpriteRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOfRect(titles::kReturnSpriteRect)); }))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
@@ -155,19 +146,14 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
-    ASSERT_TRUE(ActUntilProbe(kLoadTrack, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubLayoutRect)); },
-                              std::chrono::milliseconds(600)))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
+    ASSERT_TRUE(
+        test_support::EnterFromTheHub(stage, run, kLoadTrack, sample::kHubLayoutRect, std::chrono::milliseconds(600)));
     const Rect rural = sample::kLoadTrackFloorRects[1];
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(rural)); },
-                            [&] { return stage.ColourAt(Inside(rural)) == ColourOf("mov_8x11trl_chooseRural"); }))
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(rural)); },
+                            [&] { return stage.ColourAt(InsideRect(rural)) == PlaceholderColour("mov_8x11trl_chooseRural"); }))
         << "the player said:\n" << run.Output();
-    ASSERT_TRUE(ActUntilProbe(kEditor, stage, run, [&] { stage.ClickAt(CentreOf(sample::kLoadTrackOkRect)); },
+    ASSERT_TRUE(ActUntilProbe(kEditor, stage, run, [&] { stage.ClickAt(CentreOfRect(sample::kLoadTrackOkRect)); },
                               std::chrono::milliseconds(1500), 3 * test_support::kProgramTimeLimit))
         << "the player said:\n" << run.Output();
     // A press off the grid stops the introduction, if it plays yet.
@@ -178,8 +164,8 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
     // since a dragged piece follows it. A landmark on the loop's cell (they
     // fall at random) is blown away first. A press that only stopped a
     // spoken hint leaves the piece unlaid, and it is tried again.
-    const XColour road = ColourOf("road");
-    const XColour ground = ColourOf("img_8x13gb400all_ruralBkgnd");
+    const XColour road = PlaceholderColour("road");
+    const XColour ground = PlaceholderColour("img_8x13gb400all_ruralBkgnd");
     const auto colour_at = [&](int cell, Point in_picture) {
         const Point place = CellPicturePosition(cell);
         return stage.ColourAt(Point(kGridOrigin.x + place.x + in_picture.x, kGridOrigin.y + place.y + in_picture.y));
@@ -194,7 +180,7 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
         bool laid = false;
         for (int tries = 0; tries < 5 && !laid; ++tries) {
             if (const XColour landmark = colour_at(piece.cell, middle); landmark != ground) {
-                stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorDetonatorSlot)));
+                stage.ClickAt(CentreOfRect(sample::TrackEditorToolRect(sample::kTrackEditorDetonatorSlot)));
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 stage.ClickAt(CellCentre(piece.cell));
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -209,7 +195,7 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
                 test_support::WaitUntil([&] { return colour_at(piece.cell, middle) == ground; },
                                         std::chrono::seconds(3));
             }
-            stage.ClickAt(CentreOf(sample::TrackEditorToolRect(piece.slot)));
+            stage.ClickAt(CentreOfRect(sample::TrackEditorToolRect(piece.slot)));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             stage.MovePointerTo(CellCentre(piece.cell));
             for (int turn = 0; turn < piece.turns; ++turn) stage.PressKey("space");
@@ -227,27 +213,25 @@ TEST_F(TrackEditorRunTest, ALoopLaidCheckedAndSavedLeadsToTheRaceSetup) {
 
     // The check, then the save panel (a press may first stop a spoken hint),
     // a name, and OK.
-    const XColour board = ColourOf("img_8x13gg201all_RuralObstacles");
+    const XColour board = PlaceholderColour("img_8x13gg201all_RuralObstacles");
     const Point on_the_board(600, 290);
-    const Point on_the_check = CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorCheckSlot));
+    const Point on_the_check = CentreOfRect(sample::TrackEditorToolRect(sample::kTrackEditorCheckSlot));
     ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(on_the_check); },
                             [&] { return stage.ColourAt(on_the_board) == board; }, std::chrono::milliseconds(1500)))
         << "the player said:\n" << run.Output();
-    const XColour panel = ColourOf("img_8x13gg802lang_SaveTrack");
-    const Point on_the_panel(Inside(sample::kTrackEditorSavePanelRect).x, 360);
+    const XColour panel = PlaceholderColour("img_8x13gg802lang_SaveTrack");
+    const Point on_the_panel(InsideRect(sample::kTrackEditorSavePanelRect).x, 360);
     // Once the panel is open the save button takes no press.
-    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOf(sample::TrackEditorToolRect(sample::kTrackEditorSaveSlot))); },
+    ASSERT_TRUE(RepeatUntil([&] { stage.ClickAt(CentreOfRect(sample::TrackEditorToolRect(sample::kTrackEditorSaveSlot))); },
                             [&] { return stage.ColourAt(on_the_panel) == panel; }))
         << "the player said:\n" << run.Output();
     stage.Type("Loop");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(ActUntilProbe(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrackEditorSaveOkRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOfRect(sample::kTrackEditorSaveOkRect)); }))
         << "the player said:\n" << run.Output();
     EXPECT_TRUE(FolderWithANewSet().has_value());
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 
 #include "sample/screen_assets.h"
 #include "sample/title_builder.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 
 namespace vardo {
 namespace {
@@ -24,9 +23,9 @@ using test_support::ActUntilProbe;
 using test_support::PlayerRun;
 using test_support::XColour;
 using test_support::XStage;
+using test_support::CentreOfRect;
+using test_support::PlaceholderColour;
 
-constexpr const char* kSignIn = "scr_8xp1";
-constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kTrophyRoom = "scr_8x40";
 constexpr const char* kPressRoom = "scr_8x41";
 
@@ -48,14 +47,6 @@ constexpr std::array<Trophy, 4> kShelf = {{
     {"img_8x40_trph_mostCrashes", "img_8x40gg033all_mostCrashesDark"},
 }};
 constexpr size_t kFastestSpeedPlace = 1;
-
-Point CentreOf(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-
-XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = test_support::PlaceholderColours();
-    const size_t entry = test_support::PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
 
 class TrophyRoomRunTest : public test_support::PlayerBlackBox {
 protected:
@@ -85,26 +76,18 @@ TEST_F(TrophyRoomRunTest, TheFastestSpeedTrophyIsLitForItsHolderAndTheDoorLeadsO
     ASSERT_TRUE(run.Started());
     XStage stage(server.DisplayName());
     ASSERT_TRUE(stage.IsOpen());
-    ASSERT_TRUE(stage.WaitForProbe("scr_8xb1", run)) << run.Output();
-    stage.PressKey("space");
-    ASSERT_TRUE(stage.WaitForProbe(kSignIn, run)) << run.Output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    ASSERT_TRUE(ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500)))
-        << "the player said:\n" << run.Output();
-    ASSERT_TRUE(ActUntilProbe(kTrophyRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kHubPressRect)); }))
-        << "the player said:\n" << run.Output();
+    ASSERT_TRUE(test_support::PassTheOpening(stage, run));
+    ASSERT_TRUE(test_support::SignInToTheHub(stage, run));
+    ASSERT_TRUE(test_support::EnterFromTheHub(stage, run, kTrophyRoom, sample::kHubPressRect));
 
     // An idle movie may cover a trophy for a moment.
     EXPECT_TRUE(test_support::WaitUntil([&] { return ShelfShowsTheFastestSpeedLit(stage); }))
         << "the shelf shows the lit fastest-speed trophy and three dark ones";
 
-    ASSERT_TRUE(ActUntilProbe(kPressRoom, stage, run, [&] { stage.ClickAt(CentreOf(sample::kTrophyDoorRect)); }))
+    ASSERT_TRUE(ActUntilProbe(kPressRoom, stage, run, [&] { stage.ClickAt(CentreOfRect(sample::kTrophyDoorRect)); }))
         << "the player said:\n" << run.Output();
 
-    ASSERT_TRUE(stage.CloseWindow());
-    ASSERT_TRUE(run.Wait()) << run.Output();
-    EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    ASSERT_TRUE(test_support::ClosingEndsThePlayer(stage, run));
 }
 
 }  // namespace

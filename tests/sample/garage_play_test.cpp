@@ -44,12 +44,7 @@ std::string FloppyCarFile(const std::filesystem::path& scratch) {
     return test_support::TempRoot::Read(made);
 }
 std::string FloppyPictureFile() {
-    PixelGrid grid(sample::kCarPictureWidth, sample::kCarPictureHeight, 40);
-    for (int32_t y = 70; y < 190; ++y) {
-        for (int32_t x = 100; x < 260; ++x) grid.pixels[static_cast<size_t>(y * grid.width + x)] = 90;
-    }
-    const std::vector<uint8_t> bytes = RawPictureFile(grid, grid.width);
-    return std::string(bytes.begin(), bytes.end());
+    return FramedBlockPictureFile(sample::kCarPictureWidth, sample::kCarPictureHeight, Rect(100, 70, 160, 120));
 }
 
 class GaragePlayTest : public test_support::TitleRun {

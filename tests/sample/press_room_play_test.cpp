@@ -57,14 +57,7 @@ platform::TrueColourPicture SheetPicture(const platform::RecordingPrintBackend::
 
 // The player's own car: its picture, a frame round a block, and its file,
 // whose statistics the cars page shows.
-std::string CarPictureFile() {
-    PixelGrid grid(356, 260, 40);
-    for (int32_t y = 60; y < 200; ++y) {
-        for (int32_t x = 80; x < 280; ++x) grid.pixels[static_cast<size_t>(y * grid.width + x)] = 90;
-    }
-    const std::vector<uint8_t> bytes = RawPictureFile(grid, grid.width);
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string CarPictureFile() { return FramedBlockPictureFile(356, 260, Rect(80, 60, 200, 140)); }
 void WriteOwnCar() {
     Car car;
     car.body.parts[kEngine].model_name = "e101all";

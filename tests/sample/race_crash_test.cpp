@@ -21,8 +21,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/framework/proxies/media_proxies.h"
 #include "title/race/course/race_course.h"
 
@@ -92,14 +91,12 @@ StageKey Arrow(uint16_t code) {
     return key;
 }
 
-class CrashRun final : public test_support::TitleRun {
+class CrashRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
     Drive Run() {
-        BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        UseStandIns({"scr_8x10"});
+        BootAtTheRaceStandIn();
         Drive drive;
         std::optional<RaceRig> rig;
         const auto state = [&] {
@@ -146,22 +143,16 @@ public:
         };
 
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
-                             rig.emplace(*Document());
-                             rig->SetBeforeTick(before);
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                             // A crash counted before this race.
-                             Document()->crash_count = 4;
-                             RaceRig::Options options;
-                             options.pieces = kCourse;
-                             options.stats = kStats;
-                             options.chance_seed = kChanceSeed;
-                             rig->Build(options);
-                             drive.ticks.push_back(state());
-                         }});
+        AddRigSteps(steps, rig, before, after, [&] {
+            // A crash counted before this race.
+            Document()->crash_count = 4;
+            RaceRig::Options options;
+            options.pieces = kCourse;
+            options.stats = kStats;
+            options.chance_seed = kChanceSeed;
+            rig->Build(options);
+            drive.ticks.push_back(state());
+        });
         steps.push_back({"the start", drawn, [&] { rig->Start(); }});
         // Mid-spin: the crash view's ninth picture.
         steps.push_back(shoot_at([&] {
@@ -169,13 +160,9 @@ public:
         }));
         steps.push_back(shoot_at([&] { return drive.puff_tick; }));
         steps.push_back(shoot_at([&] { return drive.fire_tick == 0 ? 0 : drive.fire_tick + kTicksAfterTheFire; }));
-        steps.push_back({"the drive's end", [&] { return drive.shots.size() == 3; }, [&] {
-                             drive.crash_count = Document()->crash_count;
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        PlayRigRace(std::move(steps), rig, {"the drive's end", [&] { return drive.shots.size() == 3; }, [&] {
+            drive.crash_count = Document()->crash_count;
+        }});
         return drive;
     }
 };

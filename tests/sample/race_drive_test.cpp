@@ -19,8 +19,7 @@
 #include "engine/runtime/events/events.h"
 #include "engine/runtime/shell/player_app.h"
 #include "tests/support/golden_frames.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/race/course/race_course.h"
 
 namespace vardo {
@@ -79,14 +78,12 @@ StageKey Arrow(uint16_t code) {
 }
 
 // One run of the player over the sample, booted at the race.
-class RaceRun final : public test_support::TitleRun {
+class RaceRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
     Drive Run(RaceReferee::InputMode mode, const std::vector<int32_t>& recorded) {
-        BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        UseStandIns({"scr_8x10"});
+        BootAtTheRaceStandIn();
         Drive drive;
         std::optional<RaceRig> rig;
         const auto state = [&] {
@@ -119,20 +116,14 @@ public:
         };
 
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
-                             rig.emplace(*Document());
-                             rig->SetBeforeTick(before);
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                             RaceRig::Options options;
-                             options.pieces = kCourse;
-                             options.input = mode;
-                             options.recorded = recorded;
-                             rig->Build(options);
-                             drive.ticks.push_back(state());
-                         }});
+        AddRigSteps(steps, rig, before, after, [&] {
+            RaceRig::Options options;
+            options.pieces = kCourse;
+            options.input = mode;
+            options.recorded = recorded;
+            rig->Build(options);
+            drive.ticks.push_back(state());
+        });
         // The start drawn, then the race goes.
         steps.push_back({"the start", drawn, [&] {
                              drive.shots.push_back({0, Snapshot()});
@@ -141,16 +132,11 @@ public:
         steps.push_back(shoot_at([] { return kAcceleratingTicks; }));
         steps.push_back(shoot_at([&] { return drive.bounce_tick; }));
         steps.push_back(shoot_at([&] { return drive.wrap_tick; }));
-        steps.push_back({"the drive's end",
-                         [&] { return drive.wrap_tick > 0 && rig->Ticks() >= drive.wrap_tick + kTicksAfterTheWrap; },
-                         [&] {
-                             ShortPtrList<int32_t>& words = Document()->input_lists[0];
-                             for (int16_t i = 0; i < words.Count(); ++i) drive.words.push_back(*words.ItemAt(i));
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        const auto ended = [&] { return drive.wrap_tick > 0 && rig->Ticks() >= drive.wrap_tick + kTicksAfterTheWrap; };
+        PlayRigRace(std::move(steps), rig, {"the drive's end", ended, [&] {
+            ShortPtrList<int32_t>& words = Document()->input_lists[0];
+            for (int16_t i = 0; i < words.Count(); ++i) drive.words.push_back(*words.ItemAt(i));
+        }});
         return drive;
     }
 };

@@ -16,8 +16,7 @@
 #include "tests/support/playback_words.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/race/course/race_course.h"
 
 namespace vardo {
@@ -88,14 +87,12 @@ struct Lap {
     int lap_2 = 0;
 };
 
-class LapRun final : public test_support::TitleRun {
+class LapRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
     Lap Drive() {
-        BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        UseStandIns({"scr_8x10"});
+        BootAtTheRaceStandIn();
         Lap lap;
         std::optional<RaceRig> rig;
         const auto state = [&] {
@@ -139,30 +136,21 @@ public:
         };
 
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
-                             rig.emplace(*Document());
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                             RaceRig::Options options;
-                             options.pieces = kCourse;
-                             options.input = RaceReferee::InputMode::kPlayback;
-                             options.recorded = kWords;
-                             rig->Build(options);
-                             lap.ticks.push_back(state());
-                         }});
+        AddRigSteps(steps, rig, nullptr, after, [&] {
+            RaceRig::Options options;
+            options.pieces = kCourse;
+            options.input = RaceReferee::InputMode::kPlayback;
+            options.recorded = kWords;
+            rig->Build(options);
+            lap.ticks.push_back(state());
+        });
         steps.push_back({"the start", drawn, [&] { rig->Start(); }});
         for (const int* moment : {&lap.curve_step_2, &lap.jump_top, &lap.on_bridge, &lap.pit_stop, &lap.lap_2}) {
             steps.push_back(shoot_at(moment));
         }
-        steps.push_back({"the drive's end",
-                         [&] { return lap.lap_2 > 0 && rig->Ticks() >= lap.lap_2 + kTicksAfterTheWrap; }, [&] {
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        PlayRigRace(std::move(steps), rig,
+                    {"the drive's end",
+                     [&] { return lap.lap_2 > 0 && rig->Ticks() >= lap.lap_2 + kTicksAfterTheWrap; }, nullptr});
         return lap;
     }
 };

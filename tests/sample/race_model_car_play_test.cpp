@@ -19,8 +19,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "sample/cars.h"
 #include "tests/support/golden_frames.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/framework/proxies/viewer_proxy.h"
 #include "title/race/collision/hit_mask_canvas.h"
 #include "title/race/base/race_numbers.h"
@@ -208,11 +207,10 @@ constexpr PlacedObstacle kPalmTree{120, 55, 28};
 constexpr int kAcceleratingTicks = 10;
 constexpr int kMostTicks = 120;
 
-class RaceModelCarDriveTest : public test_support::TitleRun {};
+class RaceModelCarDriveTest : public test_support::RaceRigRun {};
 
 TEST_F(RaceModelCarDriveTest, ACarDrawnFromItsModelKnocksOverAPalmTreeOnItsFirstLap) {
-    BootAt(kRace);
-    UseStandIns({kRace});
+    BootAtTheRaceStandIn();
     std::optional<RaceRig> rig;
     RaceObject* palm = nullptr;
     std::vector<int32_t> laps;
@@ -233,45 +231,34 @@ TEST_F(RaceModelCarDriveTest, ACarDrawnFromItsModelKnocksOverAPalmTreeOnItsFirst
         }
     };
     std::vector<Step> steps;
-    steps.push_back({"the race's stand-in", Displayed(kRace), [&] {
-                         rig.emplace(*Document());
-                         rig->SetBeforeTick(before);
-                         rig->SetAfterTick(after);
-                         rig->LoadTerrain(*DocumentScreen());
-                     }});
-    steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                         RaceRig::Options options;
-                         options.pieces = kCourse;
-                         options.obstacles = {kPalmTree};
-                         options.first_car_frames = [&](Vehicle& car) {
-                             ScreenBase& screen = *DocumentScreen();
-                             ViewerProxy viewer(RaceScreen::kFrameViewerName, &screen, screen, nullptr, 0, 0,
-                                                RaceScreen::kFrameViewerSize, RaceScreen::kFrameViewerSize, 0, 1.0,
-                                                1.0);
-                             viewer.Hide();
-                             Car model = sample::PlayerCar();
-                             const CarToRender drawn{&model, &car, nullptr};
-                             RenderFramesFromModels(viewer, {&drawn, 1});
-                         };
-                         rig->Build(options);
-                         ShortPtrList<TrackTile>& tiles = rig->Course().Tiles();
-                         for (int16_t t = 0; t < tiles.Count(); ++t) {
-                             ShortPtrList<RaceObject>& objects = tiles.ItemAt(t)->RaceObjects();
-                             for (int16_t i = 0; i < objects.Count(); ++i) {
-                                 if (objects.ItemAt(i)->Kind() == kPalmTree.kind) palm = objects.ItemAt(i);
-                             }
-                         }
-                         ASSERT_NE(palm, nullptr);
-                     }});
+    AddRigSteps(steps, rig, before, after, [&] {
+        RaceRig::Options options;
+        options.pieces = kCourse;
+        options.obstacles = {kPalmTree};
+        options.first_car_frames = [&](Vehicle& car) {
+            ScreenBase& screen = *DocumentScreen();
+            ViewerProxy viewer(RaceScreen::kFrameViewerName, &screen, screen, nullptr, 0, 0,
+                               RaceScreen::kFrameViewerSize, RaceScreen::kFrameViewerSize, 0, 1.0, 1.0);
+            viewer.Hide();
+            Car model = sample::PlayerCar();
+            const CarToRender drawn{&model, &car, nullptr};
+            RenderFramesFromModels(viewer, {&drawn, 1});
+        };
+        rig->Build(options);
+        ShortPtrList<TrackTile>& tiles = rig->Course().Tiles();
+        for (int16_t t = 0; t < tiles.Count(); ++t) {
+            ShortPtrList<RaceObject>& objects = tiles.ItemAt(t)->RaceObjects();
+            for (int16_t i = 0; i < objects.Count(); ++i) {
+                if (objects.ItemAt(i)->Kind() == kPalmTree.kind) palm = objects.ItemAt(i);
+            }
+        }
+        ASSERT_NE(palm, nullptr);
+    });
     steps.push_back({"the start", [] { return !StageRefresher::Instance()->HasDirty(); }, [&] { rig->Start(); }});
-    steps.push_back({"past the tree", [&] { return (hit_tick > 0 && rig->Ticks() >= hit_tick + 5) ||
-                                                   rig->Ticks() >= kMostTicks; },
-                     [&] {
-                         rig->TearDown();
-                         Quit();
-                     }});
-    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-    EXPECT_TRUE(boxes_.Shown().empty());
+    PlayRigRace(std::move(steps), rig,
+                {"past the tree",
+                 [&] { return (hit_tick > 0 && rig->Ticks() >= hit_tick + 5) || rig->Ticks() >= kMostTicks; },
+                 nullptr});
     // A car whose pictures were missing would stand at (0, 0) and count a
     // lap every tick.
     EXPECT_TRUE(std::all_of(laps.begin(), laps.end(), [](int32_t lap) { return lap == 1; }));

@@ -18,8 +18,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "tests/support/geometry_printers.h"
 #include "tests/support/golden_frames.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/race/base/race_numbers.h"
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
@@ -68,16 +67,14 @@ struct Shot {
     RecordedFrame frame;
 };
 
-class RaceObstaclesTest : public test_support::TitleRun {
+class RaceObstaclesTest : public test_support::RaceRigRun {
 protected:
     static ImageActor* Image(const char* name) { return dynamic_cast<ImageActor*>(ActorNamed(name)); }
 };
 
 TEST_F(RaceObstaclesTest, TheCarKnocksOverAPalmTreeTakesANitroAndTheVinesTurnWithTheRoad) {
     Seed(kSeed);
-    BootAt("scr_8x10");
-    // The rig builds its race over the stand-in screen.
-    UseStandIns({"scr_8x10"});
+    BootAtTheRaceStandIn();
     std::optional<RaceRig> rig;
     std::vector<TickState> ticks;
     std::vector<Shot> shots;
@@ -124,43 +121,33 @@ TEST_F(RaceObstaclesTest, TheCarKnocksOverAPalmTreeTakesANitroAndTheVinesTurnWit
     };
 
     std::vector<Step> steps;
-    steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
-                         rig.emplace(*Document());
-                         rig->SetBeforeTick(before);
-                         rig->SetAfterTick(after);
-                         rig->LoadTerrain(*DocumentScreen());
-                     }});
-    steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                         RaceRig::Options options;
-                         options.pieces = kCourse;
-                         options.obstacles = {kPalmTree, kVines};
-                         options.pickups = true;
-                         rig->Build(options);
-                         ShortPtrList<TrackTile>& tiles = rig->Course().Tiles();
-                         for (int16_t t = 0; t < tiles.Count(); ++t) {
-                             ShortPtrList<RaceObject>& objects = tiles.ItemAt(t)->RaceObjects();
-                             for (int16_t i = 0; i < objects.Count(); ++i) {
-                                 RaceObject* object = objects.ItemAt(i);
-                                 if (object->Kind() == race_kinds::kNitro) nitro_tiles.push_back(t);
-                                 if (object->Kind() == kPalmTree.kind) palm = object;
-                             }
-                         }
-                         ASSERT_NE(palm, nullptr);
-                         palm_at = Point(palm->X(), palm->Y());
-                         palm_top = palm->Y() - 40;
-                         ticks.push_back(state());
-                     }});
+    AddRigSteps(steps, rig, before, after, [&] {
+        RaceRig::Options options;
+        options.pieces = kCourse;
+        options.obstacles = {kPalmTree, kVines};
+        options.pickups = true;
+        rig->Build(options);
+        ShortPtrList<TrackTile>& tiles = rig->Course().Tiles();
+        for (int16_t t = 0; t < tiles.Count(); ++t) {
+            ShortPtrList<RaceObject>& objects = tiles.ItemAt(t)->RaceObjects();
+            for (int16_t i = 0; i < objects.Count(); ++i) {
+                RaceObject* object = objects.ItemAt(i);
+                if (object->Kind() == race_kinds::kNitro) nitro_tiles.push_back(t);
+                if (object->Kind() == kPalmTree.kind) palm = object;
+            }
+        }
+        ASSERT_NE(palm, nullptr);
+        palm_at = Point(palm->X(), palm->Y());
+        palm_top = palm->Y() - 40;
+        ticks.push_back(state());
+    });
     steps.push_back({"the start", drawn, [&] { rig->Start(); }});
     steps.push_back(shoot_at(before_tick));
     steps.push_back(shoot_at(hit_tick));
-    steps.push_back({"the turn's end", [&] { return (turned_tick > 0 && rig->Ticks() >= turned_tick + 2) ||
-                                                    rig->Ticks() >= kMostTicks; },
-                     [&] {
-                         rig->TearDown();
-                         Quit();
-                     }});
-    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-    EXPECT_TRUE(boxes_.Shown().empty());
+    PlayRigRace(std::move(steps), rig,
+                {"the turn's end",
+                 [&] { return (turned_tick > 0 && rig->Ticks() >= turned_tick + 2) || rig->Ticks() >= kMostTicks; },
+                 nullptr});
     // The palm tree: placed at (452, 650) of tile 1, whose top-left corner
     // is (364, 5400).
     EXPECT_EQ(palm_at, Point(364 + 452, 5400 + 650));

@@ -23,8 +23,7 @@
 #include "tests/support/playback_words.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/race/course/race_course.h"
 #include "title/records/awards.h"
 
@@ -101,14 +100,12 @@ std::string ReadAll(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class FinishRun final : public test_support::TitleRun {
+class FinishRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
     Race Drive() {
-        BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        UseStandIns({"scr_8x10"});
+        BootAtTheRaceStandIn();
         Race race;
         std::optional<RaceRig> rig;
         const auto after = [&](int tick) {
@@ -124,45 +121,36 @@ public:
         const auto drawn = [] { return !StageRefresher::Instance()->HasDirty(); };
 
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", Displayed("scr_8x10"), [&] {
-                             rig.emplace(*Document());
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] {
-                             RaceRig::Options options;
-                             options.pieces = kCourse;
-                             options.input = RaceReferee::InputMode::kPlayback;
-                             options.recorded = kWords;
-                             options.laps = kLaps;
-                             options.displays = true;
-                             rig->Build(options);
-                         }});
+        AddRigSteps(steps, rig, nullptr, after, [&] {
+            RaceRig::Options options;
+            options.pieces = kCourse;
+            options.input = RaceReferee::InputMode::kPlayback;
+            options.recorded = kWords;
+            options.laps = kLaps;
+            options.displays = true;
+            rig->Build(options);
+        });
         steps.push_back({"the start", drawn, [&] { rig->Start(); }});
         steps.push_back({"2.0 s", [&] { return rig->Ticks() >= kTwoSeconds && drawn(); },
                          [&] { race.shots.push_back({rig->Ticks(), Snapshot()}); }});
-        steps.push_back({"the finish", [&] { return race.finish > 0 && drawn(); }, [&] {
-                             race.shots.push_back({rig->Ticks(), Snapshot()});
-                             RaceController& controller = rig->Controller();
-                             race.clock = controller.ClockTenths();
-                             race.finish_time = controller.FinishTime(0);
-                             race.winner = controller.Winner();
-                             race.results = controller.RecordedResults();
-                             race.flag_waves = rig->FlagWaves();
-                             race.snapshot_ticks = rig->SnapshotTicks();
-                             race.winners_shown = rig->WinnersShown();
-                             race.winner_pictures = rig->WinnerPictures();
-                             race.ambient_stops = rig->AmbientStops();
-                             race.winner_x = rig->Car().CentreX();
-                             race.winner_y = rig->Car().CentreY();
-                             race.winner_heading = rig->Car().Heading();
-                             race.running_after = controller.IsRunning();
-                             race.awards = ReadAll(*platform::Paths().ToHost(TitleFolderPath(kAwardsFileName).View()));
-                             rig->TearDown();
-                             Quit();
-                         }});
-        EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(boxes_.Shown().empty());
+        PlayRigRace(std::move(steps), rig, {"the finish", [&] { return race.finish > 0 && drawn(); }, [&] {
+            race.shots.push_back({rig->Ticks(), Snapshot()});
+            RaceController& controller = rig->Controller();
+            race.clock = controller.ClockTenths();
+            race.finish_time = controller.FinishTime(0);
+            race.winner = controller.Winner();
+            race.results = controller.RecordedResults();
+            race.flag_waves = rig->FlagWaves();
+            race.snapshot_ticks = rig->SnapshotTicks();
+            race.winners_shown = rig->WinnersShown();
+            race.winner_pictures = rig->WinnerPictures();
+            race.ambient_stops = rig->AmbientStops();
+            race.winner_x = rig->Car().CentreX();
+            race.winner_y = rig->Car().CentreY();
+            race.winner_heading = rig->Car().Heading();
+            race.running_after = controller.IsRunning();
+            race.awards = ReadAll(*platform::Paths().ToHost(TitleFolderPath(kAwardsFileName).View()));
+        }});
         return race;
     }
 };

@@ -27,8 +27,7 @@
 #include "engine/runtime/shell/player_app.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
-#include "tests/support/race_rig.h"
-#include "tests/support/title_run.h"
+#include "tests/support/race_rig_run.h"
 #include "title/framework/proxies/visual_proxies.h"
 #include "title/race/base/turn_steps.h"
 #include "title/race/course/course_assembly.h"
@@ -79,20 +78,15 @@ StageKey Letter(char letter) {
     return key;
 }
 
-class TwoRacersRun final : public test_support::TitleRun {
+class TwoRacersRun final : public test_support::RaceRigRun {
 public:
     void TestBody() override {}
 
-    using TitleRun::BootAt;
-    using TitleRun::Displayed;
-    using TitleRun::Document;
-    using TitleRun::DocumentScreen;
-    using TitleRun::Play;
-    using TitleRun::Quit;
+    using RaceRigRun::AddRigSteps;
+    using RaceRigRun::BootAtTheRaceStandIn;
+    using RaceRigRun::PlayRigRace;
     using TitleRun::Snapshot;
-    using TitleRun::UseStandIns;
     StageInput& Input() { return *host_.input; }
-    bool NoBoxes() { return boxes_.Shown().empty(); }
 
     static CarState StateOf(Vehicle& car, RaceCourse& course) {
         const RaceCourse::Position at = course.GetPosition();
@@ -164,17 +158,9 @@ protected:
             }
         };
         const auto drawn = [] { return !StageRefresher::Instance()->HasDirty(); };
-        run.BootAt("scr_8x10");
-        // The rig builds its race over the stand-in screen.
-        run.UseStandIns({"scr_8x10"});
+        run.BootAtTheRaceStandIn();
         std::vector<Step> steps;
-        steps.push_back({"the race's stand-in", run.Displayed("scr_8x10"), [&] {
-                             rig.emplace(*run.Document());
-                             rig->SetBeforeTick(before);
-                             rig->SetAfterTick(after);
-                             rig->LoadTerrain(*run.DocumentScreen());
-                         }});
-        steps.push_back({"the jungle", [&] { return rig->TerrainReady(); }, [&] { rig->Build(options); }});
+        run.AddRigSteps(steps, rig, before, after, [&] { rig->Build(options); });
         steps.push_back({"the start", drawn, [&] {
                              race.shots.push_back({0, run.Snapshot()});
                              rig->Start();
@@ -187,17 +173,13 @@ protected:
                              },
                              [&] { race.shots.push_back({rig->Ticks(), run.Snapshot()}); }});
         }
-        steps.push_back({"the end", [&] { return end(race, *rig); }, [&] {
-                             RaceController& controller = rig->Controller();
-                             race.winner = controller.Winner();
-                             race.finish_times[0] = controller.FinishTime(0);
-                             race.finish_times[1] = controller.FinishTime(1);
-                             race.results = controller.RecordedResults();
-                             rig->TearDown();
-                             run.Quit();
-                         }});
-        EXPECT_EQ(run.Play(std::move(steps)), PlayerApp::kNormalExit);
-        EXPECT_TRUE(run.NoBoxes());
+        run.PlayRigRace(std::move(steps), rig, {"the end", [&] { return end(race, *rig); }, [&] {
+            RaceController& controller = rig->Controller();
+            race.winner = controller.Winner();
+            race.finish_times[0] = controller.FinishTime(0);
+            race.finish_times[1] = controller.FinishTime(1);
+            race.results = controller.RecordedResults();
+        }});
         return race;
     }
 };

@@ -51,6 +51,15 @@ std::vector<uint8_t> RawPictureFile(const PixelGrid& grid, int32_t stride, uint1
     return PictureFileBuilder().Record(words).Data(EncodeRawRows(grid, stride)).Build();
 }
 
+std::string FramedBlockPictureFile(int32_t width, int32_t height, const Rect& block) {
+    PixelGrid grid(width, height, 40);
+    for (int32_t y = block.y; y < block.y + block.height; ++y) {
+        for (int32_t x = block.x; x < block.x + block.width; ++x) grid.pixels[static_cast<size_t>(y * width + x)] = 90;
+    }
+    const std::vector<uint8_t> bytes = RawPictureFile(grid, grid.width);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::vector<uint8_t> RunLengthImageRecord(const PictureWords& words, const std::vector<uint8_t>& codes) {
     PictureWords coded = words;
     coded.type = 1;

@@ -17,8 +17,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/runtime/core/geometry.h"
 #include "tests/support/picture_builder.h"
 
 namespace vardo {
@@ -61,6 +63,9 @@ private:
 // A raw picture file as this system writes one: the grid's plain record of
 // the type, then its rows at the stride.
 std::vector<uint8_t> RawPictureFile(const PixelGrid& grid, int32_t stride, uint16_t type = 0);
+// A raw picture file of the size, as a car's picture stands in: a frame of
+// colour 40 round a block of colour 90.
+std::string FramedBlockPictureFile(int32_t width, int32_t height, const Rect& block);
 
 // An image record of run-length codes: the record (type 1), the codes' byte
 // count, the codes.

@@ -174,6 +174,17 @@ private:
     std::vector<std::string> seen_;
 };
 
+// Closing the player's window ends the player, with no error.
+inline ::testing::AssertionResult ClosingEndsThePlayer(XStage& stage, ProgramRun& run) {
+    if (!stage.CloseWindow()) return ::testing::AssertionFailure() << "no window to close";
+    if (!run.Wait()) return ::testing::AssertionFailure() << "the player did not end; it said:\n" << run.Output();
+    if (run.ExitCode() != 0) {
+        return ::testing::AssertionFailure() << "the player ended with " << run.ExitCode() << "; it said:\n"
+                                             << run.Output();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Does `act`, then again each time `shown` has not come true within
 // `patience`: a click may meet a spoken hint, or a movie under the
 // screen's cover.

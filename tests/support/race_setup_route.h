@@ -8,50 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string_view>
 #include <thread>
-#include <vector>
 
 #include "sample/screen_assets.h"
-#include "tests/support/placeholder_screen.h"
-#include "tests/support/player_black_box.h"
+#include "tests/support/player_route.h"
 #include "title/tracks/race_setup_screen.h"
 
 namespace vardo::test_support {
 
-inline Point CentreOfRect(const Rect& rect) { return Point(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-// A point inside a placeholder's frame, clear of its lettering.
-inline Point InsideRect(const Rect& rect) { return Point(rect.x + 8, rect.y + 8); }
-
-// The colour a placeholder picture shows in, in the palette's colours.
-inline XColour PlaceholderColourIn(const std::vector<uint8_t>& colours, std::string_view picture) {
-    const size_t entry = PlaceholderColourEntry(picture);
-    return XColour{colours[3 * entry], colours[3 * entry + 1], colours[3 * entry + 2]};
-}
-inline XColour PlaceholderColour(std::string_view picture) {
-    static const std::vector<uint8_t> colours = PlaceholderColours();
-    return PlaceholderColourIn(colours, picture);
-}
-
 inline ::testing::AssertionResult GoIntoTimeTrial(XStage& stage, PlayerRun& run) {
-    constexpr const char* kSignIn = "scr_8xp1";
-    constexpr const char* kHub = "scr_8xn1";
     constexpr const char* kRaceSetup = RaceSetupScreen::kScreenName;
     constexpr const char* kRace = RaceSetupScreen::kRaceScreenName;
-    const auto failed = [&run](const char* where) {
-        return ::testing::AssertionFailure() << where << "; the player said:\n" << run.Output();
-    };
-    if (!stage.WaitForProbe(kSignIn, run)) return failed("no sign-in");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    stage.Type("Ana");
-    if (!ActUntilProbe(kHub, stage, run, [&] { stage.PressKey("Return"); }, std::chrono::milliseconds(500))) {
-        return failed("no hub");
-    }
-    // The first click cuts the hub's greeting short, a later one presses
-    // the race button.
-    if (!ActUntilProbe(kRaceSetup, stage, run, [&] { stage.ClickAt(CentreOfRect(sample::kHubRaceRect)); },
-                       std::chrono::milliseconds(600))) {
-        return failed("no race setup");
+    const auto failed = [&run](const char* where) { return RouteFailed(run, where); };
+    if (::testing::AssertionResult hub = SignInToTheHub(stage, run); !hub) return hub;
+    if (::testing::AssertionResult setup =
+            EnterFromTheHub(stage, run, kRaceSetup, sample::kHubRaceRect, std::chrono::milliseconds(600));
+        !setup) {
+        return setup;
     }
     // The welcome takes the first click, a later one time trial, which
     // brings the OK sign up.

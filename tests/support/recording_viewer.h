@@ -27,6 +27,31 @@ inline std::string Numbers(std::initializer_list<float> values) {
     return text;
 }
 
+// The notes of the scene a car is posed in for its pictures and its race
+// frames: the background, the camera, the lights in their places, and the
+// camera's own place.
+inline std::vector<std::string> CarPoseSceneNotes() {
+    return {
+        "background (0.50196, 0.36863, 0.14118)",
+        "camera frame",
+        "light 0 (0.57059, 0.57059, 0.57059)",
+        "light 1 (0.7, 0.48431, 0.28824)",
+        "position light (-21.725, 13.3, -29.325)",
+        "orient light (0.55902, -0.30902, 0.76942; 0.18164, 0.95106, 0.25)",
+        "light 1 (0.28824, 0.28824, 0.7)",
+        "position light (0.15, -7.1, 32.9)",
+        "orient light (0, 0.20791, -0.97815; 0, 0.97815, 0.20791)",
+        "light 1 (0.28824, 0.28824, 0.7)",
+        "position light (26.1, -30.125, 40.225)",
+        "orient light (-0.46409, 0.54389, -0.69915; 0.27232, 0.83867, 0.47167)",
+        "light 1 (0.7, 0.28824, 0.28824)",
+        "position light (-21.725, 13.3, -29.325)",
+        "orient light (0.55703, -0.30859, 0.77103; 0.19447, 0.95106, 0.24015)",
+        "orient camera (0, 0, 1; 0, 1, 0)",
+        "position camera (0, 0, -30)",
+    };
+}
+
 class RecordingViewer final : public ViewerProxy {
 public:
     RecordingViewer(TitleTestHost& host, std::string_view name, EventTarget* owner, const ActorLink& beside,

@@ -195,6 +195,13 @@ public:
     Lines TakeLog();
     void ClearLog() { log_.clear(); }
     const std::vector<RecordedCall>& Calls() const { return calls_; }
+    // The last call of the method to the actor of the name; none if none came.
+    const RecordedCall* LastCall(std::string_view actor, uint16_t method) const {
+        for (auto call = calls_.rbegin(); call != calls_.rend(); ++call) {
+            if (call->actor == actor && call->method == method) return &*call;
+        }
+        return nullptr;
+    }
     // The answer of the actor named `actor` to the method.
     void Answer(std::string_view actor, uint16_t method, const ScriptValue& answer);
     // The answer of a recorded built-in, in place of the engine's own.

@@ -246,26 +246,10 @@ TEST_F(CarPicturePreRenderTest, EachPoseIsRenderedAndSavedInTheSetsOrder) {
 
     const Lines& log = host_.Log();
     // The scene, then the first steering frame, whole.
-    const Lines opening = {
-        "viewer hide",
-        "viewer recreate",
-        "background (0.50196, 0.36863, 0.14118)",
-        "camera frame",
-        "light 0 (0.57059, 0.57059, 0.57059)",
-        "light 1 (0.7, 0.48431, 0.28824)",
-        "position light (-21.725, 13.3, -29.325)",
-        "orient light (0.55902, -0.30902, 0.76942; 0.18164, 0.95106, 0.25)",
-        "light 1 (0.28824, 0.28824, 0.7)",
-        "position light (0.15, -7.1, 32.9)",
-        "orient light (0, 0.20791, -0.97815; 0, 0.97815, 0.20791)",
-        "light 1 (0.28824, 0.28824, 0.7)",
-        "position light (26.1, -30.125, 40.225)",
-        "orient light (-0.46409, 0.54389, -0.69915; 0.27232, 0.83867, 0.47167)",
-        "light 1 (0.7, 0.28824, 0.28824)",
-        "position light (-21.725, 13.3, -29.325)",
-        "orient light (0.55703, -0.30859, 0.77103; 0.19447, 0.95106, 0.24015)",
-        "orient camera (0, 0, 1; 0, 1, 0)",
-        "position camera (0, 0, -30)",
+    Lines opening = {"viewer hide", "viewer recreate"};
+    const Lines scene = test_support::CarPoseSceneNotes();
+    opening.insert(opening.end(), scene.begin(), scene.end());
+    opening.insert(opening.end(), {
         "canvas fill 0",
         "canvas show",
         "orient car (0, -0.99786, -0.065403; 0, 0.065403, -0.99786)",
@@ -289,7 +273,7 @@ TEST_F(CarPicturePreRenderTest, EachPoseIsRenderedAndSavedInTheSetsOrder) {
         "save .018",
         "canvas fill 0",
         "canvas fill 0",
-    };
+    });
     ASSERT_GT(log.size(), opening.size());
     EXPECT_EQ(Lines(log.begin(), log.begin() + static_cast<long>(opening.size())), opening);
     EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"save .075", "canvas fill 0", "viewer hide", "canvas hide"}));

@@ -100,7 +100,10 @@ void RecurrentScheduler::PlayNext() {
 }
 
 bool RecurrentScheduler::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    if (event == TitleEvent::kMediaEnded && current_ != nullptr && current_->proxy.IsSource(source)) {
+    // An item that could not play, or whose place another medium took, is
+    // over as its end would be; only a stop is the scheduler's own.
+    if (IsMediaEnd(event) && event != TitleEvent::kMediaStopped && current_ != nullptr &&
+        current_->proxy.IsSource(source)) {
         ItemEnded(*current_);
         if (timer_ != nullptr) timer_->Play();
         return true;

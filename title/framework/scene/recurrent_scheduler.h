@@ -5,7 +5,8 @@
 // with each tick that passes without one (at level 1 the twentieth tick
 // plays one at the latest, at level 2 the tenth, from level 3 every tick);
 // the items play in a shuffled order, each once a round; while an item
-// plays the timer waits, and it starts again when the item ends.
+// plays the timer waits, and it starts again when the item ends (or fails
+// to play, or gives its place to another medium; not when it is stopped).
 //
 // The timer proxy is the scheduler's own (made without a holder and deleted
 // with it), and so are the item records; the items' proxies belong to the

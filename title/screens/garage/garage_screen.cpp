@@ -536,25 +536,9 @@ bool GarageScreen::OnClipEnded(TitleEvent event, const NameRecord* source) {
         OpenMonitor();
         return true;
     }
-    if (!ended) return false;
-    if (OnPanelClipEnded(source)) return true;
-    for (SpriteProxy* loop : {spinning_disk_, monitor_loop_}) {
-        if (loop->IsSource(source)) {
-            loop->Rewind();
-            loop->Play();
-            return true;
-        }
-    }
-    if (monitor_sound_->IsSource(source)) {
-        monitor_sound_->Play();
-        return true;
-    }
-    if (monitor_start_->IsSource(source)) {
-        monitor_start_->Hide();
-        monitor_loop_->Show();
-        monitor_loop_->Play();
-        return true;
-    }
+    // The workshop's movies hold the screen until they are over, and the
+    // garage never stops them: whichever way one stops (a start that
+    // failed, a stop, another movie taking its place) is its end.
     for (MovieProxy* movie : workshop_movies_) {
         if (movie->IsSource(source)) {
             BackToTurntable();
@@ -573,6 +557,27 @@ bool GarageScreen::OnClipEnded(TitleEvent event, const NameRecord* source) {
         BackToTurntable();
         lug_standing_movie_->Show();
         lug_standing_movie_->Play();
+        return true;
+    }
+    // The rest are loops and hover sprites the garage stops itself: only a
+    // true end moves them on.
+    if (!ended) return false;
+    if (OnPanelClipEnded(source)) return true;
+    for (SpriteProxy* loop : {spinning_disk_, monitor_loop_}) {
+        if (loop->IsSource(source)) {
+            loop->Rewind();
+            loop->Play();
+            return true;
+        }
+    }
+    if (monitor_sound_->IsSource(source)) {
+        monitor_sound_->Play();
+        return true;
+    }
+    if (monitor_start_->IsSource(source)) {
+        monitor_start_->Hide();
+        monitor_loop_->Show();
+        monitor_loop_->Play();
         return true;
     }
     if (left_pulse_->IsSource(source)) return OnArrowPulseEnded(left_pulse_, pulse_counts_[0]);

@@ -16,6 +16,10 @@
 // written back only when it is the player's own and read from its file;
 // SaveCar writes over the car's own files only when they are the player's,
 // and a new car takes a number free for its whole set.
+//
+// A clip the garage waits on (the opening, a click, an answer, a workshop
+// movie) moves it on however it stops, a start that failed included; so
+// does an idle movie that cannot play.
 
 #include <array>
 #include <cstdint>

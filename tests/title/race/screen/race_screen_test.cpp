@@ -207,6 +207,22 @@ public:
     static bool Has(const Lines& log, const std::string& line) {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
+    // A race that left for the hub as it was entered (its log given):
+    // nothing built and no terrain asked for, nor built once the terrain
+    // loads all the same, and nothing left behind.
+    void ExpectLeftForTheHubWithNothingBuilt(RaceScreen& screen, const Lines& log) {
+        EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
+        EXPECT_FALSE(screen.TrackOpened());
+        EXPECT_EQ(screen.Controller(), nullptr);
+        EXPECT_EQ(RaceSoundBank::Current(), nullptr);
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.starts_with("document: 374");
+        })) << "no terrain asked for";
+        JungleLoaded();
+        EXPECT_FALSE(screen.IsReady());
+        Left();
+        EXPECT_EQ(RaceDocument(), nullptr);
+    }
 
     TitleTestHost host_;
     TempRoot root_;
@@ -221,18 +237,7 @@ TEST_F(RaceScreenTest, ATrackThatDoesNotOpenLeavesForTheHubWithNothingBuilt) {
         OwnTrack(bytes);
         RaceScreen* screen = Made(kTimeTrial);
         ASSERT_NE(screen, nullptr);
-        const Lines log = host_.TakeLog();
-        EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
-        EXPECT_FALSE(screen->TrackOpened());
-        EXPECT_EQ(screen->Controller(), nullptr);
-        EXPECT_EQ(RaceSoundBank::Current(), nullptr);
-        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-            return line.starts_with("document: 374");
-        })) << "no terrain asked for";
-        JungleLoaded();
-        EXPECT_FALSE(screen->IsReady());
-        Left();
-        EXPECT_EQ(RaceDocument(), nullptr);
+        ExpectLeftForTheHubWithNothingBuilt(*screen, host_.TakeLog());
     }
 }
 
@@ -823,20 +828,9 @@ TEST_F(RaceFlowTest, ModeThreeWithoutASavedRaceLeavesForTheHubWithNothingBuilt) 
     document_.resume = 1;
     RaceScreen* screen = Made(kResumedRace);
     ASSERT_NE(screen, nullptr);
-    const Lines log = host_.TakeLog();
-    EXPECT_TRUE(Has(log, test_support::SwitchTo(kHub)));
     EXPECT_EQ(document_.resume, 0);
-    EXPECT_FALSE(screen->TrackOpened());
-    EXPECT_EQ(screen->Controller(), nullptr);
     EXPECT_EQ(screen->Course(1), nullptr);
-    EXPECT_EQ(RaceSoundBank::Current(), nullptr);
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.starts_with("document: 374");
-    })) << "no terrain asked for";
-    JungleLoaded();
-    EXPECT_FALSE(screen->IsReady());
-    Left();
-    EXPECT_EQ(RaceDocument(), nullptr);
+    ExpectLeftForTheHubWithNothingBuilt(*screen, host_.TakeLog());
 }
 
 // ---- The intro the interlude plays over the race ----
@@ -862,13 +856,8 @@ public:
         return screen;
     }
     int32_t LastMove(std::string_view picture) const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-            if (call->actor == picture && call->method == method_ids::kMoveTo) {
-                return static_cast<int32_t>(call->arguments.at(1).GetFloat());
-            }
-        }
-        return INT32_MIN;
+        const test_support::RecordedCall* move = host_.LastCall(picture, method_ids::kMoveTo);
+        return move != nullptr ? static_cast<int32_t>(move->arguments.at(1).GetFloat()) : INT32_MIN;
     }
 };
 
@@ -978,6 +967,67 @@ TEST_F(RaceIntroTest, TheInterludeReleasedRestoresTheSavedClock) {
     EXPECT_EQ(screen->Controller()->GetClock(), (RaceClock{0, 7, 7}));
     EXPECT_EQ(document_.player_files.Rotation(), 3);
     Left();
+}
+
+// However the prompt's three triggers, the interlude and the intro's end
+// and drop fall, and however often the document reports the display, a
+// race starts once: a resumed one at once, a new one through its opening
+// sound and start timer.
+TEST_F(RaceIntroTest, ARaceStartsOnceAroundTheIntro) {
+    const auto count = [](const Lines& log, const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    using Step = std::function<void(RaceIntroTest&)>;
+    const Step display = [](RaceIntroTest& t) { t.Display(); };
+    const Step ready = [](RaceIntroTest& t) { t.JungleLoaded(); };
+    const Step fade = [](RaceIntroTest& t) { t.FadeIn(); };
+    const Step interlude = [](RaceIntroTest& t) {
+        t.host_.SendActorEvent(t.Actor(RaceScreen::kScreenName), kContextLoaded, ScriptValue::OfFloat(kInterludeId));
+    };
+    // A click stops the movie; the end timer's tick and the drop's pass.
+    const Step intro_ends = [](RaceIntroTest& t) {
+        t.host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(1));
+        t.Press(I::kMovieName);
+        t.host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(0));
+        t.host_.SendActorEvent(t.Actor(I::kMovieName), kMovieStoppedOnRequest);
+        t.host_.Pass(0.0);
+        t.host_.Pass(0.0);
+    };
+    const Step released = [](RaceIntroTest& t) {
+        t.host_.SendActorEvent(t.Actor(RaceScreen::kScreenName), kContextReleased, ScriptValue::OfFloat(kInterludeId));
+    };
+    const Step opening = [](RaceIntroTest& t) { t.Start(); };
+    struct Row {
+        const char* what;
+        bool resumed;
+        std::vector<Step> steps;
+    };
+    const Row rows[] = {
+        {"resumed, the intro after the start", true, {ready, display, fade, interlude, intro_ends, released, display}},
+        {"resumed, the intro before the start", true, {ready, interlude, display, intro_ends, fade, display}},
+        {"resumed, the intro before the build", true, {interlude, intro_ends, ready, fade, display, display}},
+        {"new, the intro mid-race", false, {ready, display, fade, opening, interlude, intro_ends, released, display}},
+        {"new, the intro before the start", false, {ready, display, interlude, fade, intro_ends, display, opening}},
+    };
+    document_.keys_explained = {true, true, true};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        document_.ClearPlayerLists();
+        Built(kTimeTrial)->SaveSnapshot();
+        Left();
+        host_.ClearLog();
+        RaceScreen* screen = Made(row.resumed ? kResumedRace : kTimeTrial);
+        ASSERT_EQ(screen->IsResuming(), row.resumed);
+        for (const Step& step : row.steps) step(*this);
+        // Anything still pending.
+        host_.Pass(2.0);
+        host_.Pass(0.0);
+        const Lines log = host_.TakeLog();
+        EXPECT_EQ(count(log, "tmr_8x10_race: 206()"), 1) << "the race timer started once";
+        EXPECT_EQ(count(log, "snd_opening: 206()"), row.resumed ? 0 : 1);
+        EXPECT_TRUE(screen->Controller()->IsRunning());
+        EXPECT_EQ(screen->RaceStarted(), !row.resumed);
+        EXPECT_EQ(screen->Intro(), nullptr);
+        Left();
+    }
 }
 
 // ---- The cars' frame sets ----
@@ -1128,25 +1178,7 @@ protected:
 TEST_F(CarFrameRenderTest, EachCarIsDrawnInEveryPoseInOneSceneAndLeavesItBeforeTheNext) {
     Record(1, -1);
     const Lines notes = Built(kTwoPlayers);
-    const Lines scene = {
-        "background (0.50196, 0.36863, 0.14118)",
-        "camera frame",
-        "light 0 (0.57059, 0.57059, 0.57059)",
-        "light 1 (0.7, 0.48431, 0.28824)",
-        "position light (-21.725, 13.3, -29.325)",
-        "orient light (0.55902, -0.30902, 0.76942; 0.18164, 0.95106, 0.25)",
-        "light 1 (0.28824, 0.28824, 0.7)",
-        "position light (0.15, -7.1, 32.9)",
-        "orient light (0, 0.20791, -0.97815; 0, 0.97815, 0.20791)",
-        "light 1 (0.28824, 0.28824, 0.7)",
-        "position light (26.1, -30.125, 40.225)",
-        "orient light (-0.46409, 0.54389, -0.69915; 0.27232, 0.83867, 0.47167)",
-        "light 1 (0.7, 0.28824, 0.28824)",
-        "position light (-21.725, 13.3, -29.325)",
-        "orient light (0.55703, -0.30859, 0.77103; 0.19447, 0.95106, 0.24015)",
-        "orient camera (0, 0, 1; 0, 1, 0)",
-        "position camera (0, 0, -30)",
-    };
+    const Lines scene = test_support::CarPoseSceneNotes();
     const std::string base = "orient car (0, -0.99786, -0.065403; 0, 0.065403, -0.99786)";
     // Frame 8, a quarter turn, and its two variants.
     const Lines first_frame = {base,

@@ -17,6 +17,8 @@
 
 #include "tests/title/screens/garage/garage_test_fixture.h"
 #include "title/framework/proxies/cycle_timer.h"
+#include "title/framework/proxies/media_proxies.h"
+#include "title/framework/scene/recurrent_scheduler.h"
 
 namespace vardo {
 namespace {
@@ -147,6 +149,42 @@ TEST_F(GarageScreenTest, TheTurntableTurnsTheCarAndLightsTheCirclesInTurn) {
     Circles lit;
     for (const char* circle : G::kYellowCircleNames) lit.push_back(Shown(circle));
     EXPECT_EQ(lit, steps[0]);
+}
+
+// An idle movie that cannot play, or that another movie takes the place
+// of, lets the next one come; one the garage stops as a panel opens does
+// not.
+TEST_F(GarageScreenTest, AnIdleMovieThatCannotPlayLetsTheNextOneCome) {
+    const struct {
+        const char* how;
+        uint32_t event;
+        bool panel_opened;
+        bool next;
+    } rows[] = {
+        {"failed to start", kMovieFailedToStart, false, true},
+        {"taken over", kMovieStoppedByRestart, false, true},
+        {"stopped for a panel", kMovieStoppedOnRequest, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        G* garage = Enter(0);
+        ASSERT_NE(garage, nullptr);
+        RecurrentScheduler& idle = garage->Scheduler();
+        idle.Restart();
+        for (int tick = 0; tick < 25 && idle.CurrentItem() == nullptr; ++tick) {
+            host_.MediaClock(*idle.Timer()->BoundActor(), 1.0, 1);
+        }
+        ASSERT_NE(idle.CurrentItem(), nullptr);
+        const vardo::Actor& movie = *idle.CurrentItem()->link->BoundActor();
+        if (row.panel_opened) garage->OpenPanel(G::kShieldsPanel);
+        Mark();
+        host_.SendActorEvent(movie, row.event);
+        EXPECT_EQ(Played(G::kRecurrentTimerName), row.next);
+        if (row.next) {
+            EXPECT_TRUE(Called(idle.CurrentItem()->link->Name(), method_ids::kHide));
+        }
+        Leave();
+    }
 }
 
 TEST_F(GarageScreenTest, TheReturnButtonLeavesOrClosesTheMonitor) {

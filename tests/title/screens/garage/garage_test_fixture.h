@@ -54,7 +54,6 @@ protected:
     // The garage's view made by `make_viewer`, which logs into view_; its
     // parts' meshes loaded through `meshes`, or the view's own when null.
     explicit GarageTest(MakeViewer make_viewer, CarViewer* meshes = nullptr) {
-        test_support::DeclareRootActors(host_);
         // The view's actor is the engine's, so that it has a camera frame.
         host_.AddEngineClass(ViewerActor::kClassId, [](uint16_t id, LoadedContext* context) {
             return std::make_unique<ViewerActor>(id, context);
@@ -147,6 +146,10 @@ protected:
     }
 
     TitleTestHost host_;
+    // The root's actors, declared before the document binds its covers.
+    struct RootActors {
+        explicit RootActors(TitleTestHost& host) { test_support::DeclareRootActors(host); }
+    } root_actors_{host_};
     TempRoot root_;
     test_support::ScopedPathPrefixes prefixes_{"C:\\cd\\data\\", "C:\\install\\"};
     test_support::FakePictureFiles pictures_;

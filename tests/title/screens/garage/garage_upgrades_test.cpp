@@ -286,6 +286,9 @@ TEST_F(GarageUpgradesTest, EachPanelPreviewsItsStatsAndANoPutsTheTiresBack) {
     }
 }
 
+// Whichever way the animation stops (its end, a start that failed, a stop,
+// or another movie taking its place), the garage comes back from the lift
+// and lets go of the screen.
 TEST_F(GarageUpgradesTest, OkPlaysThePanelsWorkshopAnimationFromTheLiftBackToTheTurntable) {
     const struct {
         int32_t panel;
@@ -297,25 +300,58 @@ TEST_F(GarageUpgradesTest, OkPlaysThePanelsWorkshopAnimationFromTheLiftBackToThe
         {G::kShieldsPanel, kShieldsCode, "mov_8x21_robot"},
         {G::kTiresPanel, 43, G::kLugSpinningName},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.animation);
-        G* garage = Enter(true, 4, row.panel);
-        ASSERT_NE(garage, nullptr);
-        ASSERT_EQ(garage->ChooseUpgrade(row.code, 1), A::kAccepted);
-        host_.Mouse(kMouseDown, &Actor(G::kOkName));
-        EXPECT_TRUE(Played(G::kOkSoundName));
-        EXPECT_TRUE(Played(row.animation));
-        ASSERT_FALSE(view_.empty());
-        EXPECT_EQ(view_.back(), kLiftPlace);
-        EXPECT_EQ(garage->OpenPanelId(), G::kNoPanel);
-        EXPECT_EQ(garage->Mode(), G::kLeave);
-        EXPECT_FALSE(garage->Choice().accepted);
-        EXPECT_FALSE(garage->Turntable().IsPlaying());
+    const struct {
+        const char* how;
+        uint32_t event;
+    } ends[] = {
+        {"ended", kMovieEnded},
+        {"failed to start", kMovieFailedToStart},
+        {"stopped", kMovieStoppedOnRequest},
+        {"taken over", kMovieStoppedByRestart},
+    };
+    // The last word the screen cover had since the mark: true while it
+    // takes the mouse.
+    const auto covered = [this] {
+        const auto& calls = host_.Calls();
+        for (size_t at = calls.size(); at > mark_; --at) {
+            const auto& call = calls[at - 1];
+            if (call.actor != RootDocument::kScreenCoverName) continue;
+            if (call.method == method_ids::kEnableMouse) return true;
+            if (call.method == method_ids::kDisableMouse) return false;
+        }
+        return false;
+    };
+    for (const auto& end : ends) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.animation) + " " + end.how);
+            root_.Write(UserData("1.ugd"), Upgrades(41, {0, 0, 1, 0}, 0, 0, 0));
+            G* garage = Enter(true, 4, row.panel);
+            ASSERT_NE(garage, nullptr);
+            ASSERT_EQ(garage->ChooseUpgrade(row.code, 1), A::kAccepted);
+            host_.Mouse(kMouseDown, &Actor(G::kOkName));
+            EXPECT_TRUE(Played(G::kOkSoundName));
+            EXPECT_TRUE(Played(row.animation));
+            ASSERT_FALSE(view_.empty());
+            EXPECT_EQ(view_.back(), kLiftPlace);
+            EXPECT_EQ(garage->OpenPanelId(), G::kNoPanel);
+            EXPECT_EQ(garage->Mode(), G::kLeave);
+            EXPECT_FALSE(garage->Choice().accepted);
+            EXPECT_FALSE(garage->Turntable().IsPlaying());
+            EXPECT_TRUE(covered());
 
-        host_.SendActorEvent(Actor(row.animation), kMovieEnded);
-        EXPECT_EQ(view_.back(), kNormalPlace);
-        EXPECT_TRUE(garage->Turntable().IsPlaying());
-        Leave();
+            host_.SendActorEvent(Actor(row.animation), end.event);
+            EXPECT_EQ(view_.back(), kNormalPlace);
+            EXPECT_TRUE(garage->Turntable().IsPlaying());
+            if (row.panel == G::kTiresPanel) {
+                // The lug stands up again before the screen is given back.
+                EXPECT_TRUE(Played(G::kLugStandingMovieName));
+                EXPECT_TRUE(covered());
+                host_.SendActorEvent(Actor(G::kLugStandingMovieName), end.event);
+                EXPECT_TRUE(Shown(G::kLugStandingImageName));
+            }
+            EXPECT_FALSE(covered());
+            Leave();
+        }
     }
 }
 

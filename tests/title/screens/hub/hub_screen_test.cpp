@@ -129,13 +129,8 @@ protected:
     void BlimpAt(int32_t y) { host_.Answer(H::kBlimpImageName, method_ids::kGetY, ScriptValue::OfFloat(y)); }
     // The height the blimp was moved to last.
     int32_t LastBlimpMove() const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-            if (call->actor == H::kBlimpImageName && call->method == method_ids::kMoveTo) {
-                return static_cast<int32_t>(call->arguments.at(1).GetFloat());
-            }
-        }
-        return INT32_MIN;
+        const test_support::RecordedCall* move = host_.LastCall(H::kBlimpImageName, method_ids::kMoveTo);
+        return move != nullptr ? static_cast<int32_t>(move->arguments.at(1).GetFloat()) : INT32_MIN;
     }
 
     // The log without the buttons' questions whether they take the mouse

@@ -68,13 +68,8 @@ protected:
     }
     // The top the terrain picture was moved to last.
     int32_t LastMove(std::string_view picture) const {
-        const auto& calls = host_.Calls();
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-            if (call->actor == picture && call->method == method_ids::kMoveTo) {
-                return static_cast<int32_t>(call->arguments.at(1).GetFloat());
-            }
-        }
-        return INT32_MIN;
+        const test_support::RecordedCall* move = host_.LastCall(picture, method_ids::kMoveTo);
+        return move != nullptr ? static_cast<int32_t>(move->arguments.at(1).GetFloat()) : INT32_MIN;
     }
 
     TitleTestHost host_;
