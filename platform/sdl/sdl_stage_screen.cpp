@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+
 #include "platform/display_awake.h"
 #include "platform/sdl/sdl_window_manager.h"
 
@@ -69,6 +74,35 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return renderer;
 }
 
+// One axis of a part of the stage and the window pixels it is stretched to.
+struct StretchedSpan {
+    int from = 0;  // stage pixels
+    int length = 0;
+    int window_from = 0;
+    int window_length = 0;
+};
+
+// The span [from, from + length) of a stage axis of `stage` pixels shown on
+// `window` pixels from `window_from`, grown to whole steps of the scale, when
+// a nearest-neighbour stretch of that span alone lands every window pixel on
+// the stage pixel the whole axis' stretch gives it. That holds where the
+// stage pixels per window pixel are a whole number of 1/65536ths (the
+// stretch's fixed-point step is then exact) and the span starts on a window
+// pixel: a step of stage / gcd(stage, window) stage pixels.
+std::optional<StretchedSpan> ExactStretch(int from, int length, int stage, int window_from, int window) {
+    if (window <= 0 || (static_cast<int64_t>(stage) << 16) % window != 0) return std::nullopt;
+    const int step = stage / std::gcd(stage, window);
+    const int first = from / step * step;
+    const int end = std::min((from + length + step - 1) / step * step, stage);
+    const auto to_window = [&](int x) { return static_cast<int>(static_cast<int64_t>(x) * window / stage); };
+    return StretchedSpan{first, end - first, window_from + to_window(first), to_window(end) - to_window(first)};
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlStageScreen> SdlStageScreen::Open(const StageWindowOptions& options, std::string* why_not) {
@@ -133,7 +167,8 @@ SdlStageScreen::SdlStageScreen(SDL_Window* window, SDL_Renderer* renderer, SDL_T
       texture_(texture),
       colours_(layout),
       whole_factors_(whole_factors),
-      covers_by_itself_(covers_by_itself) {}
+      covers_by_itself_(covers_by_itself),
+      keeps_what_it_drew_(IsSoftware(renderer)) {}
 
 SdlStageScreen::~SdlStageScreen() {
     InstallKeepDisplayAwake(nullptr);
@@ -164,11 +199,32 @@ void SdlStageScreen::Show(const StagePicture& picture, const DevicePalette& pale
         SDL_GetWindowSize(window_, &width, &height);
     }
     const WindowArea stage = StageLetterbox(width, height, whole_factors_).StageInWindow();
+    if (keeps_what_it_drew_ && !changes.palette && stage == shown_stage_ && PresentPart(area, stage)) return;
     const SDL_Rect destination{stage.x, stage.y, stage.width, stage.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
     SDL_RenderPresent(renderer_);
+    shown_stage_ = stage;
+}
+
+// The software renderer draws into the window's own surface, which holds the
+// last frame until drawn over: a change then needs only its part stretched,
+// where that part lands exactly as in the whole stage's stretch. An idle
+// screen's blinking caret otherwise costs a stretch of the whole desktop.
+bool SdlStageScreen::PresentPart(const StageArea& area, const WindowArea& stage) {
+    if (area.IsEmpty()) {
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+    const auto across = ExactStretch(area.x, area.width, kStageWidth, stage.x, stage.width);
+    const auto down = ExactStretch(area.y, area.height, kStageHeight, stage.y, stage.height);
+    if (!across || !down) return false;
+    const SDL_Rect source{across->from, down->from, across->length, down->length};
+    const SDL_Rect destination{across->window_from, down->window_from, across->window_length, down->window_length};
+    SDL_RenderCopy(renderer_, texture_, &source, &destination);
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 StageLetterbox SdlStageScreen::PointerLetterbox() const {

@@ -5,7 +5,9 @@
 // its own), it is a borderless window of the desktop's size. At a
 // present the palette goes into a table of the renderer's own 32-bit pixels
 // (rebuilt only when the palette changed), the changed part of the picture
-// goes through the table into a streaming texture, and the texture is drawn.
+// goes through the table into a streaming texture, and the texture is drawn
+// (on the software renderer, which keeps the last frame, only the changed
+// part where that shows the same).
 // The renderer waits for the display's refresh where it can, which paces the
 // steps of blocking fades.
 //
@@ -70,6 +72,9 @@ private:
 
     // Window coordinates, which the pointer uses.
     StageLetterbox PointerLetterbox() const;
+    // Shows only the changed area over the frame last shown, where that
+    // shows the same as a whole present; false where it cannot.
+    bool PresentPart(const StageArea& area, const WindowArea& stage);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -79,6 +84,11 @@ private:
     // Over the desktop as a borderless window of its size, with no window
     // manager to make it full screen.
     bool covers_by_itself_;
+    // The renderer draws into memory that keeps the last frame (the
+    // software one), so a present may draw over it in part.
+    bool keeps_what_it_drew_;
+    // Where the last whole present put the stage; none before it.
+    WindowArea shown_stage_{0, 0, -1, -1};
     SdlCursorDevice cursors_;
 };
 

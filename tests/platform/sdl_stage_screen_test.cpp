@@ -113,6 +113,68 @@ TEST_F(SdlDummyDrivers, WideWindowShowsTheStageBetweenBlackBars) {
     EXPECT_EQ(ShownAt(*screen, 483, 242), (DeviceColour{200, 200, 200}));
 }
 
+// The software renderer keeps the last frame: a small change is stretched
+// alone where its part lands exactly as in the whole stage's stretch (the
+// dummy desktop's 1024 x 768, 1.6 window pixels a stage pixel), and the
+// window then shows what a whole present shows, bars beside it or not.
+// Where the scale's step is not exact (800 x 600), the whole stage is
+// stretched again.
+TEST_F(SdlDummyDrivers, APresentOfASmallChangeShowsWhatAWholePresentShows) {
+    const auto whole_window = [](SdlStageScreen& screen) {
+        SDL_Renderer* renderer = SDL_GetRenderer(screen.Window());
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        std::vector<Uint32> shown(static_cast<size_t>(width) * height);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), width * 4), 0);
+        return shown;
+    };
+    const struct {
+        bool windowed;
+        int width, height;  // of the window
+        bool in_part;
+    } cases[] = {{false, 0, 0, true}, {true, 800, 600, false}, {true, 1366, 768, true}};
+    for (const auto& c : cases) {
+        auto screen = Open(c.windowed);
+        ASSERT_NE(screen, nullptr);
+        if (c.windowed) SDL_SetWindowSize(screen->Window(), c.width, c.height);
+        std::vector<uint8_t> pixels(static_cast<size_t>(kStageWidth) * kStageHeight);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + i / kStageWidth);
+        DevicePalette palette{};
+        for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};
+        screen->SetPalette(palette);
+        screen->CopyFrame({pixels.data(), kStageWidth, kStageWidth, kStageHeight}, kWholeStage);
+        screen->Present();
+
+        // Drawn over outside every change below: a whole present paints it over.
+        SDL_Renderer* renderer = SDL_GetRenderer(screen->Window());
+        SDL_SetRenderDrawColor(renderer, 1, 2, 3, 255);
+        const SDL_Rect stray{400, 500, 4, 4};
+        SDL_RenderFillRect(renderer, &stray);
+
+        const StageArea changes[] = {{301, 200, 2, 23}, {0, 0, 1, 1}, {639, 479, 1, 1}, {7, 13, 61, 3}, {600, 0, 40, 480}};
+        for (const StageArea& change : changes) {
+            screen->FillRect(change, static_cast<uint8_t>(change.x + 40));
+            screen->PresentIfChanged();
+        }
+        screen->Present();  // nothing changed
+        const std::vector<Uint32> in_parts = whole_window(*screen);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const size_t stray_at = static_cast<size_t>(stray.y) * width + stray.x;
+        EXPECT_EQ((in_parts[stray_at] & 0xFFFFFF) == 0x010203u, c.in_part) << "window " << width << " x " << height;
+        screen->Redraw();
+        const std::vector<Uint32> whole = whole_window(*screen);
+        ASSERT_EQ(in_parts.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const SDL_Point point{static_cast<int>(i % width), static_cast<int>(i / width)};
+            const bool stray_pixel = SDL_PointInRect(&point, &stray);
+            if (!stray_pixel && in_parts[i] != whole[i]) ++differing;
+        }
+        EXPECT_EQ(differing, 0u) << "window " << width << " x " << height;
+    }
+}
+
 TEST_F(SdlDummyDrivers, MachineProbes) {
     const std::optional<DisplaySize> desktop = ProbeDesktopSize();
     ASSERT_TRUE(desktop.has_value());

@@ -179,5 +179,31 @@ TEST_F(CdRomStreamTest, LongReadsCrossManyRefills) {
     EXPECT_EQ(out, content);
 }
 
+// A read that runs past the file's end throws, whether the read goes
+// through the buffer or, being at least a buffer long, straight to the
+// caller; what the file held arrives, and nothing beyond the caller's bytes
+// is touched.
+TEST_F(CdRomStreamTest, AReadPastTheEndThrowsThroughTheBufferAndStraightToTheCaller) {
+    Bytes content(20);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<uint8_t>(i + 1);
+    Write("twenty.bin", content);
+    files.AddFile(1, "twenty.bin", true);
+    directory.AddStream(1, 1, 0);
+    const struct {
+        uint32_t buffer_size, skipped, count;
+    } cases[] = {{64, 0, 30}, {7, 0, 30}, {7, 3, 25}, {7, 13, 8}, {20, 0, 21}};
+    for (const auto& c : cases) {
+        CdRomStream stream(directory, c.buffer_size);
+        stream.OpenStream(1);
+        if (c.skipped > 0) ReadAll(stream, c.skipped, c.skipped);
+        Bytes out(c.count, 0);
+        EXPECT_THROW(stream.Read(out.data(), 0, c.count, c.count), EX_CdRomStreamFailure)
+            << "buffer " << c.buffer_size << ", read " << c.count << " from " << c.skipped;
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + (20 - c.skipped)),
+                  Bytes(content.begin() + c.skipped, content.end()))
+            << "buffer " << c.buffer_size << ", read " << c.count << " from " << c.skipped;
+    }
+}
+
 }  // namespace
 }  // namespace vardo
