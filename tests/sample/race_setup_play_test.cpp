@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/actors/media/sound_actor.h"
 #include "engine/actors/stage/spatial_actor.h"
 #include "engine/runtime/shell/player_app.h"
-#include "engine/runtime/title/device_channels.h"
 #include "platform/paths.h"
 #include "sample/cars.h"
 #include "tests/support/golden_frames.h"
+#include "tests/support/held_sound_channel.h"
 #include "tests/support/title_run.h"
 #include "title/framework/screens/root_document.h"
 #include "title/race/base/race_kinds.h"
@@ -192,9 +191,7 @@ TEST_F(RaceSetupPlayTest, ATwoPlayerRaceCarriesTheTypedName) {
 // narration of the setup fails to start, and the setup moves on at each
 // failure as at the narration's end, through to the race.
 TEST_F(RaceSetupPlayTest, NarrationsThatCannotPlayDoNotHoldTheSetupUp) {
-    struct RefusingHolder final : ChannelHolder {
-        int YieldChannel(int) override { return 1; }
-    } holder;
+    test_support::HeldSoundChannel channel;
     BootAt(kHub);
     // Each phase waits for its narration's end before its buttons count.
     const auto narrated_and_taking = [this](const char* button) {
@@ -208,11 +205,7 @@ TEST_F(RaceSetupPlayTest, NarrationsThatCannotPlayDoNotHoldTheSetupUp) {
     AtTheStart at;
     std::vector<Step> steps = ToTheRacers("hsp_8x12stp_timeTrial", [this] { Click("hsp_8x12stp_ok"); });
     steps[0].act = [&] {
-        // The sample lets its sounds play side by side: the channel is
-        // switched back on, to be held.
-        DeviceChannels::Instance()->SuspendChannel2(0);
-        ASSERT_EQ(DeviceChannels::Instance()->Claim(&holder, SoundActor::kSoundChannel), kClaimGranted);
-        ASSERT_EQ(DeviceChannels::Instance()->Holder(SoundActor::kSoundChannel), &holder);
+        ASSERT_TRUE(channel.Take());
         Click("hsp_8xn1_race");
     };
     steps[1].ready = narrated_and_taking("hsp_8x12stp_timeTrial");

@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "sample/sample_title.h"
 #include "tests/support/golden_frames.h"
+#include "tests/support/held_sound_channel.h"
 #include "tests/support/title_run.h"
 #include "title/framework/base/method_ids.h"
 #include "title/framework/screens/root_document.h"
@@ -114,6 +115,27 @@ TEST_F(SignInPlayTest, AFirstPlayerTypesANameAndSignsInOnTheWayToTheHub) {
     };
     test_support::ExpectGoldenFrame(faded_in, golden[0]);
     test_support::ExpectGoldenFrame(caret_on, golden[1]);
+}
+
+// No sound can have the sound channel from the bumper on: the greeting,
+// the prompt and the flag's sound fail to start, and the player still
+// types a name and signs in on the way to the hub.
+TEST_F(SignInPlayTest, SoundsThatCannotPlayDoNotHoldTheSignInUp) {
+    BootAt("scr_8xb1");
+    test_support::HeldSoundChannel channel;
+    std::vector<Step> steps;
+    steps.push_back({"the bumper", Displayed("scr_8xb1"), [&] {
+                         ASSERT_TRUE(channel.Take());
+                         Key(' ');
+                     }});
+    steps.push_back({"the caret on", [] { return CaretShown("text_8xp1_Name0"); }, [&] {
+                         Type("Ana");
+                         Key('\r');
+                     }});
+    steps.push_back({"the hub", Displayed("scr_8xn1"), [&] { Quit(); }});
+    EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->current_player_name, "Ana");
 }
 
 // What the name text makes of the keys: a space never goes in, and the

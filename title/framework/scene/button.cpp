@@ -334,8 +334,9 @@ bool Button::HandleEvent(TitleEvent event, const NameRecord* source, const Event
         if (clip_arms_interrupt_) {
             if (ButtonGroup* group = Group()) group->DisarmInterrupt();
         }
-        // Only a clip that ran to its end lets the action go.
-        if (event != TitleEvent::kMediaEnded) return true;
+        // Only a clip that ran to its end lets the action go, or one that
+        // could not start at all: without sound the button still acts.
+        if (event != TitleEvent::kMediaEnded && event != TitleEvent::kMediaFailed) return true;
         if (pressed_ && rollover_.IsPlaying()) return true;
         RunAction();
         return true;

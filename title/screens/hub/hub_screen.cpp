@@ -263,6 +263,11 @@ bool HubScreen::FilterInput(TitleEvent event, const NameRecord* source, const Ev
 bool HubScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     using enum TitleEvent;
     switch (event) {
+        case kMediaFailed:
+            // A clip that cannot start (the sound channel taken) is over as
+            // at its end; the idle sprite, played again, would only fail again.
+            if (idle_sprite_->IsSource(source)) break;
+            [[fallthrough]];
         case kMediaEnded:
             if (IsCharacterMovie(source)) {
                 DisableScreenCover();

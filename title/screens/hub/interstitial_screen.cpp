@@ -53,7 +53,10 @@ bool InterstitialScreen::FilterInput(TitleEvent event, const NameRecord* source,
 }
 
 bool InterstitialScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
-    if ((event == TitleEvent::kMediaEnded || event == TitleEvent::kMediaStopped) && movie_->IsSource(source)) {
+    // A movie that cannot start leaves as its end does: no click could stop it.
+    if ((event == TitleEvent::kMediaEnded || event == TitleEvent::kMediaStopped ||
+         event == TitleEvent::kMediaFailed) &&
+        movie_->IsSource(source)) {
         movie_->Hide();
         last_frame_->Show();
         Leave();

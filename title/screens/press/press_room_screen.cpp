@@ -338,6 +338,14 @@ bool PressRoomScreen::HandleEvent(TitleEvent event, const NameRecord* source, co
                 return true;
             }
             break;
+        case kMediaFailed:
+            // A clip that cannot start is over as at its end.
+            if (intro_->IsSource(source) || handle_->IsSource(source)) {
+                scheduler_->Restart();
+                DisableInterruptCover();
+                return true;
+            }
+            break;
         default: break;
     }
     return ScreenBase::HandleEvent(event, source, argument);

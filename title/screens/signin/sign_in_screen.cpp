@@ -533,6 +533,12 @@ bool SignInScreen::HandleEvent(TitleEvent event, const NameRecord* source, const
         case kMediaEnded:
             if (OnMediaEnded(source)) return true;
             break;
+        case kMediaFailed:
+            // A sound that cannot start moves the screen on as its end does.
+            for (const SoundProxy* sound : {greeting_, first_prompt_, prompt_, flag_sound_, farewell_}) {
+                if (sound->IsSource(source) && OnMediaEnded(source)) return true;
+            }
+            break;
         case kMediaStopped:
             if (greeting_->IsSource(source)) {
                 if (!first_prompt_->IsPlaying() && !prompt_->IsPlaying()) {

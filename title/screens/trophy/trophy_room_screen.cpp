@@ -216,6 +216,11 @@ int TrophyRoomScreen::LitTrophyAt(const NameRecord* source) const {
 bool TrophyRoomScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     using enum TitleEvent;
     switch (event) {
+        case kMediaFailed:
+            // A clip that cannot start (the sound channel taken) is over as
+            // at its end; the gears, played again, would only fail again.
+            if (gears_->IsSource(source)) break;
+            [[fallthrough]];
         case kMediaEnded:
             if (IsSpeech(source)) {
                 DisableInterruptCover();

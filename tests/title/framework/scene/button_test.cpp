@@ -75,7 +75,7 @@ protected:
     ContextHolder holder_{"scr_8x21"};
 };
 
-enum class Step { kEnter, kLeave, kPress, kRelease, kRolloverEnds, kClipEnds, kClipStops };
+enum class Step { kEnter, kLeave, kPress, kRelease, kRolloverEnds, kClipEnds, kClipStops, kClipFails };
 
 const char* StepName(Step step) {
     switch (step) {
@@ -86,6 +86,7 @@ const char* StepName(Step step) {
         case Step::kRolloverEnds: return ">rollover ends";
         case Step::kClipEnds: return ">clip ends";
         case Step::kClipStops: return ">clip stops";
+        case Step::kClipFails: return ">clip fails";
     }
     return "";
 }
@@ -133,6 +134,10 @@ TEST_F(ButtonTest, TheActionRunsAtTheMomentItsConfigurationGives) {
         {"a clip stopped before its end runs no action",
          "img_roll", kImage, true, false, false, {}, {kPress, kClipStops},
          {">press", "snd_clip: 206()", ">clip stops"}},
+        // With the sound channel taken no clip starts: the button must not go dead.
+        {"a clip that cannot start acts as at its end",
+         "img_roll", kImage, true, false, false, {}, {kPress, kClipFails},
+         {">press", "snd_clip: 206()", ">clip fails", "action"}},
         {"without rollover and clip a target acts on the press",
          std::nullopt, kImage, false, true, false, {}, {kEnter, kPress},
          {">enter", ">press", "document: 201(aid 31, ptok 1801)"}},
@@ -165,6 +170,7 @@ TEST_F(ButtonTest, TheActionRunsAtTheMomentItsConfigurationGives) {
                 case kRolloverEnds: host_.MediaClock(Actor(c.rollover->data()), 1.0, kClockEnded); break;
                 case kClipEnds: host_.MediaClock(Actor("snd_clip"), 1.0, kClockEnded); break;
                 case kClipStops: host_.MediaClock(Actor("snd_clip"), 0.5, kClockStopped); break;
+                case kClipFails: host_.SendActorEvent(Actor("snd_clip"), kSoundFailedToStart); break;
             }
         }
         EXPECT_EQ(Sent(), c.sent);

@@ -144,9 +144,11 @@ TEST_F(InterstitialScreenTest, TheMoviesEndResumesTheRace) {
         std::optional<ScreenContext> from;
         bool click;
         bool race_exited;
+        bool fails = false;  // the movie cannot start
     };
     const Row rows[] = {
         {"the end, after the race", kRace, false, true},
+        {"a movie that cannot start, after the race", kRace, false, true, true},
         {"a click, after the race", kRace, true, true},
         {"the end, after the sign-in", kSignIn, false, false},
         {"the end, from the boot", std::nullopt, false, false},
@@ -168,7 +170,8 @@ TEST_F(InterstitialScreenTest, TheMoviesEndResumesTheRace) {
             EXPECT_TRUE(Has(host_.TakeLog(), "mov_8x50_opening: 207()"));
             host_.Answer(I::kMovieName, method_ids::kIsPlaying, ScriptValue::OfBool(0));
         }
-        host_.SendActorEvent(Actor(I::kMovieName), row.click ? kMovieStoppedOnRequest : kMovieEnded);
+        host_.SendActorEvent(Actor(I::kMovieName),
+                             row.fails ? kMovieFailedToStart : row.click ? kMovieStoppedOnRequest : kMovieEnded);
         const Lines left = host_.TakeLog();
         const Lines first = {"mov_8x50_opening: 203()", "img_8x50gg005all_lastFrame: 202()",
                              "tmr_8x50_background: 207()"};

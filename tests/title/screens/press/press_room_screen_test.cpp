@@ -690,6 +690,8 @@ TEST_F(PressRoomScreenTest, WhatTheClipsEndsDo) {
         {"the print is done", P::kHandleName, kMovieEnded, {kIdleRestart, kCoverOff}},
         {"a button's speech ends the narration", "snd_8x41sv005", kSoundEnded, {kCoverOff}},
         {"the narration stopped ends it", P::kGroupNarrationName, kSoundStopped, {kCoverOff}},
+        {"an introduction that cannot start", P::kIntroName, kSoundFailedToStart, {kIdleRestart, kCoverOff}},
+        {"a print that cannot start", P::kHandleName, kMovieFailedToStart, {kIdleRestart, kCoverOff}},
         {"the return sprite's end leads to the trophy room", ScreenBase::kReturnSpriteName, kSpriteSegmentEnded,
          {"document: 201(aid " + std::to_string(kTrophyRoomId) + ", ptok 1801)"}},
     };

@@ -163,6 +163,7 @@ protected:
         host_.Key(vardo::kKeyDown, key, false, taken_by.empty() ? nullptr : &Actor(taken_by));
     }
     void SoundEnds(std::string_view sound) { host_.SendActorEvent(Actor(sound), kSoundEnded); }
+    void SoundFails(std::string_view sound) { host_.SendActorEvent(Actor(sound), kSoundFailedToStart); }
     void SpriteEnds(std::string_view sprite) { host_.SendActorEvent(Actor(sprite), kSpriteSegmentEnded); }
 
     // The lines of the log that play sounds or switch screens.
@@ -481,6 +482,22 @@ TEST_F(SignInScreenTest, EnterSignsInAtTheFlagSoundsEnd) {
     EXPECT_EQ(document_.current_player_slot, 0);
     EXPECT_EQ(document_.current_player_name, "Ana");
     EXPECT_EQ(document_.player_files.PlayerFolder(), PlayerFiles::PlayerSlotFolder(0));
+}
+
+// With the sound channel taken no sound starts: each failure moves the
+// screen on as the sound's end does, so the player can still sign in.
+TEST_F(SignInScreenTest, SoundsThatCannotStartDoNotHoldTheSignInUp) {
+    SignInScreen* screen = Displayed();
+    ASSERT_NE(screen, nullptr);
+    SoundFails(S::kGreetingName);
+    EXPECT_EQ(host_.TakeLog(), (Lines{"snd_8xp1_Hello: 207()", std::string(S::kFirstPromptName) + ": 206()"}));
+    SoundFails(S::kFirstPromptName);
+    EXPECT_EQ(host_.TakeLog(), (Lines{"hsp_8x00_ScreenInterruptCover: 211()", "tmr_8xp1_Cursor: 206()"}));
+    Typed(0, "Ana");
+    Key(13);
+    host_.ClearLog();
+    SoundFails(S::kFlagSoundName);
+    EXPECT_EQ(Heard(host_.TakeLog()), Lines{SwitchTo(kHub)});
 }
 
 // A text that holds what would break the file is written clean, and shows
