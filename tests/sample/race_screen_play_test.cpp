@@ -15,6 +15,7 @@
 
 #include "engine/actors/stage/stage_refresher.h"
 #include "engine/runtime/shell/player_app.h"
+#include "engine/runtime/title/title_dictionary.h"
 #include "sample/cars.h"
 #include "tests/support/golden_frames.h"
 #include "tests/support/race_builder.h"
@@ -36,6 +37,7 @@ using Names = std::vector<std::string>;
 constexpr const char* kCredits = "scr_8xc1";
 constexpr const char* kHub = "scr_8xn1";
 constexpr const char* kRace = "scr_8x10";
+constexpr const char* kJungle = "cxt_8x10_Jungle";
 
 class RaceScreenPlayTest : public test_support::TitleRun {
 protected:
@@ -169,22 +171,30 @@ TEST_F(RaceScreenPlayTest, ATrackIndexWithNoFileLeavesForTheHub) {
 }
 
 
-// Left before its terrain came, the race leaves the terrain loaded behind
-// it: the next race is answered at once that it is loaded, and is built and
-// drawn all the same.
-TEST_F(RaceScreenPlayTest, ARaceLeftWhileItsTerrainLoadsIsBuiltOnTheNextVisit) {
+// Left before its terrain came, the race stops the terrain's load rather
+// than leave it loaded behind it under the hub; the next race loads it again
+// and is built and drawn all the same.
+TEST_F(RaceScreenPlayTest, ARaceLeftWhileItsTerrainLoadsLeavesNothingLoaded) {
     BootAt(kCredits);
     bool ready_when_left = true;
+    bool terrain_loaded_at_hub = true;
     std::vector<Step> steps;
     steps.push_back({"the credits", Displayed(kCredits), [&] { ChooseRace(kTimeTrial, 0); }});
     steps.push_back({"the race", ScreenIs(kRace), [&] {
                          ready_when_left = Race()->IsReady();
                          Race()->SwitchScreen(kHub, TitleDocument::kFreezeRedraw);
                      }});
-    steps.push_back({"the hub", Displayed(kHub), [&] { ChooseRace(kTimeTrial, 0); }});
+    steps.push_back({"the hub", Displayed(kHub), [] {}});
+    steps.push_back({"the hub a while on", SecondsLater(2), [&] {
+                         TitleDictionary* dictionary = TitleDictionary::Instance();
+                         const ContextDeclaration* jungle = dictionary->FindContextDeclaration(String(kJungle));
+                         terrain_loaded_at_hub = jungle == nullptr || dictionary->GetLoadedContext(jungle->context_id) != nullptr;
+                         ChooseRace(kTimeTrial, 0);
+                     }});
     steps.push_back({"the start line", AtTheStartLine(), [&] { Quit(); }});
     EXPECT_EQ(Play(std::move(steps)), PlayerApp::kNormalExit);
     EXPECT_FALSE(ready_when_left);
+    EXPECT_FALSE(terrain_loaded_at_hub);
     EXPECT_EQ(ScreensShown(), (Names{kCredits, kRace, kHub, kRace}));
 }
 

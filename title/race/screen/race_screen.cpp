@@ -224,8 +224,13 @@ RaceScreen::~RaceScreen() {
     field_.reset();
     bank_.reset();
     RootDocument& document = Root();
-    if (terrain_holder_ != nullptr && document.IsContextLoadedElsewhere(*terrain_holder_)) {
-        document.ReleaseContext(*terrain_holder_);
+    if (terrain_holder_ != nullptr) {
+        if (document.IsContextLoadedElsewhere(*terrain_holder_)) document.ReleaseContext(*terrain_holder_);
+    } else if (terrain_requested_) {
+        // Left before the terrain came: its load is stopped, or taken out of
+        // the queue, rather than left to finish under the next screen.
+        const std::unique_ptr<ContextHolder>& asked = terrain_holders_[static_cast<size_t>(track_->terrain)];
+        if (asked != nullptr) document.ReleaseContext(*asked);
     }
     if (RaceDocument() == &document) SetRaceDocument(nullptr, nullptr);
 }
@@ -265,8 +270,8 @@ ContextHolder* RaceScreen::TerrainHolderOf(const EventArgument& argument) const 
 bool RaceScreen::HandleEvent(TitleEvent event, const NameRecord* source, const EventArgument& argument) {
     switch (event) {
         case TitleEvent::kContextReady:
-        // A terrain still loaded from a race left before it came answers
-        // the request at once, and is as good as one that loads now.
+        // A terrain loaded already answers the request at once, and is as
+        // good as one that loads now.
         case TitleEvent::kContextAlreadyLoaded:
             if (ContextHolder* holder = TerrainHolderOf(argument)) {
                 OnHeldContextLoaded(holder);
