@@ -15,6 +15,7 @@
 #include "title/framework/scene/button_group.h"
 #include "title/framework/screens/root_document.h"
 #include "title/tracks/files/track_file.h"
+#include "title/tracks/track_pages.h"
 #include "title/tracks/floppy_exchange.h"
 
 namespace vardo {
@@ -31,13 +32,6 @@ std::vector<double> FlashMoments() {
         moments.push_back(LoadTrackScreen::kFlashStepSeconds * step);
     }
     return moments;
-}
-
-// The first page start of the last page: the odd track alone, or the last
-// two.
-int16_t LastPageStart(int count) {
-    const int start = 2 * (count / 2) - (count % 2 == 0 ? 2 : 0);
-    return static_cast<int16_t>(std::max(start, 0));
 }
 
 }  // namespace
@@ -463,18 +457,7 @@ void LoadTrackScreen::HideWindowHighlights() {
 void LoadTrackScreen::ShowTrackPage(int16_t command) {
     const PlayerFiles& files = Root().player_files;
     const int count = files.TrackCount();
-    int start = page_start_;
-    switch (command) {
-        case kFirstShownPage: {
-            const int remembered = files.TrackIndex();
-            start = remembered >= 2 ? remembered - remembered % 2 : 0;
-            break;
-        }
-        case kPageLeft: start = start >= 2 ? start - 2 : LastPageStart(count); break;
-        case kPageRight: start = start < count - 2 ? start + 2 : 0; break;
-        case kLastPage: start = LastPageStart(count); break;
-        default: start = count - 1; break;
-    }
+    const int start = TrackPageStart(command, kLastPage, page_start_, count, files.TrackIndex());
     ShowPageAt(static_cast<int16_t>(std::max(start, 0)));
 }
 

@@ -29,6 +29,7 @@
 
 #include "engine/runtime/core/geometry.h"
 #include "title/tracks/narrating_screen.h"
+#include "title/tracks/track_pages.h"
 
 namespace vardo {
 
@@ -127,10 +128,10 @@ public:
 
     // Page commands: a step left, a step right, the last page; the page
     // first shown (from the remembered track index).
-    static constexpr int16_t kPageLeft = 0;
-    static constexpr int16_t kPageRight = 1;
+    static constexpr int16_t kPageLeft = kTrackPageLeft;
+    static constexpr int16_t kPageRight = kTrackPageRight;
     static constexpr int16_t kLastPage = 5;
-    static constexpr int16_t kFirstShownPage = -1;
+    static constexpr int16_t kFirstShownPage = kFirstShownTrackPage;
     // Two clicks on one window within this time open it.
     static constexpr uint32_t kDoubleClickMilliseconds = 3500;
     // The floor flash: eleven steps half a second apart.

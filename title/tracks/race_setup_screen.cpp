@@ -17,6 +17,7 @@
 #include "title/framework/screens/root_document.h"
 #include "title/race/base/race_kinds.h"
 #include "title/tracks/files/track_file.h"
+#include "title/tracks/track_pages.h"
 
 namespace vardo {
 namespace {
@@ -36,9 +37,6 @@ std::vector<double> FlashMoments() {
     for (int step = 1; step <= RacerChoice::kFlashSteps; ++step) moments.push_back(0.5 * step);
     return moments;
 }
-
-// The start of the last page: the odd track alone, or the last two.
-int LastPageStart(int count) { return std::max(2 * (count / 2) - (count % 2 == 0 ? 2 : 0), 0); }
 
 }  // namespace
 
@@ -582,18 +580,7 @@ void RaceSetupScreen::ShowTrackPage(int16_t command) {
     HideTrackHighlights();
     last_click_ms_ = 0;
     const int count = files.TrackCount();
-    int start = page_start_;
-    switch (command) {
-        case kFirstShownPage: {
-            const int remembered = files.TrackIndex();
-            start = remembered >= 2 ? remembered - remembered % 2 : 0;
-            break;
-        }
-        case kPageLeft: start = start >= 2 ? start - 2 : LastPageStart(count); break;
-        case kPageRight: start = start < count - 2 ? start + 2 : 0; break;
-        case kLastPage: start = LastPageStart(count); break;
-        default: start = count - 1; break;
-    }
+    const int start = TrackPageStart(command, kLastPage, page_start_, count, files.TrackIndex());
     // With no track every page starts at 0.
     page_start_ = static_cast<int16_t>(count > 0 ? std::max(start, 0) : 0);
 

@@ -31,6 +31,7 @@
 #include "title/tracks/narrating_screen.h"
 #include "title/tracks/car_picture_pre_render.h"
 #include "title/tracks/racer_choice.h"
+#include "title/tracks/track_pages.h"
 
 namespace vardo {
 
@@ -178,9 +179,9 @@ public:
     };
     // Page commands: the page first shown (from the remembered index), a
     // step left, a step right, the last page.
-    static constexpr int16_t kFirstShownPage = -1;
-    static constexpr int16_t kPageLeft = 0;
-    static constexpr int16_t kPageRight = 1;
+    static constexpr int16_t kFirstShownPage = kFirstShownTrackPage;
+    static constexpr int16_t kPageLeft = kTrackPageLeft;
+    static constexpr int16_t kPageRight = kTrackPageRight;
     static constexpr int16_t kLastPage = 6;
     static constexpr int16_t kLapsDown = 2;
     static constexpr int16_t kLapsUp = 3;
